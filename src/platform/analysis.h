@@ -1,0 +1,25 @@
+// Analysis functions on double arrays. Each returns a status: >= 0 success, < 0 invalid input.
+#pragma once
+
+namespace platform {
+
+// Digital Butterworth low-pass of `order` with -3 dB at fc, sampling rate fs: one causal forward pass from a
+// zero initial state, as a cascade of second-order sections (plus one first-order section for odd
+// orders) from the bilinear transform with pre-warping; unit gain at DC. x and y may be the same array.
+// Invalid input (n < 1, fs <= 0, fc <= 0, fc >= fs / 2, order < 1): y = x and a status < 0.
+int Bw_LPF(const double* x, int n, double fs, double fc, int order, double* y);
+// Largest and smallest value with the first index of each on ties. n <= 0: outputs untouched, < 0.
+int MaxMin1D(const double* x, int n, double* max, int* imax, double* min, int* imin);
+// Median of a sorted copy (the input keeps its order); for an even count the mean of the middle two.
+int Median(const double* x, int n, double* median);
+// counts[i]: values in [base + i*u, base + (i+1)*u), u = (top - base) / intervals; top goes to the last
+// bin; values outside [base, top] are not counted. centres[i] = base + (i + 0.5)*u.
+int Histogram(const double* x, int n, double base, double top, int intervals, int* counts, double* centres);
+// Central difference y[i] = (x[i+1] - x[i-1]) / (2 dt) with x[-1] = init and x[n] = final.
+int Difference(const double* x, int n, double dt, double init, double final, double* y);
+int Copy1D(const double* x, int n, double* y);
+int Clear1D(double* x, int n);
+// y[0..length-1] = x[index..]; the part outside [0, count) is not read (y there is 0) and the status is < 0.
+int Subset1D(const double* x, int count, int index, int length, double* y);
+
+}  // namespace platform

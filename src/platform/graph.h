@@ -1,0 +1,94 @@
+// The graph control: plots with handles, three axes, cursors and annotations. Coordinates are data
+// coordinates with Y up, except annotation caption offsets (pixels, positive right and down).
+//
+// Plot handles are > 0, unique and never reused; a plot call returns 0 on failure, never -1, because
+// deleteGraphPlot(..., -1) deletes every plot. A stale or unknown handle is a harmless no-op.
+// Annotations are positional: ids 1..count in the graph's current list.
+// Nothing set from code raises an event; the user's cursor drags raise EVENT_VAL_CHANGED at every step
+// and EVENT_COMMIT on release; double clicks raise EVENT_LEFT_DOUBLE_CLICK / EVENT_RIGHT_DOUBLE_CLICK.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class PlotStyle { ThinLine, FatLine, HorizontalBars, Asterisks };
+enum class LineStyle { Solid, Dashed };
+enum class Axis { X, LeftY, RightY };
+enum class ScaleMode { Manual, Auto };
+
+enum class GraphAttr {
+    PlotBgColour,     // the plot area
+    GraphBgColour,    // the frame around it
+    GridColour,
+    AxisNameColour,
+    AxisLabelColour,
+    EdgeStyle,        // 1 sunken, 2 flat
+    BorderVisible,
+};
+
+enum class AxisAttr { Divisions, Gain, Offset, Visible };  // Gain/Offset: labels show gain*v + offset
+
+enum class CursorAttr {
+    Colour,    // TRANSPARENT hides the cursor; it keeps its position
+    Enabled,   // 0: drawn but the user cannot drag it
+    SnapMode,  // 1: snaps to plot points, 0: free in X and Y
+};
+
+enum class AnnotationAttr {
+    CaptionColour,
+    CaptionBgColour,
+    CaptionFontSize,
+    LeaderColour,
+    GlyphStyle,   // 0 none, 1 solid circle
+    GlyphColour,
+    Visible,
+    XOffset,      // pixels
+    YOffset,
+};
+
+// Plots, each returning a new handle (0 on failure).
+int plotXY(int panel, int graph, const double* x, const double* y, int n, PlotStyle plotStyle, LineStyle lineStyle,
+           int colour);
+int plotLine(int panel, int graph, double x1, double y1, double x2, double y2, int colour);
+int plotPolygon(int panel, int graph, const double* x, const double* y, int n, int frameColour, int fillColour);
+int plotRectangle(int panel, int graph, double x1, double y1, double x2, double y2, int frameColour,
+                  int fillColour);
+int plotOval(int panel, int graph, double x1, double y1, double x2, double y2, int frameColour, int fillColour);
+int plotPoint(int panel, int graph, double x, double y, int colour);  // solid square of fixed pixel size
+int plotText(int panel, int graph, double x, double y, std::string_view text, int textColour, int bgColour);
+int deleteGraphPlot(int panel, int graph, int plot);  // -1: every plot (not cursors, not annotations)
+int setPlotColour(int panel, int graph, int plot, int colour);
+
+int setGraphAttr(int panel, int graph, GraphAttr attr, int value);
+int getGraphAttr(int panel, int graph, GraphAttr attr, int& value);
+
+// Axes. A manual range reads back bit for bit; in Auto the range read is the effective one, tight to
+// the data of every plot (transparent ones included), with no padding or rounding.
+int setAxisScalingMode(int panel, int graph, Axis axis, ScaleMode mode, double min, double max);
+int getAxisScalingMode(int panel, int graph, Axis axis, ScaleMode& mode, double& min, double& max);
+int setAxisName(int panel, int graph, Axis axis, std::string_view name);
+int getAxisName(int panel, int graph, Axis axis, std::string& name);
+int setAxisAttr(int panel, int graph, Axis axis, AxisAttr attr, double value);
+
+// Cursors, numbered from 1.
+int setGraphCursor(int panel, int graph, int cursor, double x, double y);
+int getGraphCursor(int panel, int graph, int cursor, double& x, double& y);
+// Puts the cursor on point `index` of `plot`; < 0 (cursor unchanged) when the plot is not live or the
+// index is out of range.
+int setGraphCursorIndex(int panel, int graph, int cursor, int plot, int index);
+int getGraphCursorIndex(int panel, int graph, int cursor, int& plot, int& index);
+int setCursorAttr(int panel, int graph, int cursor, CursorAttr attr, int value);
+int getCursorAttr(int panel, int graph, int cursor, CursorAttr attr, int& value);
+
+// Annotations.
+int addGraphAnnotation(int panel, int graph, double x, double y, std::string_view caption, int xOffset,
+                       int yOffset);  // returns the new id = count + 1
+int deleteGraphAnnotation(int panel, int graph, int id);  // -1: all; ids after it move down one
+int setAnnotationPosition(int panel, int graph, int id, double x, double y);
+int setAnnotationCaption(int panel, int graph, int id, std::string_view caption);
+int setAnnotationAttr(int panel, int graph, int id, AnnotationAttr attr, int value);
+int getAnnotationCount(int panel, int graph, int& count);
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+// Hooks for tests: answering dialogs, acting as the user through the same dispatch a real click uses,
+// ticking timers on demand, and resetting the run-time between tests.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace platform::testing {
+
+struct DialogRequest {
+    enum Kind { Message, Confirm, Prompt, FileSelect, DirSelect } kind = Message;
+    std::string title;
+    std::string text;         // message or prompt text; file dialogs: the type list
+    std::string startFolder;  // file and directory dialogs
+    int maxLength = 0;        // prompt
+};
+struct DialogAnswer {
+    int result = 0;    // confirm: 1/0; prompt: 0 OK, < 0 cancel; file/dir: > 0 chosen, 0 cancelled
+    std::string text;  // prompt response or chosen logical path
+};
+using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
+// While a handler is set, every standard dialog asks it instead of showing a window.
+void setDialogHandler(DialogHandler handler);
+
+// Raise a control, panel or menu event exactly as the user's action would (dimmed controls raise none).
+int fireCtrlEvent(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
+int firePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);
+int fireMenuItem(int menuBar, int item);
+// One tick of a timer control through its re-entrancy guard; < 0 when the timer is stale.
+int tickTimer(int panel, int timer);
+bool timerEnabled(int panel, int timer);
+
+// The real widget of a control (a QWidget*), for the few tests that click it.
+void* controlWidget(int panel, int control);
+void* panelWidget(int panel);
+std::string bitmapSource(int panel, int control);  // the file a picture control shows, "" when empty
+
+bool quitRequested();
+int quitCode();
+// Discards every panel, clears the quit request, popups and suspended timers; keeps registrations.
+void resetRuntime();
+// Test clock: with a virtual clock, delaySeconds() only advances it.
+void useVirtualClock(bool on);
+double virtualSeconds();
+
+}  // namespace platform::testing

@@ -1,0 +1,36 @@
+// Formatted text: fixed-column records, bounded copies and the string comparisons the program uses.
+// Text is single-byte; case-insensitive comparison is ASCII-only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// printf into a std::string.
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Copies src into dst[cap], always terminated, cut to cap - 1 characters.
+void copyBounded(char* dst, std::size_t cap, std::string_view src);
+// Right-aligned fixed point: `decimals` digits after the point, C rounding, at least `width` wide (a longer
+// result widens the field, never truncates).
+std::string formatFixed(double value, int width, int decimals);
+// Left-aligned, blank-padded to width (never truncates).
+std::string padRight(std::string_view text, int width);
+
+// Scanning. A field that does not convert leaves `out` unchanged and returns false.
+bool scanInt(std::string_view text, int& out);          // leading blanks skipped, optional sign, digits
+bool scanDouble(std::string_view text, double& out);
+// The field of `width` characters at `index` (clipped to the record).
+std::string_view fieldAt(std::string_view record, int index, int width);
+bool scanIntField(std::string_view record, int index, int width, int& out);
+bool scanDoubleField(std::string_view record, int index, int width, double& out);
+
+// 0 exactly when equal; lengths count ("Rpm" differs from "Rpm  ").
+int compareStrings(std::string_view a, std::string_view b, bool caseSensitive);
+bool equalsNoCase(std::string_view a, std::string_view b);
+std::string toUpperAscii(std::string_view text);
+std::string trimLeft(std::string_view text);
+std::string trimRight(std::string_view text);
+
+}  // namespace platform

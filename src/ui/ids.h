@@ -1,0 +1,16 @@
+// Resource ids of every panel and menu bar. Control ids are declared in each panel's own header.
+#pragma once
+
+namespace ui {
+
+enum PanelId {
+    PANEL_5 = 5,  // main menu
+    HELP = 100,
+    DATA = 101,      // data browser
+    PANEL_13 = 13,   // system settings
+    PANEL_3 = 3,     // channel configuration
+    PANEL = 1,       // graph panel
+    CMAP = 102,      // floating circuit map (child of PANEL)
+};
+
+}  // namespace ui

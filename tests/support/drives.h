@@ -1,0 +1,22 @@
+// A fresh, empty drive c: (and any other drive asked for) for one test, removed afterwards.
+#pragma once
+
+#include <QTemporaryDir>
+#include <map>
+#include <string>
+
+namespace testsupport {
+
+class TempDrives {
+public:
+    TempDrives();   // maps c: to a new empty folder
+    ~TempDrives();  // unmaps every drive and removes the folders
+    // Maps another drive letter to a new empty folder and returns its host path.
+    std::string addDrive(char drive);
+    std::string host(char drive = 'c') const;
+
+private:
+    std::map<char, QTemporaryDir*> dirs_;
+};
+
+}  // namespace testsupport
