@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/files.h"
+#include "support/drives.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::TempDrives;
+
+void putHostFile(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string hostBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every name in a host folder, to show that no temporary file is left behind.
+std::vector<std::string> hostEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(LogicalPaths, MapDriveSeparatorsAndExistingComponentsWhateverTheirCase) {
+    TempDrives drives;
+    const std::string c = drives.host('c');
+    const std::string e = drives.addDrive('e');
+    fs::create_directories(c + "/Data/2024");
+    fs::create_directories(c + "/ABC");
+    fs::create_directories(c + "/abc");
+
+    struct Case {
+        const char* logical;
+        std::string host;
+    } cases[] = {
+        {"c:\\Data\\2024\\run.tdf", c + "/Data/2024/run.tdf"},
+        {"C:\\data\\2024", c + "/Data/2024"},               // existing components found ignoring case
+        {"c:\\DATA\\2024\\New\\Run.TDF", c + "/Data/2024/New/Run.TDF"},  // missing ones keep the program's case
+        {"c:\\Abc", c + "/ABC"},                            // first match in name order
+        {"c:\\", c},
+        {"c:", c},
+        {"c:\\data\\x\\..\\2024\\", c + "/Data/2024"},
+        {"c:/data/2024", c + "/Data/2024"},
+        {"e:\\x.tdf", e + "/x.tdf"},
+        {"c:\\..\\etc", ""},                                // leaves the drive
+        {"c:\\data\\..\\..\\etc\\passwd", ""},
+        {"c:\\data\\2024\\../../../x", ""},
+        {"d:\\x", ""},                                      // unmapped drive
+        {"\\data\\2024", ""},                               // no drive
+        {"", ""},
+    };
+    for (const Case& k : cases) EXPECT_EQ(platform::hostPath(k.logical), k.host) << k.logical;
+
+    EXPECT_EQ(platform::logicalPath(c + "/Data/2024/run.tdf"), "c:\\Data\\2024\\run.tdf");
+    EXPECT_EQ(platform::logicalPath(c + "/"), "c:\\");
+    EXPECT_EQ(platform::logicalPath(e + "/v/clip.mp4"), "e:\\v\\clip.mp4");
+    EXPECT_EQ(platform::logicalPath(c + "x/elsewhere"), "");  // a sibling folder sharing the prefix
+    EXPECT_EQ(platform::logicalPath("/"), "");
+}
+
+TEST(ByteImages, ShortOrMissingFilesLeaveTheRestOfTheBuffer) {
+    TempDrives drives;
+    putHostFile(drives.host() + "/cfg/Tcp.cfg", "abc");
+    char buf[8];
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(platform::readByteImage("c:\\CFG\\tcp.CFG", buf, sizeof buf), 3);
+    EXPECT_EQ(std::string(buf, sizeof buf), "abcxxxxx");
+    std::memset(buf, 'y', sizeof buf);
+    EXPECT_LT(platform::readByteImage("c:\\cfg\\missing.cfg", buf, sizeof buf), 0);
+    EXPECT_LT(platform::readByteImage("c:\\cfg", buf, sizeof buf), 0);
+    EXPECT_EQ(std::string(buf, sizeof buf), "yyyyyyyy");
+}
+
+TEST(ByteImages, WholeWritesReplaceAndAppendsExtend) {
+    TempDrives drives;
+    const std::string dir = drives.host() + "/out";
+    fs::create_directories(dir);
+    EXPECT_EQ(platform::writeByteImage("c:\\out\\a.csv", "12345", 5), 5);
+    EXPECT_EQ(platform::writeByteImage("c:\\out\\a.csv", "xy", 2), 2);
+    EXPECT_EQ(hostBytes(dir + "/a.csv"), "xy");
+    EXPECT_EQ(platform::writeByteImage("c:\\OUT\\A.CSV", "z\0w", 3, true), 3);
+    EXPECT_EQ(hostBytes(dir + "/a.csv"), std::string("xyz\0w", 5));
+    EXPECT_EQ(hostEntries(dir), std::vector<std::string>{"a.csv"});
+
+    EXPECT_LT(platform::writeByteImage("c:\\nofolder\\a.csv", "x", 1), 0);
+    EXPECT_LT(platform::writeByteImage("q:\\a.csv", "x", 1), 0);
+    EXPECT_FALSE(fs::exists(drives.host() + "/nofolder"));
+}
+
+TEST(NumberArrays, ReadAnyWhiteSpaceAndReportShortFiles) {
+    TempDrives drives;
+    putHostFile(drives.host() + "/a.lin", " 1\t2.5\r\n-6.47 \r\n\r\n900\n\t+12e1 ");
+    double values[6] = {0, 0, 0, 0, 0, -1};
+    EXPECT_EQ(platform::readNumberArray("c:\\a.lin", values, 5), 5);
+    EXPECT_LT(platform::readNumberArray("c:\\a.lin", values, 6), 0);
+    const double expected[6] = {1, 2.5, -6.47, 900, 120, -1};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(values[i], expected[i]) << i;
+
+    int ints[6] = {0, 0, 0, 0, 0, 7};
+    EXPECT_LT(platform::readNumberArray("c:\\a.lin", ints, 6), 0);
+    const int truncated[6] = {1, 2, -6, 900, 120, 7};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(ints[i], truncated[i]) << i;
+
+    putHostFile(drives.host() + "/b.cfg", "4 5 oops 6");
+    int b[3] = {0, 0, 0};
+    EXPECT_LT(platform::readNumberArray("c:\\b.cfg", b, 3), 0);
+    EXPECT_EQ(b[1], 5);
+    EXPECT_EQ(b[2], 0);
+    EXPECT_LT(platform::readNumberArray("c:\\missing.cfg", b, 1), 0);
+}
+
+TEST(NumberArrays, WriterTextIsGoldenAndReadsBackExactly) {
+    TempDrives drives;
+    const double doubles[] = {900, 12.5, -6.47, 100000, 0.1 + 0.2};
+    EXPECT_EQ(platform::writeNumberArray("c:\\a.map", doubles, 5, 2), 5);
+    EXPECT_EQ(hostBytes(drives.host() + "/a.map"), "900\t12.5\r\n-6.47\t100000\r\n0.30000000000000004\r\n");
+
+    const int ints[] = {1, -2, 3};
+    EXPECT_EQ(platform::writeNumberArray("c:\\a.cfg", ints, 3, 1), 3);
+    EXPECT_EQ(hostBytes(drives.host() + "/a.cfg"), "1\r\n-2\r\n3\r\n");
+
+    const double awkward[] = {1.0 / 3, -1e300, 1e-300, 123456789.123, 5e-7, -0.0, 4.5e15};
+    constexpr int count = static_cast<int>(std::size(awkward));
+    EXPECT_EQ(platform::writeNumberArray("c:\\b.map", awkward, count, 3), count);
+    double back[count] = {};
+    EXPECT_EQ(platform::readNumberArray("c:\\b.map", back, count), count);
+    for (int i = 0; i < count; ++i) EXPECT_EQ(back[i], awkward[i]) << i;
+
+    EXPECT_LT(platform::writeNumberArray("c:\\c.map", doubles, 5, 0), 0);
+}
+
+TEST(Streams, WordsAndDoublesAreLittleEndianAndShortReadsKeepTheRest) {
+    TempDrives drives;
+    const std::uint16_t words[] = {0x0102, 0xFFFE};
+    EXPECT_EQ(platform::writeWords("c:\\run.tdf", words, 2), 2);
+    EXPECT_EQ(hostBytes(drives.host() + "/run.tdf"), std::string("\x02\x01\xFE\xFF", 4));
+
+    putHostFile(drives.host() + "/odd.tdf", std::string("\x02\x01\xFE\xFF\x07", 5));
+    std::uint16_t back[4] = {9, 9, 9, 9};
+    EXPECT_EQ(platform::readWords("c:\\odd.tdf", back, 4), 2);  // the odd last byte is no word
+    EXPECT_EQ(back[0], 0x0102);
+    EXPECT_EQ(back[1], 0xFFFE);
+    EXPECT_EQ(back[2], 9);
+    EXPECT_LT(platform::readWords("c:\\none.tdf", back, 4), 0);
+
+    const double values[] = {1.0, -2.5};
+    EXPECT_EQ(platform::writeDoubles("c:\\run.gps", values, 2), 2);
+    EXPECT_EQ(hostBytes(drives.host() + "/run.gps"),
+              std::string("\0\0\0\0\0\0\xF0\x3F\0\0\0\0\0\0\x04\xC0", 16));
+    double d[3] = {0, 0, 7};
+    EXPECT_EQ(platform::readDoubles("c:\\RUN.GPS", d, 3), 2);
+    EXPECT_EQ(d[0], 1.0);
+    EXPECT_EQ(d[1], -2.5);
+    EXPECT_EQ(d[2], 7);
+}
+
+TEST(FileOperations, RenameNeverOverwritesAndCopyDoes) {
+    TempDrives drives;
+    const std::string c = drives.host();
+    putHostFile(c + "/run.tdf", "new");
+    putHostFile(c + "/RUN.OLD", "backup");
+
+    EXPECT_LT(platform::renameFile("c:\\run.tdf", "c:\\run.old"), 0);
+    EXPECT_EQ(hostBytes(c + "/run.tdf"), "new");
+    EXPECT_EQ(hostBytes(c + "/RUN.OLD"), "backup");
+
+    EXPECT_EQ(platform::copyFile("c:\\run.old", "c:\\run.tdf"), 0);
+    EXPECT_EQ(hostBytes(c + "/run.tdf"), "backup");
+    EXPECT_LT(platform::copyFile("c:\\none.old", "c:\\run.tdf"), 0);
+    EXPECT_EQ(hostBytes(c + "/run.tdf"), "backup");
+
+    EXPECT_EQ(platform::renameFile("c:\\run.tdf", "c:\\run2.tdf"), 0);
+    EXPECT_EQ(hostBytes(c + "/run2.tdf"), "backup");
+    EXPECT_LT(platform::renameFile("c:\\run.tdf", "c:\\run3.tdf"), 0);
+    EXPECT_EQ(hostEntries(c), (std::vector<std::string>{"RUN.OLD", "run2.tdf"}));
+}
+
+TEST(FileOperations, FoldersSizesAndPresence) {
+    TempDrives drives;
+    EXPECT_LT(platform::makeFolder("c:\\a\\b"), 0);  // one level only
+    EXPECT_EQ(platform::makeFolders("c:\\a\\b"), 0);
+    EXPECT_EQ(platform::makeFolder("c:\\A\\B"), 0);  // existing, whatever the case
+    EXPECT_TRUE(platform::folderExists("c:\\a\\B"));
+    EXPECT_FALSE(platform::fileExists("c:\\a\\b"));
+
+    putHostFile(drives.host() + "/a/b/x.dat", "12345");
+    EXPECT_EQ(platform::fileSize("c:\\a\\b\\X.DAT"), 5);
+    EXPECT_TRUE(platform::fileExists("c:\\a\\b\\x.dat"));
+    EXPECT_GE(platform::testOpenRead("c:\\a\\b\\x.dat"), 0);
+    EXPECT_LT(platform::testOpenRead("c:\\a\\b"), 0);
+    EXPECT_EQ(platform::deleteFile("c:\\a\\b\\x.dat"), 0);
+    EXPECT_LT(platform::fileSize("c:\\a\\b\\x.dat"), 0);
+    EXPECT_LT(platform::deleteFile("c:\\a\\b\\x.dat"), 0);
+    EXPECT_LT(platform::deleteFile("c:\\a\\b"), 0);
+    EXPECT_TRUE(platform::folderExists("c:\\a\\b"));
+}
+
+TEST(FileOperations, ListingsAreInCaseInsensitiveNameOrder) {
+    TempDrives drives;
+    const std::string c = drives.host();
+    for (const char* folder : {"gamma", "Delta", "beta", "Alpha", "dir.tdf"}) fs::create_directories(c + "/" + folder);
+    for (const char* file : {"RUN2.TDF", "run1.tdf", "notes.txt", "x.tdf.bak", "run10.tdf"}) putHostFile(c + "/" + file, "");
+
+    EXPECT_EQ(platform::listSubfolders("c:\\"),
+              (std::vector<std::string>{"Alpha", "beta", "Delta", "dir.tdf", "gamma"}));
+    EXPECT_EQ(platform::listFiles("c:\\", "*.tdf"), (std::vector<std::string>{"run1.tdf", "run10.tdf", "RUN2.TDF"}));
+    EXPECT_EQ(platform::listFiles("c:\\", "run?.TDF"), (std::vector<std::string>{"run1.tdf", "RUN2.TDF"}));
+    EXPECT_EQ(platform::listFiles("c:\\", "*.*").size(), 5u);
+    EXPECT_TRUE(platform::listFiles("c:\\missing", "*").empty());
+}
+
+TEST(LogicalPaths, Helpers) {
+    struct Case {
+        const char* path;
+        const char* directory;
+        const char* fileName;
+        const char* withoutExtension;
+    } cases[] = {
+        {"c:\\data.v2\\run.tdf", "c:\\data.v2", "run.tdf", "c:\\data.v2\\run"},
+        {"c:\\data.v2\\run", "c:\\data.v2", "run", "c:\\data.v2\\run"},
+        {"run.a.tdf", "", "run.a.tdf", "run.a"},
+        {"c:\\", "c:", "", "c:\\"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(platform::pathDirectory(k.path), k.directory) << k.path;
+        EXPECT_EQ(platform::pathFileName(k.path), k.fileName) << k.path;
+        EXPECT_EQ(platform::pathWithoutExtension(k.path), k.withoutExtension) << k.path;
+    }
+    EXPECT_EQ(platform::joinPath("c:\\data", "run.tdf"), "c:\\data\\run.tdf");
+    EXPECT_EQ(platform::joinPath("c:\\", "run.tdf"), "c:\\run.tdf");
+    EXPECT_EQ(platform::joinPath("", "run.tdf"), "run.tdf");
+}
+
+}  // namespace
