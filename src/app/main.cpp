@@ -1,3 +1,8 @@
 #include "core/main_menu.h"
+#include "ui/resource.h"
 
-int main(int argc, char** argv) { return core::main(argc, argv); }
+int main(int argc, char** argv) {
+    ui::registerPanels();
+    core::registerMainMenuCallbacks();
+    return core::main(argc, argv);
+}

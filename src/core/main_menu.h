@@ -1,14 +1,34 @@
-// Start-up, the main menu and the right-click help picture.
+// Start-up, the main menu and the way back to it.
 #pragma once
+
+#include "core/help.h"
 
 namespace core {
 
-int main(int argc, char** argv);  // the program: 0 after QUIT, -1 when no user interface can start
+// The program: 0 after QUIT, -1 when the user-interface run-time or the main menu cannot start. The
+// panel definitions and every callback must be registered before.
+int main(int argc, char** argv);
+// Start-up once the run-time runs: loads and shows the main menu with the settings read and the circuit
+// database opened. -1 when the main menu cannot be loaded.
+int startMainMenu();
+
 void registerMainMenuCallbacks();
 void layoutMainButtons();
 void setMainMenuTooltips();
+// Loads the main menu again. The full return also sets the title "QUORVIST V2.5", the focus on QUIT and
+// the tooltips; the short one leaves the resource's title, focus and no tooltips.
 void returnToMainMenu(bool full);
-// Paths relative to the data folder, e.g. "Help\\UK\\DATA-UK.jpg" and "Help\\ITA\\DATA-ITA.jpg".
-void showHelpPicture(const char* english, const char* italian);
+
+// The roads away from the main menu; each screen discards the main menu when it opens.
+void openLoggerConnection();
+void openJboxTool();
+void openDataAnalysis();
+void openSystemSettings();
+
+int Shutdown(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int ecu(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int jbtool(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int datanalys(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int cfgcom(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
 }  // namespace core

@@ -1,0 +1,7 @@
+#include "core/app_state.h"
+
+namespace core {
+
+AppState app;
+
+}  // namespace core

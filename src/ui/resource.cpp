@@ -1,0 +1,29 @@
+#include "ui/resource.h"
+
+#include "platform/resource.h"
+#include "ui/panels/help.h"
+#include "ui/panels/main_menu.h"
+
+namespace ui {
+
+namespace {
+
+// One line per panel definition.
+constexpr platform::PanelDef (*kPanels[])() = {
+    mainMenuPanel,
+    helpPanel,
+};
+
+}  // namespace
+
+void registerPanels() {
+    for (auto make : kPanels) platform::addPanelDef(make());
+}
+
+std::vector<int> panelIds() {
+    std::vector<int> ids;
+    for (auto make : kPanels) ids.push_back(make().id);
+    return ids;
+}
+
+}  // namespace ui
