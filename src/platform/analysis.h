@@ -3,6 +3,9 @@
 
 namespace platform {
 
+// Highest filter order Bw_LPF accepts; above it the call is invalid input like order < 1.
+inline constexpr int kMaxFilterOrder = 64;
+
 // Digital Butterworth low-pass of `order` with -3 dB at fc, sampling rate fs: one causal forward pass from a
 // zero initial state, as a cascade of second-order sections (plus one first-order section for odd
 // orders) from the bilinear transform with pre-warping; unit gain at DC. x and y may be the same array.
