@@ -1,6 +1,7 @@
 // One loaded run: its raw words, decoded samples, names, channel table, GPS fixes, lap table and the
 // decode layout that produced them. run1 is the run on screen; run2 the second run of a two-run compare.
-// Nothing decoded for one run is shared with the other.
+// Nothing decoded for one run is shared with the other: each keeps its own slot list, rates, word count,
+// tyre-pressure unit and present-channel total, so re-decoding one run always uses that run's layout.
 #pragma once
 
 #include <array>
@@ -14,10 +15,19 @@ constexpr int kMaxRawWords = 5600000;
 constexpr int kMaxSamples = 350000;
 constexpr int kSampleColumns = 16;
 constexpr int kLinEntries = 273;
+constexpr int kLinColumns = 13;
 constexpr int kChannelNames = 17;
-constexpr int kMaxLaps = 200;  // lap table entries (entry 0 unused)
+constexpr int kMaxLaps = 200;  // lap table places; entry 0 is the start, so at most 199 entries
 constexpr int kMaxGpsDoubles = 350000;
+constexpr int kGpsFixValues = 6;
 constexpr int kDatHeaderSize = 144;
+constexpr int kDatFieldWidth = 6;
+constexpr int kDatFields = 18;
+constexpr int kLoggerChannels = 13;  // logger channels 0..12
+constexpr int kMaxSlots = 20;        // room in decodeSlotChannel
+constexpr int kRateEntries = 22;
+constexpr double kPsiDivisor = 10.0;
+constexpr double kBarDivisor = 145.03773779;
 
 struct LapTime {
     int ms = 0;
@@ -25,12 +35,26 @@ struct LapTime {
     int min = 0;
 };
 
-struct Run {
+// How a run's words are laid out in frames, computed from its channel table and header.
+struct DecodeLayout {
+    std::array<int, 18> chanPresent = {};  // by display row 2..17; entries 0 and 1 unused
+    int tyrePressureNames = 1;             // 0 when header field 9 is "Tpfl "
+    int decodeSlotCount = 0;               // slots after the time and rpm/speed slots
+    std::array<int, kMaxSlots> decodeSlotChannel = {};
+    std::array<int, kRateEntries> channelRate = {};
+    int baseRate = 0;  // samples per second of the decoded matrix
+    std::array<int, kSampleColumns> decodeRate = {};
+    double presentChannelTotal = 0;  // 1 + the sum of chanPresent
+};
+
+struct Run : DecodeLayout {
     // Raw words and decoded samples (allocated once at start-up; see allocateRuns()).
     std::vector<std::uint16_t> rawWords;  // kMaxRawWords, zero beyond the data
     int rawWordCount = 0;                 // words consumed by the last decode
-    std::vector<double> sampleMatrix;     // kMaxSamples rows of kSampleColumns
-    int sampleCount = 0;                  // rows decoded
+    long long tdfFileSize = 0;            // bytes of the .tdf read last
+    std::vector<double> sampleMatrix;     // kMaxSamples rows of kSampleColumns, zero beyond sampleCount
+    int sampleCount = 0;                  // rows written by the last decode
+    double tyrePressureDivisor = kPsiDivisor;  // set by tyre words; kept from one load to the next
 
     double& sample(int row, int column) { return sampleMatrix[static_cast<std::size_t>(row) * kSampleColumns + column]; }
     double sample(int row, int column) const {
@@ -41,33 +65,27 @@ struct Run {
     std::array<char, kDatHeaderSize> datHeader = {};
     std::array<std::string, kChannelNames> chanName;  // 5 characters each, blank padded ("Rpm  ")
     std::array<double, kLinEntries> linTable = {};
-    std::array<int, 18> chanPresent = {};  // by display row 2..17; entries 0 and 1 unused
 
-    // Decode layout.
-    std::array<int, 22> channelRate = {};
-    int baseRate = 0;
-    std::array<int, kSampleColumns> decodeRate = {};
-    int decodeSlotCount = 0;
-    std::array<int, 20> decodeSlotChannel = {};
-    int tyrePressureNames = -1;  // 0 when header field 9 is "Tpfl "
-    int presentChannelTotal = 0;
-
-    // GPS fixes: gpsCount = 1 + 6 * fixes as read; fixes from gpsTrack[0].
+    // GPS fixes: gpsCount = 1 + 6 * fixes as read; fix j at gpsTrack[6 j .. 6 j + 5].
     std::vector<double> gpsTrack;  // kMaxGpsDoubles
     int gpsCount = 0;
 
-    // Lap table.
+    // Lap table: entry k (1..lapCount) spans rows lapBound[k-1] .. lapBound[k]-1.
+    std::vector<double> lapClock;  // kMaxSamples: column 0 in seconds
     std::array<int, kMaxLaps> lapBound = {};
     std::array<LapTime, kMaxLaps> lapTime = {};
     int lapCount = 0;
+    int bestLap = 0;             // entry with the shortest timed lap (out and in laps excluded), 0 when none
+    int bestLapTime = 500000;    // its time in ms; laps of 500 s or more never count
 };
 
 extern Run run1;
 extern Run run2;
-extern int sampleRate;              // samples per second of run 1
-extern double tyrePressureDivisor;  // 10 (psi) or 145.03773779 (bar); kept from one run to the next
+extern int sampleRate;  // samples per second of run 1
 
 // Allocates the fixed buffers of both runs; called once at start-up (idempotent).
 void allocateRuns();
+// Gives a run its fixed buffers, all zero (idempotent).
+void allocateRun(Run& run);
 
 }  // namespace core

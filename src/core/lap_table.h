@@ -1,0 +1,66 @@
+// The lap table: a decoded run split into lap list entries (out lap, timed laps, in lap) by its lap
+// clock, the entries' times, the lap list texts and sizes, and the entry a freshly loaded run opens on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/run.h"
+#include "core/run_error.h"
+
+namespace core {
+
+constexpr int kMaxLapEntries = kMaxLaps - 1;
+constexpr int kNoBestLapTime = 500000;  // ms; a lap of 500 s or more is never the best
+
+// Finds the laps of a decoded run from column 0 of its sample matrix at its own base rate: fills
+// lapClock, lapBound, lapTime (split into min, s, ms), lapCount, bestLap and bestLapTime. A clock jump
+// between two running samples, more than 199 entries or a clock that never runs refuses the run and
+// leaves the lap table as it was.
+RunError findLaps(Run& run);
+
+// Minutes, seconds and milliseconds of a total in ms, truncating.
+LapTime splitLapTime(int totalMs);
+
+struct LapListItem {
+    std::string text;
+    int value = 0;  // the entry number; 0 for the rows after the entries
+};
+
+struct LapList {
+    std::vector<LapListItem> items;
+    bool redText = false;  // run 1 picked again for a compare
+};
+
+struct LapListContext {
+    bool secondRun = false;  // the list of run 2 of a two-run compare
+    int browserRequester = 0;
+    int twoRunCompare = 0;
+    bool english = true;
+};
+
+// The items of a run's lap list: one per entry, then the rows the lap list callbacks tell apart by
+// position (blank, "SPLIT LAPS", "MAX-AVG-MIN" and, in a compare, "DATA FILE").
+LapList lapListItems(const Run& run, const LapListContext& context);
+
+constexpr int kVideoViewMode = 5;  // analysisMode of the graph shared with the video
+constexpr int kScrollBarShown = 2;
+
+struct LapListSize {
+    int lines = 0;
+    int scrollBar = 0;  // kScrollBarShown or 0
+};
+
+// Visible lines of a lap list of `count` entries.
+LapListSize lapListSize(int count, int twoRunCompare, int analysisMode);
+// Both lists once run 2 is loaded: in the video view run 1's count decides for both when it is 14 or more.
+void lapListSizesWithRun2(int count1, int count2, int analysisMode, LapListSize& list1, LapListSize& list2);
+
+// The entry run 1 opens on: the summary's best lap number + 1, the in lap when that lies beyond the count.
+int openingEntry(int bestLapRead, int lapCount);
+// The opening entry of run 2: its best lap, or the out lap when no lap was timed.
+int openingEntryOfRun2(const Run& run);
+// The lap label "Out/5", "3/5", "In/5" of an entry.
+std::string lapLabel(int entry, int lapCount);
+
+}  // namespace core

@@ -1,0 +1,23 @@
+// Why a run's files were refused. Every refusal leaves the run that was loaded as it was.
+#pragma once
+
+namespace core {
+
+enum class RunError {
+    None,
+    MissingFile,       // a .tdf, .dat, .lin or .gps that cannot be opened
+    EmptyFile,         // a file with nothing in it, or a .lin with fewer than 273 numbers
+    TooManyWords,      // a .tdf beyond the raw word capacity
+    BadWordText,       // a .tdf in text form with something other than numbers
+    BadGpsCount,       // a .gps count that is not a finite whole number matching the file
+    BadChannelTable,   // presence codes outside the channels, rates of 0, a frame the decoder cannot walk
+    TooManyLaps,       // more lap list entries than the table holds
+    ClockNeverStarts,  // no sample with a running lap clock
+    ClockJump,         // two running clock values further apart than the data allows
+};
+
+// Message box title and text in the language of the user interface.
+const char* runErrorTitle();
+const char* runErrorText(RunError error);
+
+}  // namespace core
