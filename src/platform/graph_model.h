@@ -1,0 +1,157 @@
+// What a graph holds, free of any toolkit: plots by handle in painting order, three axes, cursors and
+// annotations, plus the geometry that maps data to pixels and the per-column reduction of long traces.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/graph.h"
+
+namespace platform::detail {
+
+constexpr int kMaxGraphCursors = 17;
+constexpr int kMaxAxisDivisions = 100;
+constexpr int kAxisCount = 3;
+
+struct Bounds {
+    double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+    bool empty = true;
+    void add(double x, double y);
+    void add(const Bounds& other);
+};
+
+struct PixelPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+// Data to pixels over a plot area; Y grows downwards in pixels. The extreme values of a range land on
+// the first and last pixel of the area.
+struct Transform {
+    double xmin = 0.0, xmax = 1.0, ymin = 0.0, ymax = 1.0;
+    int left = 0, top = 0, width = 1, height = 1;
+
+    double px(double x) const { return left + (x - xmin) * xScale(); }
+    double py(double y) const { return top + (ymax - y) * yScale(); }
+    double dataX(double px) const { return xmin + (px - left) / xScale(); }
+    double dataY(double py) const { return ymax - (py - top) / yScale(); }
+    double xScale() const { return (width > 1 ? width - 1 : 1) / (xmax - xmin); }
+    double yScale() const { return (height > 1 ? height - 1 : 1) / (ymax - ymin); }
+    bool operator==(const Transform&) const = default;
+};
+
+enum class PlotKind { XY, Line, Polygon, Rectangle, Oval, Point, Text };
+
+struct Plot {
+    int handle = 0;
+    PlotKind kind = PlotKind::XY;
+    PlotStyle plotStyle = PlotStyle::ThinLine;
+    LineStyle lineStyle = LineStyle::Solid;
+    int colour = 0;      // line, frame or text colour
+    int fillColour = 0;  // polygon, rectangle, oval fill; text background
+    // The points: XY and polygon vertices; the two ends or corners of a line, rectangle or oval; the
+    // anchor of a point or text.
+    std::vector<double> xs, ys;
+    std::string text;
+    Bounds bounds;
+
+    // Reduced pixel polyline of an XY line plot, valid while `reducedFor` is the current transform.
+    mutable std::vector<PixelPoint> reduced;
+    mutable Transform reducedFor;
+    mutable bool reducedValid = false;
+
+    int count() const { return static_cast<int>(xs.size()); }
+    bool isTrace() const { return kind == PlotKind::XY && count() > 1; }
+};
+
+struct AxisState {
+    ScaleMode mode = ScaleMode::Auto;
+    double min = 0.0;  // the manual range, kept exactly as set
+    double max = 10.0;
+    std::string name;
+    int divisions = 10;
+    double gain = 1.0;
+    double offset = 0.0;
+    bool visible = true;
+};
+
+struct Cursor {
+    double x = 0.0;
+    double y = 0.0;
+    int colour = 0xFFFF00;
+    int enabled = 1;  // 0 or 1
+    int snap = 0;     // 0 or 1
+    int plot = 0;     // the plot and point the cursor was put on, 0 and -1 when placed freely
+    int index = -1;
+};
+
+struct Annotation {
+    double x = 0.0;
+    double y = 0.0;
+    std::string caption;
+    int xOffset = 0;
+    int yOffset = 0;
+    int captionColour = 0xFFFFFF;
+    int captionBgColour = 0x1000000;  // transparent
+    int fontSize = 10;
+    int leaderColour = 0xFFFFFF;
+    int glyphStyle = 0;
+    int glyphColour = 0xFFFFFF;
+    bool visible = true;
+};
+
+bool isValidColour(int colour);
+
+// Appends the pixel polyline of the points, keeping for every run of consecutive points that fall in
+// one pixel column its first, lowest, highest and last point, in their order. Spikes survive at every
+// zoom, and a polyline of any length shrinks to at most four points per column it crosses. Points
+// beyond either end of the X range collapse the same way into the column just outside the area.
+void reducePolyline(const double* xs, const double* ys, std::size_t n, const Transform& t,
+                    std::vector<PixelPoint>& out);
+
+class GraphModel {
+  public:
+    explicit GraphModel(int cursorCount = 0, bool snapCursors = false);
+
+    // Plots. Handles come from one counter shared by every graph of the process.
+    int addPlot(Plot plot);       // the plot's points must be set; returns the new handle
+    bool deletePlot(int handle);  // -1: all; false when nothing was removed
+    Plot* findPlot(int handle);
+    const std::list<Plot>& plots() const { return plots_; }
+    // The most recently added XY plot of several points still on the graph, nullptr when none.
+    const Plot* snapPlot();
+
+    AxisState& axis(Axis a) { return axes_[static_cast<int>(a)]; }
+    const AxisState& axis(Axis a) const { return axes_[static_cast<int>(a)]; }
+    // The range in force: the manual one, or in Auto the extent of the data of every plot (the stored
+    // range while no plot has data).
+    void effectiveRange(Axis a, double& min, double& max) const;
+    // The range used to draw: the effective one, widened when it has no extent.
+    void drawRange(Axis a, double& min, double& max) const;
+    const Bounds& dataBounds() const;
+
+    int cursorCount() const { return static_cast<int>(cursors_.size()); }
+    Cursor* cursor(int number);  // 1-based; nullptr when out of range
+    // Puts a cursor at (x, y): exactly there when free; on the nearest point of the snap plot (measured
+    // in pixels of `t`) when it snaps and there is one.
+    void placeCursor(Cursor& c, double x, double y, const Transform& t);
+    bool placeCursorOnPoint(Cursor& c, int plot, int index);
+
+    std::vector<Annotation>& annotations() { return annotations_; }
+    Annotation* annotation(int id);  // 1-based
+
+  private:
+    std::list<Plot> plots_;
+    std::unordered_map<int, std::list<Plot>::iterator> byHandle_;
+    std::vector<int> traceHandles_;  // multi-point XY plots in creation order; stale ones pruned lazily
+    mutable Bounds bounds_;
+    mutable bool boundsValid_ = true;
+    AxisState axes_[kAxisCount];
+    std::vector<Cursor> cursors_;
+    std::vector<Annotation> annotations_;
+};
+
+}  // namespace platform::detail

@@ -1,0 +1,496 @@
+#include "platform/graph_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui.h"
+
+namespace platform::detail {
+
+namespace {
+
+constexpr int kPointSize = 5;  // side of a plotted point, pixels
+constexpr int kFatLineWidth = 3;
+constexpr int kAsteriskRadius = 3;
+constexpr int kGrabPixels = 4;  // how close to a cursor's line a press takes that cursor
+constexpr int kGlyphRadius = 4;
+constexpr int kCaptionPadding = 2;
+constexpr int kTickLength = 4;
+constexpr int kMaxCaptionFontSize = 200;
+
+QColor colourOf(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF000000u); }
+bool visible(int colour) { return colour != TRANSPARENT; }
+
+QPen penOf(int colour, int width = 0, Qt::PenStyle style = Qt::SolidLine) {
+    if (!visible(colour)) return Qt::NoPen;
+    return QPen(colourOf(colour), width, style);
+}
+QBrush brushOf(int colour) { return visible(colour) ? QBrush(colourOf(colour)) : QBrush(Qt::NoBrush); }
+
+QString labelText(double v) {
+    if (std::fabs(v) < 1e-12) v = 0.0;  // a tick at zero computed as -1e-15 reads "0"
+    return QString::number(v, 'g', 6);
+}
+
+QRectF cornersRect(const Plot& plot, const Transform& t) {
+    return QRectF(QPointF(t.px(plot.xs[0]), t.py(plot.ys[0])), QPointF(t.px(plot.xs[1]), t.py(plot.ys[1])))
+        .normalized();
+}
+
+}  // namespace
+
+GraphWidget::GraphWidget(QWidget* parent, int cursorCount, bool snapCursors)
+    : QWidget(parent), model_(cursorCount, snapCursors) {
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int GraphWidget::addPlot(Plot plot) {
+    const int handle = model_.addPlot(std::move(plot));
+    update();
+    return handle;
+}
+
+bool GraphWidget::deletePlot(int handle) {
+    if (!model_.deletePlot(handle)) return false;
+    plotsChanged();
+    return true;
+}
+
+void GraphWidget::plotsChanged() {
+    layerStale_ = true;
+    update();
+}
+
+void GraphWidget::overlayChanged() { update(); }
+
+int* GraphWidget::attrSlot(GraphAttr a) {
+    switch (a) {
+        case GraphAttr::PlotBgColour:
+            return &plotBg_;
+        case GraphAttr::GraphBgColour:
+            return &graphBg_;
+        case GraphAttr::GridColour:
+            return &grid_;
+        case GraphAttr::AxisNameColour:
+            return &axisName_;
+        case GraphAttr::AxisLabelColour:
+            return &axisLabel_;
+        case GraphAttr::EdgeStyle:
+            return &edgeStyle_;
+        case GraphAttr::BorderVisible:
+            return &borderVisible_;
+    }
+    return nullptr;
+}
+
+int GraphWidget::attr(GraphAttr a) {
+    const int* slot = attrSlot(a);
+    return slot != nullptr ? *slot : 0;
+}
+
+bool GraphWidget::setAttr(GraphAttr a, int value) {
+    int* slot = attrSlot(a);
+    if (slot == nullptr) return false;
+    if (a == GraphAttr::EdgeStyle && value != 1 && value != 2) return false;
+    if (a == GraphAttr::BorderVisible) value = value != 0 ? 1 : 0;
+    if (a != GraphAttr::EdgeStyle && a != GraphAttr::BorderVisible && !isValidColour(value)) return false;
+    *slot = value;
+    plotsChanged();
+    return true;
+}
+
+GraphWidget::Margins GraphWidget::margins() const {
+    const QFontMetrics fm(font());
+    const int pad = 2 + borderVisible_;
+    const int labelWidth = fm.horizontalAdvance(QStringLiteral("-8888.88")) + kTickLength;
+    Margins m{pad, pad, pad, pad};
+    auto side = [&](Axis a) {
+        const AxisState& s = model_.axis(a);
+        if (!s.visible) return 0;
+        return labelWidth + (s.name.empty() ? 0 : fm.height());
+    };
+    m.left += side(Axis::LeftY);
+    m.right += side(Axis::RightY);
+    const AxisState& x = model_.axis(Axis::X);
+    if (x.visible) m.bottom += kTickLength + fm.height() + (x.name.empty() ? 0 : fm.height());
+    if (model_.axis(Axis::LeftY).visible || model_.axis(Axis::RightY).visible) m.top += fm.height() / 2;
+    if (x.visible) m.right = std::max(m.right, pad + fm.horizontalAdvance(QStringLiteral("8888")));
+    return m;
+}
+
+Transform GraphWidget::transform() const {
+    const Margins m = margins();
+    Transform t;
+    model_.drawRange(Axis::X, t.xmin, t.xmax);
+    model_.drawRange(Axis::LeftY, t.ymin, t.ymax);
+    t.left = m.left;
+    t.top = m.top;
+    t.width = std::max(1, width() - m.left - m.right);
+    t.height = std::max(1, height() - m.top - m.bottom);
+    return t;
+}
+
+void GraphWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paint(p);
+}
+
+void GraphWidget::paint(QPainter& painter) {
+    const Transform t = transform();
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = size() * dpr;
+    if (layerStale_ || !(t == layerTransform_) || layer_.size() != pixels) {
+        rebuildLayer(t);
+    } else if (!model_.plots().empty() && model_.plots().back().handle > layerLastHandle_) {
+        // Plots added on top since the last paint: draw just those.
+        auto it = model_.plots().end();
+        while (it != model_.plots().begin() && std::prev(it)->handle > layerLastHandle_) --it;
+        QPainter lp(&layer_);
+        lp.setClipRect(t.left, t.top, t.width, t.height);
+        for (; it != model_.plots().end(); ++it) paintPlot(lp, *it, t);
+        layerLastHandle_ = model_.plots().back().handle;
+    }
+    painter.drawPixmap(0, 0, layer_);
+    painter.save();
+    painter.setClipRect(t.left, t.top, t.width, t.height);
+    paintCursors(painter, t);
+    painter.restore();
+    paintAnnotations(painter, t);
+}
+
+void GraphWidget::rebuildLayer(const Transform& t) {
+    const qreal dpr = devicePixelRatioF();
+    if (layer_.size() != size() * dpr) {
+        layer_ = QPixmap(size() * dpr);
+        layer_.setDevicePixelRatio(dpr);
+    }
+    QPainter p(&layer_);
+    paintFrame(p, t);
+    paintAxes(p, t);
+    p.setClipRect(t.left, t.top, t.width, t.height);
+    for (const Plot& plot : model_.plots()) paintPlot(p, plot, t);
+    layerTransform_ = t;
+    layerStale_ = false;
+    layerLastHandle_ = model_.plots().empty() ? 0 : model_.plots().back().handle;
+}
+
+void GraphWidget::paintFrame(QPainter& p, const Transform& t) {
+    p.fillRect(rect(), colourOf(graphBg_ == TRANSPARENT ? 0xC0C0C0 : graphBg_));
+    const QRect area(t.left, t.top, t.width, t.height);
+    if (visible(plotBg_)) p.fillRect(area, colourOf(plotBg_));
+    if (edgeStyle_ == 1) {  // sunken: dark above and left, light below and right
+        p.setPen(QColor(128, 128, 128));
+        p.drawLine(area.left() - 1, area.top() - 1, area.right() + 1, area.top() - 1);
+        p.drawLine(area.left() - 1, area.top() - 1, area.left() - 1, area.bottom() + 1);
+        p.setPen(Qt::white);
+        p.drawLine(area.left() - 1, area.bottom() + 1, area.right() + 1, area.bottom() + 1);
+        p.drawLine(area.right() + 1, area.top() - 1, area.right() + 1, area.bottom() + 1);
+    }
+    if (borderVisible_) {
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
+    const QFontMetrics fm(font());
+    const QRect area(t.left, t.top, t.width, t.height);
+    const AxisState& ax = model_.axis(Axis::X);
+    const AxisState& ay = model_.axis(Axis::LeftY);
+
+    // Grid: one line per division of the X and left Y axes.
+    if (visible(grid_)) {
+        p.setPen(penOf(grid_));
+        for (int i = 1; i < ax.divisions; ++i) {
+            const int x = area.left() + (area.width() - 1) * i / ax.divisions;
+            p.drawLine(x, area.top(), x, area.bottom());
+        }
+        for (int i = 1; i < ay.divisions; ++i) {
+            const int y = area.top() + (area.height() - 1) * i / ay.divisions;
+            p.drawLine(area.left(), y, area.right(), y);
+        }
+    }
+
+    auto tickValue = [&](Axis a, int i) {
+        double lo = 0.0, hi = 0.0;
+        model_.drawRange(a, lo, hi);
+        const AxisState& s = model_.axis(a);
+        const double v = lo + (hi - lo) * i / s.divisions;
+        return s.gain * v + s.offset;
+    };
+    if (ax.visible) {
+        p.setPen(penOf(axisLabel_));
+        const int y = area.bottom() + 1;
+        for (int i = 0; i <= ax.divisions; ++i) {
+            const int x = area.left() + (area.width() - 1) * i / ax.divisions;
+            p.drawLine(x, y, x, y + kTickLength);
+            const QString text = labelText(tickValue(Axis::X, i));
+            const int w = fm.horizontalAdvance(text);
+            p.drawText(x - w / 2, y + kTickLength + fm.ascent(), text);
+        }
+        if (!ax.name.empty()) {
+            p.setPen(penOf(axisName_));
+            const QString name = QString::fromLatin1(ax.name.data(), static_cast<qsizetype>(ax.name.size()));
+            p.drawText(QRect(area.left(), y + kTickLength + fm.height(), area.width(), fm.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, name);
+        }
+    }
+    for (Axis a : {Axis::LeftY, Axis::RightY}) {
+        const AxisState& s = model_.axis(a);
+        if (!s.visible) continue;
+        const bool left = a == Axis::LeftY;
+        const int x = left ? area.left() - 1 : area.right() + 1;
+        p.setPen(penOf(axisLabel_));
+        for (int i = 0; i <= s.divisions; ++i) {
+            const int y = area.bottom() - (area.height() - 1) * i / s.divisions;
+            p.drawLine(x, y, left ? x - kTickLength : x + kTickLength, y);
+            const QString text = labelText(tickValue(a, i));
+            const int w = fm.horizontalAdvance(text);
+            const int tx = left ? x - kTickLength - 1 - w : x + kTickLength + 2;
+            p.drawText(tx, y + fm.ascent() / 2, text);
+        }
+        if (s.name.empty()) continue;
+        p.save();
+        p.setPen(penOf(axisName_));
+        const int nx = left ? fm.ascent() : width() - fm.descent();
+        p.translate(nx, area.center().y());
+        p.rotate(left ? -90 : 90);
+        const QString name = QString::fromLatin1(s.name.data(), static_cast<qsizetype>(s.name.size()));
+        p.drawText(QRect(-area.height() / 2, -fm.ascent(), area.height(), fm.height()), Qt::AlignHCenter,
+                   name);
+        p.restore();
+    }
+}
+
+void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
+    switch (plot.kind) {
+        case PlotKind::XY:
+            if (!visible(plot.colour)) return;
+            if (plot.plotStyle == PlotStyle::HorizontalBars) return paintBars(p, plot, t);
+            if (plot.plotStyle == PlotStyle::Asterisks) return paintAsterisks(p, plot, t);
+            return paintTrace(p, plot, t);
+        case PlotKind::Line:
+            p.setPen(penOf(plot.colour));
+            p.drawLine(QPointF(t.px(plot.xs[0]), t.py(plot.ys[0])),
+                       QPointF(t.px(plot.xs[1]), t.py(plot.ys[1])));
+            return;
+        case PlotKind::Polygon: {
+            points_.clear();
+            for (int i = 0; i < plot.count(); ++i) points_.emplace_back(t.px(plot.xs[i]), t.py(plot.ys[i]));
+            p.setPen(penOf(plot.colour));
+            p.setBrush(brushOf(plot.fillColour));
+            p.drawPolygon(points_.data(), static_cast<int>(points_.size()));
+            return;
+        }
+        case PlotKind::Rectangle:
+        case PlotKind::Oval: {
+            const QRectF r = cornersRect(plot, t);
+            p.setPen(penOf(plot.colour));
+            p.setBrush(brushOf(plot.fillColour));
+            if (plot.kind == PlotKind::Rectangle) {
+                p.drawRect(r);
+            } else if (r.width() < 2 && r.height() < 2) {
+                if (visible(plot.fillColour) || visible(plot.colour))  // a dot: no ellipse to draw
+                    p.fillRect(r.adjusted(0, 0, 1, 1),
+                               colourOf(visible(plot.fillColour) ? plot.fillColour : plot.colour));
+            } else {
+                p.drawEllipse(r);
+            }
+            return;
+        }
+        case PlotKind::Point:
+            if (!visible(plot.colour)) return;
+            p.fillRect(QRectF(t.px(plot.xs[0]) - kPointSize / 2, t.py(plot.ys[0]) - kPointSize / 2,
+                              kPointSize, kPointSize),
+                       colourOf(plot.colour));
+            return;
+        case PlotKind::Text: {
+            const QString text =
+                QString::fromLatin1(plot.text.data(), static_cast<qsizetype>(plot.text.size()));
+            const QFontMetrics fm(font());
+            const QPointF at(t.px(plot.xs[0]), t.py(plot.ys[0]));
+            const QRectF box(at.x(), at.y() - fm.height() / 2.0, fm.horizontalAdvance(text), fm.height());
+            if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
+            if (!visible(plot.colour)) return;
+            p.setPen(penOf(plot.colour));
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            return;
+        }
+    }
+}
+
+void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) {
+    if (!plot.reducedValid || !(plot.reducedFor == t)) {
+        plot.reduced.clear();
+        reducePolyline(plot.xs.data(), plot.ys.data(), plot.xs.size(), t, plot.reduced);
+        plot.reducedFor = t;
+        plot.reducedValid = true;
+    }
+    const int width = plot.plotStyle == PlotStyle::FatLine ? kFatLineWidth : 0;
+    p.setPen(penOf(plot.colour, width, plot.lineStyle == LineStyle::Dashed ? Qt::DashLine : Qt::SolidLine));
+    points_.clear();
+    for (const PixelPoint& pt : plot.reduced) points_.emplace_back(pt.x, pt.y);
+    if (points_.size() == 1)
+        p.drawPoint(points_[0]);
+    else
+        p.drawPolyline(points_.data(), static_cast<int>(points_.size()));
+}
+
+void GraphWidget::paintBars(QPainter& p, const Plot& plot, const Transform& t) {
+    // Each point is a bar from x = 0 to its x at its height, one bin thick: the closest spacing of
+    // neighbouring heights, less a pixel so that bars stay apart.
+    double bin = 0.0;
+    for (int i = 1; i < plot.count(); ++i) {
+        const double d = std::fabs(plot.ys[i] - plot.ys[i - 1]) * t.yScale();
+        if (d > 0.0 && (bin == 0.0 || d < bin)) bin = d;
+    }
+    const double thickness = std::max(1.0, bin - 1.0);
+    const QColor colour = colourOf(plot.colour);
+    for (int i = 0; i < plot.count(); ++i) {
+        if (!std::isfinite(plot.xs[i]) || !std::isfinite(plot.ys[i])) continue;
+        const QRectF bar(QPointF(t.px(0.0), t.py(plot.ys[i]) - thickness / 2),
+                         QPointF(t.px(plot.xs[i]), t.py(plot.ys[i]) + thickness / 2));
+        p.fillRect(bar.normalized(), colour);
+    }
+}
+
+void GraphWidget::paintAsterisks(QPainter& p, const Plot& plot, const Transform& t) {
+    // Many scatter points fall on the same pixel: each pixel gets its asterisk once.
+    seen_.assign(static_cast<std::size_t>(t.width) * static_cast<std::size_t>(t.height), 0);
+    std::vector<QLineF> lines;
+    constexpr double r = kAsteriskRadius;
+    for (int i = 0; i < plot.count(); ++i) {
+        if (!std::isfinite(plot.xs[i]) || !std::isfinite(plot.ys[i])) continue;
+        const double x = t.px(plot.xs[i]), y = t.py(plot.ys[i]);
+        const double cx = std::floor(x - t.left + 0.5), cy = std::floor(y - t.top + 0.5);
+        if (cx < -r || cy < -r || cx >= t.width + r || cy >= t.height + r) continue;
+        if (cx >= 0 && cy >= 0 && cx < t.width && cy < t.height) {
+            unsigned char& s = seen_[static_cast<std::size_t>(cy) * static_cast<std::size_t>(t.width) +
+                                     static_cast<std::size_t>(cx)];
+            if (s) continue;
+            s = 1;
+        }
+        lines.emplace_back(x - r, y, x + r, y);
+        lines.emplace_back(x, y - r, x, y + r);
+        lines.emplace_back(x - r + 1, y - r + 1, x + r - 1, y + r - 1);
+        lines.emplace_back(x - r + 1, y + r - 1, x + r - 1, y - r + 1);
+    }
+    p.setPen(penOf(plot.colour));
+    p.drawLines(lines.data(), static_cast<int>(lines.size()));
+}
+
+void GraphWidget::paintCursors(QPainter& p, const Transform& t) {
+    for (int n = model_.cursorCount(); n >= 1; --n) {  // cursor 1 on top
+        const Cursor& c = *model_.cursor(n);
+        if (!visible(c.colour) || !std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+        const double x = std::floor(t.px(c.x) + 0.5), y = std::floor(t.py(c.y) + 0.5);
+        p.setPen(penOf(c.colour));
+        p.drawLine(QPointF(x, t.top), QPointF(x, t.top + t.height - 1));
+        p.drawLine(QPointF(t.left, y), QPointF(t.left + t.width - 1, y));
+    }
+}
+
+void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
+    for (const Annotation& a : model_.annotations()) {
+        if (!a.visible || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
+        const QPointF at(t.px(a.x), t.py(a.y));
+        QRectF box;
+        QString caption;
+        if (!a.caption.empty()) {
+            caption = QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
+            QFont f = font();
+            f.setPointSize(std::clamp(a.fontSize, 1, kMaxCaptionFontSize));
+            p.setFont(f);
+            const QFontMetrics fm(f);
+            box = QRectF(at.x() + a.xOffset, at.y() + a.yOffset,
+                         fm.horizontalAdvance(caption) + 2 * kCaptionPadding,
+                         fm.height() + 2 * kCaptionPadding);
+            if ((a.xOffset != 0 || a.yOffset != 0) && visible(a.leaderColour)) {
+                p.setPen(penOf(a.leaderColour));
+                const QPointF end(std::clamp(at.x(), box.left(), box.right()),
+                                  std::clamp(at.y(), box.top(), box.bottom()));
+                p.drawLine(at, end);
+            }
+        }
+        if (a.glyphStyle == 1 && visible(a.glyphColour)) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colourOf(a.glyphColour));
+            p.drawEllipse(at, kGlyphRadius, kGlyphRadius);
+        }
+        if (caption.isEmpty()) continue;
+        if (visible(a.captionBgColour)) p.fillRect(box, colourOf(a.captionBgColour));
+        if (!visible(a.captionColour)) continue;
+        p.setPen(penOf(a.captionColour));
+        p.drawText(box, Qt::AlignCenter, caption);
+    }
+    p.setFont(font());
+}
+
+int GraphWidget::grabCursorAt(QPointF pos, const Transform& t) {
+    int chosen = 0;
+    int mainCursor = 0;
+    double nearest = kGrabPixels + 1;
+    for (int n = 1; n <= model_.cursorCount(); ++n) {
+        const Cursor& c = *model_.cursor(n);
+        if (!c.enabled || !visible(c.colour)) continue;  // hidden or locked cursors stay put
+        if (mainCursor == 0) mainCursor = n;
+        const double d = std::min(std::fabs(t.px(c.x) - pos.x()), std::fabs(t.py(c.y) - pos.y()));
+        if (d < nearest) {
+            nearest = d;
+            chosen = n;
+        }
+    }
+    return chosen != 0 ? chosen : mainCursor;
+}
+
+bool GraphWidget::moveCursorTo(int number, QPointF pos, const Transform& t) {
+    Cursor* c = model_.cursor(number);
+    if (c == nullptr) return false;
+    const double px = std::clamp(pos.x(), double(t.left), double(t.left + t.width - 1));
+    const double py = std::clamp(pos.y(), double(t.top), double(t.top + t.height - 1));
+    const Cursor before = *c;
+    model_.placeCursor(*c, t.dataX(px), t.dataY(py), t);
+    if (c->x == before.x && c->y == before.y && c->index == before.index) return false;
+    overlayChanged();
+    return true;
+}
+
+void GraphWidget::notify(int event, int data1, int data2) {
+    if (sink_) sink_(event, data1, data2);
+}
+
+void GraphWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return notify(EVENT_RIGHT_CLICK);
+    if (event->button() != Qt::LeftButton) return;
+    const Transform t = transform();
+    if (!QRectF(t.left, t.top, t.width, t.height).contains(event->position())) return;
+    const int number = grabCursorAt(event->position(), t);
+    if (number == 0) return;
+    dragCursor_ = number;
+    moveCursorTo(number, event->position(), t);
+    notify(EVENT_VAL_CHANGED, number);  // the click that drops it counts even on the same spot
+}
+
+void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (dragCursor_ == 0) return;
+    if (moveCursorTo(dragCursor_, event->position(), transform())) notify(EVENT_VAL_CHANGED, dragCursor_);
+}
+
+void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || dragCursor_ == 0) return;
+    const int number = dragCursor_;
+    dragCursor_ = 0;
+    notify(EVENT_COMMIT, number);
+}
+
+void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) notify(EVENT_LEFT_DOUBLE_CLICK);
+    if (event->button() == Qt::RightButton) notify(EVENT_RIGHT_DOUBLE_CLICK);
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,87 @@
+// The graph control's widget: paints a GraphModel and lets the user move its cursors.
+//
+// The plotted layer (frame, grid, axes and every plot) is kept in a pixmap and rebuilt only when plots,
+// axes, size or colours change; plots added since the last paint are drawn onto it. Cursors and
+// annotations are drawn over the layer on every paint, so moving them repaints no trace.
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "platform/graph_model.h"
+
+namespace platform::detail {
+
+class GraphWidget : public QWidget {
+    Q_OBJECT
+  public:
+    // Receives the user's events: (event, eventData1, eventData2).
+    using EventSink = std::function<void(int, int, int)>;
+
+    GraphWidget(QWidget* parent, int cursorCount, bool snapCursors);
+
+    void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+    GraphModel& model() { return model_; }
+
+    // Every change to the model goes through one of these so that the right layer is refreshed.
+    int addPlot(Plot plot);
+    bool deletePlot(int handle);
+    void plotsChanged();    // plots or axes changed: the layer is rebuilt at the next paint
+    void overlayChanged();  // cursors or annotations changed: only the overlay is repainted
+
+    int attr(GraphAttr a);
+    bool setAttr(GraphAttr a, int value);
+
+    // The data-to-pixel mapping of the plot area at the widget's current size.
+    Transform transform() const;
+    // Paints the whole control, as paintEvent does, onto any device of the widget's size.
+    void paint(QPainter& painter);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    struct Margins {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Margins margins() const;
+    int* attrSlot(GraphAttr a);
+    void rebuildLayer(const Transform& t);
+    void paintFrame(QPainter& p, const Transform& t);
+    void paintAxes(QPainter& p, const Transform& t);
+    void paintPlot(QPainter& p, const Plot& plot, const Transform& t);
+    void paintTrace(QPainter& p, const Plot& plot, const Transform& t);
+    void paintBars(QPainter& p, const Plot& plot, const Transform& t);
+    void paintAsterisks(QPainter& p, const Plot& plot, const Transform& t);
+    void paintCursors(QPainter& p, const Transform& t);
+    void paintAnnotations(QPainter& p, const Transform& t);
+    int grabCursorAt(QPointF pos, const Transform& t);
+    bool moveCursorTo(int number, QPointF pos, const Transform& t);
+    void notify(int event, int data1 = 0, int data2 = 0);
+
+    GraphModel model_;
+    EventSink sink_;
+    int plotBg_ = 0x000000;
+    int graphBg_ = 0xC0C0C0;
+    int grid_ = 0x404040;
+    int axisName_ = 0x000000;
+    int axisLabel_ = 0x000000;
+    int edgeStyle_ = 2;
+    int borderVisible_ = 0;
+
+    QPixmap layer_;
+    Transform layerTransform_;
+    bool layerStale_ = true;
+    int layerLastHandle_ = 0;          // the newest plot already on the layer
+    std::vector<QPointF> points_;      // scratch for drawing polylines
+    std::vector<unsigned char> seen_;  // scratch: pixels already marked by a scatter plot
+    int dragCursor_ = 0;               // the cursor the user holds, 0 when none
+};
+
+}  // namespace platform::detail

@@ -1,0 +1,408 @@
+#include "platform/graph.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/graph_model.h"
+#include "platform/graph_widget.h"
+#include "platform/resource.h"
+#include "platform/testing.h"
+#include "platform/ui.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kPanelId = 9400;
+constexpr int kFree = 1;  // a graph with two free cursors
+constexpr int kMap = 2;   // a graph with two snap cursors
+constexpr int kRed = 0xFF0000, kGreen = 0x00FF00, kBlue = 0x0000FF;
+
+struct Event {
+    int control, event, data1;
+    bool operator==(const Event&) const = default;
+};
+std::vector<Event> events;
+
+class Graph : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        registerCallback("graphTestEvent", [](int, int control, int event, void*, int d1, int) {
+            events.push_back({control, event, d1});
+            return 0;
+        });
+        addPanelDef({kPanelId,
+                     "graphs",
+                     900,
+                     400,
+                     {{.id = kFree,
+                       .kind = Kind::Graph,
+                       .rect = {0, 0, 400, 300},
+                       .callback = "graphTestEvent",
+                       .cursors = 2},
+                      {.id = kMap,
+                       .kind = Kind::Graph,
+                       .rect = {450, 0, 400, 300},
+                       .callback = "graphTestEvent",
+                       .cursors = 2,
+                       .snapCursors = true}}});
+        panel = loadPanel(0, kPanelId);
+        ASSERT_GT(panel, 0);
+        displayPanel(panel);
+        events.clear();
+    }
+    void TearDown() override { discardPanel(panel); }
+
+    detail::GraphWidget& widget(int control) {
+        return *static_cast<detail::GraphWidget*>(platform::testing::controlWidget(panel, control));
+    }
+    int line(int control, std::vector<double> x, std::vector<double> y, int colour = kRed) {
+        return plotXY(panel, control, x.data(), y.data(), static_cast<int>(x.size()), PlotStyle::ThinLine,
+                      LineStyle::Solid, colour);
+    }
+    void setRange(int control, Axis axis, double min, double max) {
+        ASSERT_EQ(setAxisScalingMode(panel, control, axis, ScaleMode::Manual, min, max), STATUS_OK);
+    }
+
+    int panel = 0;
+};
+
+TEST_F(Graph, HandlesAreUniqueAndStaleOnesAreHarmless) {
+    const double xs[] = {0, 1, 2}, ys[] = {0, 1, 0};
+    std::vector<int> handles = {
+        line(kFree, {0, 1}, {0, 1}),
+        plotLine(panel, kFree, 0, 0, 1, 1, kRed),
+        plotPolygon(panel, kFree, xs, ys, 3, kRed, TRANSPARENT),
+        plotRectangle(panel, kFree, 2, 0, 1, 1, kRed, kBlue),  // x2 < x1 is fine
+        plotOval(panel, kFree, 0, 0, 1, 1, kRed, TRANSPARENT),
+        plotPoint(panel, kFree, 0.5, 0.5, kBlue),
+        plotText(panel, kFree, 0.5, 0.5, "S1", kRed, TRANSPARENT),
+        line(kMap, {0, 1}, {0, 1}),
+    };
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        EXPECT_GT(handles[i], 0);
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(handles[i], handles[j]);
+    }
+    auto plotCount = [&](int control) { return widget(control).model().plots().size(); };
+
+    EXPECT_EQ(deleteGraphPlot(panel, kFree, handles[1]), STATUS_OK);
+    EXPECT_LT(deleteGraphPlot(panel, kFree, handles[1]), 0);  // already gone
+    EXPECT_LT(deleteGraphPlot(panel, kFree, handles[7]), 0);  // lives on the other graph
+    EXPECT_LT(deleteGraphPlot(panel, kFree, 0), 0);
+    EXPECT_EQ(plotCount(kFree), 6u);
+    EXPECT_EQ(plotCount(kMap), 1u);
+
+    EXPECT_EQ(deleteGraphPlot(panel, kFree, -1), STATUS_OK);
+    EXPECT_EQ(plotCount(kFree), 0u);
+    EXPECT_EQ(plotCount(kMap), 1u);  // other graphs keep theirs
+
+    // After a delete-all, new plots get new handles, so deleting a kept old handle cannot hit them.
+    const int fresh = line(kFree, {0, 1}, {0, 1});
+    for (int h : handles) EXPECT_GT(fresh, h);
+    for (int h : handles) deleteGraphPlot(panel, kFree, h);
+    EXPECT_EQ(plotCount(kFree), 1u);
+}
+
+TEST_F(Graph, BadPlotsAndStaleControlsAreRefused) {
+    const double xs[] = {0, 1, 2}, ys[] = {0, 1, 0};
+    struct Case {
+        const char* what;
+        int handle;
+    };
+    for (auto c :
+         {Case{"no points", plotXY(panel, kFree, xs, ys, 0, PlotStyle::ThinLine, LineStyle::Solid, kRed)},
+          Case{"null data",
+               plotXY(panel, kFree, nullptr, ys, 3, PlotStyle::ThinLine, LineStyle::Solid, kRed)},
+          Case{"bad colour", plotXY(panel, kFree, xs, ys, 3, PlotStyle::ThinLine, LineStyle::Solid, -5)},
+          Case{"two-point polygon", plotPolygon(panel, kFree, xs, ys, 2, kRed, kRed)},
+          Case{"stale panel", plotLine(panel + 1000, kFree, 0, 0, 1, 1, kRed)},
+          Case{"unknown control", plotLine(panel, 77, 0, 0, 1, 1, kRed)}}) {
+        EXPECT_EQ(c.handle, 0) << c.what;
+    }
+    EXPECT_TRUE(widget(kFree).model().plots().empty());
+    double x = 0, y = 0;
+    EXPECT_LT(getGraphCursor(panel + 1000, kFree, 1, x, y), 0);
+    EXPECT_LT(getGraphCursor(panel, kFree, 3, x, y), 0);  // the graph has two cursors
+    EXPECT_LT(deleteGraphPlot(panel + 1000, kFree, -1), 0);
+}
+
+TEST_F(Graph, ManualRangesReadBackBitForBit) {
+    struct Case {
+        double min, max;
+    };
+    for (auto c : {Case{-7, 105}, Case{0.1, 0.7}, Case{1.0 / 3.0, 2.0 / 3.0}, Case{-1e-300, 5e-324},
+                   Case{123.456789012345678, 123.456789012345679 + 1e-9}}) {
+        for (Axis axis : {Axis::X, Axis::LeftY, Axis::RightY}) {
+            setRange(kFree, axis, c.min, c.max);
+            ScaleMode mode = ScaleMode::Auto;
+            double min = 0, max = 0;
+            ASSERT_EQ(getAxisScalingMode(panel, kFree, axis, mode, min, max), STATUS_OK);
+            EXPECT_EQ(mode, ScaleMode::Manual);
+            EXPECT_EQ(std::memcmp(&min, &c.min, sizeof min), 0) << c.min;
+            EXPECT_EQ(std::memcmp(&max, &c.max, sizeof max), 0) << c.max;
+        }
+    }
+    // An empty or reversed range is refused and the last one stays.
+    EXPECT_LT(setAxisScalingMode(panel, kFree, Axis::X, ScaleMode::Manual, 5, 5), 0);
+    EXPECT_LT(setAxisScalingMode(panel, kFree, Axis::X, ScaleMode::Manual, 6, 5), 0);
+    EXPECT_LT(setAxisScalingMode(panel, kFree, Axis::X, ScaleMode::Manual, NAN, 5), 0);
+    ScaleMode mode;
+    double min = 0, max = 0;
+    getAxisScalingMode(panel, kFree, Axis::X, mode, min, max);
+    EXPECT_EQ(min, 123.456789012345678);
+}
+
+TEST_F(Graph, AutoscaleIsTightToEveryPlot) {
+    const double lapStart = 0.013, lapEnd = 81.377;
+    line(kFree, {lapStart, 40.5, lapEnd}, {3.25, 99.125, 7.5});
+    const int hidden = line(kFree, {10, 20}, {-6.875, 0}, TRANSPARENT);  // hidden traces count too
+    const int box = plotRectangle(panel, kFree, 90.5, 1, 85, 2, kRed, TRANSPARENT);
+
+    auto range = [&](Axis axis) {
+        ScaleMode mode = ScaleMode::Manual;
+        double min = 0, max = 0;
+        EXPECT_EQ(getAxisScalingMode(panel, kFree, axis, mode, min, max), STATUS_OK);
+        EXPECT_EQ(mode, ScaleMode::Auto);
+        return std::pair{min, max};
+    };
+    EXPECT_EQ(range(Axis::X), std::pair(lapStart, 90.5));
+    EXPECT_EQ(range(Axis::LeftY), std::pair(-6.875, 99.125));
+    deleteGraphPlot(panel, kFree, box);
+    deleteGraphPlot(panel, kFree, hidden);
+    EXPECT_EQ(range(Axis::X), std::pair(lapStart, lapEnd));  // "restore" shows exactly the lap
+    EXPECT_EQ(range(Axis::LeftY), std::pair(3.25, 99.125));
+
+    // Back from a zoom: the manual range goes, the data range returns.
+    setRange(kFree, Axis::X, 10, 20);
+    ASSERT_EQ(setAxisScalingMode(panel, kFree, Axis::X, ScaleMode::Auto, 0, 0), STATUS_OK);
+    EXPECT_EQ(range(Axis::X), std::pair(lapStart, lapEnd));
+}
+
+TEST(GraphReduction, AOneSampleSpikeSurvivesEveryZoom) {
+    constexpr int n = 35000, spike = 21733;
+    std::vector<double> xs(n), ys(n);
+    for (int i = 0; i < n; ++i) {
+        xs[i] = i * 0.01;
+        ys[i] = std::sin(i * 0.001) * 10.0;
+    }
+    ys[spike] = 95.0;
+    ys[spike + 1000] = -40.0;  // a one-sample dip too
+    struct Zoom {
+        double xmin, xmax;
+        int width;
+    };
+    for (auto z : {Zoom{0, 349.99, 1600}, Zoom{0, 349.99, 97}, Zoom{200, 230, 1600}, Zoom{217.3, 217.4, 800},
+                   Zoom{100, 300, 3}}) {
+        detail::Transform t{z.xmin, z.xmax, -50, 100, 0, 0, z.width, 400};
+        std::vector<detail::PixelPoint> out;
+        detail::reducePolyline(xs.data(), ys.data(), n, t, out);
+        double top = 1e9, bottom = -1e9;
+        for (auto p : out) {
+            if (p.x < 0 || p.x > z.width - 1) continue;
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        SCOPED_TRACE(z.width);
+        EXPECT_EQ(top, t.py(95.0));
+        if (xs[spike + 1000] <= z.xmax && xs[spike + 1000] >= z.xmin) {
+            EXPECT_EQ(bottom, t.py(-40.0));
+        }
+        EXPECT_LE(out.size(),
+                  4u * (static_cast<std::size_t>(z.width) + 2));  // first, min, max, last per column
+    }
+}
+
+TEST_F(Graph, CursorGoesOntoAPointByIndexOnlyOnALivePlot) {
+    const int trace = line(kFree, {0, 1, 2, 3}, {5, 6, 7, 8});
+    ASSERT_EQ(setGraphCursorIndex(panel, kFree, 1, trace, 2), STATUS_OK);
+    double x = 0, y = 0;
+    int plot = 0, index = 0;
+    getGraphCursor(panel, kFree, 1, x, y);
+    getGraphCursorIndex(panel, kFree, 1, plot, index);
+    EXPECT_EQ(std::pair(x, y), std::pair(2.0, 7.0));
+    EXPECT_EQ(std::pair(plot, index), std::pair(trace, 2));
+
+    deleteGraphPlot(panel, kFree, -1);
+    const int other = line(kFree, {0, 1}, {0, 1});
+    struct Case {
+        int plot, index;
+    };
+    for (auto c : {Case{trace, 1}, Case{other, 2}, Case{other, -1}, Case{0, 0}}) {
+        EXPECT_LT(setGraphCursorIndex(panel, kFree, 1, c.plot, c.index), 0) << c.plot << " " << c.index;
+        getGraphCursor(panel, kFree, 1, x, y);
+        EXPECT_EQ(std::pair(x, y), std::pair(2.0, 7.0));  // unchanged
+    }
+}
+
+TEST_F(Graph, SnapCursorsFollowTheLatestTraceEvenWhenTransparent) {
+    setRange(kMap, Axis::X, -10, 110);
+    setRange(kMap, Axis::LeftY, -10, 110);
+    std::vector<double> xs, ys;
+    for (int i = 0; i <= 100; ++i) {
+        xs.push_back(50 + 50 * std::cos(i * 0.0628));
+        ys.push_back(50 + 50 * std::sin(i * 0.0628));
+    }
+    const int track = line(kMap, xs, ys, TRANSPARENT);
+    plotPoint(panel, kMap, 0, 0, kBlue);  // later single-point plots do not take the snap
+    plotOval(panel, kMap, 1, 1, 2, 2, kRed, kRed);
+
+    ASSERT_EQ(setGraphCursor(panel, kMap, 1, xs[37] + 0.4, ys[37] - 0.3), STATUS_OK);
+    double x = 0, y = 0;
+    int plot = 0, index = 0;
+    getGraphCursor(panel, kMap, 1, x, y);
+    getGraphCursorIndex(panel, kMap, 1, plot, index);
+    EXPECT_EQ(std::pair(x, y), std::pair(xs[37], ys[37]));
+    EXPECT_EQ(std::pair(plot, index), std::pair(track, 37));
+
+    // A newer trace takes over; once deleted, the track is the snap plot again.
+    const int segment = line(kMap, {0, 100}, {100, 100});
+    setGraphCursor(panel, kMap, 1, 90, 90);
+    getGraphCursorIndex(panel, kMap, 1, plot, index);
+    EXPECT_EQ(std::pair(plot, index), std::pair(segment, 1));
+    deleteGraphPlot(panel, kMap, segment);
+    setGraphCursor(panel, kMap, 1, xs[80], ys[80]);
+    getGraphCursorIndex(panel, kMap, 1, plot, index);
+    EXPECT_EQ(std::pair(plot, index), std::pair(track, 80));
+
+    // A free cursor goes exactly where it is put.
+    setGraphCursor(panel, kFree, 1, 12.345, -6.5);
+    getGraphCursor(panel, kFree, 1, x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(12.345, -6.5));
+    EXPECT_TRUE(events.empty());  // nothing set from code raises an event
+}
+
+TEST_F(Graph, AnnotationsAreNumberedByPosition) {
+    auto captions = [&] {
+        std::vector<std::string> out;
+        for (const auto& a : widget(kMap).model().annotations()) out.push_back(a.caption);
+        return out;
+    };
+    EXPECT_EQ(addGraphAnnotation(panel, kMap, 1, 1, "Split n. 1", -30, -30), 1);
+    EXPECT_EQ(addGraphAnnotation(panel, kMap, 2, 2, "Split n. 2", -30, -30), 2);
+    EXPECT_EQ(addGraphAnnotation(panel, kMap, 3, 3, "Split n. 3", -30, -30), 3);
+    EXPECT_EQ(deleteGraphAnnotation(panel, kMap, 2), STATUS_OK);
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Split n. 1", "Split n. 3"}));
+    EXPECT_EQ(setAnnotationCaption(panel, kMap, 2, "Split n. 2"), STATUS_OK);  // the old third is now 2
+    EXPECT_EQ(captions(), (std::vector<std::string>{"Split n. 1", "Split n. 2"}));
+    EXPECT_EQ(addGraphAnnotation(panel, kMap, 4, 4, "Split n. 3", 0, 0), 3);
+
+    for (int bad : {0, 4, -2}) {
+        EXPECT_LT(deleteGraphAnnotation(panel, kMap, bad), 0);
+        EXPECT_LT(setAnnotationPosition(panel, kMap, bad, 0, 0), 0);
+    }
+    int count = 0;
+    getAnnotationCount(panel, kMap, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(deleteGraphAnnotation(panel, kMap, -1), STATUS_OK);
+    getAnnotationCount(panel, kMap, count);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(addGraphAnnotation(panel, kMap, 0, 0, "", 0, 0), 1);  // numbering restarts
+    EXPECT_EQ(deleteGraphPlot(panel, kMap, -1), STATUS_OK);         // plots' delete-all leaves it
+    getAnnotationCount(panel, kMap, count);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
+    setRange(kFree, Axis::X, 0, 100);
+    setRange(kFree, Axis::LeftY, 0, 100);
+    setGraphAttr(panel, kFree, GraphAttr::PlotBgColour, 0x000000);
+    setGraphAttr(panel, kFree, GraphAttr::GridColour, TRANSPARENT);
+    line(kFree, {0, 100}, {50, 50}, kRed);
+    line(kFree, {0, 100}, {80, 80}, TRANSPARENT);
+    setGraphCursor(panel, kFree, 1, 25, 75);
+    setCursorAttr(panel, kFree, 1, CursorAttr::Colour, kGreen);
+    setCursorAttr(panel, kFree, 2, CursorAttr::Colour, TRANSPARENT);
+    addGraphAnnotation(panel, kFree, 75, 25, "", 0, 0);
+    setAnnotationAttr(panel, kFree, 1, AnnotationAttr::GlyphStyle, 1);
+    setAnnotationAttr(panel, kFree, 1, AnnotationAttr::GlyphColour, kBlue);
+
+    auto& g = widget(kFree);
+    const detail::Transform t = g.transform();
+    auto render = [&] {
+        QImage image(g.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        g.paint(painter);
+        return image;
+    };
+    auto at = [&](const QImage& image, double x, double y) {
+        return static_cast<int>(image.pixel(std::lround(t.px(x)), std::lround(t.py(y))) & 0xFFFFFF);
+    };
+    QImage image = render();
+    EXPECT_EQ(at(image, 60, 50), kRed);      // the trace
+    EXPECT_EQ(at(image, 60, 80), 0x000000);  // the transparent trace is not drawn
+    EXPECT_EQ(at(image, 25, 10), kGreen);    // the cursor's vertical line
+    EXPECT_EQ(at(image, 90, 75), kGreen);    // and its horizontal one
+    EXPECT_EQ(at(image, 75, 25), kBlue);     // the annotation's glyph
+    EXPECT_EQ(at(image, 40, 30), 0x000000);  // plain plot area
+
+    // Moving the cursor leaves the trace where it was and clears its old place.
+    setGraphCursor(panel, kFree, 1, 60, 90);
+    image = render();
+    EXPECT_EQ(at(image, 25, 10), 0x000000);
+    EXPECT_EQ(at(image, 60, 10), kGreen);
+    EXPECT_EQ(at(image, 40, 50), kRed);
+    // A plot added on top shows without any other change.
+    plotLine(panel, kFree, 0, 30, 100, 30, kBlue);
+    image = render();
+    EXPECT_EQ(at(image, 40, 30), kBlue);
+    EXPECT_EQ(at(image, 40, 50), kRed);
+}
+
+TEST_F(Graph, UserDragsTheMainCursor) {
+    setRange(kFree, Axis::X, 0, 100);
+    setRange(kFree, Axis::LeftY, 0, 100);
+    auto& g = widget(kFree);
+    const detail::Transform t = g.transform();
+    auto pixel = [&](double x, double y) { return QPoint(std::lround(t.px(x)), std::lround(t.py(y))); };
+    double x = 0, y = 0;
+
+    // Cursor 1 hidden: cursor 2 is the main one; it lands where the user clicks, free in X and Y.
+    setCursorAttr(panel, kFree, 1, CursorAttr::Colour, TRANSPARENT);
+    setGraphCursor(panel, kFree, 1, 50, 50);
+    setGraphCursor(panel, kFree, 2, 10, 10);
+    QTest::mousePress(&g, Qt::LeftButton, {}, pixel(30, 70));
+    QTest::mouseMove(&g, pixel(40, 60));
+    QTest::mouseRelease(&g, Qt::LeftButton, {}, pixel(40, 60));
+    EXPECT_EQ(events,
+              (std::vector<Event>{
+                  {kFree, EVENT_VAL_CHANGED, 2}, {kFree, EVENT_VAL_CHANGED, 2}, {kFree, EVENT_COMMIT, 2}}));
+    getGraphCursor(panel, kFree, 2, x, y);
+    EXPECT_NEAR(x, 40, 0.5);
+    EXPECT_NEAR(y, 60, 0.5);
+    getGraphCursor(panel, kFree, 1, x, y);
+    EXPECT_EQ(std::pair(x, y), std::pair(50.0, 50.0));  // the hidden cursor keeps its place
+
+    // A disabled cursor is not moved either; with none left, a click does nothing.
+    events.clear();
+    setCursorAttr(panel, kFree, 2, CursorAttr::Enabled, 0);
+    QTest::mouseClick(&g, Qt::LeftButton, {}, pixel(80, 20));
+    EXPECT_TRUE(events.empty());
+    QTest::mouseDClick(&g, Qt::RightButton, {}, pixel(80, 20));
+    QTest::mouseDClick(&g, Qt::LeftButton, {}, pixel(80, 20));
+    EXPECT_NE(std::find(events.begin(), events.end(), Event{kFree, EVENT_RIGHT_DOUBLE_CLICK, 0}),
+              events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), Event{kFree, EVENT_LEFT_DOUBLE_CLICK, 0}),
+              events.end());
+    EXPECT_EQ(g.contextMenuPolicy(), Qt::PreventContextMenu);
+}
+
+TEST_F(Graph, UserDropsAMapCursorOnTheTrack) {
+    setRange(kMap, Axis::X, 0, 100);
+    setRange(kMap, Axis::LeftY, 0, 100);
+    const int track = line(kMap, {10, 50, 90}, {10, 90, 10}, TRANSPARENT);
+    auto& g = widget(kMap);
+    const detail::Transform t = g.transform();
+    QTest::mouseClick(&g, Qt::LeftButton, {}, QPoint(std::lround(t.px(55)), std::lround(t.py(80))));
+    EXPECT_EQ(events, (std::vector<Event>{{kMap, EVENT_VAL_CHANGED, 1}, {kMap, EVENT_COMMIT, 1}}));
+    int plot = 0, index = 0;
+    getGraphCursorIndex(panel, kMap, 1, plot, index);
+    EXPECT_EQ(std::pair(plot, index), std::pair(track, 1));
+}
+
+}  // namespace
