@@ -2,8 +2,6 @@
 #include "platform/files.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -13,11 +11,13 @@
 #include <cmath>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
 #include <stdio.h>
 
+#include "platform/files_io.h"
 #include "platform/text.h"
 
 namespace fs = std::filesystem;
@@ -27,21 +27,23 @@ namespace platform {
 namespace {
 
 constexpr char kLogicalSeparator = '\\';
-constexpr qint64 kCopyChunk = 1 << 20;
+constexpr std::size_t kCopyChunk = 1 << 20;
+
+// "/a/./b/../c/" -> "/a/c", byte for byte otherwise.
+std::string cleanHostPath(std::string_view path) {
+    std::string clean = fs::path(path).lexically_normal().string();
+    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
+    return clean;
+}
 
 // Drive letters are stored lower case. The table starts with c: at the user's home folder.
 std::map<char, std::string>& driveTable() {
-    static std::map<char, std::string> table = {{'c', QDir::homePath().toStdString()}};
+    static std::map<char, std::string> table = {{'c', cleanHostPath(QDir::homePath().toStdString())}};
     return table;
 }
 
 char driveKey(char drive) {
     return (drive >= 'A' && drive <= 'Z') ? static_cast<char>(drive - 'A' + 'a') : drive;
-}
-
-std::string cleanHostFolder(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
 }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -101,57 +103,36 @@ std::string resolve(std::string_view logical) {
     return host.string();
 }
 
-QString qtPath(std::string_view logical, bool& ok) {
-    const std::string host = resolve(logical);
-    ok = !host.empty();
-    return QString::fromStdString(host);
+fileio::Descriptor openLogical(std::string_view path) {
+    const std::string host = resolve(path);
+    return host.empty() ? fileio::Descriptor() : fileio::openForReading(host);
 }
 
-// Writes through a temporary file in the same folder; the target changes only at the commit.
-template <typename Fill>
-int replaceFile(std::string_view path, Fill fill) {
-    bool ok = false;
-    const QString host = qtPath(path, ok);
-    if (!ok) return -1;
-    QSaveFile file(host);
-    if (!file.open(QIODevice::WriteOnly)) return -1;
-    if (!fill(file)) {
-        file.cancelWriting();
-        return -1;
-    }
-    return file.commit() ? 0 : -1;
-}
-
-bool writeAll(QIODevice& dev, const char* data, qint64 size) {
-    while (size > 0) {
-        const qint64 written = dev.write(data, size);
-        if (written <= 0) return false;
-        data += written;
-        size -= written;
-    }
-    return true;
+// Writes through a temporary file in the same folder; the target changes only once all is written.
+int replaceFile(std::string_view path, const std::function<bool(int fd)>& fill) {
+    const std::string host = resolve(path);
+    return !host.empty() && fileio::replaceAtomically(host, fill) ? 0 : -1;
 }
 
 std::optional<std::string> readWhole(std::string_view path) {
-    bool ok = false;
-    QFile file(qtPath(path, ok));
-    if (!ok || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    const std::string host = resolve(path);
+    return host.empty() ? std::nullopt : fileio::readAllBytes(host);
 }
 
-// Fixed-size little-endian records read straight into the caller's array; only whole records count.
+// Fixed-size little-endian records read straight into the caller's array; only whole records count, and
+// no more are read than the file holds, so the rest of the array is untouched.
 template <typename T>
 int readStream(std::string_view path, T* out, int n) {
     if (n < 0 || (n > 0 && !out)) return -1;
-    bool ok = false;
-    QFile file(qtPath(path, ok));
-    if (!ok || !file.open(QIODevice::ReadOnly)) return -1;
-    const qint64 available = file.size() / static_cast<qint64>(sizeof(T));
-    const qint64 wanted = std::min<qint64>(n, available);
-    const qint64 got = file.read(reinterpret_cast<char*>(out), wanted * static_cast<qint64>(sizeof(T)));
+    const fileio::Descriptor fd = openLogical(path);
+    if (!fd.valid()) return -1;
+    const long long available = fileio::sizeOf(fd.get()) / static_cast<long long>(sizeof(T));
+    const long long wanted = std::min<long long>(n, available);
+    if (wanted < 0) return -1;
+    const long long got = fileio::readUpTo(fd.get(), reinterpret_cast<char*>(out),
+                                           static_cast<std::size_t>(wanted) * sizeof(T));
     if (got < 0) return -1;
-    const int count = static_cast<int>(got / static_cast<qint64>(sizeof(T)));
+    const int count = static_cast<int>(got / static_cast<long long>(sizeof(T)));
     if constexpr (std::endian::native == std::endian::big) {
         for (int i = 0; i < count; ++i) {
             auto bytes = std::bit_cast<std::array<unsigned char, sizeof(T)>>(out[i]);
@@ -165,14 +146,14 @@ int readStream(std::string_view path, T* out, int n) {
 template <typename T>
 int writeStream(std::string_view path, const T* values, int n) {
     if (n < 0 || (n > 0 && !values)) return -1;
-    const int status = replaceFile(path, [&](QSaveFile& file) {
+    const int status = replaceFile(path, [&](int fd) {
         if constexpr (std::endian::native == std::endian::little) {
-            return writeAll(file, reinterpret_cast<const char*>(values), qint64(n) * qint64(sizeof(T)));
+            return fileio::writeFully(fd, reinterpret_cast<const char*>(values), std::size_t(n) * sizeof(T));
         } else {
             for (int i = 0; i < n; ++i) {
                 auto bytes = std::bit_cast<std::array<char, sizeof(T)>>(values[i]);
                 std::reverse(bytes.begin(), bytes.end());
-                if (!writeAll(file, bytes.data(), sizeof(T))) return false;
+                if (!fileio::writeFully(fd, bytes.data(), sizeof(T))) return false;
             }
             return true;
         }
@@ -238,9 +219,7 @@ int writeNumbers(std::string_view path, const T* values, int n, int perLine) {
         text += numberText(values[i]);
         text += ((i + 1) % perLine == 0 || i + 1 == n) ? "\r\n" : "\t";
     }
-    const int status = replaceFile(path, [&](QSaveFile& file) {
-        return writeAll(file, text.data(), static_cast<qint64>(text.size()));
-    });
+    const int status = replaceFile(path, [&](int fd) { return fileio::writeFully(fd, text.data(), text.size()); });
     return status < 0 ? status : n;
 }
 
@@ -283,7 +262,11 @@ std::vector<std::string> listFolder(std::string_view path, Keep keep) {
 }  // namespace
 
 void setDriveRoot(char drive, std::string hostFolder) {
-    driveTable()[driveKey(drive)] = cleanHostFolder(std::move(hostFolder));
+    if (hostFolder.empty()) {
+        driveTable().erase(driveKey(drive));  // no folder: the drive is unmapped
+        return;
+    }
+    driveTable()[driveKey(drive)] = cleanHostPath(hostFolder);
 }
 
 void clearDriveRoots() { driveTable().clear(); }
@@ -297,17 +280,15 @@ std::string driveRoot(char drive) {
 std::string hostPath(std::string_view logical) { return resolve(logical); }
 
 std::string logicalPath(std::string_view host) {
-    const std::string wanted = QDir::cleanPath(QString::fromUtf8(host.data(), qsizetype(host.size()))).toStdString();
+    const std::string wanted = cleanHostPath(host);
     char bestDrive = 0;
     std::size_t bestLength = 0;
-    for (const auto& [drive, root] : driveTable()) {
-        const std::string cleanRoot = QDir::cleanPath(QString::fromStdString(root)).toStdString();
-        const bool under = wanted == cleanRoot ||
-                           (wanted.starts_with(cleanRoot) &&
-                            (cleanRoot.ends_with('/') || wanted[cleanRoot.size()] == '/'));
-        if (under && cleanRoot.size() >= bestLength) {
+    for (const auto& [drive, root] : driveTable()) {  // roots are stored clean
+        const bool under = wanted == root || (wanted.starts_with(root) &&
+                                              (root.ends_with('/') || wanted[root.size()] == '/'));
+        if (under && root.size() >= bestLength) {
             bestDrive = drive;
-            bestLength = cleanRoot.size();
+            bestLength = root.size();
         }
     }
     if (!bestDrive) return {};
@@ -319,25 +300,18 @@ std::string logicalPath(std::string_view host) {
 
 int readByteImage(std::string_view path, char* buf, int n) {
     if (n < 0 || (n > 0 && !buf)) return -1;
-    bool ok = false;
-    QFile file(qtPath(path, ok));
-    if (!ok || !file.open(QIODevice::ReadOnly)) return -1;
-    const qint64 got = file.read(buf, n);
+    const fileio::Descriptor fd = openLogical(path);
+    if (!fd.valid()) return -1;
+    const long long got = fileio::readUpTo(fd.get(), buf, static_cast<std::size_t>(n));
     return got < 0 ? -1 : static_cast<int>(got);
 }
 
 int writeByteImage(std::string_view path, const char* buf, int n, bool append) {
     if (n < 0 || (n > 0 && !buf)) return -1;
-    if (!append) {
-        const int status = replaceFile(path, [&](QSaveFile& file) { return writeAll(file, buf, n); });
-        return status < 0 ? status : n;
-    }
-    bool ok = false;
-    QFile file(qtPath(path, ok));
-    if (!ok || !file.open(QIODevice::WriteOnly | QIODevice::Append)) return -1;
-    const bool written = writeAll(file, buf, n) && file.flush();
-    file.close();
-    return written && file.error() == QFileDevice::NoError ? n : -1;
+    const auto size = static_cast<std::size_t>(n);
+    if (!append) return replaceFile(path, [&](int fd) { return fileio::writeFully(fd, buf, size); }) < 0 ? -1 : n;
+    const std::string host = resolve(path);
+    return !host.empty() && fileio::appendBytes(host, buf, size) ? n : -1;
 }
 
 int readNumberArray(std::string_view path, double* out, int n) {
@@ -396,10 +370,7 @@ bool folderExists(std::string_view path) {
 }
 
 int testOpenRead(std::string_view path) {
-    if (!fileExists(path)) return -1;
-    bool ok = false;
-    QFile file(qtPath(path, ok));
-    return ok && file.open(QIODevice::ReadOnly) ? 0 : -1;
+    return openLogical(path).valid() ? 0 : -1;
 }
 
 int makeFolder(std::string_view path) {
@@ -447,18 +418,15 @@ int renameFile(std::string_view from, std::string_view to) {
 }
 
 int copyFile(std::string_view from, std::string_view to) {
-    if (!fileExists(from)) return -1;
-    bool ok = false;
-    QFile source(qtPath(from, ok));
-    if (!ok || !source.open(QIODevice::ReadOnly)) return -1;
-    return replaceFile(to, [&](QSaveFile& file) {
-        QByteArray chunk;
-        do {
-            chunk = source.read(kCopyChunk);
-            if (source.error() != QFileDevice::NoError) return false;
-            if (!writeAll(file, chunk.constData(), chunk.size())) return false;
-        } while (!chunk.isEmpty());
-        return true;
+    const fileio::Descriptor source = openLogical(from);
+    if (!source.valid()) return -1;
+    std::vector<char> chunk(kCopyChunk);
+    return replaceFile(to, [&](int fd) {
+        for (;;) {
+            const long long got = fileio::readUpTo(source.get(), chunk.data(), chunk.size());
+            if (got < 0 || !fileio::writeFully(fd, chunk.data(), static_cast<std::size_t>(got))) return false;
+            if (static_cast<std::size_t>(got) < chunk.size()) return true;
+        }
     });
 }
 

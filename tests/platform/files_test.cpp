@@ -38,6 +38,7 @@ TEST(LogicalPaths, MapDriveSeparatorsAndExistingComponentsWhateverTheirCase) {
     fs::create_directories(c + "/Data/2024");
     fs::create_directories(c + "/ABC");
     fs::create_directories(c + "/abc");
+    fs::create_directories(c + "/Mugello\xE8");  // a single-byte name that is not UTF-8
 
     struct Case {
         const char* logical;
@@ -47,6 +48,7 @@ TEST(LogicalPaths, MapDriveSeparatorsAndExistingComponentsWhateverTheirCase) {
         {"C:\\data\\2024", c + "/Data/2024"},               // existing components found ignoring case
         {"c:\\DATA\\2024\\New\\Run.TDF", c + "/Data/2024/New/Run.TDF"},  // missing ones keep the program's case
         {"c:\\Abc", c + "/ABC"},                            // first match in name order
+        {"c:\\MUGELLO\xE8\\x", c + "/Mugello\xE8/x"},      // bytes above ASCII kept as they are
         {"c:\\", c},
         {"c:", c},
         {"c:\\data\\x\\..\\2024\\", c + "/Data/2024"},
@@ -79,6 +81,9 @@ TEST(ByteImages, ShortOrMissingFilesLeaveTheRestOfTheBuffer) {
     EXPECT_LT(platform::readByteImage("c:\\cfg\\missing.cfg", buf, sizeof buf), 0);
     EXPECT_LT(platform::readByteImage("c:\\cfg", buf, sizeof buf), 0);
     EXPECT_EQ(std::string(buf, sizeof buf), "yyyyyyyy");
+
+    putHostFile(drives.host() + "/cfg/Pilota\xE8.nam", "n");
+    EXPECT_EQ(platform::readByteImage("c:\\cfg\\PILOTA\xE8.NAM", buf, sizeof buf), 1);
 }
 
 TEST(ByteImages, WholeWritesReplaceAndAppendsExtend) {

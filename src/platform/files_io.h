@@ -1,0 +1,42 @@
+// Byte-exact host file I/O under the file services: host names are passed through unchanged, and a whole
+// file is replaced through a temporary file in the same folder, synced, then renamed over the target.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform::fileio {
+
+// An open descriptor, closed on destruction.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&&) = delete;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Opens an existing file (not a folder) for reading; invalid on failure.
+Descriptor openForReading(const std::string& host);
+// Reads until `size` bytes or the end of the file; the count read, < 0 on a read error.
+long long readUpTo(int fd, char* buf, std::size_t size);
+bool writeFully(int fd, const char* data, std::size_t size);
+long long sizeOf(int fd);  // < 0 on error
+
+std::optional<std::string> readAllBytes(const std::string& host);
+
+// `fill` writes the new content to the descriptor it is given; the target changes only when it returns
+// true and the temporary file is safely on disk.
+bool replaceAtomically(const std::string& host, const std::function<bool(int fd)>& fill);
+bool appendBytes(const std::string& host, const char* data, std::size_t size);
+
+}  // namespace platform::fileio
