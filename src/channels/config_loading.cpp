@@ -1,0 +1,175 @@
+#include "channels/config_loading.h"
+
+#include "channels/channel_state.h"
+#include "channels/channel_types.h"
+#include "channels/config_files.h"
+#include "channels/settings_unpack.h"
+#include "core/run.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+namespace channels {
+
+ChannelHooks hooks;
+
+namespace {
+
+constexpr char kCfgSpec[] = "*.cfg";
+constexpr int kDefaultSlots = kDisplayRows + 2;  // rows 1 to 18 and spare slots 1 and 2
+
+void showError(const char* en, const char* it) { platform::messagePopup(core::tr("ERROR", "ERRORE"), core::tr(en, it)); }
+
+bool chooseConfigFile(platform::FileButton button, const char* title, std::string& chosen) {
+    const std::string folder = configFolder();
+    platform::FileSelect request;
+    request.startFolder = folder;
+    request.defaultSpec = kCfgSpec;
+    request.typeList = kCfgSpec;
+    request.title = title;
+    request.button = button;
+    request.restrictFolder = false;
+    request.restrictExtension = true;
+    request.allowCancel = true;
+    request.allowNewFolders = false;
+    std::string path;
+    if (platform::fileSelectPopup(request, path) <= 0) return false;
+    chosen = path;
+    return true;
+}
+
+void showConfigName() { callHook(hooks.showConfigName, std::string_view(channelState.chnCfgName.data())); }
+
+}  // namespace
+
+void applyTableToRows() {
+    initChannelTypeNames();
+    assignChannelColorCodes();
+    unpackAllChannelSettings();
+}
+
+void applyDefaultRowSettings() {
+    auto& s = channelState;
+    s.rowEnable[rowSlot(1)] = 1;
+    // Only an enable of exactly 1 is drawn, and a run's presence entries may count more than one sample
+    // slot: every present channel is shown.
+    for (int row = 2; row <= kDataRows; ++row) s.rowEnable[rowSlot(row)] = core::run1.chanPresent[row] > 0 ? 1 : 0;
+    s.rowEnable[rowSlot(kSectorRow)] = 0;
+    for (int spare = 1; spare <= kSpareSlots; ++spare) s.rowEnable[spareSlot(spare)] = 0;
+    for (int slot = 0; slot < kDefaultSlots; ++slot) {
+        s.stripBand[slot] = StripBand{};
+        s.rowScaleMin[slot] = 0;
+        s.rowScaleMax[slot] = 0;
+        s.rowFilterOrder[slot] = 0;
+        s.rowFilterFreq[slot] = 0;
+    }
+    // Colours follow the run's names, so that the traces shown are painted.
+    initChannelTypeNames();
+    assignChannelColorCodes();
+}
+
+void loadLastChannelConfig() {
+    bool configRead = false;
+    if (readLastConfig()) {
+        CfgTable table;
+        configRead = readChannelConfigFile(configPath(), table);
+        if (configRead) channelState.chnCfgTable = table;
+    }
+    if (!configRead) {
+        applyDefaultRowSettings();
+        return;
+    }
+    applyTableToRows();
+    deriveConfigName();
+    showConfigName();
+}
+
+bool chooseConfigFileToLoad(std::string& chosen) {
+    return chooseConfigFile(platform::FileButton::Select, "Name of File to Load", chosen);
+}
+
+bool chooseConfigFileToSave(std::string& chosen) {
+    platform::makeFolder(configFolder());
+    return chooseConfigFile(platform::FileButton::Save, "Name of File to Save", chosen);
+}
+
+bool takeConfigFile(std::string_view path) {
+    CfgTable table;
+    if (!readChannelConfigFile(path, table)) {
+        showError("NOT A CHANNEL CONFIGURATION FILE", "IL FILE NON E' UNA CONFIGURAZIONE CANALI");
+        return false;
+    }
+    if (!setConfigPath(path)) {
+        showError("FILE PATH TOO LONG", "PERCORSO DEL FILE TROPPO LUNGO");
+        return false;
+    }
+    channelState.chnCfgTable = table;
+    return true;
+}
+
+bool saveConfigFiles(std::string_view path) {
+    const bool fits = path.size() + 2 <= kLastListReadBytes;
+    if (!fits || !writeChannelConfigFile(path) || !writeNamesFile(path)) {
+        showError("FILE NOT SAVED", "FILE NON SALVATO");
+        return false;
+    }
+    setConfigPath(path);
+    platform::messagePopup("INFO", core::tr("FILE SAVED", "FILE SALVATO"));
+    return true;
+}
+
+void loadConfigFromConfigPanel() {
+    std::string chosen;
+    if (chooseConfigFileToLoad(chosen) && takeConfigFile(chosen)) {
+        channelState.chnCfgMode = 1;
+        callHook(hooks.clearTraceMarks);
+        // The panel is refilled before the rows are unpacked: after a band drag it keeps the dragged bands.
+        callHook(hooks.refillConfigPanel);
+        applyTableToRows();
+        deriveConfigName();
+        recordLastConfig();
+        showConfigName();
+    }
+    callHook(hooks.resetChannelTableFlags);
+    callHook(hooks.plotLapTraces, 0);
+}
+
+GraphLoadWay graphLoadWay(const CompareView& view) {
+    if (view.overlayActive == 0 || (view.browserRequester == 0 && view.twoRunCompare == 0))
+        return GraphLoadWay::Single;
+    if (view.twoRunCompare == 1 || (view.compareStage == 2 && view.twoRunCompare == 0)) return GraphLoadWay::TwoRun;
+    return GraphLoadWay::None;
+}
+
+void loadConfigFromGraph() {
+    const CompareView view = hooks.compareView ? hooks.compareView() : CompareView{};
+    const GraphLoadWay way = graphLoadWay(view);
+    if (way == GraphLoadWay::None) return;
+    std::string chosen;
+    if (!chooseConfigFileToLoad(chosen) || !takeConfigFile(chosen)) return;
+    callHook(hooks.clearTraceMarks);
+    applyTableToRows();
+    callHook(hooks.resetChannelTableFlags);
+    if (way == GraphLoadWay::Single) {
+        if (view.overlayActive > 0) callHook(hooks.endSameRunCompare);
+        callHook(hooks.plotLapTraces, 0);
+    } else {
+        callHook(hooks.matchRun2Channels);
+        callHook(hooks.redrawTwoRunCompare);
+    }
+    deriveConfigName();
+    showConfigName();
+    recordLastConfig();
+}
+
+int Load2(int, int, int event, void*, int, int) {
+    if (event == platform::EVENT_COMMIT) loadConfigFromConfigPanel();
+    return 0;
+}
+
+int Load3(int, int, int event, void*, int, int) {
+    if (event == platform::EVENT_LEFT_CLICK) loadConfigFromGraph();
+    return 0;
+}
+
+}  // namespace channels

@@ -1,0 +1,282 @@
+#include <fstream>
+
+#include "channel_fixture.h"
+#include "channels/channel_types.h"
+#include "channels/config_files.h"
+#include "channels/config_loading.h"
+#include "channels/config_table.h"
+#include "core/settings.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace channeltest {
+namespace {
+
+using namespace channels;
+
+constexpr char kFolder[] = "c:\\MORVEX\\QUORVIST\\Chncfg";
+constexpr char kRaceCfg[] = "c:\\MORVEX\\QUORVIST\\Chncfg\\Race1.cfg";
+constexpr char kLastList[] = "c:\\MORVEX\\QUORVIST\\Last.lst";
+
+class ConfigLoading : public ChannelTest {
+protected:
+    void SetUp() override {
+        ChannelTest::SetUp();
+        core::settings.uiFlags = 1;
+        platform::makeFolders(kFolder);
+        hooks = ChannelHooks{};
+        hooks.clearTraceMarks = [this] { calls.push_back("clearTraceMarks"); };
+        hooks.resetChannelTableFlags = [this] { calls.push_back("resetChannelTableFlags"); };
+        hooks.plotLapTraces = [this](int mode) { calls.push_back("plotLapTraces " + std::to_string(mode)); };
+        hooks.refillConfigPanel = [this] { calls.push_back("refillConfigPanel"); };
+        hooks.showConfigName = [this](std::string_view name) { calls.push_back("showConfigName " + std::string(name)); };
+        hooks.endSameRunCompare = [this] { calls.push_back("endSameRunCompare"); };
+        hooks.matchRun2Channels = [this] { calls.push_back("matchRun2Channels"); };
+        hooks.redrawTwoRunCompare = [this] { calls.push_back("redrawTwoRunCompare"); };
+        hooks.compareView = [this] { return view; };
+    }
+    void TearDown() override {
+        hooks = ChannelHooks{};
+        core::settings.uiFlags = 0;
+        ChannelTest::TearDown();
+    }
+
+    // A configuration whose every entry is `fill`, with the enables of every type on.
+    void writeConfig(const std::string& path, int fill, int count = kCfgEntries) {
+        std::ofstream out(platform::hostPath(path));
+        for (int entry = 0; entry < count; ++entry) {
+            const bool enable = entry <= 22 || entry == 200 || entry == 201 || (entry >= 214 && entry <= 217);
+            out << (enable ? 1 : fill) << "\n";
+        }
+    }
+    void writeLastList(const std::string& text) {
+        std::string image = text;
+        image.resize(260, '\0');
+        std::ofstream(platform::hostPath(kLastList), std::ios::binary) << image;
+    }
+    std::string lastListText() {
+        std::ifstream in(platform::hostPath(kLastList), std::ios::binary);
+        std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return image.substr(0, image.find('\0'));
+    }
+    void presetRows() {
+        channelState.chnCfgTable.fill(9);
+        setConfigPath("c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg");
+        platform::copyBounded(channelState.chnCfgName.data(), channelState.chnCfgName.size(), "Old");
+    }
+
+    std::vector<std::string> calls;
+    CompareView view;
+};
+
+TEST_F(ConfigLoading, FirstUseShowsEveryPresentChannelFullHeightUnfiltered) {
+    // Presence entries count sample slots: a channel logged twice as fast shows 2.
+    core::run1.chanPresent = {0, 0, 2, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    for (int slot = 0; slot < kRowSlots; ++slot) {
+        channelState.rowEnable[slot] = 1;
+        channelState.stripBand[slot] = {40, 20};
+        channelState.rowScaleMax[slot] = 300;
+        channelState.rowFilterOrder[slot] = 4;
+    }
+    channelState.xAxisDistance = 1;
+    setConfigPath("c:\\keep.cfg");
+
+    loadLastChannelConfig();
+
+    const std::array<int, kDisplayRows> shown = {1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    for (int row = 1; row <= kDisplayRows; ++row) EXPECT_EQ(channelState.rowEnable[rowSlot(row)], shown[row - 1]) << row;
+    for (int spare = 1; spare <= kSpareSlots; ++spare) EXPECT_EQ(channelState.rowEnable[spareSlot(spare)], 0);
+    for (int slot = 0; slot < kRowSlots; ++slot) {
+        const bool kept = slot >= spareSlot(3);  // spare slots 3 to 5 keep their settings
+        EXPECT_EQ(channelState.stripBand[slot].maxPct, kept ? 40 : 100) << slot;
+        EXPECT_EQ(channelState.stripBand[slot].minPct, kept ? 20 : 0) << slot;
+        EXPECT_EQ(channelState.rowScaleMax[slot], kept ? 300 : 0) << slot;
+        EXPECT_EQ(channelState.rowFilterOrder[slot], kept ? 4 : 0) << slot;
+    }
+    EXPECT_EQ(channelState.rowColourCode[rowSlot(3)], 3);
+    EXPECT_EQ(channelState.rowColourCode[rowSlot(17)], 18);
+    EXPECT_EQ(channelState.xAxisDistance, 1);
+    EXPECT_EQ(configPath(), "c:\\keep.cfg");
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(ConfigLoading, UnreadableRecordedConfigGivesDefaultsButKeepsItsPathAndXBase) {
+    core::run1.chanPresent[3] = 1;
+    for (const std::string content : {"missing", "short"}) {
+        if (content == "short") writeConfig(kRaceCfg, 5, 100);
+        writeLastList(std::string(kRaceCfg) + "#1");
+        channelState.xAxisDistance = 0;
+        channelState.chnCfgTable.fill(9);
+        loadLastChannelConfig();
+        EXPECT_EQ(configPath(), kRaceCfg) << content;
+        EXPECT_EQ(channelState.xAxisDistance, 1) << content;
+        EXPECT_EQ(channelState.chnCfgTable[100], 9) << content;
+        EXPECT_EQ(channelState.rowEnable[rowSlot(3)], 1) << content;
+        EXPECT_EQ(channelState.stripBand[rowSlot(3)].maxPct, 100) << content;
+    }
+}
+
+TEST_F(ConfigLoading, RecordedConfigIsAppliedAtRunLoad) {
+    writeConfig(kRaceCfg, 30);
+    writeLastList(std::string(kRaceCfg) + "#1#0");
+    loadLastChannelConfig();
+    EXPECT_EQ(channelState.xAxisDistance, 1);
+    EXPECT_EQ(configPath(), kRaceCfg);
+    EXPECT_EQ(channelState.rowEnable[rowSlot(17)], 1);
+    EXPECT_EQ(channelState.stripBand[rowSlot(4)].minPct, 30);
+    EXPECT_EQ(channelState.rowFilterFreq[rowSlot(kSectorRow)], 30);
+    EXPECT_EQ(channelState.rowColourCode[rowSlot(4)], 4);
+    EXPECT_EQ(std::string(channelState.chnCfgName.data()), "Race1");
+    EXPECT_EQ(calls, std::vector<std::string>{"showConfigName Race1"});
+}
+
+TEST_F(ConfigLoading, ConfigPanelLoadAppliesRecordsAndRedraws) {
+    writeConfig(kRaceCfg, 25);
+    presetRows();
+    channelState.xAxisDistance = 1;
+    chooseFile(kRaceCfg);
+    loadConfigFromConfigPanel();
+
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0].title, "Name of File to Load");
+    EXPECT_EQ(shown[0].startFolder, kFolder);
+    EXPECT_EQ(shown[0].text, "*.cfg");
+    EXPECT_EQ(channelState.chnCfgMode, 1);
+    EXPECT_EQ(channelState.chnCfgTable[100], 25);
+    EXPECT_EQ(channelState.rowScaleMax[rowSlot(4)], 25);
+    EXPECT_EQ(configPath(), kRaceCfg);
+    EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#1");
+    const std::vector<std::string> expected = {"clearTraceMarks", "refillConfigPanel", "showConfigName Race1",
+                                               "resetChannelTableFlags", "plotLapTraces 0"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ConfigLoading, RefusedOrCancelledLoadChangesNothingButStillRedraws) {
+    writeConfig("c:\\MORVEX\\QUORVIST\\Chncfg\\short.cfg", 25, 249);
+    struct Case {
+        const char* what;
+        const char* chosen;  // nullptr: cancelled
+    };
+    for (const Case c : {Case{"cancelled", nullptr}, Case{"249 numbers", "c:\\MORVEX\\QUORVIST\\Chncfg\\short.cfg"},
+                         Case{"typed name of no file", "c:\\MORVEX\\QUORVIST\\Chncfg\\typo.cfg"}}) {
+        presetRows();
+        calls.clear();
+        shown.clear();
+        if (c.chosen) {
+            chooseFile(c.chosen);
+            acknowledge();
+        } else {
+            cancelFile();
+        }
+        loadConfigFromConfigPanel();
+        if (c.chosen) {
+            ASSERT_EQ(shown.size(), 2u) << c.what;
+            EXPECT_EQ(shown[1].title, "ERROR") << c.what;
+            EXPECT_EQ(shown[1].text, "NOT A CHANNEL CONFIGURATION FILE") << c.what;
+        }
+        EXPECT_EQ(channelState.chnCfgTable[0], 9) << c.what;
+        EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg") << c.what;
+        EXPECT_EQ(std::string(channelState.chnCfgName.data()), "Old") << c.what;
+        EXPECT_EQ(channelState.chnCfgMode, 0) << c.what;
+        EXPECT_FALSE(platform::fileExists(kLastList)) << c.what;
+        EXPECT_EQ(calls, (std::vector<std::string>{"resetChannelTableFlags", "plotLapTraces 0"})) << c.what;
+    }
+}
+
+TEST_F(ConfigLoading, GraphLoadWayFollowsTheComparisonState) {
+    struct Case {
+        CompareView view;
+        GraphLoadWay way;
+    };
+    for (const Case c : {
+             Case{{0, 0, 0, 0}, GraphLoadWay::Single},
+             Case{{0, 2, 1, 1}, GraphLoadWay::Single},  // no overlay: always the single way
+             Case{{1, 0, 0, 0}, GraphLoadWay::Single},  // same-run comparison, no browser request
+             Case{{1, 0, 1, 0}, GraphLoadWay::TwoRun},
+             Case{{1, 2, 0, 1}, GraphLoadWay::TwoRun},  // second run being chosen
+             Case{{1, 1, 0, 1}, GraphLoadWay::None},
+         }) {
+        EXPECT_EQ(graphLoadWay(c.view), c.way) << c.view.overlayActive << c.view.compareStage << c.view.twoRunCompare
+                                               << c.view.browserRequester;
+    }
+}
+
+TEST_F(ConfigLoading, GraphLoadEndsASameRunComparisonAndRecords) {
+    writeConfig(kRaceCfg, 12);
+    view = {1, 0, 0, 0};
+    chooseFile(kRaceCfg);
+    loadConfigFromGraph();
+    EXPECT_EQ(channelState.chnCfgMode, 0);
+    EXPECT_EQ(channelState.rowScaleMin[rowSlot(2)], 12);
+    EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#0");
+    const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags", "endSameRunCompare",
+                                               "plotLapTraces 0", "showConfigName Race1"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ConfigLoading, GraphLoadKeepsATwoRunComparison) {
+    writeConfig(kRaceCfg, 12);
+    view = {1, 0, 1, 0};
+    chooseFile(kRaceCfg);
+    loadConfigFromGraph();
+    const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags", "matchRun2Channels",
+                                               "redrawTwoRunCompare", "showConfigName Race1"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#0");
+}
+
+TEST_F(ConfigLoading, GraphLoadCancelledOrRefusedChangesNothing) {
+    presetRows();
+    cancelFile();
+    loadConfigFromGraph();
+    writeConfig(kRaceCfg, 12, 10);
+    chooseFile(kRaceCfg);
+    acknowledge();
+    loadConfigFromGraph();
+    view = {1, 1, 0, 1};  // no way applies: no dialog at all
+    loadConfigFromGraph();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(channelState.chnCfgTable[0], 9);
+    EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg");
+    EXPECT_FALSE(platform::fileExists(kLastList));
+}
+
+TEST_F(ConfigLoading, SaveWritesBothFilesAndSaysSo) {
+    channelState.chnCfgTable.fill(4);
+    initChannelTypeNames();
+    buildNamesText();
+    acknowledge();
+    EXPECT_TRUE(saveConfigFiles(kRaceCfg));
+    EXPECT_EQ(shown.back().title, "INFO");
+    EXPECT_EQ(shown.back().text, "FILE SAVED");
+    EXPECT_EQ(configPath(), kRaceCfg);
+    EXPECT_TRUE(platform::fileExists("c:\\MORVEX\\QUORVIST\\Chncfg\\Race1.nam"));
+    CfgTable read = {};
+    ASSERT_TRUE(readChannelConfigFile(kRaceCfg, read));
+    EXPECT_EQ(read, channelState.chnCfgTable);
+}
+
+TEST_F(ConfigLoading, FailedSaveIsReportedAndKeepsThePath) {
+    presetRows();
+    core::settings.uiFlags = 0;
+    acknowledge();
+    EXPECT_FALSE(saveConfigFiles("c:\\no such folder\\race.cfg"));
+    EXPECT_EQ(shown.back().title, "ERRORE");
+    EXPECT_EQ(shown.back().text, "FILE NON SALVATO");
+    EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg");
+}
+
+TEST_F(ConfigLoading, CancelledSaveDialogLeavesThePathAlone) {
+    presetRows();
+    platform::deleteFile(kFolder);
+    cancelFile();
+    std::string chosen = "untouched";
+    EXPECT_FALSE(chooseConfigFileToSave(chosen));
+    EXPECT_EQ(chosen, "untouched");
+    EXPECT_EQ(shown.at(0).title, "Name of File to Save");
+    EXPECT_TRUE(platform::folderExists(kFolder));
+    EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg");
+}
+
+}  // namespace
+}  // namespace channeltest
