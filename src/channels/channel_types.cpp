@@ -1,9 +1,9 @@
 #include "channels/channel_types.h"
 
 #include <array>
-#include <utility>
 
 #include "channels/channel_state.h"
+#include "core/channel_names.h"
 #include "core/run.h"
 #include "platform/text.h"
 
@@ -17,18 +17,6 @@ constexpr std::array<std::string_view, kChannelTypes> kTypeTexts = {
     "Ttfl2", "Ttfr2", "Ttrr2", "Trq  ", "Gyro ", "Tpfl ", "Tpfr ", "Tprl ", "Tprr "};
 constexpr std::string_view kYrate = "Yrate";
 constexpr std::string_view kLean = "Lean ";
-
-// Old tyre-temperature names and their current ones, in the order they are tried.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 8> kLegacyNames = {{
-    {"Tfdx ", "Ttfr "},
-    {"Tfsx ", "Ttfl "},
-    {"Trsx ", "Ttrl "},
-    {"Trdx ", "Ttrr "},
-    {"Trdx2", "Ttrr2"},
-    {"Tfdx2", "Ttfr2"},
-    {"Trsx2", "Ttrl2"},
-    {"Tfsx2", "Ttfl2"},
-}};
 
 constexpr int kFirstLabelPosition = 2;  // labels are looked up from "Speed" on, alternates included
 constexpr int kUnmatchedRowCode = 2;    // rows 3..17 that match no type share row 2's code
@@ -81,9 +69,9 @@ void assignChannelColorCodes() {
 }
 
 void normalizeChannelName(std::string& name) {
-    for (const auto& [legacy, current] : kLegacyNames) {
-        if (platform::equalsNoCase(name, legacy)) {
-            name = std::string(current);
+    for (const core::ChannelRename& rename : core::legacyTyreRenames) {
+        if (platform::equalsNoCase(name, rename.oldName)) {
+            name = rename.newName;
             break;
         }
     }

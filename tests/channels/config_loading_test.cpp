@@ -151,6 +151,21 @@ TEST_F(ConfigLoading, ConfigPanelLoadAppliesRecordsAndRedraws) {
     EXPECT_EQ(calls, expected);
 }
 
+TEST_F(ConfigLoading, NextRunOpensWithTheLoadedConfigurationAndXBase) {
+    writeConfig(kRaceCfg, 44);
+    channelState.xAxisDistance = 1;
+    chooseFile(kRaceCfg);
+    loadConfigFromConfigPanel();
+
+    resetChannelState();  // as at the next start of the program
+    loadLastChannelConfig();
+    EXPECT_EQ(channelState.xAxisDistance, 1);
+    EXPECT_EQ(configPath(), kRaceCfg);
+    EXPECT_EQ(channelState.chnCfgTable[100], 44);
+    EXPECT_EQ(channelState.rowScaleMin[rowSlot(3)], 44);
+    EXPECT_EQ(std::string(channelState.chnCfgName.data()), "Race1");
+}
+
 TEST_F(ConfigLoading, RefusedOrCancelledLoadChangesNothingButStillRedraws) {
     writeConfig("c:\\MORVEX\\QUORVIST\\Chncfg\\short.cfg", 25, 249);
     struct Case {
