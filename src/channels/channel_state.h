@@ -58,8 +58,8 @@ struct ChannelState {
     std::string lastListPath;
     std::array<char, kNamFileBytes> chnNamText = {};
     std::array<char, kCfgNameBuffer> chnCfgName = {};  // base name shown on the graph panel
-    int chnCfgMode = 0;                                 // configuration panel: 1 rows from the table
-    int xAxisDistance = 0;                              // X base of the plots: 0 time, 1 distance
+    int chnCfgMode = 0;                                // configuration panel: 1 rows from the table
+    int xAxisDistance = 0;                             // X base of the plots: 0 time, 1 distance
 };
 
 extern ChannelState channelState;

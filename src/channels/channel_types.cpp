@@ -35,8 +35,10 @@ void initChannelTypeNames() {
 
 void switchTypeSlotTexts() {
     auto& names = channelState.chnTypeName;
-    names[typeNamePosition(kTypeAx)] = std::string(platform::equalsNoCase(rowName(13), kYrate) ? kYrate : kTypeTexts[kTypeAx]);
-    names[typeNamePosition(kTypeAy)] = std::string(platform::equalsNoCase(rowName(14), kLean) ? kLean : kTypeTexts[kTypeAy]);
+    names[typeNamePosition(kTypeAx)] =
+        std::string(platform::equalsNoCase(rowName(13), kYrate) ? kYrate : kTypeTexts[kTypeAx]);
+    names[typeNamePosition(kTypeAy)] =
+        std::string(platform::equalsNoCase(rowName(14), kLean) ? kLean : kTypeTexts[kTypeAy]);
 }
 
 const std::string& rowName(int row) { return core::run1.chanName.at(static_cast<std::size_t>(row - 1)); }

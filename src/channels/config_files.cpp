@@ -58,7 +58,8 @@ bool readChannelConfigFile(std::string_view path, CfgTable& table) {
 }
 
 bool writeChannelConfigFile(std::string_view path) {
-    return platform::writeNumberArray(path, channelState.chnCfgTable.data(), kCfgEntries, kCfgValuesPerLine) >= 0;
+    return platform::writeNumberArray(path, channelState.chnCfgTable.data(), kCfgEntries,
+                                      kCfgValuesPerLine) >= 0;
 }
 
 std::string companionNamesPath(std::string_view cfgPath) {
@@ -91,8 +92,8 @@ bool setConfigPath(std::string_view path) {
 }
 
 bool recordLastConfig() {
-    const std::string text = platform::format("%.*s#%i", static_cast<int>(configPath().size()), configPath().data(),
-                                              channelState.xAxisDistance);
+    const std::string text = platform::format("%.*s#%i", static_cast<int>(configPath().size()),
+                                              configPath().data(), channelState.xAxisDistance);
     if (text.size() > kLastListReadBytes) return false;
     putPathText(text);
     const bool written = writeLastList();

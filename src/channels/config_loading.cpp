@@ -18,7 +18,9 @@ namespace {
 constexpr char kCfgSpec[] = "*.cfg";
 constexpr int kDefaultSlots = kDisplayRows + 2;  // rows 1 to 18 and spare slots 1 and 2
 
-void showError(const char* en, const char* it) { platform::messagePopup(core::tr("ERROR", "ERRORE"), core::tr(en, it)); }
+void showError(const char* en, const char* it) {
+    platform::messagePopup(core::tr("ERROR", "ERRORE"), core::tr(en, it));
+}
 
 bool chooseConfigFile(platform::FileButton button, const char* title, std::string& chosen) {
     const std::string folder = configFolder();
@@ -53,7 +55,8 @@ void applyDefaultRowSettings() {
     s.rowEnable[rowSlot(1)] = 1;
     // Only an enable of exactly 1 is drawn, and a run's presence entries may count more than one sample
     // slot: every present channel is shown.
-    for (int row = 2; row <= kDataRows; ++row) s.rowEnable[rowSlot(row)] = core::run1.chanPresent[row] > 0 ? 1 : 0;
+    for (int row = 2; row <= kDataRows; ++row)
+        s.rowEnable[rowSlot(row)] = core::run1.chanPresent[row] > 0 ? 1 : 0;
     s.rowEnable[rowSlot(kSectorRow)] = 0;
     for (int spare = 1; spare <= kSpareSlots; ++spare) s.rowEnable[spareSlot(spare)] = 0;
     for (int slot = 0; slot < kDefaultSlots; ++slot) {
@@ -137,7 +140,8 @@ void loadConfigFromConfigPanel() {
 GraphLoadWay graphLoadWay(const CompareView& view) {
     if (view.overlayActive == 0 || (view.browserRequester == 0 && view.twoRunCompare == 0))
         return GraphLoadWay::Single;
-    if (view.twoRunCompare == 1 || (view.compareStage == 2 && view.twoRunCompare == 0)) return GraphLoadWay::TwoRun;
+    if (view.twoRunCompare == 1 || (view.compareStage == 2 && view.twoRunCompare == 0))
+        return GraphLoadWay::TwoRun;
     return GraphLoadWay::None;
 }
 

@@ -23,9 +23,9 @@ struct ChannelHooks {
     std::function<void()> refillConfigPanel;       // the CHANNEL CONFIG panel from the rows
     std::function<void(std::string_view name)> showConfigName;  // the configuration name on the graph
     std::function<CompareView()> compareView;
-    std::function<void()> endSameRunCompare;     // overlay and stage to 0, then the single-run view
-    std::function<void()> matchRun2Channels;     // second run's rows take the settings by name
-    std::function<void()> redrawTwoRunCompare;   // zero lines, lap labels and times, both runs, lap buttons
+    std::function<void()> endSameRunCompare;    // overlay and stage to 0, then the single-run view
+    std::function<void()> matchRun2Channels;    // second run's rows take the settings by name
+    std::function<void()> redrawTwoRunCompare;  // zero lines, lap labels and times, both runs, lap buttons
 };
 
 extern ChannelHooks hooks;

@@ -33,7 +33,7 @@ struct ExpectedDialog {
 };
 
 class ChannelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         channels::resetChannelState();
         setRowNames(offloadNames());

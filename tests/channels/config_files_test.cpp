@@ -1,10 +1,11 @@
+#include "channels/config_files.h"
+
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "channel_fixture.h"
 #include "channels/channel_types.h"
-#include "channels/config_files.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -16,7 +17,7 @@ using namespace channels;
 constexpr char kRaceCfg[] = "c:\\MORVEX\\QUORVIST\\Chncfg\\Race1.cfg";
 
 class ConfigFiles : public ChannelTest {
-protected:
+  protected:
     std::string hostText(const std::string& logical) {
         std::ifstream in(platform::hostPath(logical), std::ios::binary);
         std::stringstream text;
@@ -36,7 +37,8 @@ protected:
 };
 
 TEST_F(ConfigFiles, TableRoundTripsOneNumberALine) {
-    for (int entry = 0; entry < kCfgEntries; ++entry) channelState.chnCfgTable[entry] = entry % 3 == 0 ? -entry : entry;
+    for (int entry = 0; entry < kCfgEntries; ++entry)
+        channelState.chnCfgTable[entry] = entry % 3 == 0 ? -entry : entry;
     platform::makeFolders("c:\\MORVEX\\QUORVIST\\Chncfg");
     ASSERT_TRUE(writeChannelConfigFile(kRaceCfg));
     std::istringstream lines(hostText(kRaceCfg));
@@ -57,7 +59,8 @@ TEST_F(ConfigFiles, TableRoundTripsOneNumberALine) {
 
 TEST_F(ConfigFiles, ReaderTakesTheFirst250NumbersOrNothing) {
     std::string spaced;
-    for (int entry = 0; entry < kCfgEntries; ++entry) spaced += std::to_string(entry) + (entry % 2 ? "\t" : "  \n");
+    for (int entry = 0; entry < kCfgEntries; ++entry)
+        spaced += std::to_string(entry) + (entry % 2 ? "\t" : "  \n");
     struct Case {
         const char* what;
         std::string text;
@@ -95,9 +98,10 @@ TEST_F(ConfigFiles, NamesFileListsTheTypesAsStored) {
     EXPECT_EQ(channelState.chnNamPath, "c:\\sets.old\\race.nam");
     const std::string image = hostText("c:\\sets.old\\race.nam");
     ASSERT_EQ(image.size(), 200u);
-    EXPECT_EQ(image.substr(0, 173),
-              "Space Rpm   Speed Valve Ped1  Ped2  Valvp Steer Ttrr  Ttfr  Ttfl  Ttrl  Yrate Ay    TH20  CHT   "
-              "EGT   SECT  Det   Ttrl2 Ttfl2 Ttfr2 Ttrr2 Trq   Gyro  Tpfl  Tpfr  Tprl  Tprr ");
+    EXPECT_EQ(
+        image.substr(0, 173),
+        "Space Rpm   Speed Valve Ped1  Ped2  Valvp Steer Ttrr  Ttfr  Ttfl  Ttrl  Yrate Ay    TH20  CHT   "
+        "EGT   SECT  Det   Ttrl2 Ttfl2 Ttfr2 Ttrr2 Trq   Gyro  Tpfl  Tpfr  Tprl  Tprr ");
     EXPECT_EQ(image.substr(173), std::string(27, '\0'));
     EXPECT_FALSE(platform::fileExists("c:\\sets.nam"));
 }

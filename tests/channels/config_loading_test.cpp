@@ -1,9 +1,10 @@
+#include "channels/config_loading.h"
+
 #include <fstream>
 
 #include "channel_fixture.h"
 #include "channels/channel_types.h"
 #include "channels/config_files.h"
-#include "channels/config_loading.h"
 #include "channels/config_table.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -19,7 +20,7 @@ constexpr char kRaceCfg[] = "c:\\MORVEX\\QUORVIST\\Chncfg\\Race1.cfg";
 constexpr char kLastList[] = "c:\\MORVEX\\QUORVIST\\Last.lst";
 
 class ConfigLoading : public ChannelTest {
-protected:
+  protected:
     void SetUp() override {
         ChannelTest::SetUp();
         core::settings.uiFlags = 1;
@@ -29,7 +30,9 @@ protected:
         hooks.resetChannelTableFlags = [this] { calls.push_back("resetChannelTableFlags"); };
         hooks.plotLapTraces = [this](int mode) { calls.push_back("plotLapTraces " + std::to_string(mode)); };
         hooks.refillConfigPanel = [this] { calls.push_back("refillConfigPanel"); };
-        hooks.showConfigName = [this](std::string_view name) { calls.push_back("showConfigName " + std::string(name)); };
+        hooks.showConfigName = [this](std::string_view name) {
+            calls.push_back("showConfigName " + std::string(name));
+        };
         hooks.endSameRunCompare = [this] { calls.push_back("endSameRunCompare"); };
         hooks.matchRun2Channels = [this] { calls.push_back("matchRun2Channels"); };
         hooks.redrawTwoRunCompare = [this] { calls.push_back("redrawTwoRunCompare"); };
@@ -84,7 +87,8 @@ TEST_F(ConfigLoading, FirstUseShowsEveryPresentChannelFullHeightUnfiltered) {
     loadLastChannelConfig();
 
     const std::array<int, kDisplayRows> shown = {1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
-    for (int row = 1; row <= kDisplayRows; ++row) EXPECT_EQ(channelState.rowEnable[rowSlot(row)], shown[row - 1]) << row;
+    for (int row = 1; row <= kDisplayRows; ++row)
+        EXPECT_EQ(channelState.rowEnable[rowSlot(row)], shown[row - 1]) << row;
     for (int spare = 1; spare <= kSpareSlots; ++spare) EXPECT_EQ(channelState.rowEnable[spareSlot(spare)], 0);
     for (int slot = 0; slot < kRowSlots; ++slot) {
         const bool kept = slot >= spareSlot(3);  // spare slots 3 to 5 keep their settings
@@ -172,8 +176,9 @@ TEST_F(ConfigLoading, RefusedOrCancelledLoadChangesNothingButStillRedraws) {
         const char* what;
         const char* chosen;  // nullptr: cancelled
     };
-    for (const Case c : {Case{"cancelled", nullptr}, Case{"249 numbers", "c:\\MORVEX\\QUORVIST\\Chncfg\\short.cfg"},
-                         Case{"typed name of no file", "c:\\MORVEX\\QUORVIST\\Chncfg\\typo.cfg"}}) {
+    for (const Case c :
+         {Case{"cancelled", nullptr}, Case{"249 numbers", "c:\\MORVEX\\QUORVIST\\Chncfg\\short.cfg"},
+          Case{"typed name of no file", "c:\\MORVEX\\QUORVIST\\Chncfg\\typo.cfg"}}) {
         presetRows();
         calls.clear();
         shown.clear();
@@ -211,8 +216,8 @@ TEST_F(ConfigLoading, GraphLoadWayFollowsTheComparisonState) {
              Case{{1, 2, 0, 1}, GraphLoadWay::TwoRun},  // second run being chosen
              Case{{1, 1, 0, 1}, GraphLoadWay::None},
          }) {
-        EXPECT_EQ(graphLoadWay(c.view), c.way) << c.view.overlayActive << c.view.compareStage << c.view.twoRunCompare
-                                               << c.view.browserRequester;
+        EXPECT_EQ(graphLoadWay(c.view), c.way)
+            << c.view.overlayActive << c.view.compareStage << c.view.twoRunCompare << c.view.browserRequester;
     }
 }
 
@@ -224,8 +229,9 @@ TEST_F(ConfigLoading, GraphLoadEndsASameRunComparisonAndRecords) {
     EXPECT_EQ(channelState.chnCfgMode, 0);
     EXPECT_EQ(channelState.rowScaleMin[rowSlot(2)], 12);
     EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#0");
-    const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags", "endSameRunCompare",
-                                               "plotLapTraces 0", "showConfigName Race1"};
+    const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags",
+                                               "endSameRunCompare", "plotLapTraces 0",
+                                               "showConfigName Race1"};
     EXPECT_EQ(calls, expected);
 }
 
@@ -234,8 +240,9 @@ TEST_F(ConfigLoading, GraphLoadKeepsATwoRunComparison) {
     view = {1, 0, 1, 0};
     chooseFile(kRaceCfg);
     loadConfigFromGraph();
-    const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags", "matchRun2Channels",
-                                               "redrawTwoRunCompare", "showConfigName Race1"};
+    const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags",
+                                               "matchRun2Channels", "redrawTwoRunCompare",
+                                               "showConfigName Race1"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#0");
 }
