@@ -1,0 +1,478 @@
+// Control widgets: one fitting Qt widget per kind, the user's actions on it turned into the program's
+// events. Values set from code go through setters that block the widgets' signals, so only the user
+// (or a timer) ever raises an event.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDial>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <cmath>
+
+#include "platform/detail/control_numbers.h"
+#include "platform/detail/control_widgets.h"
+#include "platform/detail/host.h"
+#include "platform/detail/runtime_state.h"
+
+namespace platform::detail {
+
+namespace {
+
+constexpr int UNLIMITED_ENTRY_LENGTH = 32767;
+
+// A user action on a live control: keep the stored value in step with the widget, then raise events.
+void userEvents(int panel, int control, std::initializer_list<int> events) {
+    QtDelivery delivery;
+    for (int event : events) {
+        if (!findControl(panel, control)) return;  // discarded by the previous event's callback
+        dispatchCtrlEvent(panel, control, event, 0, 0);
+    }
+}
+
+bool isPressOrRelease(QEvent::Type t) {
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+}
+
+// Kinds whose value the user changes by mouse or keys; as indicators they keep their value.
+bool lockedIndicator(const Control& c) {
+    if (!c.indicator) return false;
+    switch (c.kind) {
+    case Kind::Numeric:
+    case Kind::Ring:
+    case Kind::PictureRing:
+    case Kind::CheckBox:
+    case Kind::Toggle:
+    case Kind::ListBox: return true;
+    default: return false;
+    }
+}
+
+QWidget* makeButton(Control& c, QWidget* parent, bool checkable) {
+    auto* b = new QPushButton(toQString(c.label), parent);
+    b->setCheckable(checkable);
+    const int panel = c.panel, id = c.id;
+    QObject::connect(b, &QPushButton::clicked, b, [panel, id, checkable](bool checked) {
+        if (Control* c = findControl(panel, id); c && checkable) {
+            c->number = checked ? 1 : 0;
+            applyLook(*c);
+        }
+        userEvents(panel, id, {EVENT_COMMIT});
+    });
+    return b;
+}
+
+QWidget* makeCheckBox(Control& c, QWidget* parent) {
+    auto* b = new QCheckBox(toQString(c.label), parent);
+    const int panel = c.panel, id = c.id;
+    QObject::connect(b, &QCheckBox::clicked, b, [panel, id](bool checked) {
+        if (Control* c = findControl(panel, id)) c->number = checked ? 1 : 0;
+        userEvents(panel, id, {EVENT_COMMIT});
+    });
+    return b;
+}
+
+QWidget* makeNumeric(Control& c, QWidget* parent) {
+    const int panel = c.panel, id = c.id;
+    const CtrlDef& def = *c.def;
+    if (def.numStyle == NumStyle::Box) {
+        if (usesDoubleBox(c)) {
+            auto* box = new QDoubleSpinBox(parent);
+            box->setKeyboardTracking(false);
+            QObject::connect(box, &QDoubleSpinBox::valueChanged, box, [panel, id](double v) {
+                if (Control* c = findControl(panel, id)) c->number = coerceNumber(*c, v);
+                userEvents(panel, id, {EVENT_VAL_CHANGED, EVENT_COMMIT});
+            });
+            return box;
+        }
+        auto* box = new QSpinBox(parent);
+        box->setKeyboardTracking(false);
+        QObject::connect(box, &QSpinBox::valueChanged, box, [panel, id](int v) {
+            if (Control* c = findControl(panel, id)) c->number = coerceNumber(*c, v);
+            userEvents(panel, id, {EVENT_VAL_CHANGED, EVENT_COMMIT});
+        });
+        return box;
+    }
+    QAbstractSlider* slider = nullptr;
+    if (def.numStyle == NumStyle::Slide)
+        slider = new QSlider(def.rect.height > def.rect.width ? Qt::Vertical : Qt::Horizontal, parent);
+    else {
+        auto* dial = new QDial(parent);
+        dial->setNotchesVisible(true);
+        slider = dial;
+    }
+    // Slides and knobs report every step of a drag; the commit comes with the release.
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [panel, id, slider](int pos) {
+        if (Control* c = findControl(panel, id)) c->number = numberFromSlider(*c, pos);
+        if (slider->isSliderDown())
+            userEvents(panel, id, {EVENT_VAL_CHANGED});
+        else
+            userEvents(panel, id, {EVENT_VAL_CHANGED, EVENT_COMMIT});
+    });
+    QObject::connect(slider, &QAbstractSlider::sliderReleased, slider,
+                     [panel, id] { userEvents(panel, id, {EVENT_COMMIT}); });
+    return slider;
+}
+
+QWidget* makeString(Control& c, QWidget* parent) {
+    auto* edit = new QLineEdit(parent);
+    const int panel = c.panel, id = c.id;
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [panel, id](const QString& text) {
+        if (Control* c = findControl(panel, id)) c->text = toStdString(text);
+        userEvents(panel, id, {EVENT_VAL_CHANGED});
+    });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [panel, id, edit] {
+        if (!edit->isModified()) return;
+        edit->setModified(false);
+        userEvents(panel, id, {EVENT_COMMIT});
+    });
+    return edit;
+}
+
+QWidget* makeTextBox(Control& c, QWidget* parent) {
+    auto* edit = new QPlainTextEdit(parent);
+    const int panel = c.panel, id = c.id;
+    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [panel, id, edit] {
+        Control* c = findControl(panel, id);
+        if (!c) return;
+        QString text = edit->toPlainText();
+        const int max = int(c->numbers[CtrlAttr::MaxEntryLength]);
+        if (max > 0 && text.size() > max) {
+            // Typing beyond the maximum length is refused.
+            text.truncate(max);
+            const QSignalBlocker block(edit);
+            edit->setPlainText(text);
+            edit->moveCursor(QTextCursor::End);
+        }
+        c->text = toStdString(text);
+        userEvents(panel, id, {EVENT_VAL_CHANGED});
+    });
+    return edit;
+}
+
+QWidget* makeRing(Control& c, QWidget* parent) {
+    auto* ring = new QComboBox(parent);
+    const int panel = c.panel, id = c.id;
+    QObject::connect(ring, &QComboBox::activated, ring,
+                     [panel, id](int) { userEvents(panel, id, {EVENT_VAL_CHANGED, EVENT_COMMIT}); });
+    return ring;
+}
+
+QWidget* makeListBox(Control& c, QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    const int panel = c.panel, id = c.id;
+    // Mouse choices are made by the filter; this is a choice made with the keys.
+    QObject::connect(list, &QListWidget::currentRowChanged, list,
+                     [panel, id](int) { userEvents(panel, id, {EVENT_COMMIT}); });
+    return list;
+}
+
+QWidget* makeWidget(Panel& p, Control& c) {
+    QWidget* parent = p.content;
+    const CtrlDef& def = *c.def;
+    switch (c.kind) {
+    case Kind::CommandButton:
+    case Kind::PictureButton: return makeButton(c, parent, false);
+    case Kind::Toggle: return makeButton(c, parent, true);
+    case Kind::CheckBox: return makeCheckBox(c, parent);
+    case Kind::Led: return new LedWidget(parent);
+    case Kind::Numeric: return makeNumeric(c, parent);
+    case Kind::String: return makeString(c, parent);
+    case Kind::TextMessage: {
+        auto* label = new QLabel(parent);
+        label->setWordWrap(false);
+        return label;
+    }
+    case Kind::TextBox: return makeTextBox(c, parent);
+    case Kind::Ring: return makeRing(c, parent);
+    case Kind::PictureRing: return new PictureRingWidget(parent);
+    case Kind::ListBox: return makeListBox(c, parent);
+    case Kind::Table: return createTableWidget(parent, def, p.handle, c.id);
+    case Kind::Graph: return createGraphWidget(parent, def, p.handle, c.id);
+    case Kind::Picture:
+    case Kind::Canvas: {
+        auto* label = new QLabel(parent);
+        label->setScaledContents(true);
+        return label;
+    }
+    case Kind::Decoration: {
+        auto* frame = new QFrame(parent);
+        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+        return frame;
+    }
+    case Kind::Timer:
+    case Kind::MediaPlayer:
+    case Kind::WebView: return new QWidget(parent);
+    }
+    return new QWidget(parent);
+}
+
+// Kinds that show their label themselves; the others get a caption above them.
+bool labelOnWidget(Kind kind) {
+    switch (kind) {
+    case Kind::CommandButton:
+    case Kind::PictureButton:
+    case Kind::Toggle:
+    case Kind::CheckBox:
+    case Kind::TextMessage:
+    case Kind::Timer:
+    case Kind::Graph:
+    case Kind::Table: return true;
+    default: return false;
+    }
+}
+
+void installFilter(Control& c) {
+    auto* filter = new ControlFilter(c.panel, c.id, c.widget);
+    c.widget->installEventFilter(filter);
+    for (QWidget* inner : c.widget->findChildren<QWidget*>())
+        if (!qobject_cast<QScrollBar*>(inner)) inner->installEventFilter(filter);
+}
+
+}  // namespace
+
+QWidget* createControlWidget(Panel& p, Control& c) {
+    const CtrlDef& def = *c.def;
+    c.label = std::string(def.label);
+    c.indicator = def.indicator;
+    c.numbers[CtrlAttr::MinValue] = def.minValue;
+    c.numbers[CtrlAttr::MaxValue] = def.maxValue;
+    c.numbers[CtrlAttr::Increment] = def.increment;
+    c.numbers[CtrlAttr::Precision] = def.precision;
+    c.numbers[CtrlAttr::MaxEntryLength] = def.maxLength;
+    if (!def.tooltip.empty()) c.texts[CtrlAttr::TooltipText] = std::string(def.tooltip);
+
+    c.widget = makeWidget(p, c);
+    c.widget->setGeometry(def.rect.left, def.rect.top, def.rect.width, def.rect.height);
+    // Graphs and tables handle the mouse themselves.
+    if (c.kind != Kind::Graph && c.kind != Kind::Table) {
+        c.widget->setContextMenuPolicy(Qt::NoContextMenu);
+        installFilter(c);
+    }
+    if (!labelOnWidget(c.kind)) {
+        c.caption = new QLabel(toQString(c.label), p.content);
+    }
+
+    // Initial contents, through the same setters the program uses.
+    for (const auto& item : def.items)
+        c.items.push_back({std::string(item.label), item.value, std::string(item.text), !item.text.empty()});
+    if (c.kind == Kind::PictureRing && c.items.empty())
+        for (std::size_t i = 0; i < def.pictures.size(); ++i)
+            c.items.push_back({std::string(def.pictures[i]), int(i), {}, false});
+    refreshItems(c);
+    if (!c.items.empty()) selectIndex(c, 0);
+    c.text = std::string(def.text.empty() && c.kind == Kind::TextMessage ? def.label : def.text);
+    if (c.kind == Kind::Numeric) configureNumeric(c);
+    c.number = c.kind == Kind::Numeric ? coerceNumber(c, def.initial) : def.initial;
+    showValue(c);
+    applyLook(c);
+    if (c.kind == Kind::Timer) {
+        c.visible = false;
+        c.widget->hide();
+        setupTimer(c);
+    }
+    c.widget->setEnabled(true);
+    return c.widget;
+}
+
+void refreshItems(Control& c) {
+    if (!c.widget) return;
+    const QSignalBlocker block(c.widget.data());
+    if (auto* ring = qobject_cast<QComboBox*>(c.widget.data())) {
+        const int keep = ring->currentIndex();
+        ring->clear();
+        for (const auto& item : c.items) ring->addItem(toQString(item.label));
+        if (keep >= 0 && keep < ring->count()) ring->setCurrentIndex(keep);
+    } else if (auto* list = qobject_cast<QListWidget*>(c.widget.data())) {
+        const int keep = list->currentRow();
+        list->clear();
+        for (const auto& item : c.items) list->addItem(toQString(item.label));
+        if (keep >= 0 && keep < list->count()) list->setCurrentRow(keep);
+    } else if (c.kind == Kind::PictureRing) {
+        if (c.items.empty())
+            c.pictureIndex = -1;
+        else if (c.pictureIndex < 0 || c.pictureIndex >= int(c.items.size()))
+            c.pictureIndex = 0;
+        showValue(c);
+    }
+}
+
+int currentIndex(const Control& c) {
+    if (auto* ring = qobject_cast<QComboBox*>(c.widget.data())) return ring->currentIndex();
+    if (auto* list = qobject_cast<QListWidget*>(c.widget.data())) return list->currentRow();
+    if (c.kind == Kind::PictureRing) return c.pictureIndex;
+    return -1;
+}
+
+void selectIndex(Control& c, int index) {
+    const QSignalBlocker block(c.widget.data());
+    if (auto* ring = qobject_cast<QComboBox*>(c.widget.data()))
+        ring->setCurrentIndex(index);
+    else if (auto* list = qobject_cast<QListWidget*>(c.widget.data()))
+        list->setCurrentRow(index);
+    else if (c.kind == Kind::PictureRing) {
+        c.pictureIndex = index;
+        showValue(c);
+    }
+}
+
+void showValue(Control& c) {
+    QWidget* w = c.widget;
+    if (!w) return;
+    const QSignalBlocker block(w);
+    switch (c.kind) {
+    case Kind::CommandButton:
+    case Kind::PictureButton:
+    case Kind::CheckBox: static_cast<QAbstractButton*>(w)->setText(toQString(c.label));
+        if (c.kind == Kind::CheckBox) static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
+        break;
+    case Kind::Toggle:
+        static_cast<QAbstractButton*>(w)->setText(toQString(c.label));
+        static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
+        break;
+    case Kind::Led:
+        static_cast<LedWidget*>(w)->on = c.number != 0;
+        w->update();
+        break;
+    case Kind::Numeric: showNumber(c); break;
+    case Kind::String: {
+        auto* edit = static_cast<QLineEdit*>(w);
+        const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
+        edit->setMaxLength(max > 0 ? max : UNLIMITED_ENTRY_LENGTH);
+        if (max > 0 && int(c.text.size()) > max) c.text.resize(std::size_t(max));
+        edit->setText(toQString(c.text));
+        break;
+    }
+    case Kind::TextMessage: static_cast<QLabel*>(w)->setText(toQString(c.text)); break;
+    case Kind::TextBox: {
+        const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
+        if (max > 0 && int(c.text.size()) > max) c.text.resize(std::size_t(max));
+        static_cast<QPlainTextEdit*>(w)->setPlainText(toQString(c.text));
+        break;
+    }
+    case Kind::PictureRing:
+        static_cast<PictureRingWidget*>(w)->shown =
+            c.pictureIndex >= 0 && c.pictureIndex < int(c.items.size()) ? toQString(c.items[c.pictureIndex].label)
+                                                                        : QString();
+        w->update();
+        break;
+    default: break;
+    }
+    if (c.caption) c.caption->setText(toQString(c.label));
+}
+
+// ---- Painted widgets ----
+
+void LedWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int d = std::max(0, std::min(width(), height()) - 2);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(on ? onColour : offColour);
+    painter.drawEllipse((width() - d) / 2, (height() - d) / 2, d, d);
+}
+
+PictureRingWidget::PictureRingWidget(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Box | QFrame::Raised);
+}
+
+void PictureRingWidget::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.drawText(contentsRect(), Qt::AlignCenter, shown);
+}
+
+// ---- The mouse ----
+
+bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ContextMenu) return true;
+    Control* c = findControl(panel_, control_);
+    if (!c || c->dimmed) return false;
+    if (type == QEvent::Wheel || type == QEvent::KeyPress) return lockedIndicator(*c);
+    if (!isPressOrRelease(type)) return false;
+
+    // A press a child left unhandled reaches the control's widget again: raise its events once.
+    static struct {
+        QEvent::Type type;
+        quint64 time;
+        QPointF global;
+        bool consumed;
+    } last{QEvent::None, 0, {}, false};
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (last.type == type && last.time == mouse->timestamp() && last.global == mouse->globalPosition())
+        return last.consumed;
+    last = {type, mouse->timestamp(), mouse->globalPosition(), false};
+
+    auto* widget = qobject_cast<QWidget*>(watched);
+    const bool consumed = type == QEvent::MouseButtonRelease ? release(*c, widget, event) : press(*c, widget, event);
+    last.consumed = consumed;
+    return consumed;
+}
+
+bool ControlFilter::press(Control& c, QWidget* watched, QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool left = mouse->button() == Qt::LeftButton;
+    const bool right = mouse->button() == Qt::RightButton;
+    if (!left && !right) return false;
+    const int panel = panel_, id = control_;
+    auto* list = qobject_cast<QListWidget*>(c.widget.data());
+    const bool onListItems = list && watched == list->viewport();
+
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // The second press of a double click gives only the double click; its release gives no commit.
+        afterDouble_ = true;
+        userEvents(panel, id, {left ? EVENT_LEFT_DOUBLE_CLICK : EVENT_RIGHT_DOUBLE_CLICK});
+        return true;
+    }
+    afterDouble_ = false;
+    pressOnItem_ = false;
+    if (onListItems) {
+        // The item under the pointer becomes current before any callback reads it.
+        if (QListWidgetItem* item = list->itemAt(mouse->position().toPoint())) {
+            if (!c.indicator) {
+                const QSignalBlocker block(list);
+                list->setCurrentItem(item);
+            }
+            pressOnItem_ = left;
+        }
+        list->setFocus(Qt::MouseFocusReason);
+    }
+    userEvents(panel, id, {left ? EVENT_LEFT_CLICK : EVENT_RIGHT_CLICK});
+    if (right || onListItems) return true;
+    Control* still = findControl(panel, id);
+    return !still || lockedIndicator(*still) || still->kind == Kind::PictureRing;
+}
+
+bool ControlFilter::release(Control& c, QWidget* watched, QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return mouse->button() == Qt::RightButton;
+    const int panel = panel_, id = control_;
+    if (afterDouble_) {
+        afterDouble_ = false;
+        return c.kind == Kind::ListBox || c.kind == Kind::PictureRing || lockedIndicator(c);
+    }
+    auto* list = qobject_cast<QListWidget*>(c.widget.data());
+    if (list && watched == list->viewport()) {
+        if (pressOnItem_ && !c.indicator) userEvents(panel, id, {EVENT_COMMIT});
+        pressOnItem_ = false;
+        return true;
+    }
+    if (c.kind == Kind::PictureRing) {
+        if (!c.indicator && !c.items.empty() && c.widget->rect().contains(mouse->position().toPoint())) {
+            selectIndex(c, (c.pictureIndex + 1) % int(c.items.size()));
+            userEvents(panel, id, {EVENT_VAL_CHANGED, EVENT_COMMIT});
+        }
+        return true;
+    }
+    return lockedIndicator(c);
+}
+
+}  // namespace platform::detail

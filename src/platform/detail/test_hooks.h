@@ -1,0 +1,17 @@
+// Internal to the platform layer: the state behind the test hooks of platform/testing.h.
+#pragma once
+
+#include "platform/testing.h"
+
+namespace platform::detail {
+
+testing::DialogHandler& dialogHandler();
+void resetDialogMemory();  // forgets the last folder used by the file dialogs
+
+// Raises a menu item's callback as the user's choice does (dimmed items and submenus raise nothing).
+int selectMenuItem(int menuBar, int item);
+
+void useVirtualClock(bool on);  // switching it on or off restarts it at 0
+double virtualSeconds();
+
+}  // namespace platform::detail

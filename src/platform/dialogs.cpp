@@ -1,0 +1,237 @@
+// The standard dialogs: message, confirm, prompt, file and folder selection. Each blocks its caller in a
+// nested event loop (timers keep ticking) and, while a test has set a handler, asks the handler instead.
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <optional>
+
+#include "platform/detail/runtime_state.h"
+#include "platform/detail/test_hooks.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+namespace platform {
+namespace detail {
+
+testing::DialogHandler& dialogHandler() {
+    static testing::DialogHandler handler;
+    return handler;
+}
+
+namespace {
+
+constexpr std::size_t MAX_PATH_LENGTH = 260;  // what every caller's path buffer holds
+constexpr const char* DEFAULT_FOLDER = "c:\\";
+
+bool english = true;
+std::string lastFolder;  // logical; where a file dialog opens when its caller names no usable folder
+
+struct Captions {
+    const char* ok;
+    const char* yes;
+    const char* no;
+    const char* cancel;
+    const char* save;
+    const char* select;
+    const char* outsideDrives;
+};
+
+const Captions& captions() {
+    static const Captions en{"OK", "Yes", "No", "Cancel", "Save", "Select",
+                             "The chosen folder is not on one of the program's drives."};
+    static const Captions it{"OK", "Si", "No", "Annulla", "Salva", "Seleziona",
+                             "La cartella scelta non si trova su un disco del programma."};
+    return english ? en : it;
+}
+
+QWidget* dialogParent() {
+    if (!runtime().popupStack.empty())
+        if (Panel* p = findPanel(runtime().popupStack.back()); p && p->window) return p->window->window();
+    return QApplication::activeWindow();
+}
+
+std::optional<testing::DialogAnswer> askHandler(testing::DialogRequest request) {
+    auto& handler = dialogHandler();
+    if (!handler) return std::nullopt;
+    testing::DialogHandler keep = handler;  // the handler may replace itself while answering
+    return keep(request);
+}
+
+// Runs a dialog in a nested loop; the program's callbacks that run meanwhile come from Qt.
+int runModal(QDialog& dialog) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec();
+}
+
+std::string extensionOf(std::string_view spec) {
+    // "*.cfg" or "*.avi;*.mp4": the first extension.
+    const auto star = spec.find("*.");
+    if (star == std::string_view::npos) return {};
+    auto ext = spec.substr(star + 1);
+    ext = ext.substr(0, ext.find_first_of("; ,"));
+    return ext == ".*" ? std::string() : std::string(ext);
+}
+
+std::string startFolderFor(std::string_view requested) {
+    if (!requested.empty() && folderExists(requested)) return std::string(requested);
+    if (!lastFolder.empty() && folderExists(lastFolder)) return lastFolder;
+    return DEFAULT_FOLDER;
+}
+
+QStringList nameFilters(const FileSelect& request) {
+    QStringList filters;
+    const std::string_view list = request.typeList.empty() ? request.defaultSpec : request.typeList;
+    if (!list.empty()) filters << toQString(list).split(';', Qt::SkipEmptyParts).join(' ');
+    if (!request.restrictExtension || filters.isEmpty()) filters << "*";
+    return filters;
+}
+
+// A chosen or typed name becomes the caller's path: the restricted extension added when missing.
+int finishFileChoice(const FileSelect& request, std::string chosen, std::string& path) {
+    if (chosen.empty()) return 0;
+    if (request.restrictExtension) {
+        const std::string ext = extensionOf(request.typeList.empty() ? request.defaultSpec : request.typeList);
+        if (!ext.empty() && pathFileName(chosen).find('.') == std::string_view::npos) chosen += ext;
+    }
+    if (chosen.size() > MAX_PATH_LENGTH) return ERR_OUT_OF_RANGE;
+    if (request.mustExist && !fileExists(chosen)) return 0;
+    lastFolder = std::string(pathDirectory(chosen));
+    path = std::move(chosen);
+    return 1;
+}
+
+void hideCancel(QDialog& dialog) {
+    for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->hide();
+}
+
+// A folder or file the user picked outside every mapped drive cannot be used by the program.
+std::string toLogical(const QString& host) {
+    std::string logical = logicalPath(host.toStdString());
+    if (logical.empty()) messagePopup("", captions().outsideDrives);
+    return logical;
+}
+
+}  // namespace
+
+void resetDialogMemory() { lastFolder.clear(); }
+
+}  // namespace detail
+
+using namespace detail;
+
+void setDialogLanguageEnglish(bool isEnglish) { english = isEnglish; }
+
+void messagePopup(std::string_view title, std::string_view text) {
+    if (askHandler({testing::DialogRequest::Message, std::string(title), std::string(text), {}, 0})) return;
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::NoButton, dialogParent());
+    QPushButton* ok = box.addButton(captions().ok, QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    runModal(box);
+}
+
+int confirmPopup(std::string_view title, std::string_view text) {
+    if (auto answer = askHandler({testing::DialogRequest::Confirm, std::string(title), std::string(text), {}, 0}))
+        return answer->result != 0 ? 1 : 0;
+    QMessageBox box(QMessageBox::Question, toQString(title), toQString(text), QMessageBox::NoButton, dialogParent());
+    QPushButton* yes = box.addButton(captions().yes, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(captions().no, QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);  // closing the window counts as no
+    runModal(box);
+    return box.clickedButton() == yes ? 1 : 0;
+}
+
+int promptPopup(std::string_view title, std::string_view message, std::string& response, int maxLength) {
+    if (auto answer = askHandler({testing::DialogRequest::Prompt, std::string(title), std::string(message), {},
+                                  maxLength})) {
+        if (answer->result < 0) {
+            response.clear();
+            return ERR_FAILED;
+        }
+        // The entry refuses whatever is typed beyond the maximum.
+        response = maxLength > 0 && int(answer->text.size()) > maxLength ? answer->text.substr(0, maxLength)
+                                                                         : answer->text;
+        return STATUS_OK;
+    }
+    QDialog dialog(dialogParent());
+    dialog.setWindowTitle(toQString(title));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(toQString(message), &dialog));
+    auto* entry = new QLineEdit(&dialog);
+    if (maxLength > 0) entry->setMaxLength(maxLength);
+    layout->addWidget(entry);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(captions().ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(captions().cancel, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (runModal(dialog) != QDialog::Accepted) {
+        response.clear();
+        return ERR_FAILED;
+    }
+    response = toStdString(entry->text());
+    return STATUS_OK;
+}
+
+int fileSelectPopup(const FileSelect& request, std::string& path) {
+    const std::string start = startFolderFor(request.startFolder);
+    if (auto answer = askHandler({testing::DialogRequest::FileSelect, std::string(request.title),
+                                  std::string(request.typeList), start, 0})) {
+        if (answer->result <= 0) return answer->result < 0 ? ERR_FAILED : 0;
+        return finishFileChoice(request, answer->text, path);
+    }
+    QFileDialog dialog(dialogParent(), toQString(request.title), QString::fromStdString(hostPath(start)));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ReadOnly, !request.allowNewFolders);
+    dialog.setNameFilters(nameFilters(request));
+    dialog.setAcceptMode(request.button == FileButton::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (request.button == FileButton::Save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const char* accept = request.button == FileButton::Save     ? captions().save
+                         : request.button == FileButton::Select ? captions().select
+                                                                : captions().ok;
+    dialog.setLabelText(QFileDialog::Accept, accept);
+    dialog.setLabelText(QFileDialog::Reject, captions().cancel);
+    if (!request.allowCancel) hideCancel(dialog);
+    if (!request.defaultSpec.empty() && request.defaultSpec.find('*') == std::string_view::npos)
+        dialog.selectFile(toQString(request.defaultSpec));
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    const std::string logical = toLogical(dialog.selectedFiles().front());
+    if (logical.empty()) return ERR_FAILED;
+    return finishFileChoice(request, logical, path);
+}
+
+int dirSelectPopup(std::string_view startFolder, std::string_view title, bool allowCancel, bool allowNewFolders,
+                   std::string& path) {
+    const std::string start = startFolderFor(startFolder);
+    if (auto answer = askHandler({testing::DialogRequest::DirSelect, std::string(title), {}, start, 0})) {
+        if (answer->result <= 0 || answer->text.empty()) return answer->result < 0 ? ERR_FAILED : 0;
+        path = answer->text;
+        return 1;
+    }
+    QFileDialog dialog(dialogParent(), toQString(title), QString::fromStdString(hostPath(start)));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::ReadOnly, !allowNewFolders);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setLabelText(QFileDialog::Accept, captions().select);
+    dialog.setLabelText(QFileDialog::Reject, captions().cancel);
+    if (!allowCancel) hideCancel(dialog);
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    const std::string logical = toLogical(dialog.selectedFiles().front());
+    if (logical.empty()) return ERR_FAILED;
+    if (logical.size() > MAX_PATH_LENGTH) return ERR_OUT_OF_RANGE;
+    path = logical;
+    return 1;
+}
+
+}  // namespace platform

@@ -1,0 +1,460 @@
+// Panels: loading a fresh instance of a definition, showing, hiding, discarding (deferred inside its own
+// callbacks), popups, geometry and the other panel attributes.
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <cstdio>
+
+#include "platform/detail/host.h"
+#include "platform/detail/panel_widgets.h"
+#include "platform/detail/resource_defs.h"
+#include "platform/detail/runtime_state.h"
+#include "platform/ui.h"
+
+namespace platform {
+namespace detail {
+
+constexpr int DEFAULT_PANEL_WIDTH = 400;
+constexpr int DEFAULT_PANEL_HEIGHT = 300;
+
+// The offscreen platform of headless runs cannot raise windows and says so on every call.
+void raiseWindow(QWidget* window) {
+    static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (canRaise || !window->isWindow()) window->raise();
+}
+
+void raisePanelMoved(int handle) {
+    Panel* p = findPanel(handle);
+    if (!p || !p->callback) return;
+    PanelCallback cb = p->callback;
+    runCallback([&] { return cb(handle, EVENT_PANEL_MOVED, nullptr, 0, 0); });
+}
+
+PanelWindow::PanelWindow(int handle) : handle_(handle) {
+    moveEnd_.setSingleShot(true);
+    moveEnd_.setInterval(250);
+    QObject::connect(&moveEnd_, &QTimer::timeout, this, [this] { userMoved(); });
+}
+
+void PanelWindow::setGeometryFromCode(const QRect& rect) {
+    lastSetByCode_ = rect;
+    setGeometry(rect);
+}
+
+void PanelWindow::userMoved() {
+    QtDelivery delivery;
+    raisePanelMoved(handle_);
+}
+
+void PanelWindow::closeEvent(QCloseEvent* event) {
+    // Every screen has its own exit control; only the main menu's close box acts, as its quit button.
+    event->ignore();
+    Panel* p = findPanel(handle_);
+    if (!p || !p->def->closeQuits) return;
+    QtDelivery delivery;
+    dispatchCtrlEvent(handle_, p->def->closeControl, EVENT_COMMIT, 0, 0);
+}
+
+void PanelWindow::moveEvent(QMoveEvent* event) {
+    if (event->spontaneous() && geometry() != lastSetByCode_) moveEnd_.start();
+}
+
+void PanelWindow::resizeEvent(QResizeEvent* event) {
+    if (event->spontaneous() && geometry() != lastSetByCode_) {
+        layoutPanel(handle_);
+        moveEnd_.start();
+    }
+}
+
+TitleStrip::TitleStrip(int handle, QWidget* frame) : QLabel(frame), handle_(handle) {
+    setAutoFillBackground(true);
+    setStyleSheet("background-color: #3c5a82; color: white; padding-left: 4px;");
+}
+
+void TitleStrip::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    dragging_ = true;
+    moved_ = false;
+    grab_ = event->globalPosition().toPoint() - parentWidget()->pos();
+}
+
+void TitleStrip::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragging_) return;
+    QWidget* frame = parentWidget();
+    QPoint to = event->globalPosition().toPoint() - grab_;
+    if (QWidget* area = frame->parentWidget(); area && !frame->isWindow()) {
+        // The strip stays inside the parent's client area, so the panel can always be dragged back.
+        to.setX(std::clamp(to.x(), -frame->width() + 40, std::max(0, area->width() - 40)));
+        to.setY(std::clamp(to.y(), 0, std::max(0, area->height() - TITLE_STRIP_HEIGHT)));
+    }
+    if (to != frame->pos()) {
+        frame->move(to);
+        moved_ = true;
+    }
+}
+
+void TitleStrip::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !dragging_) return;
+    dragging_ = false;
+    if (!moved_) return;
+    QtDelivery delivery;
+    raisePanelMoved(handle_);
+}
+
+void layoutPanel(int handle) {
+    Panel* p = findPanel(handle);
+    if (!p || !p->window || !p->content) return;
+    int top = 0;
+    if (p->menuBar) {
+        auto it = runtime().menuBars.find(p->menuBar);
+        if (it != runtime().menuBars.end() && it->second.bar) {
+            QMenuBar* bar = it->second.bar;
+            const int h = bar->sizeHint().height();
+            bar->setGeometry(0, 0, p->content->width(), h);
+            top = h;
+        }
+    }
+    if (p->titleStrip) {
+        p->titleStrip->setVisible(p->titleBarVisible);
+        p->titleStrip->setGeometry(0, top, p->content->width(), TITLE_STRIP_HEIGHT);
+        if (p->titleBarVisible) top += TITLE_STRIP_HEIGHT;
+    }
+    p->content->move(0, top);
+    const QSize whole(p->content->width(), p->content->height() + top);
+    if (p->window->size() == whole) return;
+    if (auto* w = dynamic_cast<PanelWindow*>(p->window.data()))
+        w->setGeometryFromCode(QRect(w->geometry().topLeft(), whole));
+    else
+        p->window->resize(whole);
+}
+
+namespace {
+
+bool callbacksBound(const PanelDef& def) {
+    auto& rt = runtime();
+    bool ok = true;
+    auto missing = [&](std::string_view name) {
+        std::fprintf(stderr, "panel %d: callback \"%.*s\" is not registered\n", def.id, int(name.size()), name.data());
+        ok = false;
+    };
+    if (!def.callback.empty() && !rt.panelCallbacks.contains(def.callback)) missing(def.callback);
+    for (const auto& c : def.controls)
+        if (!c.callback.empty() && !rt.ctrlCallbacks.contains(c.callback)) missing(c.callback);
+    return ok;
+}
+
+void buildWindow(Panel& p, Panel* parent) {
+    const PanelDef& def = *p.def;
+    if (!parent) {
+        auto* window = new PanelWindow(p.handle);
+        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowMinimizeButtonHint;
+        if (def.closeQuits) flags |= Qt::WindowCloseButtonHint;
+        window->setWindowFlags(flags);
+        p.window = window;
+    } else {
+        auto* frame = new QFrame(parent->content);
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setAutoFillBackground(true);
+        p.window = frame;
+        p.titleStrip = new TitleStrip(p.handle, frame);
+    }
+    p.window->setWindowTitle(toQString(def.title));
+    if (p.titleStrip) p.titleStrip->setText(toQString(def.title));
+    p.content = new QWidget(p.window);
+    p.content->setAutoFillBackground(true);
+    p.content->resize(def.width > 0 ? def.width : DEFAULT_PANEL_WIDTH,
+                      def.height > 0 ? def.height : DEFAULT_PANEL_HEIGHT);
+    p.window->hide();
+}
+
+// The position of a panel as its callers see it: a child relative to its parent's client area (also
+// while it is shown as a popup window of its own), a top-level window on the screen.
+QPoint panelPosition(const Panel& p) {
+    if (!p.window) return {};
+    if (!p.window->isWindow()) return p.window->pos();
+    const QPoint screenPos = p.window->geometry().topLeft();
+    if (Panel* parent = findPanel(p.parent); parent && parent->content) return parent->content->mapFromGlobal(screenPos);
+    return screenPos;
+}
+
+void setPanelPosition(Panel& p, QPoint pos) {
+    if (!p.window) return;
+    if (!p.window->isWindow()) {
+        p.window->move(pos);
+        return;
+    }
+    if (Panel* parent = findPanel(p.parent); parent && parent->content) pos = parent->content->mapToGlobal(pos);
+    const QRect rect(pos, p.window->size());
+    if (auto* w = dynamic_cast<PanelWindow*>(p.window.data()))
+        w->setGeometryFromCode(rect);
+    else
+        p.window->setGeometry(rect);
+}
+
+// A child panel shown beyond its parent's client area is brought back far enough that its title strip
+// can still be grabbed.
+void keepChildReachable(Panel& p) {
+    if (!p.window || p.window->isWindow() || !p.window->parentWidget()) return;
+    const QWidget* area = p.window->parentWidget();
+    QPoint pos = p.window->pos();
+    pos.setX(std::clamp(pos.x(), -p.window->width() + 40, std::max(0, area->width() - 40)));
+    pos.setY(std::clamp(pos.y(), 0, std::max(0, area->height() - TITLE_STRIP_HEIGHT)));
+    p.window->move(pos);
+}
+
+void endPopup(Panel& p) {
+    auto& stack = runtime().popupStack;
+    std::erase(stack, p.handle);
+    if (!p.popup) return;
+    p.popup = false;
+    if (!p.window) return;
+    const bool shown = p.window->isVisible();
+    p.window->hide();
+    p.window->setWindowModality(Qt::NonModal);
+    if (Panel* parent = findPanel(p.parent); parent && p.window->isWindow() && parent->content) {
+        // A child panel shown as a popup window goes back inside its parent.
+        const QPoint pos = panelPosition(p);
+        p.window->setParent(parent->content, Qt::Widget);
+        p.window->move(pos);
+    }
+    (void)shown;
+}
+
+}  // namespace
+
+void discardAllPanels() {
+    std::vector<int> handles;
+    for (const auto& [h, p] : runtime().panels)
+        if (p->parent == 0) handles.push_back(h);
+    for (int h : handles) discardPanel(h);
+    for (const auto& [h, p] : runtime().panels) handles.push_back(h);  // orphans, if any
+    for (int h : handles) discardPanel(h);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+int loadPanel(int parent, int resourceId) {
+    auto def = sharedPanelDef(resourceId);
+    if (!def) return ERR_NOT_REGISTERED;
+    Panel* parentPanel = nullptr;
+    if (parent != 0) {
+        parentPanel = findPanel(parent);
+        if (!parentPanel) return ERR_INVALID_HANDLE;
+    }
+    if (!callbacksBound(*def)) return ERR_NOT_REGISTERED;
+
+    auto& rt = runtime();
+    auto owned = std::make_unique<Panel>();
+    Panel& p = *owned;
+    p.handle = newHandle();
+    p.resourceId = resourceId;
+    p.parent = parent;
+    p.def = def;
+    p.title = std::string(def->title);
+    if (!def->callback.empty()) p.callback = rt.panelCallbacks.find(def->callback)->second;
+    rt.panels.emplace(p.handle, std::move(owned));
+    buildWindow(p, parentPanel);
+    for (const auto& cdef : def->controls) {
+        auto c = std::make_unique<Control>();
+        c->panel = p.handle;
+        c->id = cdef.id;
+        c->kind = cdef.kind;
+        c->def = &cdef;
+        if (!cdef.callback.empty()) c->callback = rt.ctrlCallbacks.find(cdef.callback)->second;
+        Control& ref = *c;
+        p.controls[cdef.id] = std::move(c);
+        createControlWidget(p, ref);
+    }
+    layoutPanel(p.handle);
+    if (parentPanel) parentPanel->children.push_back(p.handle);
+    return p.handle;
+}
+
+int displayPanel(int panel) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window) return ERR_INVALID_HANDLE;
+    keepChildReachable(*p);
+    p->window->show();
+    raiseWindow(p->window);
+    if (p->window->isWindow()) p->window->activateWindow();
+    return STATUS_OK;
+}
+
+int hidePanel(int panel) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window) return ERR_INVALID_HANDLE;
+    p->window->hide();
+    return STATUS_OK;
+}
+
+int discardPanel(int panel) {
+    Panel* p = findPanel(panel);
+    if (!p) return ERR_INVALID_HANDLE;
+    for (int child : std::vector<int>(p->children)) discardPanel(child);
+    for (auto& [id, c] : p->controls) stopTimer(*c);
+    if (p->menuBar) discardMenuBar(p->menuBar);
+    endPopup(*p);
+    if (Panel* parent = findPanel(p->parent)) std::erase(parent->children, panel);
+
+    auto& panels = runtime().panels;
+    auto node = panels.extract(panel);  // the handle is dead from here on
+    destroyWidgetSoon(node.mapped()->window);
+    return STATUS_OK;
+}
+
+int installPopup(int panel) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window) return ERR_INVALID_HANDLE;
+    if (p->popup) return displayPanel(panel);
+    p->window->hide();
+    if (!p->window->isWindow()) {
+        // A child shown as a popup becomes a dialog window over its parent, at the same place.
+        const QPoint global = p->window->parentWidget()->mapToGlobal(p->window->pos());
+        Panel* parent = findPanel(p->parent);
+        p->window->setParent(parent && parent->window ? parent->window->window() : nullptr, Qt::Dialog);
+        p->window->move(global);
+    }
+    p->window->setWindowModality(Qt::ApplicationModal);
+    p->popup = true;
+    runtime().popupStack.push_back(panel);
+    p->window->show();
+    raiseWindow(p->window);
+    p->window->activateWindow();
+    return STATUS_OK;
+}
+
+int removePopup(int panel) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->popup) return p ? ERR_FAILED : ERR_INVALID_HANDLE;
+    endPopup(*p);
+    return STATUS_OK;
+}
+
+bool panelExists(int panel) { return findPanel(panel) != nullptr; }
+
+int panelResourceId(int panel) {
+    Panel* p = findPanel(panel);
+    return p ? p->resourceId : ERR_INVALID_HANDLE;
+}
+
+int setPanelAttr(int panel, PanelAttr attr, int value) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window || !p->content) return ERR_INVALID_HANDLE;
+    switch (attr) {
+    case PanelAttr::Left: setPanelPosition(*p, {value, panelPosition(*p).y()}); break;
+    case PanelAttr::Top: setPanelPosition(*p, {panelPosition(*p).x(), value}); break;
+    case PanelAttr::Width:
+    case PanelAttr::Height: {
+        if (value < 0) return ERR_OUT_OF_RANGE;
+        QSize size = p->content->size();
+        (attr == PanelAttr::Width ? size.rwidth() : size.rheight()) = value;
+        p->content->resize(size);
+        layoutPanel(panel);
+        break;
+    }
+    case PanelAttr::Visible: return value ? displayPanel(panel) : hidePanel(panel);
+    case PanelAttr::TitleBarVisible:
+        p->titleBarVisible = value != 0;
+        if (p->window->isWindow() && !p->titleStrip) {
+            const bool shown = p->window->isVisible();
+            p->window->setWindowFlag(Qt::FramelessWindowHint, !p->titleBarVisible);
+            if (shown) p->window->show();
+        }
+        layoutPanel(panel);
+        break;
+    case PanelAttr::Title: return ERR_WRONG_KIND;
+    }
+    return STATUS_OK;
+}
+
+int setPanelAttr(int panel, PanelAttr attr, std::string_view value) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window) return ERR_INVALID_HANDLE;
+    if (attr != PanelAttr::Title) return ERR_WRONG_KIND;
+    p->title = std::string(value);
+    p->window->setWindowTitle(toQString(value));
+    if (p->titleStrip) p->titleStrip->setText(toQString(value));
+    return STATUS_OK;
+}
+
+int getPanelAttr(int panel, PanelAttr attr, int& value) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window || !p->content) return ERR_INVALID_HANDLE;
+    switch (attr) {
+    case PanelAttr::Left: value = panelPosition(*p).x(); break;
+    case PanelAttr::Top: value = panelPosition(*p).y(); break;
+    case PanelAttr::Width: value = p->content->width(); break;
+    case PanelAttr::Height: value = p->content->height(); break;
+    case PanelAttr::Visible: value = p->window->isHidden() ? 0 : 1; break;
+    case PanelAttr::TitleBarVisible: value = p->titleBarVisible ? 1 : 0; break;
+    case PanelAttr::Title: return ERR_WRONG_KIND;
+    }
+    return STATUS_OK;
+}
+
+int getPanelAttr(int panel, PanelAttr attr, std::string& value) {
+    Panel* p = findPanel(panel);
+    if (!p) return ERR_INVALID_HANDLE;
+    if (attr != PanelAttr::Title) return ERR_WRONG_KIND;
+    value = p->title;
+    return STATUS_OK;
+}
+
+int centerPanel(int panel) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window || !p->content) return ERR_INVALID_HANDLE;
+    const QSize size = p->window->size();
+    QRect area;
+    if (Panel* parent = findPanel(p->parent); parent && parent->content)
+        area = QRect(QPoint(0, 0), parent->content->size());
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->geometry();
+    setPanelPosition(*p, {area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2});
+    return STATUS_OK;
+}
+
+int setActiveCtrl(int panel, int control) {
+    Control* c = findControl(panel, control);
+    if (!c) return findPanel(panel) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
+    findPanel(panel)->activeCtrl = control;
+    if (c->widget) c->widget->setFocus(Qt::OtherFocusReason);
+    return STATUS_OK;
+}
+
+int getActiveCtrl(int panel, int& control) {
+    Panel* p = findPanel(panel);
+    if (!p) return ERR_INVALID_HANDLE;
+    control = p->activeCtrl;
+    if (QWidget* focus = p->window ? p->window->focusWidget() : nullptr)
+        for (const auto& [id, c] : p->controls)
+            if (c->widget && (c->widget == focus || c->widget->isAncestorOf(focus))) control = id;
+    return STATUS_OK;
+}
+
+int setCtrlCallbackData(int panel, int control, void* data) {
+    Control* c = findControl(panel, control);
+    if (!c) return findPanel(panel) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
+    c->callbackData = data;
+    return STATUS_OK;
+}
+
+int repaintCtrl(int panel, int control) {
+    Control* c = findControl(panel, control);
+    if (!c) return findPanel(panel) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
+    if (c->widget) c->widget->repaint();
+    return STATUS_OK;
+}
+
+int repaintPanel(int panel) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window) return ERR_INVALID_HANDLE;
+    p->window->repaint();
+    return STATUS_OK;
+}
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// Hooks for tests: the same dispatch a user's action goes through, timers ticked on demand, and a reset
+// of the run-time between tests.
+#include <QAction>
+
+#include "platform/detail/test_hooks.h"
+#include "platform/detail/host.h"
+#include "platform/detail/panel_widgets.h"
+#include "platform/detail/runtime_state.h"
+#include "platform/testing.h"
+
+namespace platform::testing {
+
+using namespace platform::detail;
+
+int fireCtrlEvent(int panel, int control, int event, int eventData1, int eventData2) {
+    return dispatchCtrlEvent(panel, control, event, eventData1, eventData2);
+}
+
+int firePanelEvent(int panel, int event, int eventData1, int eventData2) {
+    Panel* p = findPanel(panel);
+    if (!p) return ERR_INVALID_HANDLE;
+    if (!p->callback) return STATUS_OK;
+    PanelCallback cb = p->callback;
+    runCallback([&] { return cb(panel, event, nullptr, eventData1, eventData2); });
+    return STATUS_OK;
+}
+
+int fireMenuItem(int menuBar, int item) { return detail::selectMenuItem(menuBar, item); }
+
+int tickTimer(int panel, int timer) {
+    Control* c = findControl(panel, timer);
+    if (!c) return findPanel(panel) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
+    if (c->kind != Kind::Timer) return ERR_WRONG_KIND;
+    if (!c->enabled) return STATUS_OK;  // a stopped timer does not tick
+    return detail::tickTimer(panel, timer);
+}
+
+bool timerEnabled(int panel, int timer) {
+    Control* c = findControl(panel, timer);
+    return c && c->kind == Kind::Timer && c->enabled;
+}
+
+void* controlWidget(int panel, int control) { return detail::controlWidget(panel, control); }
+
+void* panelWidget(int panel) {
+    Panel* p = findPanel(panel);
+    return p ? p->window.data() : nullptr;
+}
+
+std::string bitmapSource(int panel, int control) {
+    Control* c = findControl(panel, control);
+    return c ? c->bitmapSource : std::string();
+}
+
+bool quitRequested() { return runtime().quitRequested; }
+int quitCode() { return runtime().quitCode; }
+
+void resetRuntime() {
+    auto& rt = runtime();
+    discardAllPanels();
+    flushPendingDeletes();
+    for (auto& [h, bmp] : std::map<int, Bitmap>(rt.bitmaps)) discardBitmap(h);
+    rt.popupStack.clear();
+    rt.timersSuspended = false;
+    rt.quitRequested = false;
+    rt.quitCode = 0;
+    setDialogLanguageEnglish(true);
+    resetDialogMemory();
+    detail::useVirtualClock(false);
+}
+
+void setDialogHandler(DialogHandler handler) { dialogHandler() = std::move(handler); }
+
+void useVirtualClock(bool on) { detail::useVirtualClock(on); }
+double virtualSeconds() { return detail::virtualSeconds(); }
+
+}  // namespace platform::testing

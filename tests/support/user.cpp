@@ -1,0 +1,107 @@
+#include "support/user.h"
+
+#include <string>
+
+#include "platform/testing.h"
+#include "platform/ui.h"
+
+namespace testsupport {
+
+using namespace platform;
+using platform::testing::fireCtrlEvent;
+
+int User::click(int panel, int control) const {
+    const int status = fireCtrlEvent(panel, control, EVENT_LEFT_CLICK);
+    if (status < 0) return status;
+    fireCtrlEvent(panel, control, EVENT_COMMIT);  // the first event may have discarded the panel
+    return STATUS_OK;
+}
+
+int User::commit(int panel, int control) const { return fireCtrlEvent(panel, control, EVENT_COMMIT); }
+
+int User::doubleClick(int panel, int control) const {
+    const int status = click(panel, control);
+    if (status < 0) return status;
+    fireCtrlEvent(panel, control, EVENT_LEFT_DOUBLE_CLICK);
+    return STATUS_OK;
+}
+
+int User::rightClick(int panel, int control) const { return fireCtrlEvent(panel, control, EVENT_RIGHT_CLICK); }
+
+int User::rightDoubleClick(int panel, int control) const {
+    const int status = rightClick(panel, control);
+    if (status < 0) return status;
+    fireCtrlEvent(panel, control, EVENT_RIGHT_DOUBLE_CLICK);
+    return STATUS_OK;
+}
+
+namespace {
+bool dimmed(int panel, int control) {
+    int d = 0;
+    return getCtrlAttr(panel, control, CtrlAttr::Dimmed, d) >= 0 && d != 0;
+}
+bool indicator(int panel, int control) {
+    int mode = 1;
+    return getCtrlAttr(panel, control, CtrlAttr::CtrlMode, mode) >= 0 && mode == 0;
+}
+// A user can change neither a dimmed control nor an indicator.
+int changeable(int panel, int control) {
+    int visible = 0;
+    const int status = getCtrlAttr(panel, control, CtrlAttr::Visible, visible);
+    if (status < 0) return status;
+    return dimmed(panel, control) || indicator(panel, control) ? ERR_FAILED : STATUS_OK;
+}
+}  // namespace
+
+int User::selectRingIndex(int panel, int control, int index) const {
+    if (int status = changeable(panel, control); status < 0) return status;
+    if (int status = setCtrlIndex(panel, control, index); status < 0) return status;
+    fireCtrlEvent(panel, control, EVENT_VAL_CHANGED);
+    fireCtrlEvent(panel, control, EVENT_COMMIT);
+    return STATUS_OK;
+}
+
+int User::selectListIndex(int panel, int control, int index) const {
+    if (int status = changeable(panel, control); status < 0) return status;
+    if (int status = setCtrlIndex(panel, control, index); status < 0) return status;
+    fireCtrlEvent(panel, control, EVENT_LEFT_CLICK);
+    fireCtrlEvent(panel, control, EVENT_COMMIT);
+    return STATUS_OK;
+}
+
+int User::setChecked(int panel, int control, bool on) const {
+    if (int status = changeable(panel, control); status < 0) return status;
+    if (int status = setCtrlVal(panel, control, on ? 1 : 0); status < 0) return status;
+    return fireCtrlEvent(panel, control, EVENT_COMMIT);
+}
+
+int User::enterNumber(int panel, int control, double value) const {
+    if (int status = changeable(panel, control); status < 0) return status;
+    if (int status = setCtrlVal(panel, control, value); status < 0) return status;
+    fireCtrlEvent(panel, control, EVENT_VAL_CHANGED);
+    fireCtrlEvent(panel, control, EVENT_COMMIT);
+    return STATUS_OK;
+}
+
+int User::typeText(int panel, int control, std::string_view text, bool enter) const {
+    if (int status = changeable(panel, control); status < 0) return status;
+    if (int status = setCtrlVal(panel, control, std::string_view()); status < 0) return status;
+    int max = 0;
+    getCtrlAttr(panel, control, CtrlAttr::MaxEntryLength, max);
+    for (char ch : text) {
+        // Each key adds to whatever the text is now (a callback may have rewritten it).
+        std::string now;
+        if (getCtrlVal(panel, control, now) < 0) return ERR_INVALID_HANDLE;
+        if (max > 0 && int(now.size()) >= max) continue;
+        setCtrlVal(panel, control, now + ch);
+        fireCtrlEvent(panel, control, EVENT_VAL_CHANGED);
+    }
+    if (enter) fireCtrlEvent(panel, control, EVENT_COMMIT);
+    return STATUS_OK;
+}
+
+int User::tick(int panel, int timer) const { return platform::testing::tickTimer(panel, timer); }
+
+int User::chooseMenuItem(int menuBar, int item) const { return platform::testing::fireMenuItem(menuBar, item); }
+
+}  // namespace testsupport

@@ -1,0 +1,33 @@
+// Acting as the user: every action goes through the run-time's own event dispatch (the path a real click
+// takes), so dimmed controls ignore it and callbacks see exactly the events a user would raise.
+#pragma once
+
+#include <string_view>
+
+namespace testsupport {
+
+class User {
+public:
+    // Left click then commit: a press and a release over a button.
+    int click(int panel, int control) const;
+    int commit(int panel, int control) const;
+    // A click, then the second press of a double click.
+    int doubleClick(int panel, int control) const;
+    int rightClick(int panel, int control) const;
+    int rightDoubleClick(int panel, int control) const;
+    // A choice in a ring or list box: the item becomes current, then value changed and commit.
+    int selectRingIndex(int panel, int control, int index) const;
+    int selectListIndex(int panel, int control, int index) const;
+    // Check box, toggle or switch turned to `on`, then commit.
+    int setChecked(int panel, int control, bool on) const;
+    // A number entered in a numeric control: value changed, then commit.
+    int enterNumber(int panel, int control, double value) const;
+    // Replaces a string control's text one typed character at a time (value changed after each,
+    // characters beyond the maximum length refused), then presses Enter (commit) when `enter`.
+    int typeText(int panel, int control, std::string_view text, bool enter = true) const;
+    // One tick of a timer control, through its re-entrancy guard.
+    int tick(int panel, int timer) const;
+    int chooseMenuItem(int menuBar, int item) const;
+};
+
+}  // namespace testsupport
