@@ -40,6 +40,8 @@ enum class TableAttr {
     ColumnHeaderVisible,
     HeaderPointSize,
     HeaderBold,
+    GridVisible,     // 0: no grid lines (the plain list look)
+    Cosmetic,        // look settings without effect here: accepted and kept so callers may set them
 };
 
 int insertTableRows(int panel, int table, int index, int count);  // index -1 appends; rows below move down

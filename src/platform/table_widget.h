@@ -1,0 +1,128 @@
+// The table control's widget. Rows and columns count from 1 in every method. Each cell is a
+// QTableWidgetItem that carries its own look (background, text colour, font), its type and, for ring
+// cells, its items; the table's default look is copied into each cell when its row or column is
+// inserted, so later changes of the defaults leave existing cells alone.
+//
+// Setters never raise an event. User input is turned into events and handed to the event sink:
+// press -> EVENT_LEFT_CLICK, release over a cell -> EVENT_LEFT_CLICK_UP (and EVENT_COMMIT on an
+// indicator cell), second press of a double click -> EVENT_LEFT_DOUBLE_CLICK (its release gives only
+// EVENT_LEFT_CLICK_UP), right press -> EVENT_RIGHT_CLICK, a move of the active cell by mouse or keys ->
+// EVENT_ACTIVE_CELL_CHANGE, Enter on an indicator cell -> EVENT_COMMIT, a committed cell edit ->
+// EVENT_VAL_CHANGED (when the value changed) then EVENT_COMMIT. Every event carries (row, column).
+#pragma once
+
+#include <QTableWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/table.h"
+
+namespace platform::detail {
+
+class TableWidget : public QTableWidget {
+  public:
+    using EventSink = std::function<void(int event, int row, int column)>;
+
+    static constexpr int kMaxRows = 100000;
+    static constexpr int kMaxColumns = 1000;
+    static constexpr int kMaxRingItems = 10000;
+    static constexpr int kRowHeight = 22;  // also the column header's height
+    static constexpr int kHeaderPointSize = 12;
+
+    // indicator: cells of new rows and columns are read-only (they still raise mouse events).
+    TableWidget(QWidget* parent, int rows, int columns, bool indicator);
+
+    void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+
+    // index -1 appends; count -1 deletes to the end.
+    int insertRows(int index, int count) { return insertLines(Qt::Vertical, index, count); }
+    int deleteRows(int index, int count) { return deleteLines(Qt::Vertical, index, count); }
+    int insertColumns(int index, int count) { return insertLines(Qt::Horizontal, index, count); }
+    int deleteColumns(int index, int count) { return deleteLines(Qt::Horizontal, index, count); }
+
+    int setText(Cell cell, std::string_view text);
+    int setNumber(Cell cell, int value);
+    int setNumber(Cell cell, double value);
+    int text(Cell cell, std::string& out) const;
+    int number(Cell cell, int& out) const;
+    int number(Cell cell, double& out) const;
+
+    int setCellAttr(Cell cell, CellAttr attr, int value);
+    int cellAttr(Cell cell, CellAttr attr, int& value) const;
+    int setRangeAttr(Cell from, Cell to, CellAttr attr, int value);
+    int setRowTextColour(int row, int colour);
+
+    int setTableAttr(TableAttr attr, int value);
+    int tableAttr(TableAttr attr, int& value) const;
+    int setColumnLabel(int column, std::string_view label) {
+        return setHeaderLabel(Qt::Horizontal, column, label);
+    }
+    int columnLabel(int column, std::string& label) const {
+        return headerLabel(Qt::Horizontal, column, label);
+    }
+    int setColumnPixels(int column, int width);
+    int setRowLabel(int row, std::string_view label) { return setHeaderLabel(Qt::Vertical, row, label); }
+    int rowLabel(int row, std::string& label) const { return headerLabel(Qt::Vertical, row, label); }
+    int setRowPixels(int row, int height);
+
+    int setActiveCell(Cell cell);
+    Cell activeCell() const;  // (0, 0) when the table has no cell
+
+    int insertRingItem(Cell cell, int index, std::string_view item);
+    int deleteRingItems(Cell cell, int index, int count);
+    int ringItemCount(Cell cell, int& count) const;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    friend class TableCellDelegate;
+
+    struct Look {
+        int background = 0xFFFFFF;
+        int textColour = 0x000000;
+        int pointSize = 10;
+        bool bold = false;
+        bool strikeOut = false;
+    };
+
+    QTableWidgetItem* cellItem(Cell cell) const;  // nullptr outside the table
+    int insertLines(Qt::Orientation side, int index, int count);
+    int deleteLines(Qt::Orientation side, int index, int count);
+    QTableWidgetItem* newCell() const;
+    QTableWidgetItem* headerItem(Qt::Orientation side, int n) const;  // nullptr outside the table
+    int setHeaderLabel(Qt::Orientation side, int n, std::string_view label);
+    int headerLabel(Qt::Orientation side, int n, std::string& label) const;
+    void fillNewCells(int firstRow, int rowCount, int firstColumn, int columnCount);
+    int setCellLook(QTableWidgetItem* item, CellAttr attr, int value);
+    void applyHeaderFont();
+    void applyScrollBars();
+    void fitHeightToRows();
+    void fitWidthToColumns();
+    Cell cellAt(const QPoint& viewportPos) const;
+    bool isIndicator(Cell cell) const;
+    // Raises an event; false when the widget went away meanwhile (the callback discarded its panel).
+    bool emitEvent(int event, Cell cell);
+    // Called by the cell editor once the user committed a new value.
+    void editCommitted(Cell cell, bool changed);
+
+    EventSink sink_;
+    Look defaults_;
+    bool indicator_ = false;
+    int tableBackground_ = 0xFFFFFF;
+    int visibleRows_ = 0;
+    int visibleColumns_ = 0;
+    int scrollBars_ = 0;
+    int headerPointSize_ = kHeaderPointSize;
+    bool headerBold_ = true;
+    int gridColour_ = 0x808080;
+    int cosmetic_ = 0;
+    bool secondPress_ = false;  // the left button is down for the second time of a double click
+    Cell pressCell_;            // the cell under the last left press
+};
+
+}  // namespace platform::detail
