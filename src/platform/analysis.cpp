@@ -56,7 +56,8 @@ int Bw_LPF(const double* x, int n, double fs, double fc, int order, double* y) {
     if (n > 0 && x != y) std::memmove(y, x, static_cast<std::size_t>(n) * sizeof(double));
     // Written so that NaN arguments are refused as well.
     if (n < 1 || !(fs > 0) || !(fc > 0) || !(fc < fs / 2) || order < 1 || order > kMaxFilterOrder) return -1;
-    for (const Section& s : butterworthSections(std::tan(std::numbers::pi * fc / fs), order)) runSection(s, y, n);
+    for (const Section& s : butterworthSections(std::tan(std::numbers::pi * fc / fs), order))
+        runSection(s, y, n);
     return 0;
 }
 

@@ -1,21 +1,21 @@
 // Logical Windows-style paths mapped to the host, and the file services built on them.
 #include "platform/files.h"
 
-#include <QDir>
+#include <fcntl.h>
+#include <stdio.h>
 
+#include <QDir>
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <map>
 #include <optional>
-#include <stdio.h>
 
 #include "platform/files_io.h"
 #include "platform/text.h"
@@ -176,7 +176,8 @@ int readNumbers(std::string_view path, int n, Store store) {
         while (p < end && isBlank(*p)) ++p;
         const char* tokenEnd = p;
         while (tokenEnd < end && !isBlank(*tokenEnd)) ++tokenEnd;
-        if (p == tokenEnd || !store(std::string_view(p, static_cast<std::size_t>(tokenEnd - p)), count)) break;
+        if (p == tokenEnd || !store(std::string_view(p, static_cast<std::size_t>(tokenEnd - p)), count))
+            break;
         ++count;
         p = tokenEnd;
     }
@@ -201,7 +202,8 @@ std::string numberText(double value) {
     std::to_chars_result r{};
     if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kIntegralTextLimit) {
         r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(value));
-    } else if (std::isfinite(value) && std::fabs(value) >= kFixedTextFloor && std::fabs(value) < kIntegralTextLimit) {
+    } else if (std::isfinite(value) && std::fabs(value) >= kFixedTextFloor &&
+               std::fabs(value) < kIntegralTextLimit) {
         r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
     } else {
         r = std::to_chars(buf, buf + sizeof buf, value);
@@ -219,7 +221,8 @@ int writeNumbers(std::string_view path, const T* values, int n, int perLine) {
         text += numberText(values[i]);
         text += ((i + 1) % perLine == 0 || i + 1 == n) ? "\r\n" : "\t";
     }
-    const int status = replaceFile(path, [&](int fd) { return fileio::writeFully(fd, text.data(), text.size()); });
+    const int status =
+        replaceFile(path, [&](int fd) { return fileio::writeFully(fd, text.data(), text.size()); });
     return status < 0 ? status : n;
 }
 
@@ -284,8 +287,8 @@ std::string logicalPath(std::string_view host) {
     char bestDrive = 0;
     std::size_t bestLength = 0;
     for (const auto& [drive, root] : driveTable()) {  // roots are stored clean
-        const bool under = wanted == root || (wanted.starts_with(root) &&
-                                              (root.ends_with('/') || wanted[root.size()] == '/'));
+        const bool under = wanted == root ||
+                           (wanted.starts_with(root) && (root.ends_with('/') || wanted[root.size()] == '/'));
         if (under && root.size() >= bestLength) {
             bestDrive = drive;
             bestLength = root.size();
@@ -309,7 +312,8 @@ int readByteImage(std::string_view path, char* buf, int n) {
 int writeByteImage(std::string_view path, const char* buf, int n, bool append) {
     if (n < 0 || (n > 0 && !buf)) return -1;
     const auto size = static_cast<std::size_t>(n);
-    if (!append) return replaceFile(path, [&](int fd) { return fileio::writeFully(fd, buf, size); }) < 0 ? -1 : n;
+    if (!append)
+        return replaceFile(path, [&](int fd) { return fileio::writeFully(fd, buf, size); }) < 0 ? -1 : n;
     const std::string host = resolve(path);
     return !host.empty() && fileio::appendBytes(host, buf, size) ? n : -1;
 }
@@ -345,7 +349,9 @@ int writeNumberArray(std::string_view path, const int* values, int n, int perLin
 }
 
 int readWords(std::string_view path, std::uint16_t* out, int n) { return readStream(path, out, n); }
-int writeWords(std::string_view path, const std::uint16_t* words, int n) { return writeStream(path, words, n); }
+int writeWords(std::string_view path, const std::uint16_t* words, int n) {
+    return writeStream(path, words, n);
+}
 int readDoubles(std::string_view path, double* out, int n) { return readStream(path, out, n); }
 int writeDoubles(std::string_view path, const double* values, int n) { return writeStream(path, values, n); }
 
@@ -369,9 +375,7 @@ bool folderExists(std::string_view path) {
     return !host.empty() && fs::is_directory(host, ec);
 }
 
-int testOpenRead(std::string_view path) {
-    return openLogical(path).valid() ? 0 : -1;
-}
+int testOpenRead(std::string_view path) { return openLogical(path).valid() ? 0 : -1; }
 
 int makeFolder(std::string_view path) {
     const std::string host = resolve(path);
@@ -390,9 +394,8 @@ int makeFolders(std::string_view path) {
 }
 
 std::vector<std::string> listSubfolders(std::string_view path) {
-    return listFolder(path, [](const fs::directory_entry& entry, std::error_code& ec) {
-        return entry.is_directory(ec);
-    });
+    return listFolder(
+        path, [](const fs::directory_entry& entry, std::error_code& ec) { return entry.is_directory(ec); });
 }
 
 std::vector<std::string> listFiles(std::string_view path, std::string_view pattern) {

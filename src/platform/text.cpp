@@ -2,13 +2,14 @@
 // decimal point), whatever locale the desktop sets, because they end up in files and fixed-column records.
 #include "platform/text.h"
 
+#include <locale.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <locale.h>
 
 namespace platform {
 
@@ -21,13 +22,13 @@ locale_t cLocale() {
 
 // Switches this thread to the C locale for the lifetime of the object.
 class CNumbers {
-public:
+  public:
     CNumbers() : previous_(uselocale(cLocale())) {}
     ~CNumbers() { uselocale(previous_); }
     CNumbers(const CNumbers&) = delete;
     CNumbers& operator=(const CNumbers&) = delete;
 
-private:
+  private:
     locale_t previous_;
 };
 
@@ -80,7 +81,8 @@ std::string formatFixed(double value, int width, int decimals) {
     // Room for the largest double in fixed notation (309 digits) plus sign, point and decimals.
     char buf[400];
     const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-    const std::string_view digits(buf, result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - buf) : 0);
+    const std::string_view digits(buf,
+                                  result.ec == std::errc() ? static_cast<std::size_t>(result.ptr - buf) : 0);
     std::string text;
     if (width > 0 && digits.size() < static_cast<std::size_t>(width)) text.assign(width - digits.size(), ' ');
     text += digits;

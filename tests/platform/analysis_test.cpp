@@ -1,11 +1,11 @@
+#include "platform/analysis.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <vector>
-
-#include "platform/analysis.h"
 
 namespace {
 
@@ -80,9 +80,10 @@ TEST(LowPass, InvalidArgumentsLeaveTheInputInTheOutput) {
         double fs, fc;
         int order;
     } cases[] = {
-        {"order 0", 8, 50, 2, 0},        {"fc 0", 8, 50, 0, 2},          {"fc = fs/2", 8, 50, 25, 2},
-        {"fc > fs/2", 8, 50, 30, 2},     {"fs 0", 8, 0, 2, 2},           {"n 0", 0, 50, 2, 2},
-        {"fc NaN", 8, 50, nan, 2},       {"order too high", 8, 50, 2, platform::kMaxFilterOrder + 1},
+        {"order 0", 8, 50, 2, 0},    {"fc 0", 8, 50, 0, 2},
+        {"fc = fs/2", 8, 50, 25, 2}, {"fc > fs/2", 8, 50, 30, 2},
+        {"fs 0", 8, 0, 2, 2},        {"n 0", 0, 50, 2, 2},
+        {"fc NaN", 8, 50, nan, 2},   {"order too high", 8, 50, 2, platform::kMaxFilterOrder + 1},
     };
     const std::vector<double> x = {1, -2, 3, -4, 5, -6, 7, -8};
     for (const Case& k : cases) {

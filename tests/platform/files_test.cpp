@@ -1,3 +1,5 @@
+#include "platform/files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/files.h"
 #include "support/drives.h"
 
 namespace {
@@ -26,7 +27,8 @@ std::string hostBytes(const fs::path& path) {
 // Every name in a host folder, to show that no temporary file is left behind.
 std::vector<std::string> hostEntries(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -45,20 +47,21 @@ TEST(LogicalPaths, MapDriveSeparatorsAndExistingComponentsWhateverTheirCase) {
         std::string host;
     } cases[] = {
         {"c:\\Data\\2024\\run.tdf", c + "/Data/2024/run.tdf"},
-        {"C:\\data\\2024", c + "/Data/2024"},               // existing components found ignoring case
-        {"c:\\DATA\\2024\\New\\Run.TDF", c + "/Data/2024/New/Run.TDF"},  // missing ones keep the program's case
-        {"c:\\Abc", c + "/ABC"},                            // first match in name order
-        {"c:\\MUGELLO\xE8\\x", c + "/Mugello\xE8/x"},      // bytes above ASCII kept as they are
+        {"C:\\data\\2024", c + "/Data/2024"},  // existing components found ignoring case
+        {"c:\\DATA\\2024\\New\\Run.TDF",
+         c + "/Data/2024/New/Run.TDF"},                // missing ones keep the program's case
+        {"c:\\Abc", c + "/ABC"},                       // first match in name order
+        {"c:\\MUGELLO\xE8\\x", c + "/Mugello\xE8/x"},  // bytes above ASCII kept as they are
         {"c:\\", c},
         {"c:", c},
         {"c:\\data\\x\\..\\2024\\", c + "/Data/2024"},
         {"c:/data/2024", c + "/Data/2024"},
         {"e:\\x.tdf", e + "/x.tdf"},
-        {"c:\\..\\etc", ""},                                // leaves the drive
+        {"c:\\..\\etc", ""},  // leaves the drive
         {"c:\\data\\..\\..\\etc\\passwd", ""},
         {"c:\\data\\2024\\../../../x", ""},
-        {"d:\\x", ""},                                      // unmapped drive
-        {"\\data\\2024", ""},                               // no drive
+        {"d:\\x", ""},         // unmapped drive
+        {"\\data\\2024", ""},  // no drive
         {"", ""},
     };
     for (const Case& k : cases) EXPECT_EQ(platform::hostPath(k.logical), k.host) << k.logical;
@@ -213,12 +216,15 @@ TEST(FileOperations, FoldersSizesAndPresence) {
 TEST(FileOperations, ListingsAreInCaseInsensitiveNameOrder) {
     TempDrives drives;
     const std::string c = drives.host();
-    for (const char* folder : {"gamma", "Delta", "beta", "Alpha", "dir.tdf"}) fs::create_directories(c + "/" + folder);
-    for (const char* file : {"RUN2.TDF", "run1.tdf", "notes.txt", "x.tdf.bak", "run10.tdf"}) putHostFile(c + "/" + file, "");
+    for (const char* folder : {"gamma", "Delta", "beta", "Alpha", "dir.tdf"})
+        fs::create_directories(c + "/" + folder);
+    for (const char* file : {"RUN2.TDF", "run1.tdf", "notes.txt", "x.tdf.bak", "run10.tdf"})
+        putHostFile(c + "/" + file, "");
 
     EXPECT_EQ(platform::listSubfolders("c:\\"),
               (std::vector<std::string>{"Alpha", "beta", "Delta", "dir.tdf", "gamma"}));
-    EXPECT_EQ(platform::listFiles("c:\\", "*.tdf"), (std::vector<std::string>{"run1.tdf", "run10.tdf", "RUN2.TDF"}));
+    EXPECT_EQ(platform::listFiles("c:\\", "*.tdf"),
+              (std::vector<std::string>{"run1.tdf", "run10.tdf", "RUN2.TDF"}));
     EXPECT_EQ(platform::listFiles("c:\\", "run?.TDF"), (std::vector<std::string>{"run1.tdf", "RUN2.TDF"}));
     EXPECT_EQ(platform::listFiles("c:\\", "*.*").size(), 5u);
     EXPECT_TRUE(platform::listFiles("c:\\missing", "*").empty());

@@ -1,9 +1,9 @@
+#include "platform/text.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstring>
-
-#include "platform/text.h"
 
 namespace {
 
@@ -17,14 +17,12 @@ TEST(Formatting, PrintfFormsAndFixedFields) {
         int width, decimals;
         const char* text;
     } cases[] = {
-        {2.5, 4, 2, "2.50"},
-        {-3.14159, 8, 3, "  -3.142"},
-        {1234.5678, 7, 2, "1234.57"},
-        {123456.7, 3, 0, "123457"},  // a longer result widens the field
-        {0.996, 0, 2, "1.00"},
-        {-0.4, 3, 0, " -0"},
+        {2.5, 4, 2, "2.50"},          {-3.14159, 8, 3, "  -3.142"},
+        {1234.5678, 7, 2, "1234.57"}, {123456.7, 3, 0, "123457"},  // a longer result widens the field
+        {0.996, 0, 2, "1.00"},        {-0.4, 3, 0, " -0"},
     };
-    for (const Case& k : cases) EXPECT_EQ(platform::formatFixed(k.value, k.width, k.decimals), k.text) << k.text;
+    for (const Case& k : cases)
+        EXPECT_EQ(platform::formatFixed(k.value, k.width, k.decimals), k.text) << k.text;
 
     EXPECT_EQ(platform::padRight("Rpm", 6), "Rpm   ");
     EXPECT_EQ(platform::padRight("Longer", 3), "Longer");
@@ -59,9 +57,10 @@ TEST(Scanning, NumbersFromTextAndFixedColumns) {
         bool ok;
         int value;
     } ints[] = {
-        {"  12abc", true, 12}, {"-7", true, -7}, {"+5", true, 5},   {"\t3", true, 3},
-        {"abc", false, 99},    {"", false, 99},  {"   ", false, 99}, {"-", false, 99},
-        {"+-5", false, 99},    {"- 5", false, 99}, {"99999999999", false, 99},
+        {"  12abc", true, 12}, {"-7", true, -7},           {"+5", true, 5},
+        {"\t3", true, 3},      {"abc", false, 99},         {"", false, 99},
+        {"   ", false, 99},    {"-", false, 99},           {"+-5", false, 99},
+        {"- 5", false, 99},    {"99999999999", false, 99},
     };
     for (const IntCase& k : ints) {
         int out = 99;
