@@ -3,6 +3,7 @@
 #include "platform/table.h"
 
 #include "platform/detail/host.h"
+#include "platform/detail/runtime_state.h"
 #include "platform/table_widget.h"
 #include "platform/ui.h"
 
@@ -26,6 +27,9 @@ QWidget* createTableWidget(QWidget* parent, const CtrlDef& def, int panel, int c
     auto* table = new TableWidget(parent, def.rows, def.columns, def.indicator);
     table->setGeometry(def.rect.left, def.rect.top, def.rect.width, def.rect.height);
     table->setEventSink([panel, control](int event, int row, int column) {
+        // Raised from inside the widget's own input handling: a panel discarded by the callback must
+        // outlive it, so its widgets go through the deferred delete.
+        QtDelivery delivery;
         dispatchCtrlEvent(panel, control, event, row, column);
     });
     return table;

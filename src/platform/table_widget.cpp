@@ -130,6 +130,7 @@ class TableCellDelegate : public QStyledItemDelegate {
             return combo;
         }
         auto* edit = new QLineEdit(parent);
+        edit->setContextMenuPolicy(Qt::PreventContextMenu);  // right clicks stay plain events
         if (typeOf(item) == CellType::Numeric) {
             if (item->data(kNumberRole).typeId() == QMetaType::Int) {
                 edit->setValidator(new QIntValidator(edit));
