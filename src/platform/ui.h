@@ -180,10 +180,10 @@ int promptPopup(std::string_view title, std::string_view message, std::string& r
 
 enum class FileButton { Ok, Save, Select };
 struct FileSelect {
-    std::string_view startFolder;  // logical; empty or missing: the last folder used
-    std::string_view defaultSpec;  // e.g. "*.cfg"
-    std::string_view typeList;     // e.g. "*.cfg"
-    std::string_view title;
+    std::string_view startFolder = {};  // logical; empty or missing: the last folder used
+    std::string_view defaultSpec = {};  // e.g. "*.cfg"
+    std::string_view typeList = {};     // e.g. "*.cfg"
+    std::string_view title = {};
     FileButton button = FileButton::Ok;
     bool restrictFolder = false;
     bool restrictExtension = false;  // a typed name without the extension gets it appended

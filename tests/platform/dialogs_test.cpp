@@ -1,0 +1,219 @@
+// Standard dialogs: answers through the popup script, the real dialogs' captions, entry limits and
+// results, and the nested loop in which timers keep ticking.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "platform/files.h"
+#include "platform/resource.h"
+#include "platform/testing.h"
+#include "platform/ui.h"
+#include "support/app_fixture.h"
+
+using namespace platform;
+namespace pt = platform::testing;
+
+namespace {
+
+constexpr int DL_PANEL = 9020;
+constexpr int DL_TIMER = 1;
+int ticks = 0;
+
+// Acts on the next real dialog once it is up; rejects it if the action leaves it open, so a failing
+// test never hangs.
+void whenDialogShows(std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        poll->stop();
+        poll->deleteLater();
+        QPointer<QWidget> guard = modal;
+        act(modal);
+        QTimer::singleShot(2000, [guard] {
+            if (auto* d = qobject_cast<QDialog*>(guard.data())) d->reject();
+        });
+    });
+    poll->start();
+}
+
+QAbstractButton* buttonWithText(QWidget* dialog, const QString& text) {
+    for (auto* b : dialog->findChildren<QAbstractButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+class Dialogs : public testsupport::AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ticks = 0;
+        registerCallback("dlTick", [](int, int, int event, void*, int, int) {
+            if (event == EVENT_TIMER_TICK) ++ticks;
+            return 0;
+        });
+        addPanelDef({DL_PANEL, "Dialogs", 200, 100,
+                     {{.id = DL_TIMER, .kind = Kind::Timer, .callback = "dlTick", .interval = 0.01, .enabled = true}}});
+    }
+    static testsupport::PopupScript* script;
+};
+testsupport::PopupScript* Dialogs::script = nullptr;
+
+TEST_F(Dialogs, ThePopupScriptAnswersInOrderAndChecksTheTexts) {
+    popups.expectConfirm(1, "Delete").expectPrompt("12345", "Laps").expectMessage("saved");
+    EXPECT_EQ(confirmPopup("", "Delete lap 3?"), 1);
+    std::string response = "old";
+    EXPECT_EQ(promptPopup("Laps", "How many laps?", response, 3), 0);
+    EXPECT_EQ(response, "123") << "the entry refuses typing beyond its maximum";
+    messagePopup("", "File saved");
+    EXPECT_TRUE(popups.allUsed());
+    ASSERT_EQ(popups.shown().size(), 3u);
+    EXPECT_EQ(popups.shown()[1].maxLength, 3);
+    EXPECT_EQ(popups.lastText(), "File saved");
+}
+
+TEST_F(Dialogs, AnUnexpectedOrUnusedPopupFailsTheTest) {
+    script = &popups;
+    EXPECT_NONFATAL_FAILURE(messagePopup("Title", "Surprise"), "unexpected message popup, title \"Title\", text \"Surprise\"");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            script->expectConfirm(1);
+            messagePopup("", "not a question");
+        },
+        "expected a confirm popup, got a message popup");
+    EXPECT_NONFATAL_FAILURE(script->verifyAllUsed(), "a confirm popup was expected but never shown");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            script->expectMessage("Done");
+            messagePopup("", "Failed");
+        },
+        "showing \"Done\"");
+    static int answer = -1;
+    EXPECT_NONFATAL_FAILURE(answer = confirmPopup("", "?"), "unexpected confirm popup");
+    EXPECT_EQ(answer, 0) << "an unexpected question is answered no";
+    popups.clear();
+}
+
+TEST_F(Dialogs, PromptTellsAnEmptyOkFromACancel) {
+    popups.expectPrompt("").cancelPrompt();
+    std::string response = "old";
+    EXPECT_EQ(promptPopup("", "Mode", response, 2), 0);
+    EXPECT_EQ(response, "");
+    response = "old";
+    EXPECT_LT(promptPopup("", "Mode", response, 2), 0);
+    EXPECT_EQ(response, "") << "a cancel empties the response";
+}
+
+TEST_F(Dialogs, FileSelection) {
+    makeFolders("c:\\cfg");
+    std::string path = "c:\\before.cfg";
+    const FileSelect save{.startFolder = "c:\\cfg", .defaultSpec = "*.cfg", .typeList = "*.cfg", .title = "Save",
+                          .button = FileButton::Save, .restrictExtension = true};
+    popups.cancelFile().expectFile("c:\\cfg\\setup").expectFile("c:\\cfg\\setup.old");
+    EXPECT_EQ(fileSelectPopup(save, path), 0);
+    EXPECT_EQ(path, "c:\\before.cfg") << "a cancel leaves the path untouched";
+    EXPECT_EQ(fileSelectPopup(save, path), 1);
+    EXPECT_EQ(path, "c:\\cfg\\setup.cfg") << "a typed name gets the extension";
+    EXPECT_EQ(fileSelectPopup(save, path), 1);
+    EXPECT_EQ(path, "c:\\cfg\\setup.old") << "a name with an extension keeps it";
+    EXPECT_EQ(popups.shown()[0].startFolder, "c:\\cfg");
+
+    const FileSelect load{.startFolder = "", .typeList = "*.tdf", .title = "Load", .mustExist = true};
+    writeByteImage("c:\\cfg\\run.tdf", "x", 1);
+    popups.expectFile("c:\\cfg\\missing.tdf").expectFile("c:\\cfg\\run.tdf");
+    path = "unchanged";
+    EXPECT_EQ(fileSelectPopup(load, path), 0);
+    EXPECT_EQ(path, "unchanged") << "a load dialog accepts only an existing file";
+    EXPECT_EQ(fileSelectPopup(load, path), 1);
+    EXPECT_EQ(path, "c:\\cfg\\run.tdf");
+    EXPECT_EQ(popups.shown().back().startFolder, "c:\\cfg") << "no start folder: the last folder used";
+
+    popups.cancelDir().expectDir("c:\\data", "Data Directory");
+    path = "c:\\old";
+    EXPECT_EQ(dirSelectPopup("c:\\", "Data Directory", true, false, path), 0);
+    EXPECT_EQ(path, "c:\\old");
+    EXPECT_EQ(dirSelectPopup("c:\\", "Data Directory", true, false, path), 1);
+    EXPECT_EQ(path, "c:\\data");
+}
+
+TEST_F(Dialogs, RealConfirmHasTheChosenLanguagesCaptions) {
+    testsupport::PopupScript::uninstall();
+    struct Case {
+        bool english;
+        QString yes, no;
+    };
+    for (const auto& c : {Case{true, "Yes", "No"}, Case{false, "Si", "No"}}) {
+        setDialogLanguageEnglish(c.english);
+        bool found = false;
+        whenDialogShows([&](QWidget* dialog) {
+            found = buttonWithText(dialog, c.yes) && buttonWithText(dialog, c.no);
+            if (auto* yes = buttonWithText(dialog, c.yes)) yes->click();
+        });
+        EXPECT_EQ(confirmPopup("Question", "Go on?"), 1);
+        EXPECT_TRUE(found) << c.yes.toStdString();
+    }
+    whenDialogShows([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(confirmPopup("Question", "Go on?"), 0) << "closing the window counts as no";
+}
+
+TEST_F(Dialogs, RealPromptRefusesTypingBeyondTheMaximum) {
+    testsupport::PopupScript::uninstall();
+    setDialogLanguageEnglish(false);
+    whenDialogShows([](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(), "abcdef");
+        buttonWithText(dialog, "OK")->click();
+    });
+    std::string response;
+    EXPECT_EQ(promptPopup("", "Name", response, 3), 0);
+    EXPECT_EQ(response, "abc");
+    whenDialogShows([](QWidget* dialog) {
+        QTest::keyClicks(dialog->findChild<QLineEdit*>(), "xy");
+        buttonWithText(dialog, "Annulla")->click();
+    });
+    EXPECT_LT(promptPopup("", "Name", response, 3), 0);
+    EXPECT_EQ(response, "");
+}
+
+TEST_F(Dialogs, RealSaveDialogGivesALogicalPathWithTheExtension) {
+    testsupport::PopupScript::uninstall();
+    makeFolders("c:\\Cfg");
+    whenDialogShows([](QWidget* dialog) {
+        auto* files = static_cast<QFileDialog*>(dialog);
+        files->selectFile("setup");
+        static_cast<QDialog*>(files)->accept();
+    });
+    std::string path = "unchanged";
+    const FileSelect save{.startFolder = "c:\\cfg", .typeList = "*.cfg", .title = "Save", .button = FileButton::Save,
+                          .restrictExtension = true};
+    EXPECT_EQ(fileSelectPopup(save, path), 1);
+    EXPECT_EQ(path, "c:\\Cfg\\setup.cfg");
+}
+
+TEST_F(Dialogs, ADialogBlocksItsCallerWhileTimersTick) {
+    testsupport::PopupScript::uninstall();
+    const int panel = loadPanel(0, DL_PANEL);
+    ASSERT_GT(panel, 0);
+    int ticksWhileOpen = 0;
+    whenDialogShows([](QWidget* dialog) {
+        QTimer::singleShot(150, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+    });
+    messagePopup("", "Please wait");
+    ticksWhileOpen = ticks;
+    EXPECT_GE(ticksWhileOpen, 3) << "timers tick in the dialog's loop";
+    const int before = ticks;
+    delaySeconds(0.05);
+    EXPECT_EQ(ticks, before) << "a delay processes no events";
+}
+
+}  // namespace
