@@ -25,7 +25,7 @@ struct ButtonPlace {
 };
 
 constexpr ButtonPlace kButtonPlaces[] = {
-    {ui::PANEL_5_ECU, 87, 87},       {ui::PANEL_5_JBT, 173, -1},       {ui::PANEL_5_DATANALYS, 259, 202},
+    {ui::PANEL_5_ECU, 87, 87},         {ui::PANEL_5_JBT, 173, -1},   {ui::PANEL_5_DATANALYS, 259, 202},
     {ui::PANEL_5_CONFIGCOM, 345, 317}, {ui::PANEL_5_QUIT, 432, 432},
 };
 
@@ -89,7 +89,8 @@ void layoutMainButtons() {
     const bool jbox = settings.jboxComPortSetting >= 2;
     for (const ButtonPlace& b : kButtonPlaces) {
         const int left = jbox ? b.leftWithJbox : b.leftWithoutJbox;
-        if (b.control == ui::PANEL_5_JBT) platform::setCtrlAttr(app.mainPanel, b.control, platform::CtrlAttr::Visible, jbox ? 1 : 0);
+        if (b.control == ui::PANEL_5_JBT)
+            platform::setCtrlAttr(app.mainPanel, b.control, platform::CtrlAttr::Visible, jbox ? 1 : 0);
         if (left < 0) continue;
         platform::setCtrlAttr(app.mainPanel, b.control, platform::CtrlAttr::Left, left);
         platform::setCtrlAttr(app.mainPanel, b.control, platform::CtrlAttr::Top, kButtonTop);
@@ -98,7 +99,8 @@ void layoutMainButtons() {
 
 void setMainMenuTooltips() {
     for (const Tooltip& t : kTooltips)
-        platform::setCtrlAttr(app.mainPanel, t.control, platform::CtrlAttr::TooltipText, tr(t.english, t.italian));
+        platform::setCtrlAttr(app.mainPanel, t.control, platform::CtrlAttr::TooltipText,
+                              tr(t.english, t.italian));
 }
 
 void returnToMainMenu(bool full) {
@@ -124,7 +126,9 @@ int Shutdown(int, int, int event, void*, int, int) {
 int ecu(int, int, int event, void*, int, int) { return roadButton(event, "CONN", openLoggerConnection); }
 int jbtool(int, int, int event, void*, int, int) { return roadButton(event, "JBOX", openJboxTool); }
 int datanalys(int, int, int event, void*, int, int) { return roadButton(event, "DATA", openDataAnalysis); }
-int cfgcom(int, int, int event, void*, int, int) { return roadButton(event, "CONFIGSET", openSystemSettings); }
+int cfgcom(int, int, int event, void*, int, int) {
+    return roadButton(event, "CONFIGSET", openSystemSettings);
+}
 
 void registerMainMenuCallbacks() {
     platform::registerCallback("Shutdown", Shutdown);

@@ -74,7 +74,8 @@ std::array<char, kTcpCfgSize> formatRecord(SystemSettings& s) {
     std::array<char, kTcpCfgSize> record;
     record.fill(' ');
     for (const IntField& f : intFields(s))
-        putField(record, f.column, f.width, platform::format(f.leftAligned ? "%-*i" : "%*i", f.width, *f.value));
+        putField(record, f.column, f.width,
+                 platform::format(f.leftAligned ? "%-*i" : "%*i", f.width, *f.value));
     for (const TextField& f : textFields(s)) {
         // A name longer than its field keeps its first characters.
         const std::string_view text = std::string_view(*f.value).substr(0, static_cast<std::size_t>(f.width));
