@@ -19,7 +19,37 @@ constexpr double kPixelLimit = 1.0e6;
 
 double clampPixel(double v) { return std::clamp(v, -kPixelLimit, kPixelLimit); }
 
-bool finitePoint(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+// NaN fails both comparisons, so this also rejects it.
+bool finitePoint(double x, double y) {
+    return std::fabs(x) <= std::numeric_limits<double>::max() &&
+           std::fabs(y) <= std::numeric_limits<double>::max();
+}
+
+// The extent of each coordinate's finite values. The first pass has no branch and vectorises (a NaN
+// compares false and drops out); only data holding an infinity takes the second pass.
+Bounds boundsOf(const std::vector<double>& xs, const std::vector<double>& ys) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double xmin = inf, xmax = -inf, ymin = inf, ymax = -inf;
+    const std::size_t n = xs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        xmin = xs[i] < xmin ? xs[i] : xmin;
+        xmax = xs[i] > xmax ? xs[i] : xmax;
+        ymin = ys[i] < ymin ? ys[i] : ymin;
+        ymax = ys[i] > ymax ? ys[i] : ymax;
+    }
+    const double big = std::numeric_limits<double>::max();
+    if (xmin < -big || xmax > big || ymin < -big || ymax > big) {
+        xmin = ymin = inf;
+        xmax = ymax = -inf;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (std::fabs(xs[i]) <= big) xmin = std::min(xmin, xs[i]), xmax = std::max(xmax, xs[i]);
+            if (std::fabs(ys[i]) <= big) ymin = std::min(ymin, ys[i]), ymax = std::max(ymax, ys[i]);
+        }
+    }
+    Bounds bounds;
+    if (xmin <= xmax && ymin <= ymax) bounds = {xmin, xmax, ymin, ymax, false};
+    return bounds;
+}
 
 }  // namespace
 
@@ -45,39 +75,60 @@ void Bounds::add(const Bounds& other) {
     add(other.xmax, other.ymax);
 }
 
+namespace {
+
+// The points of one run, in their order, as pixels.
+void flushRun(const double* xs, const double* ys, const Transform& t, double sx, double sy, std::size_t first,
+              std::size_t low, std::size_t high, std::size_t last, std::vector<PixelPoint>& out) {
+    auto put = [&](std::size_t i) {
+        out.push_back(
+            {clampPixel(t.left + (xs[i] - t.xmin) * sx), clampPixel(t.top + (t.ymax - ys[i]) * sy)});
+    };
+    put(first);
+    const std::size_t a = std::min(low, high), b = std::max(low, high);
+    if (a != first) put(a);
+    if (b != a && b != first) put(b);
+    if (last != b && last != first) put(last);
+}
+
+}  // namespace
+
 void reducePolyline(const double* xs, const double* ys, std::size_t n, const Transform& t,
                     std::vector<PixelPoint>& out) {
-    const double sx = t.xScale();
+    const double sx = t.xScale(), sy = t.yScale();
     const double width = t.width;
-    auto put = [&](std::size_t i) { out.push_back({clampPixel(t.px(xs[i])), clampPixel(t.py(ys[i]))}); };
+    out.reserve(out.size() + 4 * (static_cast<std::size_t>(t.width) + 2));
 
-    bool open = false;
-    long column = 0;
-    std::size_t first = 0, low = 0, high = 0, last = 0;
-    auto flush = [&] {
-        put(first);
-        const std::size_t a = std::min(low, high), b = std::max(low, high);
-        if (a != first) put(a);
-        if (b != a && b != first) put(b);
-        if (last != b && last != first) put(last);
+    std::size_t i = 0;
+    while (i < n && !finitePoint(xs[i], ys[i])) ++i;
+    if (i == n) return;
+    auto columnOf = [&](double x) {
+        const double c = (x - t.xmin) * sx + 0.5;
+        return c < 0.0 ? -1L : (c >= width ? static_cast<long>(width) : static_cast<long>(c));
     };
-    for (std::size_t i = 0; i < n; ++i) {
+    long column = columnOf(xs[i]);
+    std::size_t first = i, low = i, high = i, last = i;
+    double lowY = ys[i], highY = ys[i];
+    for (++i; i < n; ++i) {
         const double x = xs[i], y = ys[i];
         if (!finitePoint(x, y)) continue;
-        const double c = (x - t.xmin) * sx + 0.5;
-        const long col = c < 0.0 ? -1 : (c >= width ? static_cast<long>(width) : static_cast<long>(c));
-        if (open && col == column) {
-            if (y < ys[low]) low = i;
-            if (y > ys[high]) high = i;
-            last = i;
-            continue;
+        const long col = columnOf(x);
+        if (col != column) {
+            flushRun(xs, ys, t, sx, sy, first, low, high, last, out);
+            column = col;
+            first = low = high = i;
+            lowY = highY = y;
         }
-        if (open) flush();
-        open = true;
-        column = col;
-        first = low = high = last = i;
+        // Arithmetic rather than branches: on noisy data a branch here mispredicts half the time.
+        const std::size_t lower = y < lowY;
+        const std::size_t higher = y > highY;
+        low += (i - low) * lower;
+        high += (i - high) * higher;
+        lowY = std::min(y, lowY);
+        highY = std::max(y, highY);
+        last = i;
     }
-    if (open) flush();
+    flushRun(xs, ys, t, sx, sy, first, low, high, last, out);
 }
 
 GraphModel::GraphModel(int cursorCount, bool snapCursors) {
@@ -88,7 +139,7 @@ GraphModel::GraphModel(int cursorCount, bool snapCursors) {
 int GraphModel::addPlot(Plot plot) {
     plot.handle = nextPlotHandle++;
     plot.bounds = {};
-    for (std::size_t i = 0; i < plot.xs.size(); ++i) plot.bounds.add(plot.xs[i], plot.ys[i]);
+    plot.bounds = boundsOf(plot.xs, plot.ys);
     if (plot.kind == PlotKind::XY && plot.plotStyle == PlotStyle::HorizontalBars && !plot.bounds.empty)
         plot.bounds.add(0.0, plot.bounds.ymin);  // bars grow from x = 0
     if (boundsValid_) bounds_.add(plot.bounds);

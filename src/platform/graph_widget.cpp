@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/graph_raster.h"
 #include "platform/ui.h"
 
 namespace platform::detail {
@@ -154,7 +155,7 @@ void GraphWidget::paint(QPainter& painter) {
         for (; it != model_.plots().end(); ++it) paintPlot(lp, *it, t);
         layerLastHandle_ = model_.plots().back().handle;
     }
-    painter.drawPixmap(0, 0, layer_);
+    painter.drawImage(0, 0, layer_);
     painter.save();
     painter.setClipRect(t.left, t.top, t.width, t.height);
     paintCursors(painter, t);
@@ -165,7 +166,7 @@ void GraphWidget::paint(QPainter& painter) {
 void GraphWidget::rebuildLayer(const Transform& t) {
     const qreal dpr = devicePixelRatioF();
     if (layer_.size() != size() * dpr) {
-        layer_ = QPixmap(size() * dpr);
+        layer_ = QImage(size() * dpr, QImage::Format_RGB32);
         layer_.setDevicePixelRatio(dpr);
     }
     QPainter p(&layer_);
@@ -331,8 +332,14 @@ void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) 
         plot.reducedFor = t;
         plot.reducedValid = true;
     }
-    const int width = plot.plotStyle == PlotStyle::FatLine ? kFatLineWidth : 0;
-    p.setPen(penOf(plot.colour, width, plot.lineStyle == LineStyle::Dashed ? Qt::DashLine : Qt::SolidLine));
+    const bool fat = plot.plotStyle == PlotStyle::FatLine;
+    if (plot.lineStyle == LineStyle::Solid) {
+        PixelPen pen(layer_, QRect(t.left, t.top, t.width, t.height), layer_.devicePixelRatio(), plot.colour,
+                     fat ? kFatLineWidth : 1);
+        pen.polyline(plot.reduced.data(), plot.reduced.size());
+        return;
+    }
+    p.setPen(penOf(plot.colour, fat ? kFatLineWidth : 0, Qt::DashLine));
     points_.clear();
     for (const PixelPoint& pt : plot.reduced) points_.emplace_back(pt.x, pt.y);
     if (points_.size() == 1)

@@ -1,11 +1,11 @@
 // The graph control's widget: paints a GraphModel and lets the user move its cursors.
 //
-// The plotted layer (frame, grid, axes and every plot) is kept in a pixmap and rebuilt only when plots,
+// The plotted layer (frame, grid, axes and every plot) is kept in an image and rebuilt only when plots,
 // axes, size or colours change; plots added since the last paint are drawn onto it. Cursors and
 // annotations are drawn over the layer on every paint, so moving them repaints no trace.
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -75,7 +75,7 @@ class GraphWidget : public QWidget {
     int edgeStyle_ = 2;
     int borderVisible_ = 0;
 
-    QPixmap layer_;
+    QImage layer_;
     Transform layerTransform_;
     bool layerStale_ = true;
     int layerLastHandle_ = 0;          // the newest plot already on the layer

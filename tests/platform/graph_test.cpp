@@ -14,6 +14,7 @@
 #include "platform/resource.h"
 #include "platform/testing.h"
 #include "platform/ui.h"
+#include "support/app_fixture.h"
 
 using namespace platform;
 
@@ -57,7 +58,6 @@ class Graph : public ::testing::Test {
         displayPanel(panel);
         events.clear();
     }
-    void TearDown() override { discardPanel(panel); }
 
     detail::GraphWidget& widget(int control) {
         return *static_cast<detail::GraphWidget*>(platform::testing::controlWidget(panel, control));

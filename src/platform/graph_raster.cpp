@@ -1,0 +1,129 @@
+#include "platform/graph_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform::detail {
+
+namespace {
+
+// Nearest pixel, halves up, without a library call per point.
+int nearest(double v) {
+    const double r = v + 0.5;
+    const int i = static_cast<int>(r);
+    return r < i ? i - 1 : i;
+}
+
+}  // namespace
+
+PixelPen::PixelPen(QImage& image, QRect clip, double scale, int rgb, int thickness)
+    : bits_(reinterpret_cast<QRgb*>(image.bits())),
+      stride_(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+      scale_(scale),
+      colour_(0xFF000000u | static_cast<QRgb>(rgb)) {
+    const QRect device(std::lround(clip.left() * scale), std::lround(clip.top() * scale),
+                       std::lround(clip.width() * scale), std::lround(clip.height() * scale));
+    const QRect area = device.intersected(image.rect());
+    left_ = area.left();
+    top_ = area.top();
+    right_ = area.right();
+    bottom_ = area.bottom();
+    const int side = std::max(1, static_cast<int>(std::lround(thickness * scale)));
+    before_ = (side - 1) / 2;
+    after_ = side - 1 - before_;
+}
+
+void PixelPen::polyline(const PixelPoint* points, std::size_t n) {
+    if (left_ > right_ || top_ > bottom_ || n == 0) return;
+    if (n == 1) {
+        plot(static_cast<int>(std::lround(points[0].x * scale_)),
+             static_cast<int>(std::lround(points[0].y * scale_)));
+        return;
+    }
+    for (std::size_t i = 1; i < n; ++i)
+        segment(points[i - 1].x * scale_, points[i - 1].y * scale_, points[i].x * scale_,
+                points[i].y * scale_);
+}
+
+namespace {
+
+// Cuts the segment to the box (Liang-Barsky); false when nothing of it lies inside.
+bool clipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, double xmax, double ymin,
+                 double ymax) {
+    const double dx = x1 - x0, dy = y1 - y0;
+    double t0 = 0.0, t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+    }
+    const double sx = x0, sy = y0;
+    x0 = sx + t0 * dx;
+    y0 = sy + t0 * dy;
+    x1 = sx + t1 * dx;
+    y1 = sy + t1 * dy;
+    return true;
+}
+
+}  // namespace
+
+// Clips the segment to the area widened by the brush, then walks it pixel by pixel.
+void PixelPen::segment(double x0, double y0, double x1, double y1) {
+    const double margin = 0.5 + std::max(before_, after_);
+    const double xmin = left_ - margin, xmax = right_ + margin, ymin = top_ - margin, ymax = bottom_ + margin;
+    const bool inside = x0 >= xmin && x0 <= xmax && x1 >= xmin && x1 <= xmax && y0 >= ymin && y0 <= ymax &&
+                        y1 >= ymin && y1 <= ymax;
+    if (!inside && !clipSegment(x0, y0, x1, y1, xmin, xmax, ymin, ymax)) return;
+    int ax = nearest(x0), ay = nearest(y0);
+    const int bx = nearest(x1), by = nearest(y1);
+    if (ax == bx) return column(ax, ay, by);
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const int ddx = std::abs(bx - ax), ddy = -std::abs(by - ay);
+    int err = ddx + ddy;
+    for (;;) {
+        plot(ax, ay);
+        if (ax == bx && ay == by) return;
+        const int e2 = 2 * err;
+        if (e2 >= ddy) {
+            err += ddy;
+            ax += sx;
+        }
+        if (e2 <= ddx) {
+            err += ddx;
+            ay += sy;
+        }
+    }
+}
+
+void PixelPen::plot(int x, int y) {
+    const int x0 = std::max(left_, x - before_), x1 = std::min(right_, x + after_);
+    const int y0 = std::max(top_, y - before_), y1 = std::min(bottom_, y + after_);
+    for (int yy = y0; yy <= y1; ++yy) {
+        QRgb* line = bits_ + yy * stride_;
+        for (int xx = x0; xx <= x1; ++xx) line[xx] = colour_;
+    }
+}
+
+void PixelPen::column(int x, int y0, int y1) {
+    if (y0 > y1) std::swap(y0, y1);
+    const int xa = std::max(left_, x - before_), xb = std::min(right_, x + after_);
+    const int ya = std::max(top_, y0 - before_), yb = std::min(bottom_, y1 + after_);
+    for (int y = ya; y <= yb; ++y) {
+        QRgb* line = bits_ + y * stride_;
+        for (int xx = xa; xx <= xb; ++xx) line[xx] = colour_;
+    }
+}
+
+}  // namespace platform::detail
