@@ -61,7 +61,7 @@ int setTableCellAttr(int panel, int table, Cell cell, CellAttr attr, int value);
 int getTableCellAttr(int panel, int table, Cell cell, CellAttr attr, int& value);
 // The same attribute on every cell of the block from `from` to `to` inclusive.
 int setTableCellRangeAttr(int panel, int table, Cell from, Cell to, CellAttr attr, int value);
-int setTableRowTextColour(int panel, int table, int row, int colour);
+int setTableRowTextColour(int panel, int table, int row, int colour);  // the row header label's text
 
 int setTableAttr(int panel, int table, TableAttr attr, int value);
 int getTableAttr(int panel, int table, TableAttr attr, int& value);

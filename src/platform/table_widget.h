@@ -4,11 +4,14 @@
 // inserted, so later changes of the defaults leave existing cells alone.
 //
 // Setters never raise an event. User input is turned into events and handed to the event sink:
-// press -> EVENT_LEFT_CLICK, release over a cell -> EVENT_LEFT_CLICK_UP (and EVENT_COMMIT on an
-// indicator cell), second press of a double click -> EVENT_LEFT_DOUBLE_CLICK (its release gives only
-// EVENT_LEFT_CLICK_UP), right press -> EVENT_RIGHT_CLICK, a move of the active cell by mouse or keys ->
-// EVENT_ACTIVE_CELL_CHANGE, Enter on an indicator cell -> EVENT_COMMIT, a committed cell edit ->
-// EVENT_VAL_CHANGED (when the value changed) then EVENT_COMMIT. Every event carries (row, column).
+// - left press -> EVENT_LEFT_CLICK, then EVENT_ACTIVE_CELL_CHANGE when it moved the active cell;
+// - left release over a cell -> EVENT_LEFT_CLICK_UP, preceded by EVENT_COMMIT when it ends a click on
+//   one indicator cell;
+// - second press of a double click -> EVENT_LEFT_DOUBLE_CLICK (its release gives only
+//   EVENT_LEFT_CLICK_UP); right press -> EVENT_RIGHT_CLICK (the active cell stays);
+// - keys that move the active cell -> EVENT_ACTIVE_CELL_CHANGE; Enter on an indicator cell -> EVENT_COMMIT;
+// - a committed cell edit -> EVENT_VAL_CHANGED (when the value changed), then EVENT_COMMIT.
+// Every event carries (row, column); (0, 0) for a press outside the cells.
 #pragma once
 
 #include <QTableWidget>
