@@ -237,6 +237,8 @@ int TableWidget::insertLines(Qt::Orientation side, int index, int count) {
     if (index == -1) index = have + 1;
     if (count < 0 || count > (rows ? kMaxRows : kMaxColumns) - have || index < 1 || index > have + 1)
         return ERR_OUT_OF_RANGE;
+    const long long cells = static_cast<long long>(have + count) * (rows ? columnCount() : rowCount());
+    if (cells > kMaxCells) return ERR_OUT_OF_RANGE;
     if (count == 0) return STATUS_OK;
     const QSignalBlocker block(this);
     const int first = index - 1;

@@ -29,6 +29,7 @@ class TableWidget : public QTableWidget {
 
     static constexpr int kMaxRows = 100000;
     static constexpr int kMaxColumns = 1000;
+    static constexpr int kMaxCells = 1000000;
     static constexpr int kMaxRingItems = 10000;
     static constexpr int kRowHeight = 22;  // also the column header's height
     static constexpr int kHeaderPointSize = 12;

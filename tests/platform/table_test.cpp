@@ -180,6 +180,8 @@ TEST_F(Table, RowAndColumnCountsFollowInsertAndDelete) {
         {"delete from an empty table", deleteTableRows, 1, 1, ERR_OUT_OF_RANGE, 0, 2},
         {"insert past the end", insertTableRows, 3, 1, ERR_OUT_OF_RANGE, 0, 2},
         {"negative count", insertTableRows, 1, -2, ERR_OUT_OF_RANGE, 0, 2},
+        {"widen to 1000 columns", insertTableColumns, -1, 998, STATUS_OK, 0, 1000},
+        {"more cells than a table holds", insertTableRows, -1, 1001, ERR_OUT_OF_RANGE, 0, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
