@@ -90,7 +90,86 @@ struct Slot {
     double anchor = 0;
     bool tyre = false;
     bool interpolate = false;  // every slot but the last two
+    bool status = false;       // the last slot, split into rpm tens and strip code
 };
+
+// How each frame of a run is read.
+struct FramePlan {
+    Slot slots[kFrameSlots];
+    int slotTotal = 2;
+    int plainEnd = 2;  // slots 2 .. plainEnd - 1 are in every frame with nothing to unpack
+    int plainColumns[kFrameSlots] = {};
+    int uncovered[kSampleColumns] = {};
+    int uncoveredCount = 0;
+};
+
+bool makeFramePlan(const Run& run, FramePlan& plan) {
+    int period[kFrameSlots];
+    if (!slotPeriods(run, period)) return false;
+    const int n = run.decodeSlotCount;
+    plan.slotTotal = n + 2;
+    const bool splitStatus = run.decodeRate[1] == run.decodeRate[15];
+    bool covered[kSampleColumns] = {true, true, true};
+    for (int s = 2; s < plan.slotTotal; ++s) {
+        const int channel = run.decodeSlotChannel[s - 2];
+        Slot& slot = plan.slots[s];
+        slot.period = period[s];
+        slot.column = 3 + channel;
+        slot.tyre = isTyreChannel(channel) && run.tyrePressureNames == 0;
+        slot.interpolate = s < n && period[s] > 1;
+        slot.status = s == n + 1 && splitStatus;
+        covered[slot.column] = true;
+    }
+    while (plan.plainEnd < plan.slotTotal) {
+        const Slot& slot = plan.slots[plan.plainEnd];
+        if (slot.period != 1 || slot.tyre || slot.status) break;
+        plan.plainColumns[plan.plainEnd++ - 2] = slot.column;
+    }
+    for (int col = 0; col < kSampleColumns; ++col)
+        if (!covered[col]) plan.uncovered[plan.uncoveredCount++] = col;
+    return true;
+}
+
+struct Cursor {
+    const std::uint16_t* words;
+    double* matrix;
+    int pos = 0;
+    double divisor = kPsiDivisor;
+};
+
+// One slot of sample i: its word when due (or the value held from the sample before), the tyre unit,
+// the straight line since its last anchor, and the status split.
+inline void readSlot(Slot& slot, int i, double* row, Cursor& cur) {
+    slot.phase = slot.phase < slot.period - 1 && i >= 1 ? slot.phase + 1 : 0;
+    double value;
+    if (i == 0 || slot.phase == 0) {
+        const int word = cur.words[cur.pos];
+        value = word;
+        if (slot.tyre) {
+            if (i == 0 || (cur.pos >= 11 && cur.pos <= 99)) cur.divisor = (word >> 7) == 0 ? kPsiDivisor : kBarDivisor;
+            value = ((word & 63) * 10 + ((word >> 6) & 1) * 5) / cur.divisor;
+        }
+        ++cur.pos;
+    } else {
+        value = row[slot.column - kSampleColumns];
+    }
+    row[slot.column] = value;
+    if (i == 0) {
+        slot.hold = 0;
+        slot.anchor = value;
+    } else if (++slot.hold == slot.period || row[0] == 0) {
+        if (slot.interpolate) {
+            fillLine(cur.matrix, i, slot.hold, slot.column, slot.anchor);
+            slot.anchor = value;
+            slot.hold = 0;
+        }
+    }
+    if (slot.status) {
+        const int status = static_cast<int>(static_cast<long long>(value));
+        row[1] += hiNibble(status) * 10;
+        row[slot.column] = low3Bits(status);
+    }
+}
 
 }  // namespace
 
@@ -115,94 +194,47 @@ RunError buildDecodeLayout(const std::array<double, kLinEntries>& lin, const std
 RunError setupDecode(Run& run) { return buildDecodeLayout(run.linTable, run.datHeader, run); }
 
 RunError decodeRunWords(Run& run) {
-    int period[kFrameSlots];
-    if (!slotPeriods(run, period)) return RunError::BadChannelTable;
-    const int n = run.decodeSlotCount;
-    const int slotTotal = n + 2;
-    Slot slots[kFrameSlots];
-    bool covered[kSampleColumns] = {true, true, true};
-    for (int s = 2; s < slotTotal; ++s) {
-        const int channel = run.decodeSlotChannel[s - 2];
-        slots[s].period = period[s];
-        slots[s].column = 3 + channel;
-        slots[s].tyre = isTyreChannel(channel) && run.tyrePressureNames == 0;
-        slots[s].interpolate = s < n && period[s] > 1;
-        covered[3 + channel] = true;
-    }
-    int uncovered[kSampleColumns];
-    int uncoveredCount = 0;
-    for (int col = 0; col < kSampleColumns; ++col)
-        if (!covered[col]) uncovered[uncoveredCount++] = col;
-    const bool splitStatus = run.decodeRate[1] == run.decodeRate[15];
-
-    const std::uint16_t* words = run.rawWords.data();
-    double* matrix = run.sampleMatrix.data();
-    double divisor = run.tyrePressureDivisor;
-    int pos = 0;
+    FramePlan plan;
+    if (!makeFramePlan(run, plan)) return RunError::BadChannelTable;
+    Slot* slots = plan.slots;
+    Cursor cur{run.rawWords.data(), run.sampleMatrix.data(), 0, run.tyrePressureDivisor};
+    const std::uint16_t* words = cur.words;
     int speedHold = 0;
     double speedAnchor = 0;
     int rows = 0;
     for (int i = 0; i < kMaxSamples; ++i) {
-        double* row = matrix + static_cast<std::size_t>(i) * kSampleColumns;
-        const double* prev = row - kSampleColumns;
-        for (int k = 0; k < uncoveredCount; ++k) row[uncovered[k]] = 0;
-        if (words[pos] == 0)
-            for (int s = 2; s < slotTotal; ++s) slots[s].phase = slots[s].period;
+        double* row = cur.matrix + static_cast<std::size_t>(i) * kSampleColumns;
+        for (int k = 0; k < plan.uncoveredCount; ++k) row[plan.uncovered[k]] = 0;
+        if (words[cur.pos] == 0)
+            for (int s = 2; s < plan.slotTotal; ++s) slots[s].phase = slots[s].period;
 
-        row[0] = words[pos++] * 10.0;
-        const int rpmSpeed = words[pos++];
+        row[0] = words[cur.pos] * 10.0;
+        const int rpmSpeed = words[cur.pos + 1];
         row[2] = loByte(rpmSpeed);
         row[1] = hiByte(rpmSpeed) * 100.0;
         if (i == 0) {
             speedAnchor = row[2];
         } else if (++speedHold == kSpeedHold || row[0] == 0) {
-            fillLine(matrix, i, speedHold, 2, speedAnchor);
+            fillLine(cur.matrix, i, speedHold, 2, speedAnchor);
             speedAnchor = row[2];
             speedHold = 0;
         }
+        const std::uint16_t* frame = words + cur.pos + 2;
+        const int plainCount = plan.plainEnd - 2;
+        for (int k = 0; k < plainCount; ++k) row[plan.plainColumns[k]] = frame[k];
+        cur.pos += plan.plainEnd;
+        for (int s = plan.plainEnd; s < plan.slotTotal; ++s) readSlot(slots[s], i, row, cur);
 
-        for (int s = 2; s < slotTotal; ++s) {
-            Slot& slot = slots[s];
-            slot.phase = slot.phase < slot.period - 1 && i >= 1 ? slot.phase + 1 : 0;
-            double value;
-            if (i == 0 || slot.phase == 0) {
-                const int word = words[pos];
-                value = word;
-                if (slot.tyre) {
-                    if (i == 0 || (pos >= 11 && pos <= 99)) divisor = (word >> 7) == 0 ? kPsiDivisor : kBarDivisor;
-                    value = ((word & 63) * 10 + ((word >> 6) & 1) * 5) / divisor;
-                }
-                ++pos;
-            } else {
-                value = prev[slot.column];
-            }
-            row[slot.column] = value;
-            if (i == 0) {
-                slot.hold = 0;
-                slot.anchor = value;
-            } else if (++slot.hold == slot.period || row[0] == 0) {
-                if (slot.interpolate) {
-                    fillLine(matrix, i, slot.hold, slot.column, slot.anchor);
-                    slot.anchor = value;
-                    slot.hold = 0;
-                }
-            }
-            if (s == n + 1 && splitStatus) {
-                const int status = static_cast<int>(static_cast<long long>(value));
-                row[1] += hiNibble(status) * 10;
-                row[slot.column] = low3Bits(status);
-            }
-        }
         rows = i + 1;
-        if (i >= 2 && row[0] == 0 && prev[0] == 0 && prev[-kSampleColumns] == 0) break;
+        if (i >= 2 && row[0] == 0 && row[-kSampleColumns] == 0 && row[-2 * kSampleColumns] == 0) break;
     }
 
     if (rows < run.sampleCount)
-        std::fill(matrix + static_cast<std::size_t>(rows) * kSampleColumns,
-                  matrix + static_cast<std::size_t>(run.sampleCount) * kSampleColumns, 0.0);
+        std::fill(cur.matrix + static_cast<std::size_t>(rows) * kSampleColumns,
+                  cur.matrix + static_cast<std::size_t>(run.sampleCount) * kSampleColumns, 0.0);
     run.sampleCount = rows;
-    run.rawWordCount = pos;
-    run.tyrePressureDivisor = divisor;
+    run.rawWordCount = cur.pos;
+    run.tyrePressureDivisor = cur.divisor;
     return RunError::None;
 }
 

@@ -16,7 +16,7 @@ constexpr int kNoBestLapTime = 500000;  // ms; a lap of 500 s or more is never t
 // Finds the laps of a decoded run from column 0 of its sample matrix at its own base rate: fills
 // lapClock, lapBound, lapTime (split into min, s, ms), lapCount, bestLap and bestLapTime. A clock jump
 // between two running samples, more than 199 entries or a clock that never runs refuses the run and
-// leaves the lap table as it was.
+// leaves the lap table as it was (lapClock follows column 0 up to the row where the pass stopped).
 RunError findLaps(Run& run);
 
 // Minutes, seconds and milliseconds of a total in ms, truncating.

@@ -1,0 +1,81 @@
+// Decoding and splitting the largest run against a plain pass over the same words.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/frame_decoder.h"
+#include "core/lap_table.h"
+#include "support/run_builder.h"
+
+namespace {
+
+constexpr int kLapSamples = 3500;
+
+// Every channel present, every word in every frame, 350000 samples in 100 list entries.
+core::Run& largestRun() {
+    static core::Run run;
+    if (!run.rawWords.empty()) return run;
+    core::allocateRun(run);
+    testsupport::RunOptions options;
+    options.flags = 0x10 | 0x05;
+    options.inputTypes = {1, 2, 3, 4};
+    options.extraChannels = {true, true, true, true};
+    options.entrySamples.assign(core::kMaxSamples / kLapSamples, kLapSamples);
+    options.entrySamples.back() -= 3;  // room for the three empty frames that end the data
+    for (int c = 0; c < core::kLoggerChannels; ++c)
+        for (int i = 0; i < 1000; ++i) options.channels[c].push_back(static_cast<std::uint16_t>((i * 37 + c) % 4096));
+    for (int i = 0; i < 1000; ++i) options.rpmSpeed.push_back(static_cast<std::uint16_t>(((i % 130) << 8) | (i % 250)));
+    options.channels[12].assign(1, 0x30);
+    const auto lin = testsupport::channelTableFor(options);
+    const std::string header = testsupport::headerFor(options);
+    run.linTable = lin;
+    std::memcpy(run.datHeader.data(), header.data(), header.size());
+    core::setupDecode(run);
+    const auto words = testsupport::encodeRunWords(options);
+    std::copy(words.begin(), words.end(), run.rawWords.begin());
+    return run;
+}
+
+void DecodeAndSplit(benchmark::State& state) {
+    core::Run& run = largestRun();
+    for (auto _ : state) {
+        core::decodeRunWords(run);
+        core::findLaps(run);
+        benchmark::DoNotOptimize(run.sampleMatrix.data());
+    }
+    state.counters["samples"] = run.sampleCount;
+    state.counters["words"] = run.rawWordCount;
+    state.counters["laps"] = run.lapCount;
+}
+
+// The floor: read the words once and write every cell of the 350000 x 16 matrix.
+void PlainPass(benchmark::State& state) {
+    core::Run& run = largestRun();
+    const int frame = run.decodeSlotCount + 2;
+    for (auto _ : state) {
+        const std::uint16_t* words = run.rawWords.data();
+        double* cell = run.sampleMatrix.data();
+        for (int i = 0; i < core::kMaxSamples; ++i, words += frame) {
+            for (int c = 0; c < frame; ++c) *cell++ = words[c];
+            for (int c = frame; c < core::kSampleColumns; ++c) *cell++ = 0;
+        }
+        benchmark::DoNotOptimize(run.sampleMatrix.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+}  // namespace
+
+void DecodeOnly(benchmark::State& state) {
+    core::Run& run = largestRun();
+    for (auto _ : state) core::decodeRunWords(run);
+}
+void SplitOnly(benchmark::State& state) {
+    core::Run& run = largestRun();
+    for (auto _ : state) core::findLaps(run);
+}
+BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(SplitOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(DecodeAndSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainPass)->Unit(benchmark::kMillisecond);
