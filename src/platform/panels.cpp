@@ -205,13 +205,13 @@ void keepChildReachable(Panel& p) {
     p.window->move(pos);
 }
 
-void endPopup(Panel& p) {
+// Ends the popup state of a panel; `keep` when the panel lives on (removePopup), not when it is discarded.
+void endPopup(Panel& p, bool keep) {
     auto& stack = runtime().popupStack;
     std::erase(stack, p.handle);
     if (!p.popup) return;
     p.popup = false;
-    if (!p.window) return;
-    const bool shown = p.window->isVisible();
+    if (!p.window || !keep) return;
     p.window->hide();
     p.window->setWindowModality(Qt::NonModal);
     if (Panel* parent = findPanel(p.parent); parent && p.window->isWindow() && parent->content) {
@@ -220,7 +220,6 @@ void endPopup(Panel& p) {
         p.window->setParent(parent->content, Qt::Widget);
         p.window->move(pos);
     }
-    (void)shown;
 }
 
 }  // namespace
@@ -298,7 +297,7 @@ int discardPanel(int panel) {
     for (int child : std::vector<int>(p->children)) discardPanel(child);
     for (auto& [id, c] : p->controls) stopTimer(*c);
     if (p->menuBar) discardMenuBar(p->menuBar);
-    endPopup(*p);
+    endPopup(*p, false);
     if (Panel* parent = findPanel(p->parent)) std::erase(parent->children, panel);
 
     auto& panels = runtime().panels;
@@ -317,7 +316,7 @@ int installPopup(int panel) {
         const QPoint global = p->window->parentWidget()->mapToGlobal(p->window->pos());
         Panel* parent = findPanel(p->parent);
         p->window->setParent(parent && parent->window ? parent->window->window() : nullptr, Qt::Dialog);
-        p->window->move(global);
+        p->window->setGeometry(QRect(global, p->window->size()));
     }
     p->window->setWindowModality(Qt::ApplicationModal);
     p->popup = true;
@@ -331,7 +330,7 @@ int installPopup(int panel) {
 int removePopup(int panel) {
     Panel* p = findPanel(panel);
     if (!p || !p->popup) return p ? ERR_FAILED : ERR_INVALID_HANDLE;
-    endPopup(*p);
+    endPopup(*p, true);
     return STATUS_OK;
 }
 
