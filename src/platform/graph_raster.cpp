@@ -126,4 +126,22 @@ void PixelPen::column(int x, int y0, int y1) {
     }
 }
 
+void PixelPen::fillEllipse(double left, double top, double width, double height) {
+    const double cx = (left + width / 2) * scale_, cy = (top + height / 2) * scale_;
+    const double rx = width / 2 * scale_, ry = height / 2 * scale_;
+    const int y0 = nearest(cy - ry), y1 = std::max(y0, nearest(cy + ry) - 1);
+    for (int y = y0; y <= y1; ++y) {
+        const double dy = ry > 0.5 ? std::min(1.0, std::fabs(y + 0.5 - cy) / ry) : 0.0;
+        const double half = rx * std::sqrt(1.0 - dy * dy);
+        const int x0 = nearest(cx - half);
+        span(y, x0, std::max(x0, nearest(cx + half) - 1));
+    }
+}
+
+void PixelPen::span(int y, int x0, int x1) {
+    if (y < top_ || y > bottom_) return;
+    QRgb* line = bits_ + y * stride_;
+    for (int x = std::max(left_, x0), end = std::min(right_, x1); x <= end; ++x) line[x] = colour_;
+}
+
 }  // namespace platform::detail

@@ -1,6 +1,7 @@
-// Draws long solid polylines straight into a 32-bit image. A general stroker spends most of a replot on
-// the many short segments of reduced traces (and far more on wide pens); writing the pixels of each
-// segment directly keeps a replot of a whole lap within a frame.
+// Draws long solid polylines and small dots straight into a 32-bit image. A general stroker spends most of a
+// replot on the many short segments of reduced traces (and far more on wide pens); writing the pixels of each
+// segment directly keeps a replot of a whole lap within a frame. Maps of many thousand dots gain
+// the same way.
 #pragma once
 
 #include <QImage>
@@ -17,11 +18,14 @@ class PixelPen {
     PixelPen(QImage& image, QRect clip, double scale, int rgb, int thickness);
 
     void polyline(const PixelPoint* points, std::size_t n);
+    // A solid ellipse in the box (logical pixels), at least one pixel, by rows of pixels.
+    void fillEllipse(double left, double top, double width, double height);
 
   private:
     void segment(double x0, double y0, double x1, double y1);
     void plot(int x, int y);
     void column(int x, int y0, int y1);
+    void span(int y, int x0, int x1);
 
     QRgb* bits_;
     qsizetype stride_;                 // pixels per line

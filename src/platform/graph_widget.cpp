@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kPointSize = 5;  // side of a plotted point, pixels
 constexpr int kFatLineWidth = 3;
+constexpr double kDotPixels = 16;  // solid ovals up to this size are filled without the painter
 constexpr int kAsteriskRadius = 3;
 constexpr int kGrabPixels = 4;  // how close to a cursor's line a press takes that cursor
 constexpr int kGlyphRadius = 4;
@@ -141,6 +142,7 @@ void GraphWidget::paintEvent(QPaintEvent*) {
 }
 
 void GraphWidget::paint(QPainter& painter) {
+    if (width() <= 0 || height() <= 0) return;
     const Transform t = transform();
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = size() * dpr;
@@ -291,17 +293,20 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
         case PlotKind::Rectangle:
         case PlotKind::Oval: {
             const QRectF r = cornersRect(plot, t);
+            if (plot.kind == PlotKind::Oval && r.width() <= kDotPixels && r.height() <= kDotPixels &&
+                visible(plot.fillColour) && (plot.colour == plot.fillColour || !visible(plot.colour))) {
+                // Map dots come by the hundred thousand: fill them straight into the layer.
+                PixelPen(layer_, QRect(t.left, t.top, t.width, t.height), layer_.devicePixelRatio(),
+                         plot.fillColour, 1)
+                    .fillEllipse(r.left(), r.top(), r.width(), r.height());
+                return;
+            }
             p.setPen(penOf(plot.colour));
             p.setBrush(brushOf(plot.fillColour));
-            if (plot.kind == PlotKind::Rectangle) {
+            if (plot.kind == PlotKind::Rectangle)
                 p.drawRect(r);
-            } else if (r.width() < 2 && r.height() < 2) {
-                if (visible(plot.fillColour) || visible(plot.colour))  // a dot: no ellipse to draw
-                    p.fillRect(r.adjusted(0, 0, 1, 1),
-                               colourOf(visible(plot.fillColour) ? plot.fillColour : plot.colour));
-            } else {
+            else
                 p.drawEllipse(r);
-            }
             return;
         }
         case PlotKind::Point:

@@ -318,6 +318,9 @@ TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
     setGraphCursor(panel, kFree, 1, 25, 75);
     setCursorAttr(panel, kFree, 1, CursorAttr::Colour, kGreen);
     setCursorAttr(panel, kFree, 2, CursorAttr::Colour, TRANSPARENT);
+    plotOval(panel, kFree, 39, 69, 41, 71, kBlue, kBlue);              // a map dot
+    plotOval(panel, kFree, 10, 10, 50, 40, kGreen, TRANSPARENT);       // a ring
+    plotRectangle(panel, kFree, 95, 95, 85, 85, TRANSPARENT, kGreen);  // corners in any order
     addGraphAnnotation(panel, kFree, 75, 25, "", 0, 0);
     setAnnotationAttr(panel, kFree, 1, AnnotationAttr::GlyphStyle, 1);
     setAnnotationAttr(panel, kFree, 1, AnnotationAttr::GlyphColour, kBlue);
@@ -340,6 +343,16 @@ TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
     EXPECT_EQ(at(image, 90, 75), kGreen);    // and its horizontal one
     EXPECT_EQ(at(image, 75, 25), kBlue);     // the annotation's glyph
     EXPECT_EQ(at(image, 40, 30), 0x000000);  // plain plot area
+    EXPECT_EQ(at(image, 40, 70), kBlue);
+    EXPECT_EQ(at(image, 30, 25), 0x000000);     // inside the ring
+    auto onOutline = [&](double x, double y) {  // a pen edge may land a pixel either side
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((image.pixel(std::lround(t.px(x)) + dx, std::lround(t.py(y))) & 0xFFFFFF) == kGreen)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(onOutline(10, 25));
+    EXPECT_EQ(at(image, 88, 92), kGreen);
 
     // Moving the cursor leaves the trace where it was and clears its old place.
     setGraphCursor(panel, kFree, 1, 60, 90);
