@@ -86,9 +86,10 @@ TEST_F(ConfigLoading, FirstUseShowsEveryPresentChannelFullHeightUnfiltered) {
 
     loadLastChannelConfig();
 
-    const std::array<int, kDisplayRows> shown = {1, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    const std::array<int, kDisplayRows> expectedShown = {1, 1, 1, 1, 0, 1, 0, 0, 0,
+                                                         0, 0, 0, 0, 0, 0, 0, 1, 0};
     for (int row = 1; row <= kDisplayRows; ++row)
-        EXPECT_EQ(channelState.rowEnable[rowSlot(row)], shown[row - 1]) << row;
+        EXPECT_EQ(channelState.rowEnable[rowSlot(row)], expectedShown[row - 1]) << row;
     for (int spare = 1; spare <= kSpareSlots; ++spare) EXPECT_EQ(channelState.rowEnable[spareSlot(spare)], 0);
     for (int slot = 0; slot < kRowSlots; ++slot) {
         const bool kept = slot >= spareSlot(3);  // spare slots 3 to 5 keep their settings
@@ -138,13 +139,13 @@ TEST_F(ConfigLoading, ConfigPanelLoadAppliesRecordsAndRedraws) {
     writeConfig(kRaceCfg, 25);
     presetRows();
     channelState.xAxisDistance = 1;
-    chooseFile(kRaceCfg);
+    popups.expectFile(kRaceCfg);
     loadConfigFromConfigPanel();
 
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown[0].title, "Name of File to Load");
-    EXPECT_EQ(shown[0].startFolder, kFolder);
-    EXPECT_EQ(shown[0].text, "*.cfg");
+    ASSERT_FALSE(popups.shown().empty());
+    EXPECT_EQ(popups.shown()[0].title, "Name of File to Load");
+    EXPECT_EQ(popups.shown()[0].startFolder, kFolder);
+    EXPECT_EQ(popups.shown()[0].text, "*.cfg");
     EXPECT_EQ(channelState.chnCfgMode, 1);
     EXPECT_EQ(channelState.chnCfgTable[100], 25);
     EXPECT_EQ(channelState.rowScaleMax[rowSlot(4)], 25);
@@ -158,7 +159,7 @@ TEST_F(ConfigLoading, ConfigPanelLoadAppliesRecordsAndRedraws) {
 TEST_F(ConfigLoading, NextRunOpensWithTheLoadedConfigurationAndXBase) {
     writeConfig(kRaceCfg, 44);
     channelState.xAxisDistance = 1;
-    chooseFile(kRaceCfg);
+    popups.expectFile(kRaceCfg);
     loadConfigFromConfigPanel();
 
     resetChannelState();  // as at the next start of the program
@@ -181,18 +182,18 @@ TEST_F(ConfigLoading, RefusedOrCancelledLoadChangesNothingButStillRedraws) {
           Case{"typed name of no file", "c:\\MORVEX\\QUORVIST\\Chncfg\\typo.cfg"}}) {
         presetRows();
         calls.clear();
-        shown.clear();
+        popups.clear();
         if (c.chosen) {
-            chooseFile(c.chosen);
-            acknowledge();
+            popups.expectFile(c.chosen);
+            popups.expectMessage();
         } else {
-            cancelFile();
+            popups.cancelFile();
         }
         loadConfigFromConfigPanel();
         if (c.chosen) {
-            ASSERT_EQ(shown.size(), 2u) << c.what;
-            EXPECT_EQ(shown[1].title, "ERROR") << c.what;
-            EXPECT_EQ(shown[1].text, "NOT A CHANNEL CONFIGURATION FILE") << c.what;
+            ASSERT_EQ(popups.shown().size(), 2u) << c.what;
+            EXPECT_EQ(popups.shown()[1].title, "ERROR") << c.what;
+            EXPECT_EQ(popups.shown()[1].text, "NOT A CHANNEL CONFIGURATION FILE") << c.what;
         }
         EXPECT_EQ(channelState.chnCfgTable[0], 9) << c.what;
         EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg") << c.what;
@@ -224,7 +225,7 @@ TEST_F(ConfigLoading, GraphLoadWayFollowsTheComparisonState) {
 TEST_F(ConfigLoading, GraphLoadEndsASameRunComparisonAndRecords) {
     writeConfig(kRaceCfg, 12);
     view = {1, 0, 0, 0};
-    chooseFile(kRaceCfg);
+    popups.expectFile(kRaceCfg);
     loadConfigFromGraph();
     EXPECT_EQ(channelState.chnCfgMode, 0);
     EXPECT_EQ(channelState.rowScaleMin[rowSlot(2)], 12);
@@ -238,7 +239,7 @@ TEST_F(ConfigLoading, GraphLoadEndsASameRunComparisonAndRecords) {
 TEST_F(ConfigLoading, GraphLoadKeepsATwoRunComparison) {
     writeConfig(kRaceCfg, 12);
     view = {1, 0, 1, 0};
-    chooseFile(kRaceCfg);
+    popups.expectFile(kRaceCfg);
     loadConfigFromGraph();
     const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags",
                                                "matchRun2Channels", "redrawTwoRunCompare",
@@ -249,11 +250,11 @@ TEST_F(ConfigLoading, GraphLoadKeepsATwoRunComparison) {
 
 TEST_F(ConfigLoading, GraphLoadCancelledOrRefusedChangesNothing) {
     presetRows();
-    cancelFile();
+    popups.cancelFile();
     loadConfigFromGraph();
     writeConfig(kRaceCfg, 12, 10);
-    chooseFile(kRaceCfg);
-    acknowledge();
+    popups.expectFile(kRaceCfg);
+    popups.expectMessage();
     loadConfigFromGraph();
     view = {1, 1, 0, 1};  // no way applies: no dialog at all
     loadConfigFromGraph();
@@ -267,10 +268,10 @@ TEST_F(ConfigLoading, SaveWritesBothFilesAndSaysSo) {
     channelState.chnCfgTable.fill(4);
     initChannelTypeNames();
     buildNamesText();
-    acknowledge();
+    popups.expectMessage();
     EXPECT_TRUE(saveConfigFiles(kRaceCfg));
-    EXPECT_EQ(shown.back().title, "INFO");
-    EXPECT_EQ(shown.back().text, "FILE SAVED");
+    EXPECT_EQ(popups.shown().back().title, "INFO");
+    EXPECT_EQ(popups.shown().back().text, "FILE SAVED");
     EXPECT_EQ(configPath(), kRaceCfg);
     EXPECT_TRUE(platform::fileExists("c:\\MORVEX\\QUORVIST\\Chncfg\\Race1.nam"));
     CfgTable read = {};
@@ -281,21 +282,21 @@ TEST_F(ConfigLoading, SaveWritesBothFilesAndSaysSo) {
 TEST_F(ConfigLoading, FailedSaveIsReportedAndKeepsThePath) {
     presetRows();
     core::settings.uiFlags = 0;
-    acknowledge();
+    popups.expectMessage();
     EXPECT_FALSE(saveConfigFiles("c:\\no such folder\\race.cfg"));
-    EXPECT_EQ(shown.back().title, "ERRORE");
-    EXPECT_EQ(shown.back().text, "FILE NON SALVATO");
+    EXPECT_EQ(popups.shown().back().title, "ERRORE");
+    EXPECT_EQ(popups.shown().back().text, "FILE NON SALVATO");
     EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg");
 }
 
 TEST_F(ConfigLoading, CancelledSaveDialogLeavesThePathAlone) {
     presetRows();
     platform::deleteFile(kFolder);
-    cancelFile();
+    popups.cancelFile();
     std::string chosen = "untouched";
     EXPECT_FALSE(chooseConfigFileToSave(chosen));
     EXPECT_EQ(chosen, "untouched");
-    EXPECT_EQ(shown.at(0).title, "Name of File to Save");
+    EXPECT_EQ(popups.shown().at(0).title, "Name of File to Save");
     EXPECT_TRUE(platform::folderExists(kFolder));
     EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg");
 }
