@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/device_state.h"
+#include "core/offload_layout.h"
 #include "core/run_store.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -12,40 +13,10 @@ namespace testsupport {
 
 namespace {
 
-constexpr double kGain = 12.94;
 constexpr int kSummarySize = 2000;
 
-bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
-bool inputsRecorded(int fw) { return inRange(fw, 107, 199) || fw >= 207; }
-bool pressureFirmware(int fw) { return inRange(fw, 109, 114) || inRange(fw, 209, 214); }
-bool yawLeanFirmware(int fw) { return inRange(fw, 300, 349); }
-bool valve(const RunOptions& o) { return (o.flags & 0x10) != 0; }
-bool inputPresent(const RunOptions& o, int k) { return o.inputTypes[k] > 0 && inputsRecorded(o.firmware); }
-bool extraPresent(const RunOptions& o, int k) { return o.extraChannels[k] || o.tyrePressures; }
-bool anyExtra(const RunOptions& o) {
-    return o.tyrePressures || std::any_of(o.extraChannels.begin(), o.extraChannels.end(), [](bool b) { return b; });
-}
-
-int temperatureType(const RunOptions& o, int half) {
-    const int v = o.flags & 15;
-    return half == 0 ? v & 3 : v / 4;
-}
-
-std::string inputName(int type) {
-    switch (type) {
-    case 0: return "      ";
-    case 1: return "Ped1  ";
-    case 2: return "Ped2  ";
-    case 3: return "Valvp ";
-    case 4: return "Steer ";
-    case 5: return "Ttrl  ";
-    case 6: return "Ttfl  ";
-    case 7: return "Ttfr  ";
-    case 8: return "Ttrr  ";
-    case 14: return "Trq   ";
-    case 15: return "Gyro  ";
-    default: return "Det   ";
-    }
+core::OffloadChannels channelsOf(const RunOptions& o) {
+    return {o.firmware, o.flags, o.inputTypes, o.extraChannels, o.tyrePressures, o.axZero, o.ayZero};
 }
 
 std::uint16_t wordAt(const std::vector<std::uint16_t>& words, int sample) {
@@ -68,63 +39,14 @@ void putField(std::string& image, int offset, const std::string& text) {
 
 }  // namespace
 
-bool fastMode(const RunOptions& o) { return (o.flags & 0x40) != 0; }
-int baseRateOf(const RunOptions& o) { return fastMode(o) ? 50 : 10; }
+bool fastMode(const RunOptions& o) { return (o.flags & core::kFlagFastMode) != 0; }
+int baseRateOf(const RunOptions& o) { return core::offloadBaseRate(channelsOf(o)); }
 
 std::array<double, core::kLinEntries> channelTableFor(const RunOptions& o) {
-    std::array<double, core::kLinEntries> t = {};
-    const int fw = o.firmware;
-    const bool fast = fastMode(o);
-    t[0] = t[1] = 1;
-    t[2] = valve(o) ? kGain : 0;
-    for (int k = 0; k < 4; ++k) {
-        if (inputsRecorded(fw)) t[3 + k] = o.inputTypes[k] == 14 ? -6.47 : kGain;
-        t[7 + k] = pressureFirmware(fw) ? kGain : 0;
-        const int type = o.inputTypes[k];
-        t[16 + k] = type == 4 ? -60 : type == 14 ? -200 : type == 15 ? -123 : 0;
-    }
-    const double d = yawLeanFirmware(fw) ? -10 : 470;
-    t[11] = yawLeanFirmware(fw) ? 10 : -470;
-    t[12] = yawLeanFirmware(fw) ? -10 : 470;
-    t[24] = kGain * o.axZero / d;
-    t[25] = -kGain * o.ayZero / d;
-    t[26] = t[27] = 1;
-    t[28] = valve(o) ? 1 : 0;
-    for (int k = 0; k < 4; ++k) {
-        t[29 + k] = inputPresent(o, k) ? 2 + k : 0;
-        t[33 + k] = extraPresent(o, k) ? 6 + k : 0;
-    }
-    for (int k = 0; k < 5; ++k) t[37 + k] = 10 + k;
-    t[52] = temperatureType(o, 0) == 2 ? 1.294 : kGain;
-    t[53] = temperatureType(o, 1) == 2 ? 1.294 : kGain;
-    t[54] = kGain;
-    t[78] = t[79] = 10;
-    t[80] = fast ? 50 : 10;
-    t[143] = fast ? 50 : 10;
-    t[144] = 10;
-    t[145] = valve(o) ? 10 : 0;
-    for (int k = 0; k < 4; ++k) {
-        if (inputPresent(o, k)) t[146 + k] = o.inputTypes[k] == 14 && fast && !anyExtra(o) ? 50 : 10;
-        t[150 + k] = extraPresent(o, k) ? 10 : 0;
-    }
-    t[154] = t[155] = fast ? 50 : 10;
-    return t;
+    return core::offloadChannelTable(channelsOf(o));
 }
 
-std::string headerFor(const RunOptions& o) {
-    std::string h = "Time  Space Rpm   Speed ";
-    h += valve(o) ? "Valve " : "      ";
-    for (int k = 0; k < 4; ++k) h += inputPresent(o, k) ? inputName(o.inputTypes[k]) : inputName(0);
-    static const char* extras[4] = {"Ttrl2 ", "Ttfl2 ", "Ttfr2 ", "Ttrr2 "};
-    static const char* pressures[4] = {"Tpfl  ", "Tpfr  ", "Tprl  ", "Tprr  "};
-    for (int k = 0; k < 4; ++k) h += o.tyrePressures ? pressures[k] : o.extraChannels[k] ? extras[k] : "      ";
-    h += yawLeanFirmware(o.firmware) ? "Yrate  Lean " : "Ax    Ay    ";
-    static const char* temperatures[4] = {"      ", "TH20  ", "EGT   ", "CHT   "};
-    h += temperatures[temperatureType(o, 0)];
-    h += temperatures[temperatureType(o, 1)];
-    h += "SECT  ";
-    return h;
-}
+std::string headerFor(const RunOptions& o) { return core::offloadHeader(channelsOf(o)); }
 
 std::vector<std::uint16_t> encodeRunWords(const RunOptions& o) {
     const auto lin = channelTableFor(o);
