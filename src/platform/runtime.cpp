@@ -35,8 +35,12 @@ Control* findControl(int panel, int control) {
 void destroyWidgetSoon(QWidget* widget) {
     if (!widget) return;
     widget->hide();
-    runtime().pendingDelete.push_back(widget);
-    if (runtime().dispatchDepth == 0) flushPendingDeletes();
+    auto& rt = runtime();
+    if (rt.dispatchDepth == 0 && rt.qtDelivery == 0) {
+        delete widget;  // outside every callback and event: nothing is using it
+        return;
+    }
+    rt.pendingDelete.push_back(widget);
 }
 
 void flushPendingDeletes() {
@@ -46,11 +50,12 @@ void flushPendingDeletes() {
     rt.pendingDelete.clear();
     for (auto& w : pending) {
         if (!w) continue;
-        // A widget that Qt is still delivering an event or a signal to must outlive that delivery.
-        if (rt.qtDelivery > 0)
-            w->deleteLater();
-        else
+        // The widget whose event or signal led to the callback (a control, a graph, a timer) may still be
+        // on the stack: only an event raised directly by the test hooks lets it go at once.
+        if (rt.qtDelivery == 0 && rt.directDelivery > 0)
             delete w.data();
+        else
+            w->deleteLater();
     }
 }
 
@@ -115,6 +120,8 @@ int initRuntime(int argc, char** argv) {
         keptArgc = argc;
         ownApplication = std::make_unique<QApplication>(keptArgc, argv);
     }
+    // Screens come and go (the main menu is discarded before the next screen shows): never quit on that.
+    QApplication::setQuitOnLastWindowClosed(false);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         screenWidth = screen->geometry().width();
         screenHeight = screen->geometry().height();

@@ -1,6 +1,6 @@
 // Hooks for tests: the same dispatch a user's action goes through, timers ticked on demand, and a reset
 // of the run-time between tests.
-#include <QAction>
+#include <QCoreApplication>
 
 #include "platform/detail/test_hooks.h"
 #include "platform/detail/host.h"
@@ -13,6 +13,7 @@ namespace platform::testing {
 using namespace platform::detail;
 
 int fireCtrlEvent(int panel, int control, int event, int eventData1, int eventData2) {
+    DirectDelivery direct;
     return dispatchCtrlEvent(panel, control, event, eventData1, eventData2);
 }
 
@@ -21,17 +22,22 @@ int firePanelEvent(int panel, int event, int eventData1, int eventData2) {
     if (!p) return ERR_INVALID_HANDLE;
     if (!p->callback) return STATUS_OK;
     PanelCallback cb = p->callback;
+    DirectDelivery direct;
     runCallback([&] { return cb(panel, event, nullptr, eventData1, eventData2); });
     return STATUS_OK;
 }
 
-int fireMenuItem(int menuBar, int item) { return detail::selectMenuItem(menuBar, item); }
+int fireMenuItem(int menuBar, int item) {
+    DirectDelivery direct;
+    return detail::selectMenuItem(menuBar, item);
+}
 
 int tickTimer(int panel, int timer) {
     Control* c = findControl(panel, timer);
     if (!c) return findPanel(panel) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
     if (c->kind != Kind::Timer) return ERR_WRONG_KIND;
     if (!c->enabled) return STATUS_OK;  // a stopped timer does not tick
+    DirectDelivery direct;
     return detail::tickTimer(panel, timer);
 }
 
@@ -59,6 +65,7 @@ void resetRuntime() {
     auto& rt = runtime();
     discardAllPanels();
     flushPendingDeletes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (auto& [h, bmp] : std::map<int, Bitmap>(rt.bitmaps)) discardBitmap(h);
     rt.popupStack.clear();
     rt.timersSuspended = false;

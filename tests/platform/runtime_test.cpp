@@ -1,7 +1,9 @@
 // Callbacks bound by name, handles, stale handles and the deferred discard of a panel from its own callback.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
 #include <functional>
@@ -162,6 +164,20 @@ TEST_F(Runtime, APanelDiscardedInItsOwnCallbackDiesAtOnceAndGoesAfterwards) {
     EXPECT_FALSE(aliveInside) << "the handle must be dead at once";
     EXPECT_TRUE(widgetInside) << "the widget must outlive the callback";
     EXPECT_TRUE(window.isNull()) << "the widget must be gone once the callback returned";
+}
+
+TEST_F(Runtime, ARealPressThatDiscardsThePanelLeavesTheWidgetToTheLoop) {
+    const int panel = loadPanel(0, RT_PANEL);
+    displayPanel(panel);
+    QPointer<QWidget> window = static_cast<QWidget*>(pt::panelWidget(panel));
+    onEvent = [](int p, int, int event) {
+        if (event == EVENT_LEFT_CLICK) discardPanel(p);  // the way the main menu's buttons leave it
+    };
+    QTest::mouseClick(static_cast<QWidget*>(pt::controlWidget(panel, RT_BUTTON)), Qt::LeftButton);
+    EXPECT_FALSE(panelExists(panel));
+    EXPECT_EQ(seen, (std::vector<Seen>{{panel, RT_BUTTON, EVENT_LEFT_CLICK}})) << "no commit from a dead panel";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 TEST_F(Runtime, AChildDiscardingItsParentTakesItselfAlong) {

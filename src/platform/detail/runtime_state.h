@@ -109,6 +109,7 @@ struct Runtime {
     int nextHandle = 1;
     int dispatchDepth = 0;  // callbacks running (nested through dialogs)
     int qtDelivery = 0;     // inside an event or signal delivered by Qt
+    int directDelivery = 0; // inside an event raised by the test hooks
     bool timersSuspended = false;
     bool quitRequested = false;
     int quitCode = 0;
@@ -133,6 +134,13 @@ struct QtDelivery {
     QtDelivery(const QtDelivery&) = delete;
     QtDelivery& operator=(const QtDelivery&) = delete;
 };
+struct DirectDelivery {
+    DirectDelivery() { ++runtime().directDelivery; }
+    ~DirectDelivery() { --runtime().directDelivery; }
+    DirectDelivery(const DirectDelivery&) = delete;
+    DirectDelivery& operator=(const DirectDelivery&) = delete;
+};
+// Hides a discarded panel's widget and destroys it once no callback or event delivery can still use it.
 void destroyWidgetSoon(QWidget* widget);
 void flushPendingDeletes();
 
