@@ -240,7 +240,8 @@ void installFilter(Control& c) {
 
 QWidget* createControlWidget(Panel& p, Control& c) {
     const CtrlDef& def = *c.def;
-    c.label = std::string(def.label);
+    // Until buttons have their pictures, a picture button without a label shows its picture's name.
+    c.label = std::string(def.label.empty() && c.kind == Kind::PictureButton ? def.image : def.label);
     c.indicator = def.indicator;
     c.numbers[CtrlAttr::MinValue] = def.minValue;
     c.numbers[CtrlAttr::MaxValue] = def.maxValue;
@@ -278,7 +279,6 @@ QWidget* createControlWidget(Panel& p, Control& c) {
         c.widget->hide();
         setupTimer(c);
     }
-    c.widget->setEnabled(true);
     return c.widget;
 }
 
@@ -445,8 +445,11 @@ bool ControlFilter::press(Control& c, QWidget* watched, QEvent* event) {
         }
         list->setFocus(Qt::MouseFocusReason);
     }
+    const int dialogsBefore = runtime().modalRuns;
     userEvents(panel, id, {left ? EVENT_LEFT_CLICK : EVENT_RIGHT_CLICK});
-    if (right || onListItems) return true;
+    // After a dialog opened by the press, the release went to the dialog: the widget must not take a
+    // press whose release it never gets (a button would stay down).
+    if (right || onListItems || runtime().modalRuns != dialogsBefore) return true;
     Control* still = findControl(panel, id);
     return !still || lockedIndicator(*still) || still->kind == Kind::PictureRing;
 }

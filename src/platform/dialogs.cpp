@@ -65,6 +65,7 @@ std::optional<testing::DialogAnswer> askHandler(testing::DialogRequest request) 
 
 // Runs a dialog in a nested loop; the program's callbacks that run meanwhile come from Qt.
 int runModal(QDialog& dialog) {
+    ++runtime().modalRuns;
     dialog.setWindowModality(Qt::ApplicationModal);
     return dialog.exec();
 }

@@ -270,7 +270,10 @@ int loadPanel(int parent, int resourceId) {
         createControlWidget(p, ref);
     }
     layoutPanel(p.handle);
-    if (parentPanel) parentPanel->children.push_back(p.handle);
+    if (parentPanel)
+        parentPanel->children.push_back(p.handle);
+    else
+        centerPanel(p.handle);  // a new screen opens in the middle until the program places it
     return p.handle;
 }
 

@@ -26,7 +26,8 @@ void setDialogHandler(DialogHandler handler);
 int fireCtrlEvent(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
 int firePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);
 int fireMenuItem(int menuBar, int item);
-// One tick of a timer control through its re-entrancy guard; < 0 when the timer is stale.
+// One tick of a timer control through its re-entrancy guard; < 0 when the timer is stale. A disabled
+// timer does not tick (status 0), as the real one would not.
 int tickTimer(int panel, int timer);
 bool timerEnabled(int panel, int timer);
 

@@ -110,6 +110,7 @@ struct Runtime {
     int dispatchDepth = 0;  // callbacks running (nested through dialogs)
     int qtDelivery = 0;     // inside an event or signal delivered by Qt
     int directDelivery = 0; // inside an event raised by the test hooks
+    int modalRuns = 0;      // standard dialogs shown so far
     bool timersSuspended = false;
     bool quitRequested = false;
     int quitCode = 0;
