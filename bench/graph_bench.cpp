@@ -45,8 +45,7 @@ void plotLap(GraphWidget& g) {
         Plot p;
         p.colour = traceColour(t);
         p.plotStyle = t == 3 ? platform::PlotStyle::FatLine : platform::PlotStyle::ThinLine;
-        p.xs.assign(lap().x.begin(), lap().x.end());
-        p.ys.assign(lap().y[t].begin(), lap().y[t].end());
+        p.setPoints(lap().x.data(), lap().y[t].data(), kPoints);
         g.addPlot(std::move(p));
     }
 }

@@ -44,8 +44,7 @@ Plot makePlot(PlotKind kind, int colour, int fill, std::initializer_list<double>
     p.kind = kind;
     p.colour = colour;
     p.fillColour = fill;
-    p.xs.assign(xs);
-    p.ys.assign(ys);
+    p.setPoints(xs.begin(), ys.begin(), xs.size());
     return p;
 }
 
@@ -94,8 +93,7 @@ int plotXY(int panel, int graph, const double* x, const double* y, int n, PlotSt
     p.plotStyle = plotStyle;
     p.lineStyle = lineStyle;
     p.colour = colour;
-    p.xs.assign(x, x + n);
-    p.ys.assign(y, y + n);
+    p.setPoints(x, y, static_cast<std::size_t>(n));
     return addPlot(panel, graph, std::move(p));
 }
 
@@ -108,8 +106,7 @@ int plotPolygon(int panel, int graph, const double* x, const double* y, int n, i
                 int fillColour) {
     if (!validPoints(x, y, n, 3) || !validColours(frameColour, fillColour)) return 0;
     Plot p = makePlot(PlotKind::Polygon, frameColour, fillColour, {}, {});
-    p.xs.assign(x, x + n);
-    p.ys.assign(y, y + n);
+    p.setPoints(x, y, static_cast<std::size_t>(n));
     return addPlot(panel, graph, std::move(p));
 }
 

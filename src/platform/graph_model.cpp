@@ -27,10 +27,9 @@ bool finitePoint(double x, double y) {
 
 // The extent of each coordinate's finite values. The first pass has no branch and vectorises (a NaN
 // compares false and drops out); only data holding an infinity takes the second pass.
-Bounds boundsOf(const std::vector<double>& xs, const std::vector<double>& ys) {
+Bounds boundsOf(const double* xs, const double* ys, std::size_t n) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     double xmin = inf, xmax = -inf, ymin = inf, ymax = -inf;
-    const std::size_t n = xs.size();
     for (std::size_t i = 0; i < n; ++i) {
         xmin = xs[i] < xmin ? xs[i] : xmin;
         xmax = xs[i] > xmax ? xs[i] : xmax;
@@ -131,6 +130,14 @@ void reducePolyline(const double* xs, const double* ys, std::size_t n, const Tra
     flushRun(xs, ys, t, sx, sy, first, low, high, last, out);
 }
 
+void Plot::setPoints(const double* x, const double* y, std::size_t n) {
+    points_.clear();
+    points_.reserve(2 * n);
+    points_.insert(points_.end(), x, x + n);
+    points_.insert(points_.end(), y, y + n);
+    count_ = n;
+}
+
 GraphModel::GraphModel(int cursorCount, bool snapCursors) {
     cursors_.resize(static_cast<std::size_t>(std::clamp(cursorCount, 0, kMaxGraphCursors)));
     for (Cursor& c : cursors_) c.snap = snapCursors ? 1 : 0;
@@ -139,7 +146,7 @@ GraphModel::GraphModel(int cursorCount, bool snapCursors) {
 int GraphModel::addPlot(Plot plot) {
     plot.handle = nextPlotHandle++;
     plot.bounds = {};
-    plot.bounds = boundsOf(plot.xs, plot.ys);
+    plot.bounds = boundsOf(plot.xs(), plot.ys(), static_cast<std::size_t>(plot.count()));
     if (plot.kind == PlotKind::XY && plot.plotStyle == PlotStyle::HorizontalBars && !plot.bounds.empty)
         plot.bounds.add(0.0, plot.bounds.ymin);  // bars grow from x = 0
     if (boundsValid_) bounds_.add(plot.bounds);
@@ -227,8 +234,8 @@ void GraphModel::placeCursor(Cursor& c, double x, double y, const Transform& t) 
     double best = std::numeric_limits<double>::infinity();
     int bestIndex = -1;
     for (int i = 0; i < p->count(); ++i) {
-        const double dx = (p->xs[static_cast<std::size_t>(i)] - x) * sx;
-        const double dy = (p->ys[static_cast<std::size_t>(i)] - y) * sy;
+        const double dx = (p->xs()[i] - x) * sx;
+        const double dy = (p->ys()[i] - y) * sy;
         const double d = dx * dx + dy * dy;
         if (d < best) {
             best = d;
@@ -241,8 +248,8 @@ void GraphModel::placeCursor(Cursor& c, double x, double y, const Transform& t) 
 bool GraphModel::placeCursorOnPoint(Cursor& c, int plot, int index) {
     const Plot* p = findPlot(plot);
     if (p == nullptr || index < 0 || index >= p->count()) return false;
-    c.x = p->xs[static_cast<std::size_t>(index)];
-    c.y = p->ys[static_cast<std::size_t>(index)];
+    c.x = p->xs()[index];
+    c.y = p->ys()[index];
     c.plot = plot;
     c.index = index;
     return true;

@@ -52,9 +52,6 @@ struct Plot {
     LineStyle lineStyle = LineStyle::Solid;
     int colour = 0;      // line, frame or text colour
     int fillColour = 0;  // polygon, rectangle, oval fill; text background
-    // The points: XY and polygon vertices; the two ends or corners of a line, rectangle or oval; the
-    // anchor of a point or text.
-    std::vector<double> xs, ys;
     std::string text;
     Bounds bounds;
 
@@ -63,8 +60,18 @@ struct Plot {
     mutable Transform reducedFor;
     mutable bool reducedValid = false;
 
-    int count() const { return static_cast<int>(xs.size()); }
+    // The points: XY and polygon vertices; the two ends or corners of a line, rectangle or oval; the
+    // anchor of a point or text. One block holds the X values then the Y values, so that a plot of
+    // a few points costs one allocation (maps draw them by the hundred thousand).
+    void setPoints(const double* x, const double* y, std::size_t n);
+    const double* xs() const { return points_.data(); }
+    const double* ys() const { return points_.data() + count_; }
+    int count() const { return static_cast<int>(count_); }
     bool isTrace() const { return kind == PlotKind::XY && count() > 1; }
+
+  private:
+    std::vector<double> points_;
+    std::size_t count_ = 0;
 };
 
 struct AxisState {

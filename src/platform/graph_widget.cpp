@@ -38,7 +38,8 @@ QString labelText(double v) {
 }
 
 QRectF cornersRect(const Plot& plot, const Transform& t) {
-    return QRectF(QPointF(t.px(plot.xs[0]), t.py(plot.ys[0])), QPointF(t.px(plot.xs[1]), t.py(plot.ys[1])))
+    return QRectF(QPointF(t.px(plot.xs()[0]), t.py(plot.ys()[0])),
+                  QPointF(t.px(plot.xs()[1]), t.py(plot.ys()[1])))
         .normalized();
 }
 
@@ -279,12 +280,13 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
             return paintTrace(p, plot, t);
         case PlotKind::Line:
             p.setPen(penOf(plot.colour));
-            p.drawLine(QPointF(t.px(plot.xs[0]), t.py(plot.ys[0])),
-                       QPointF(t.px(plot.xs[1]), t.py(plot.ys[1])));
+            p.drawLine(QPointF(t.px(plot.xs()[0]), t.py(plot.ys()[0])),
+                       QPointF(t.px(plot.xs()[1]), t.py(plot.ys()[1])));
             return;
         case PlotKind::Polygon: {
             points_.clear();
-            for (int i = 0; i < plot.count(); ++i) points_.emplace_back(t.px(plot.xs[i]), t.py(plot.ys[i]));
+            for (int i = 0; i < plot.count(); ++i)
+                points_.emplace_back(t.px(plot.xs()[i]), t.py(plot.ys()[i]));
             p.setPen(penOf(plot.colour));
             p.setBrush(brushOf(plot.fillColour));
             p.drawPolygon(points_.data(), static_cast<int>(points_.size()));
@@ -311,7 +313,7 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
         }
         case PlotKind::Point:
             if (!visible(plot.colour)) return;
-            p.fillRect(QRectF(t.px(plot.xs[0]) - kPointSize / 2, t.py(plot.ys[0]) - kPointSize / 2,
+            p.fillRect(QRectF(t.px(plot.xs()[0]) - kPointSize / 2, t.py(plot.ys()[0]) - kPointSize / 2,
                               kPointSize, kPointSize),
                        colourOf(plot.colour));
             return;
@@ -319,7 +321,7 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
             const QString text =
                 QString::fromLatin1(plot.text.data(), static_cast<qsizetype>(plot.text.size()));
             const QFontMetrics fm(font());
-            const QPointF at(t.px(plot.xs[0]), t.py(plot.ys[0]));
+            const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));
             const QRectF box(at.x(), at.y() - fm.height() / 2.0, fm.horizontalAdvance(text), fm.height());
             if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
             if (!visible(plot.colour)) return;
@@ -333,7 +335,7 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
 void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) {
     if (!plot.reducedValid || !(plot.reducedFor == t)) {
         plot.reduced.clear();
-        reducePolyline(plot.xs.data(), plot.ys.data(), plot.xs.size(), t, plot.reduced);
+        reducePolyline(plot.xs(), plot.ys(), static_cast<std::size_t>(plot.count()), t, plot.reduced);
         plot.reducedFor = t;
         plot.reducedValid = true;
     }
@@ -358,15 +360,15 @@ void GraphWidget::paintBars(QPainter& p, const Plot& plot, const Transform& t) {
     // neighbouring heights, less a pixel so that bars stay apart.
     double bin = 0.0;
     for (int i = 1; i < plot.count(); ++i) {
-        const double d = std::fabs(plot.ys[i] - plot.ys[i - 1]) * t.yScale();
+        const double d = std::fabs(plot.ys()[i] - plot.ys()[i - 1]) * t.yScale();
         if (d > 0.0 && (bin == 0.0 || d < bin)) bin = d;
     }
     const double thickness = std::max(1.0, bin - 1.0);
     const QColor colour = colourOf(plot.colour);
     for (int i = 0; i < plot.count(); ++i) {
-        if (!std::isfinite(plot.xs[i]) || !std::isfinite(plot.ys[i])) continue;
-        const QRectF bar(QPointF(t.px(0.0), t.py(plot.ys[i]) - thickness / 2),
-                         QPointF(t.px(plot.xs[i]), t.py(plot.ys[i]) + thickness / 2));
+        if (!std::isfinite(plot.xs()[i]) || !std::isfinite(plot.ys()[i])) continue;
+        const QRectF bar(QPointF(t.px(0.0), t.py(plot.ys()[i]) - thickness / 2),
+                         QPointF(t.px(plot.xs()[i]), t.py(plot.ys()[i]) + thickness / 2));
         p.fillRect(bar.normalized(), colour);
     }
 }
@@ -377,8 +379,8 @@ void GraphWidget::paintAsterisks(QPainter& p, const Plot& plot, const Transform&
     std::vector<QLineF> lines;
     constexpr double r = kAsteriskRadius;
     for (int i = 0; i < plot.count(); ++i) {
-        if (!std::isfinite(plot.xs[i]) || !std::isfinite(plot.ys[i])) continue;
-        const double x = t.px(plot.xs[i]), y = t.py(plot.ys[i]);
+        if (!std::isfinite(plot.xs()[i]) || !std::isfinite(plot.ys()[i])) continue;
+        const double x = t.px(plot.xs()[i]), y = t.py(plot.ys()[i]);
         const double cx = std::floor(x - t.left + 0.5), cy = std::floor(y - t.top + 0.5);
         if (cx < -r || cy < -r || cx >= t.width + r || cy >= t.height + r) continue;
         if (cx >= 0 && cy >= 0 && cx < t.width && cy < t.height) {
