@@ -63,7 +63,7 @@ void PanelWindow::moveEvent(QMoveEvent* event) {
 
 void PanelWindow::resizeEvent(QResizeEvent* event) {
     if (event->spontaneous() && geometry() != lastSetByCode_) {
-        layoutPanel(handle_);
+        layoutPanel(handle_, true);
         moveEnd_.start();
     }
 }
@@ -103,9 +103,10 @@ void TitleStrip::mouseReleaseEvent(QMouseEvent* event) {
     raisePanelMoved(handle_);
 }
 
-void layoutPanel(int handle) {
+void layoutPanel(int handle, bool windowResized) {
     Panel* p = findPanel(handle);
     if (!p || !p->window || !p->content) return;
+    if (windowResized) p->content->resize(p->window->width(), p->content->height());
     int top = 0;
     if (p->menuBar) {
         auto it = runtime().menuBars.find(p->menuBar);
@@ -122,6 +123,11 @@ void layoutPanel(int handle) {
         if (p->titleBarVisible) top += TITLE_STRIP_HEIGHT;
     }
     p->content->move(0, top);
+    if (windowResized) {
+        // The user resized the window: the client area follows.
+        p->content->resize(p->window->width(), std::max(0, p->window->height() - top));
+        return;
+    }
     const QSize whole(p->content->width(), p->content->height() + top);
     if (p->window->size() == whole) return;
     if (auto* w = dynamic_cast<PanelWindow*>(p->window.data()))

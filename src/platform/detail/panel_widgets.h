@@ -13,8 +13,9 @@ class QMenuBar;
 
 namespace platform::detail {
 
-// Lays the menu bar (if any), the title strip (if any) and the client area out inside a panel's window.
-void layoutPanel(int handle);
+// Lays the menu bar (if any), the title strip (if any) and the client area out inside a panel's window,
+// sizing the window to the client area, or the client area to a window the user resized.
+void layoutPanel(int handle, bool windowResized = false);
 
 class PanelWindow : public QWidget {
 public:
