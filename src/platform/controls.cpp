@@ -187,7 +187,7 @@ QWidget* makeWidget(Panel& p, Control& c) {
     case Kind::String: return makeString(c, parent);
     case Kind::TextMessage: {
         auto* label = new QLabel(parent);
-        label->setWordWrap(false);
+        label->setTextFormat(Qt::PlainText);  // texts from files and devices are shown as they are
         return label;
     }
     case Kind::TextBox: return makeTextBox(c, parent);
@@ -258,7 +258,8 @@ QWidget* createControlWidget(Panel& p, Control& c) {
         installFilter(c);
     }
     if (!labelOnWidget(c.kind)) {
-        c.caption = new QLabel(toQString(c.label), p.content);
+        c.caption = new QLabel(p.content);
+        c.caption->setTextFormat(Qt::PlainText);
     }
 
     // Initial contents, through the same setters the program uses.

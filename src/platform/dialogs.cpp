@@ -132,6 +132,7 @@ void setDialogLanguageEnglish(bool isEnglish) { english = isEnglish; }
 void messagePopup(std::string_view title, std::string_view text) {
     if (askHandler({testing::DialogRequest::Message, std::string(title), std::string(text), {}, 0})) return;
     QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::NoButton, dialogParent());
+    box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(captions().ok, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -142,6 +143,7 @@ int confirmPopup(std::string_view title, std::string_view text) {
     if (auto answer = askHandler({testing::DialogRequest::Confirm, std::string(title), std::string(text), {}, 0}))
         return answer->result != 0 ? 1 : 0;
     QMessageBox box(QMessageBox::Question, toQString(title), toQString(text), QMessageBox::NoButton, dialogParent());
+    box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(captions().yes, QMessageBox::YesRole);
     QPushButton* no = box.addButton(captions().no, QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -165,7 +167,9 @@ int promptPopup(std::string_view title, std::string_view message, std::string& r
     QDialog dialog(dialogParent());
     dialog.setWindowTitle(toQString(title));
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(toQString(message), &dialog));
+    auto* label = new QLabel(toQString(message), &dialog);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
     auto* entry = new QLineEdit(&dialog);
     if (maxLength > 0) entry->setMaxLength(maxLength);
     layout->addWidget(entry);

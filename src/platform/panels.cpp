@@ -70,6 +70,7 @@ void PanelWindow::resizeEvent(QResizeEvent* event) {
 
 TitleStrip::TitleStrip(int handle, QWidget* frame) : QLabel(frame), handle_(handle) {
     setAutoFillBackground(true);
+    setTextFormat(Qt::PlainText);
     setStyleSheet("background-color: #3c5a82; color: white; padding-left: 4px;");
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -169,6 +170,8 @@ TEST_F(Controls, ValuesReadBackAsSet) {
     setCtrlVal(panel, CT_MESSAGE, " lap 7 ");
     getCtrlVal(panel, CT_MESSAGE, s);
     EXPECT_EQ(s, " lap 7 ") << "a text message reads back exactly what was written";
+    EXPECT_EQ(static_cast<QLabel*>(widget(CT_MESSAGE))->textFormat(), Qt::PlainText)
+        << "a name like <b>x</b> from a file is shown as typed, never as markup";
     setCtrlVal(panel, CT_STRING, "ROSSI ALESSANDRO");
     getCtrlVal(panel, CT_STRING, s);
     EXPECT_EQ(s, "ROSSI ALESS") << "a string holds at most its maximum length";
