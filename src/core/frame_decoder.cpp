@@ -15,7 +15,7 @@ static_assert(static_cast<long long>(kMaxSamples) * (kLoggerChannels + 2) <= kMa
               "the decoder never reads past the raw word buffer");
 
 // An entry of the table converted to an integer, toward zero; what no int can hold counts as 0.
-int trunc(double v) { return std::fabs(v) < 1e9 ? static_cast<int>(v) : 0; }
+int truncEntry(double v) { return std::fabs(v) < 1e9 ? static_cast<int>(v) : 0; }
 
 bool isTyreChannel(int c) { return c >= 5 && c <= 8; }
 
@@ -25,7 +25,7 @@ bool buildSlotList(const std::array<double, kLinEntries>& lin, DecodeLayout& lay
     for (int row = 4; row <= 14; ++row) {
         const double entry = lin[24 + row];
         if (!(entry > 0)) continue;
-        const int channel = trunc(entry) - 1;
+        const int channel = truncEntry(entry) - 1;
         if (channel < 0 || channel >= kLoggerChannels) return false;
         layout.decodeSlotChannel[n++] = channel;
     }
@@ -43,9 +43,9 @@ bool buildSlotList(const std::array<double, kLinEntries>& lin, DecodeLayout& lay
 
 void buildRates(const std::array<double, kLinEntries>& lin, DecodeLayout& layout) {
     auto& rate = layout.channelRate;
-    for (int k = 0; k <= 12; ++k) rate[k] = trunc(lin[143 + k]);
-    for (int k = 13; k < kRateEntries; ++k) rate[k] = trunc(lin[78 + k - 13]);
-    int base = std::max({trunc(lin[79]), trunc(lin[80]), trunc(lin[81])});
+    for (int k = 0; k <= 12; ++k) rate[k] = truncEntry(lin[143 + k]);
+    for (int k = 13; k < kRateEntries; ++k) rate[k] = truncEntry(lin[78 + k - 13]);
+    int base = std::max({truncEntry(lin[79]), truncEntry(lin[80]), truncEntry(lin[81])});
     for (int k = 0; k <= 12; ++k) base = std::max(base, rate[k]);
     layout.baseRate = base;
     auto& d = layout.decodeRate;
@@ -178,7 +178,7 @@ RunError buildDecodeLayout(const std::array<double, kLinEntries>& lin, const std
     DecodeLayout layout;
     double present = 1;
     for (int row = 2; row <= 17; ++row) {
-        layout.chanPresent[row] = row <= 4 ? trunc(lin[24 + row]) : trunc(lin[24 + row] / (row - 3));
+        layout.chanPresent[row] = row <= 4 ? truncEntry(lin[24 + row]) : truncEntry(lin[24 + row] / (row - 3));
         present += layout.chanPresent[row];
     }
     layout.presentChannelTotal = present;
