@@ -50,11 +50,10 @@ const Captions& captions() {
     return english ? en : it;
 }
 
-QWidget* dialogParent() {
-    if (!runtime().popupStack.empty())
-        if (Panel* p = findPanel(runtime().popupStack.back()); p && p->window) return p->window->window();
-    return QApplication::activeWindow();
-}
+// Dialogs have no parent window: a callback running in the dialog's loop (a timer tick) may discard any
+// panel, and the dialog on the caller's stack must not go with it. Application-modal, they still block
+// every panel.
+QWidget* dialogParent() { return nullptr; }
 
 std::optional<testing::DialogAnswer> askHandler(testing::DialogRequest request) {
     auto& handler = dialogHandler();

@@ -13,9 +13,10 @@ namespace detail {
 namespace {
 
 constexpr double MIN_INTERVAL_MS = 1.0;
+constexpr double MAX_INTERVAL_MS = 24.0 * 3600 * 1000;
 
 int intervalMs(double seconds) {
-    return int(std::clamp(std::round(seconds * 1000.0), MIN_INTERVAL_MS, double(24 * 3600 * 1000)));
+    return int(std::clamp(std::round(seconds * 1000.0), MIN_INTERVAL_MS, MAX_INTERVAL_MS));
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ void setupTimer(Control& c) {
     c.interval = c.def->interval;
     c.enabled = c.def->enabled;
     timer->setInterval(intervalMs(c.interval));
-    if (c.enabled) timer->start();
+    if (c.enabled && c.interval > 0) timer->start();  // no interval yet: waits for one
 }
 
 void stopTimer(Control& c) {
@@ -46,10 +47,11 @@ int setTimerAttr(Control& c, CtrlAttr attr, double value) {
         if (!(value > 0)) return ERR_OUT_OF_RANGE;
         c.interval = value;
         c.timer->setInterval(intervalMs(value));  // a running timer starts a fresh interval
+        if (c.enabled && !c.timer->isActive()) c.timer->start();
         return STATUS_OK;
     }
     c.enabled = value != 0;
-    if (c.enabled)
+    if (c.enabled && c.interval > 0)
         c.timer->start(intervalMs(c.interval));
     else
         c.timer->stop();

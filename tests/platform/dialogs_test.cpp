@@ -216,4 +216,21 @@ TEST_F(Dialogs, ADialogBlocksItsCallerWhileTimersTick) {
     EXPECT_EQ(ticks, before) << "a delay processes no events";
 }
 
+TEST_F(Dialogs, APanelDiscardedByATickWhileADialogIsOpen) {
+    testsupport::PopupScript::uninstall();
+    registerCallback("dlDiscard", [](int panel, int, int event, void*, int, int) {
+        if (event == EVENT_TIMER_TICK) discardPanel(panel);
+        return 0;
+    });
+    addPanelDef({DL_PANEL + 1, "Link", 200, 100,
+                 {{.id = DL_TIMER, .kind = Kind::Timer, .callback = "dlDiscard", .interval = 0.01, .enabled = true}}});
+    const int panel = loadPanel(0, DL_PANEL + 1);
+    displayPanel(panel);
+    whenDialogShows([](QWidget* dialog) {
+        QTimer::singleShot(100, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
+    });
+    messagePopup("", "Connecting...");
+    EXPECT_FALSE(panelExists(panel));
+}
+
 }  // namespace
