@@ -89,7 +89,9 @@ QString toQString(std::string_view text) { return QString::fromLatin1(text.data(
 std::string toStdString(const QString& text) { return text.toLatin1().toStdString(); }
 
 namespace {
-std::unique_ptr<QApplication> ownApplication;
+// Deleted by closeRuntime only: if the window system goes away, Qt ends the process with exit(), and a
+// QApplication destroyed by the exit handlers would crash on the way out.
+QApplication* ownApplication = nullptr;
 int screenWidth = 0;
 int screenHeight = 0;
 int fakeArgc = 1;
@@ -118,7 +120,7 @@ int initRuntime(int argc, char** argv) {
         }
         static int keptArgc;
         keptArgc = argc;
-        ownApplication = std::make_unique<QApplication>(keptArgc, argv);
+        ownApplication = new QApplication(keptArgc, argv);
     }
     // Screens come and go (the main menu is discarded before the next screen shows): never quit on that.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -132,7 +134,8 @@ int initRuntime(int argc, char** argv) {
 void closeRuntime() {
     discardAllPanels();
     flushPendingDeletes();
-    ownApplication.reset();
+    delete ownApplication;
+    ownApplication = nullptr;
 }
 
 int runUserInterface() {
