@@ -6,6 +6,9 @@
 
 #include "core/frame_decoder.h"
 #include "core/lap_table.h"
+#include "core/run_reader.h"
+#include "platform/files.h"
+#include "support/drives.h"
 #include "support/run_builder.h"
 
 namespace {
@@ -13,10 +16,7 @@ namespace {
 constexpr int kLapSamples = 3500;
 
 // Every channel present, every word in every frame, 350000 samples in 100 list entries.
-core::Run& largestRun() {
-    static core::Run run;
-    if (!run.rawWords.empty()) return run;
-    core::allocateRun(run);
+testsupport::RunOptions largestRunOptions() {
     testsupport::RunOptions options;
     options.flags = 0x10 | 0x05;
     options.inputTypes = {1, 2, 3, 4};
@@ -27,6 +27,14 @@ core::Run& largestRun() {
         for (int i = 0; i < 1000; ++i) options.channels[c].push_back(static_cast<std::uint16_t>((i * 37 + c) % 4096));
     for (int i = 0; i < 1000; ++i) options.rpmSpeed.push_back(static_cast<std::uint16_t>(((i % 130) << 8) | (i % 250)));
     options.channels[12].assign(1, 0x30);
+    return options;
+}
+
+core::Run& largestRun() {
+    static core::Run run;
+    if (!run.rawWords.empty()) return run;
+    core::allocateRun(run);
+    const testsupport::RunOptions options = largestRunOptions();
     const auto lin = testsupport::channelTableFor(options);
     const std::string header = testsupport::headerFor(options);
     run.linTable = lin;
@@ -75,6 +83,27 @@ void SplitOnly(benchmark::State& state) {
     core::Run& run = largestRun();
     for (auto _ : state) core::findLaps(run);
 }
+// The whole load from the page cache (.dat, .lin, .tdf, decode, laps) against reading the .tdf's bytes.
+void ReadRunFiles(benchmark::State& state) {
+    testsupport::TempDrives drives;
+    platform::makeFolders("c:\\runs");
+    const std::string tdf = testsupport::writeRunFiles(largestRunOptions(), "c:\\runs\\LARGEST");
+    static core::Run run;
+    for (auto _ : state)
+        if (core::readRun(tdf, "", false, run) != core::RunError::None) state.SkipWithError("run refused");
+    state.counters["laps"] = run.lapCount;
+}
+
+void ReadTdfBytes(benchmark::State& state) {
+    testsupport::TempDrives drives;
+    platform::makeFolders("c:\\runs");
+    const std::string tdf = testsupport::writeRunFiles(largestRunOptions(), "c:\\runs\\LARGEST");
+    std::vector<char> bytes(static_cast<std::size_t>(core::kMaxRawWords) * 2);
+    for (auto _ : state) benchmark::DoNotOptimize(platform::readByteImage(tdf, bytes.data(), static_cast<int>(bytes.size())));
+}
+
+BENCHMARK(ReadRunFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadTdfBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(SplitOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(DecodeAndSplit)->Unit(benchmark::kMillisecond);

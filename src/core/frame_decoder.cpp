@@ -199,6 +199,7 @@ RunError decodeRunWords(Run& run) {
     Slot* slots = plan.slots;
     Cursor cur{run.rawWords.data(), run.sampleMatrix.data(), 0, run.tyrePressureDivisor};
     const std::uint16_t* words = cur.words;
+    double* lapClock = run.lapClock.data();
     int speedHold = 0;
     double speedAnchor = 0;
     int rows = 0;
@@ -209,6 +210,7 @@ RunError decodeRunWords(Run& run) {
             for (int s = 2; s < plan.slotTotal; ++s) slots[s].phase = slots[s].period;
 
         row[0] = words[cur.pos] * 10.0;
+        lapClock[i] = row[0] / 1000.0;
         const int rpmSpeed = words[cur.pos + 1];
         row[2] = loByte(rpmSpeed);
         row[1] = hiByte(rpmSpeed) * 100.0;
@@ -229,9 +231,11 @@ RunError decodeRunWords(Run& run) {
         if (i >= 2 && row[0] == 0 && row[-kSampleColumns] == 0 && row[-2 * kSampleColumns] == 0) break;
     }
 
-    if (rows < run.sampleCount)
+    if (rows < run.sampleCount) {
         std::fill(cur.matrix + static_cast<std::size_t>(rows) * kSampleColumns,
                   cur.matrix + static_cast<std::size_t>(run.sampleCount) * kSampleColumns, 0.0);
+        std::fill(lapClock + rows, lapClock + run.sampleCount, 0.0);
+    }
     run.sampleCount = rows;
     run.rawWordCount = cur.pos;
     run.tyrePressureDivisor = cur.divisor;

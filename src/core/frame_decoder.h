@@ -23,8 +23,9 @@ RunError buildDecodeLayout(const std::array<double, kLinEntries>& linTable,
 // The same from the run's own linTable and datHeader, into the run.
 RunError setupDecode(Run& run);
 
-// Decodes rawWords with the run's layout into sampleMatrix, sampleCount and rawWordCount. Stops after
-// three samples whose lap clock is 0, or at kMaxSamples rows. Rows after the data are 0.
+// Decodes rawWords with the run's layout into sampleMatrix, sampleCount and rawWordCount, and the lap
+// clock (column 0 in seconds) into lapClock. Stops after three samples whose lap clock is 0, or at
+// kMaxSamples rows. Rows after the data are 0.
 RunError decodeRunWords(Run& run);
 
 }  // namespace core

@@ -24,32 +24,25 @@ struct LapScan {
     int bestLapTime = kNoBestLapTime;
 };
 
-// One pass over the lap clock, in ms as column 0 holds it (0 past the decoded rows); whole
-// milliseconds, so comparing in ms is exact where seconds would round.
-// Fills lapClock (seconds) on the way; the rows after the pass stay 0.
-RunError scanLapClock(Run& run, LapScan& scan) {
+// One pass over the lap clock (seconds; 0 past the decoded rows).
+RunError scanLapClock(const Run& run, LapScan& scan) {
     const int rows = run.sampleCount;
-    const double* column0 = run.sampleMatrix.data();
-    auto clock = [&](int i) { return i < rows ? column0[static_cast<std::size_t>(i) * kSampleColumns] : 0.0; };
-    const double maxStep = 1000.0 * (2000 / run.baseRate);
+    const double* lapClock = run.lapClock.data();
+    auto clock = [&](int i) { return i < rows ? lapClock[i] : 0.0; };
+    const double maxStep = 2000 / run.baseRate;
     const double period = 1000.0 / run.baseRate;
     const int last = std::min(rows + 1, kMaxSamples - 1);
     int m = 1;
     bool ended = false;
-    double* lapClock = run.lapClock.data();
     double c2 = clock(0), c1 = clock(1), c0 = 0;
-    lapClock[0] = c2 / 1000.0;
-    lapClock[1] = c1 / 1000.0;
-    int i = 2;
-    for (; i <= last && !ended; ++i, c2 = c1, c1 = c0) {
+    for (int i = 2; i <= last && !ended; ++i, c2 = c1, c1 = c0) {
         c0 = clock(i);
-        lapClock[i] = c0 / 1000.0;
         if (c0 != 0 && c1 != 0 && std::fabs(c0 - c1) > maxStep) return RunError::ClockJump;
         if (c2 == 0 || c1 != 0) continue;
         if (c0 != 0) {  // the clock restarted at row i - 1
             if (m == kMaxLapEntries) return RunError::TooManyLaps;
             scan.bound[m] = i - 1;
-            scan.total[m] = roundMs(c2);
+            scan.total[m] = roundMs(1000 * c2);
             if (m >= 2 && scan.total[m] < scan.bestLapTime) {
                 scan.bestLapTime = scan.total[m];
                 scan.bestLap = m;
@@ -57,17 +50,16 @@ RunError scanLapClock(Run& run, LapScan& scan) {
             ++m;
         } else {  // two zeros: the data has ended
             scan.bound[m] = i - 2;
-            scan.total[m] = roundMs(c2 - period);
+            scan.total[m] = roundMs(1000 * c2 - period);
             ended = true;
         }
     }
-    std::fill(run.lapClock.begin() + i, run.lapClock.end(), 0.0);
     if (!ended) {  // cut at the sample capacity, or a clock that never ran
         int lastRunning = std::min(rows, kMaxSamples) - 1;
         while (lastRunning >= 0 && clock(lastRunning) == 0) --lastRunning;
         if (lastRunning < 0) return RunError::ClockNeverStarts;
         scan.bound[m] = lastRunning;
-        scan.total[m] = roundMs(clock(lastRunning) - period);
+        scan.total[m] = roundMs(1000 * clock(lastRunning) - period);
     }
     scan.count = m;
     return RunError::None;

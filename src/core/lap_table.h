@@ -13,10 +13,9 @@ namespace core {
 constexpr int kMaxLapEntries = kMaxLaps - 1;
 constexpr int kNoBestLapTime = 500000;  // ms; a lap of 500 s or more is never the best
 
-// Finds the laps of a decoded run from column 0 of its sample matrix at its own base rate: fills
-// lapClock, lapBound, lapTime (split into min, s, ms), lapCount, bestLap and bestLapTime. A clock jump
-// between two running samples, more than 199 entries or a clock that never runs refuses the run and
-// leaves the lap table as it was (lapClock follows column 0 up to the row where the pass stopped).
+// Finds the laps of a decoded run from its lap clock at its own base rate: fills lapBound, lapTime
+// (split into min, s, ms), lapCount, bestLap and bestLapTime. A clock jump between two running samples,
+// more than 199 entries or a clock that never runs refuses the run and leaves the lap table as it was.
 RunError findLaps(Run& run);
 
 // Minutes, seconds and milliseconds of a total in ms, truncating.

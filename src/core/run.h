@@ -71,7 +71,7 @@ struct Run : DecodeLayout {
     int gpsCount = 0;
 
     // Lap table: entry k (1..lapCount) spans rows lapBound[k-1] .. lapBound[k]-1.
-    std::vector<double> lapClock;  // kMaxSamples: column 0 in seconds
+    std::vector<double> lapClock;  // kMaxSamples: column 0 in seconds, written with it by the decoder
     std::array<int, kMaxLaps> lapBound = {};
     std::array<LapTime, kMaxLaps> lapTime = {};
     int lapCount = 0;

@@ -105,6 +105,7 @@ TEST(FrameDecoder, AllTenHertzTakesEveryWordAndRedrawsTheSpeed) {
     EXPECT_EQ(run.rawWordCount, 33 * (run.decodeSlotCount + 2));
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(run.sample(i, 0), i * 100.0);
+        EXPECT_EQ(run.lapClock[i], i * 100.0 / 1000.0);
         EXPECT_EQ(run.sample(i, 1), 3000.0);
         EXPECT_EQ(run.sample(i, 3 + 1), 100 + 7 * i);
         EXPECT_EQ(run.sample(i, 3 + 9), 2000 - 3 * i);
@@ -116,6 +117,7 @@ TEST(FrameDecoder, AllTenHertzTakesEveryWordAndRedrawsTheSpeed) {
     EXPECT_DOUBLE_EQ(run.sample(7, 2), 90 - 2 * 16.0);
     // Rows after the data stay 0.
     for (int col = 0; col < core::kSampleColumns; ++col) EXPECT_EQ(run.sample(33, col), 0) << col;
+    EXPECT_EQ(run.lapClock[33], 0);
 }
 
 TEST(FrameDecoder, SlowChannelInFastRunIsFilledOnTheLine) {

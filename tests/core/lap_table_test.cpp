@@ -15,11 +15,11 @@ core::Run& lapRun() {
     return run;
 }
 
-// A decoded run whose lap clock (column 0, ms) is `clock` followed by zeros.
+// A decoded run whose lap clock is `clock` (ms) followed by zeros.
 core::Run& runWithClock(const std::vector<double>& clock, int baseRate = 10) {
     core::Run& run = lapRun();
-    std::fill(run.sampleMatrix.begin(), run.sampleMatrix.begin() + (run.sampleCount + 3) * core::kSampleColumns, 0.0);
-    for (std::size_t i = 0; i < clock.size(); ++i) run.sample(static_cast<int>(i), 0) = clock[i];
+    std::fill(run.lapClock.begin(), run.lapClock.begin() + run.sampleCount + 3, 0.0);
+    for (std::size_t i = 0; i < clock.size(); ++i) run.lapClock[i] = clock[i] / 1000.0;
     run.sampleCount = static_cast<int>(clock.size()) + 3;
     run.baseRate = baseRate;
     return run;
@@ -64,7 +64,6 @@ TEST(LapTable, EntriesFromTheLapClock) {
             const core::LapTime t = run.lapTime[k];
             EXPECT_EQ(t.min * 60000 + t.s * 1000 + t.ms, c.totals[k - 1]) << c.what << " entry " << k;
         }
-        EXPECT_DOUBLE_EQ(run.lapClock[2], c.clock[2] / 1000.0);
     }
 }
 
@@ -146,13 +145,13 @@ TEST(LapTable, RefusesRunsItCannotSplit) {
 
 TEST(LapTable, RunCutAtTheSampleCapacityClosesItsLastEntry) {
     core::Run& run = lapRun();
-    for (int i = 0; i < core::kMaxSamples; ++i) run.sample(i, 0) = (i % 5000) * 100.0;
+    for (int i = 0; i < core::kMaxSamples; ++i) run.lapClock[i] = (i % 5000) / 10.0;
     run.sampleCount = core::kMaxSamples;
     run.baseRate = 10;
     ASSERT_EQ(core::findLaps(run), core::RunError::None);
     EXPECT_EQ(run.lapCount, core::kMaxSamples / 5000);
     EXPECT_EQ(run.lapBound[run.lapCount], core::kMaxSamples - 1);
-    std::fill(run.sampleMatrix.begin(), run.sampleMatrix.end(), 0.0);
+    std::fill(run.lapClock.begin(), run.lapClock.end(), 0.0);
     run.sampleCount = 0;
 }
 
