@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/ui.h"
 
 namespace platform::detail {
@@ -25,21 +29,69 @@ bool finitePoint(double x, double y) {
            std::fabs(y) <= std::numeric_limits<double>::max();
 }
 
-// The extent of each coordinate's finite values. The first pass has no branch and vectorises (a NaN
-// compares false and drops out); only data holding an infinity takes the second pass.
-Bounds boundsOf(const double* xs, const double* ys, std::size_t n) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    double xmin = inf, xmax = -inf, ymin = inf, ymax = -inf;
-    for (std::size_t i = 0; i < n; ++i) {
-        xmin = xs[i] < xmin ? xs[i] : xmin;
-        xmax = xs[i] > xmax ? xs[i] : xmax;
-        ymin = ys[i] < ymin ? ys[i] : ymin;
-        ymax = ys[i] > ymax ? ys[i] : ymax;
+// One pass over the points: the extent of each coordinate (a NaN drops out of it), whether any value
+// is NaN and whether X ever decreases. Two points at a time where the processor allows it, since a
+// full replot scans every point of every trace.
+struct PointScan {
+    double xmin, xmax, ymin, ymax;
+    bool nan = false;
+    bool decreasing = false;
+    bool finite() const {
+        const double big = std::numeric_limits<double>::max();
+        return xmin >= -big && xmax <= big && ymin >= -big && ymax <= big;
     }
-    const double big = std::numeric_limits<double>::max();
-    if (xmin < -big || xmax > big || ymin < -big || ymax > big) {
-        xmin = ymin = inf;
-        xmax = ymax = -inf;
+};
+
+PointScan scanPoints(const double* xs, const double* ys, std::size_t n) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    PointScan s{inf, -inf, inf, -inf};
+    auto take = [&](std::size_t k) {
+        const double x = xs[k], y = ys[k];
+        s.xmin = x < s.xmin ? x : s.xmin;
+        s.xmax = x > s.xmax ? x : s.xmax;
+        s.ymin = y < s.ymin ? y : s.ymin;
+        s.ymax = y > s.ymax ? y : s.ymax;
+        s.nan = s.nan || x != x || y != y;
+        s.decreasing = s.decreasing || (k > 0 && x < xs[k - 1]);
+    };
+    std::size_t next = 0;
+#if defined(__SSE2__)
+    if (n >= 3) {
+        __m128d xmin = _mm_set1_pd(inf), xmax = _mm_set1_pd(-inf), ymin = xmin, ymax = xmax;
+        __m128d nan = _mm_setzero_pd(), down = _mm_setzero_pd();
+        std::size_t i = 1;
+        for (; i + 1 < n; i += 2) {
+            const __m128d x = _mm_loadu_pd(xs + i), y = _mm_loadu_pd(ys + i),
+                          before = _mm_loadu_pd(xs + i - 1);
+            xmin = _mm_min_pd(x, xmin);  // a NaN x leaves the second operand
+            xmax = _mm_max_pd(x, xmax);
+            ymin = _mm_min_pd(y, ymin);
+            ymax = _mm_max_pd(y, ymax);
+            nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(x, x), _mm_cmpunord_pd(y, y)));
+            down = _mm_or_pd(down, _mm_cmplt_pd(x, before));
+        }
+        double lanes[8];
+        _mm_storeu_pd(lanes, xmin);
+        _mm_storeu_pd(lanes + 2, xmax);
+        _mm_storeu_pd(lanes + 4, ymin);
+        _mm_storeu_pd(lanes + 6, ymax);
+        s = {std::min(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]), std::min(lanes[4], lanes[5]),
+             std::max(lanes[6], lanes[7]), _mm_movemask_pd(nan) != 0,    _mm_movemask_pd(down) != 0};
+        take(0);
+        next = i;
+    }
+#endif
+    for (; next < n; ++next) take(next);
+    return s;
+}
+
+// The extent of each coordinate's finite values; only data holding an infinity takes a second pass.
+Bounds boundsOf(const PointScan& scan, const double* xs, const double* ys, std::size_t n) {
+    double xmin = scan.xmin, xmax = scan.xmax, ymin = scan.ymin, ymax = scan.ymax;
+    if (!scan.finite()) {
+        const double big = std::numeric_limits<double>::max();
+        xmin = ymin = std::numeric_limits<double>::infinity();
+        xmax = ymax = -xmin;
         for (std::size_t i = 0; i < n; ++i) {
             if (std::fabs(xs[i]) <= big) xmin = std::min(xmin, xs[i]), xmax = std::max(xmax, xs[i]);
             if (std::fabs(ys[i]) <= big) ymin = std::min(ymin, ys[i]), ymax = std::max(ymax, ys[i]);
@@ -90,14 +142,53 @@ void flushRun(const double* xs, const double* ys, const Transform& t, double sx,
     if (last != b && last != first) put(last);
 }
 
+// The ordered reduction: runs found by comparing X with the next column's edge, the extremes of a run
+// found by value first (no index chain to wait on), then by position.
+void reduceOrdered(const double* xs, const double* ys, std::size_t n, const Transform& t,
+                   std::vector<PixelPoint>& out) {
+    const double sx = t.xScale(), sy = t.yScale();
+    const long width = t.width;
+    // Everything left of the area becomes its last point, everything right of it its first: the line
+    // runs straight off the area and never comes back.
+    const double leftEdge = t.xmin - 0.5 / sx;
+    std::size_t i = static_cast<std::size_t>(std::lower_bound(xs, xs + n, leftEdge) - xs);
+    if (i > 0) flushRun(xs, ys, t, sx, sy, i - 1, i - 1, i - 1, i - 1, out);
+    while (i < n) {
+        const double c = (xs[i] - t.xmin) * sx + 0.5;
+        const long column = static_cast<long>(c);
+        if (column >= width) {
+            flushRun(xs, ys, t, sx, sy, i, i, i, i, out);
+            return;
+        }
+        const double edge = t.xmin + (static_cast<double>(column) + 0.5) / sx;
+        std::size_t end = i + 1;
+        while (end < n && xs[end] < edge) ++end;
+        double lowY = ys[i], highY = ys[i];
+        for (std::size_t k = i + 1; k < end; ++k) {
+            lowY = ys[k] < lowY ? ys[k] : lowY;
+            highY = ys[k] > highY ? ys[k] : highY;
+        }
+        std::size_t low = i, high = i;
+        while (ys[low] != lowY) ++low;
+        while (ys[high] != highY) ++high;
+        flushRun(xs, ys, t, sx, sy, i, low, high, end - 1, out);
+        i = end;
+    }
+}
+
 }  // namespace
 
+bool orderedAndFinite(const double* xs, const double* ys, std::size_t n) {
+    const PointScan s = scanPoints(xs, ys, n);
+    return !s.nan && !s.decreasing && s.finite();
+}
+
 void reducePolyline(const double* xs, const double* ys, std::size_t n, const Transform& t,
-                    std::vector<PixelPoint>& out) {
+                    std::vector<PixelPoint>& out, bool ordered) {
+    out.reserve(out.size() + 4 * (static_cast<std::size_t>(t.width) + 2));
+    if (ordered) return reduceOrdered(xs, ys, n, t, out);
     const double sx = t.xScale(), sy = t.yScale();
     const double width = t.width;
-    out.reserve(out.size() + 4 * (static_cast<std::size_t>(t.width) + 2));
-
     std::size_t i = 0;
     while (i < n && !finitePoint(xs[i], ys[i])) ++i;
     if (i == n) return;
@@ -146,7 +237,10 @@ GraphModel::GraphModel(int cursorCount, bool snapCursors) {
 int GraphModel::addPlot(Plot plot) {
     plot.handle = nextPlotHandle++;
     plot.bounds = {};
-    plot.bounds = boundsOf(plot.xs(), plot.ys(), static_cast<std::size_t>(plot.count()));
+    const auto n = static_cast<std::size_t>(plot.count());
+    const PointScan scan = scanPoints(plot.xs(), plot.ys(), n);
+    plot.bounds = boundsOf(scan, plot.xs(), plot.ys(), n);
+    plot.orderedX = plot.kind == PlotKind::XY && !scan.nan && !scan.decreasing && scan.finite();
     if (plot.kind == PlotKind::XY && plot.plotStyle == PlotStyle::HorizontalBars && !plot.bounds.empty)
         plot.bounds.add(0.0, plot.bounds.ymin);  // bars grow from x = 0
     if (boundsValid_) bounds_.add(plot.bounds);

@@ -54,6 +54,7 @@ struct Plot {
     int fillColour = 0;  // polygon, rectangle, oval fill; text background
     std::string text;
     Bounds bounds;
+    bool orderedX = false;  // an XY plot whose X never decreases and whose values are all finite
 
     // Reduced pixel polyline of an XY line plot, valid while `reducedFor` is the current transform.
     mutable std::vector<PixelPoint> reduced;
@@ -115,9 +116,12 @@ bool isValidColour(int colour);
 // Appends the pixel polyline of the points, keeping for every run of consecutive points that fall in
 // one pixel column its first, lowest, highest and last point, in their order. Spikes survive at every
 // zoom, and a polyline of any length shrinks to at most four points per column it crosses. Points
-// beyond either end of the X range collapse the same way into the column just outside the area.
+// beyond either end of the X range collapse into the column just outside the area. `ordered` says that
+// X never decreases and every value is finite (as in a trace over time or distance): the reduction then
+// skips what lies off the area and finds the extremes faster.
 void reducePolyline(const double* xs, const double* ys, std::size_t n, const Transform& t,
-                    std::vector<PixelPoint>& out);
+                    std::vector<PixelPoint>& out, bool ordered = false);
+bool orderedAndFinite(const double* xs, const double* ys, std::size_t n);
 
 class GraphModel {
   public:

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kPointSize = 5;  // side of a plotted point, pixels
 constexpr int kFatLineWidth = 3;
+constexpr int kDefaultFrameColour = 0xC0C0C0;
 constexpr double kDotPixels = 16;  // solid ovals up to this size are filled without the painter
 constexpr int kAsteriskRadius = 3;
 constexpr int kGrabPixels = 4;  // how close to a cursor's line a press takes that cursor
@@ -183,9 +184,15 @@ void GraphWidget::rebuildLayer(const Transform& t) {
 }
 
 void GraphWidget::paintFrame(QPainter& p, const Transform& t) {
-    p.fillRect(rect(), colourOf(graphBg_ == TRANSPARENT ? 0xC0C0C0 : graphBg_));
+    // A transparent frame or plot area shows the default frame colour: the layer is opaque.
+    const QColor frame = colourOf(visible(graphBg_) ? graphBg_ : kDefaultFrameColour);
     const QRect area(t.left, t.top, t.width, t.height);
-    if (visible(plotBg_)) p.fillRect(area, colourOf(plotBg_));
+    // The frame is filled around the plot area, not under it: each pixel is written once.
+    p.fillRect(0, 0, width(), area.top(), frame);
+    p.fillRect(0, area.bottom() + 1, width(), height() - area.bottom() - 1, frame);
+    p.fillRect(0, area.top(), area.left(), area.height(), frame);
+    p.fillRect(area.right() + 1, area.top(), width() - area.right() - 1, area.height(), frame);
+    p.fillRect(area, visible(plotBg_) ? colourOf(plotBg_) : frame);
     if (edgeStyle_ == 1) {  // sunken: dark above and left, light below and right
         p.setPen(QColor(128, 128, 128));
         p.drawLine(area.left() - 1, area.top() - 1, area.right() + 1, area.top() - 1);
@@ -335,7 +342,8 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
 void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) {
     if (!plot.reducedValid || !(plot.reducedFor == t)) {
         plot.reduced.clear();
-        reducePolyline(plot.xs(), plot.ys(), static_cast<std::size_t>(plot.count()), t, plot.reduced);
+        reducePolyline(plot.xs(), plot.ys(), static_cast<std::size_t>(plot.count()), t, plot.reduced,
+                       plot.orderedX);
         plot.reducedFor = t;
         plot.reducedValid = true;
     }

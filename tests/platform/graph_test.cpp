@@ -197,18 +197,28 @@ TEST(GraphReduction, AOneSampleSpikeSurvivesEveryZoom) {
         double xmin, xmax;
         int width;
     };
-    for (auto z : {Zoom{0, 349.99, 1600}, Zoom{0, 349.99, 97}, Zoom{200, 230, 1600}, Zoom{217.3, 217.4, 800},
-                   Zoom{100, 300, 3}}) {
+    ASSERT_TRUE(detail::orderedAndFinite(xs.data(), ys.data(), n));
+    for (auto [z, ordered] : {std::pair{Zoom{0, 349.99, 1600}, false},
+                              {Zoom{0, 349.99, 1600}, true},
+                              {Zoom{0, 349.99, 97}, false},
+                              {Zoom{0, 349.99, 97}, true},
+                              {Zoom{200, 230, 1600}, false},
+                              {Zoom{200, 230, 1600}, true},
+                              {Zoom{217.3, 217.4, 800}, false},
+                              {Zoom{217.3, 217.4, 800}, true},
+                              {Zoom{100, 300, 3}, false},
+                              {Zoom{100, 300, 3}, true}}) {
         detail::Transform t{z.xmin, z.xmax, -50, 100, 0, 0, z.width, 400};
         std::vector<detail::PixelPoint> out;
-        detail::reducePolyline(xs.data(), ys.data(), n, t, out);
+        detail::reducePolyline(xs.data(), ys.data(), n, t, out, ordered);
         double top = 1e9, bottom = -1e9;
         for (auto p : out) {
             if (p.x < 0 || p.x > z.width - 1) continue;
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
-        SCOPED_TRACE(z.width);
+        SCOPED_TRACE(::testing::Message()
+                     << z.xmin << ".." << z.xmax << " on " << z.width << (ordered ? " ordered" : ""));
         EXPECT_EQ(top, t.py(95.0));
         if (xs[spike + 1000] <= z.xmax && xs[spike + 1000] >= z.xmin) {
             EXPECT_EQ(bottom, t.py(-40.0));
