@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <filesystem>
 #include <string>
@@ -214,6 +215,31 @@ TEST_F(MainMenu, QuitEndsTheProgramWithCodeZeroAndWritesNoFile) {
     }
     EXPECT_EQ(filesOnDriveC(), 0);
     EXPECT_TRUE(popups.noneShown());
+}
+
+TEST_F(MainMenu, MainRunsTheLoopUntilQuitAndEndsWithZero) {
+    int menuAtQuit = 0;
+    QTimer::singleShot(0, [&] {
+        menuAtQuit = app.mainPanel;
+        EXPECT_TRUE(shown(app.mainPanel));
+        user.click(app.mainPanel, PANEL_5_QUIT);
+    });
+    char name[] = "quorvist";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(core::main(1, argv), 0);
+    EXPECT_GT(menuAtQuit, 0);
+    EXPECT_FALSE(platform::panelExists(menuAtQuit)) << "the main menu is discarded at the end";
+    EXPECT_EQ(filesOnDriveC(), 0);
+}
+
+TEST_F(MainMenu, MainEndsWithMinusOneWhenTheMenuCannotBeLoaded) {
+    platform::PanelDef broken = ui::mainMenuPanel();
+    broken.controls.front().callback = "noSuchCallback";
+    platform::addPanelDef(broken);
+    char name[] = "quorvist";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(core::main(1, argv), -1);
+    ui::registerPanels();
 }
 
 TEST_F(MainMenu, RoadsNotBuiltYetLeaveTheMenuAsItIs) {
