@@ -109,3 +109,11 @@ TEST_F(RunStore, LoggerNamesNeverLeaveTheirFolder) {
     EXPECT_EQ(runStore.offloadDirPath, "c:\\MORVEX\\QUORVIST\\data\\2026\\.._.._\\07-OCT\\UNKNOWN");
     EXPECT_EQ(runStore.runDriverShort, "UNKN");
 }
+
+TEST_F(RunStore, FolderThatCannotBeMadeGivesNoPath) {
+    platform::makeFolders("c:\\MORVEX\\QUORVIST\\data");
+    touch("c:\\MORVEX\\QUORVIST\\data\\2026");  // a file where the year folder belongs
+    EXPECT_FALSE(core::makeRunFilePaths(1));
+    EXPECT_EQ(runStore.offloadDirPath, "");
+    EXPECT_EQ(runStore.runFilePaths[core::kRunTdf], "");
+}
