@@ -228,6 +228,38 @@ TEST(GraphReduction, AOneSampleSpikeSurvivesEveryZoom) {
     }
 }
 
+TEST(GraphReduction, OnlyOrderedFiniteTracesTakeTheFastPath) {
+    const double nan = NAN, inf = INFINITY;
+    struct Case {
+        std::vector<double> x, y;
+        bool ordered;
+    };
+    for (const auto& c :
+         {Case{{0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, true},
+          Case{{0, 1, 1, 3, 3}, {5, 4, 3, 2, 1}, true},  // repeated X is still ordered
+          Case{{0, 2, 1, 3, 4}, {0, 0, 0, 0, 0}, false},
+          Case{{0, 1, 2, 3, 2}, {0, 0, 0, 0, 0}, false},  // a step back at the very end
+          Case{{1, 0}, {0, 0}, false}, Case{{nan, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, false},
+          Case{{0, 1, 2, 3, 4}, {0, 0, 0, 0, nan}, false}, Case{{0, 1, 2, 3, inf}, {0, 0, 0, 0, 0}, false},
+          Case{{0, 1, 2, 3}, {0, -inf, 0, 0}, false}}) {
+        EXPECT_EQ(detail::orderedAndFinite(c.x.data(), c.y.data(), c.x.size()), c.ordered)
+            << ::testing::PrintToString(c.x) << " " << ::testing::PrintToString(c.y);
+    }
+}
+
+TEST_F(Graph, NonFiniteValuesStayOutOfTheScale) {
+    line(kFree, {0, NAN, 5, INFINITY, 2}, {1, 2, NAN, 3, -INFINITY});
+    ScaleMode mode;
+    double min = 0, max = 0;
+    getAxisScalingMode(panel, kFree, Axis::X, mode, min, max);
+    EXPECT_EQ(std::pair(min, max), std::pair(0.0, 5.0));
+    getAxisScalingMode(panel, kFree, Axis::LeftY, mode, min, max);
+    EXPECT_EQ(std::pair(min, max), std::pair(1.0, 3.0));
+    QImage image(widget(kFree).size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    widget(kFree).paint(painter);  // draws what it can, and survives the rest
+}
+
 TEST_F(Graph, CursorGoesOntoAPointByIndexOnlyOnALivePlot) {
     const int trace = line(kFree, {0, 1, 2, 3}, {5, 6, 7, 8});
     ASSERT_EQ(setGraphCursorIndex(panel, kFree, 1, trace, 2), STATUS_OK);
