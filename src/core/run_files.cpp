@@ -68,11 +68,11 @@ RunError readRawWords(std::string_view path, Run& run) {
     }
     const long long words = size / 2;
     if (words > kMaxRawWords) return RunError::TooManyWords;
-    std::fill(run.rawWords.begin(), run.rawWords.end(), 0);
     if (platform::readWords(path, run.rawWords.data(), static_cast<int>(words)) != words) {
         std::fill(run.rawWords.begin(), run.rawWords.end(), 0);
         return RunError::MissingFile;
     }
+    std::fill(run.rawWords.begin() + words, run.rawWords.end(), 0);
     run.tdfFileSize = size;
     return RunError::None;
 }
