@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <vector>
 
 #include "platform/resource.h"
@@ -126,6 +127,30 @@ TEST_F(Panels, TheUserDraggingAChildRaisesPanelMovedOnce) {
     EXPECT_EQ(top, 50);
 }
 
+TEST_F(Panels, TheWindowSystemMovingOrResizingAScreenRaisesPanelMovedAtTheEnd) {
+    const int panel = loadPanel(0, PN_CHILD);  // as a top-level window
+    displayPanel(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window(panel)));
+    setPanelAttr(panel, PanelAttr::Left, 50);
+    setPanelAttr(panel, PanelAttr::Width, 260);
+    QTest::qWait(400);
+    EXPECT_TRUE(panelEvents.empty()) << "moves from code raise nothing";
+
+    QWindow* handle = window(panel)->windowHandle();
+    handle->setPosition(300, 200);  // as a user's drag reaches the window
+    handle->setPosition(310, 210);
+    handle->resize(320, 150);
+    QTest::qWait(400);
+    EXPECT_EQ(panelEvents, std::vector<int>{EVENT_PANEL_MOVED}) << "once, at the end";
+    int left = 0, width = 0, height = 0;
+    getPanelAttr(panel, PanelAttr::Left, left);
+    getPanelAttr(panel, PanelAttr::Width, width);
+    getPanelAttr(panel, PanelAttr::Height, height);
+    EXPECT_EQ(left, 310);
+    EXPECT_EQ(width, 320) << "the client area follows the window";
+    EXPECT_EQ(height, 150);
+}
+
 TEST_F(Panels, PopupsStackReturnAtOnceAndEndWithTheirPanel) {
     const int tool = loadPanel(0, PN_OTHER);
     const int help = loadPanel(0, PN_OTHER);
@@ -139,6 +164,8 @@ TEST_F(Panels, PopupsStackReturnAtOnceAndEndWithTheirPanel) {
     int left = 0;
     getPanelAttr(detail, PanelAttr::Left, left);
     EXPECT_EQ(left, 25) << "a child popup keeps its place in its parent";
+    hidePanel(tool);
+    EXPECT_TRUE(window(detail)->isVisible()) << "a child popup stays up when its parent is hidden";
 
     discardPanel(tool);  // takes its child popup along
     EXPECT_FALSE(panelExists(detail));

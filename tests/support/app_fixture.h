@@ -23,6 +23,9 @@ protected:
         PopupScript::uninstall();
     }
 
+    // The program asked the loop to end (its quit control, or the main window's close box).
+    static bool loopEnded() { return platform::testing::quitRequested(); }
+
     TempDrives drives;
     PopupScript popups;
     User user;
