@@ -232,6 +232,7 @@ void Plot::setPoints(const double* x, const double* y, std::size_t n) {
 GraphModel::GraphModel(int cursorCount, bool snapCursors) {
     cursors_.resize(static_cast<std::size_t>(std::clamp(cursorCount, 0, kMaxGraphCursors)));
     for (Cursor& c : cursors_) c.snap = snapCursors ? 1 : 0;
+    axis(Axis::RightY).visible = false;  // shown by the graphs that use it
 }
 
 int GraphModel::addPlot(Plot plot) {

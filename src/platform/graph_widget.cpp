@@ -38,6 +38,15 @@ QString labelText(double v) {
     return QString::number(v, 'g', 6);
 }
 
+// The caption sits off its point by the offsets: a negative one puts the box's far edge there (left
+// of or above the point), a positive one its near edge, and zero centres it on that axis.
+QRectF captionBox(QPointF at, int xOffset, int yOffset, double width, double height) {
+    auto start = [](double from, int offset, double size) {
+        return offset < 0 ? from + offset - size : offset > 0 ? from + offset : from - size / 2;
+    };
+    return QRectF(start(at.x(), xOffset, width), start(at.y(), yOffset, height), width, height);
+}
+
 QRectF cornersRect(const Plot& plot, const Transform& t) {
     return QRectF(QPointF(t.px(plot.xs()[0]), t.py(plot.ys()[0])),
                   QPointF(t.px(plot.xs()[1]), t.py(plot.ys()[1])))
@@ -429,9 +438,8 @@ void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
             f.setPointSize(std::clamp(a.fontSize, 1, kMaxCaptionFontSize));
             p.setFont(f);
             const QFontMetrics fm(f);
-            box = QRectF(at.x() + a.xOffset, at.y() + a.yOffset,
-                         fm.horizontalAdvance(caption) + 2 * kCaptionPadding,
-                         fm.height() + 2 * kCaptionPadding);
+            box = captionBox(at, a.xOffset, a.yOffset, fm.horizontalAdvance(caption) + 2 * kCaptionPadding,
+                             fm.height() + 2 * kCaptionPadding);
             if ((a.xOffset != 0 || a.yOffset != 0) && visible(a.leaderColour)) {
                 p.setPen(penOf(a.leaderColour));
                 const QPointF end(std::clamp(at.x(), box.left(), box.right()),
