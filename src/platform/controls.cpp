@@ -447,12 +447,16 @@ bool ControlFilter::press(Control& c, QWidget* watched, QEvent* event) {
         list->setFocus(Qt::MouseFocusReason);
     }
     const int dialogsBefore = runtime().modalRuns;
+    const std::size_t popupsBefore = runtime().popupStack.size();
     userEvents(panel, id, {left ? EVENT_LEFT_CLICK : EVENT_RIGHT_CLICK});
-    // After a dialog opened by the press, the release went to the dialog: the widget must not take a
-    // press whose release it never gets (a button would stay down).
-    if (right || onListItems || runtime().modalRuns != dialogsBefore) return true;
+    if (right || onListItems) return true;
+    // When the press opened a dialog or a popup, or hid the control, the release goes elsewhere: the
+    // widget must not take a press whose release it never gets (a button would stay down).
     Control* still = findControl(panel, id);
-    return !still || lockedIndicator(*still) || still->kind == Kind::PictureRing;
+    if (!still || !still->widget || !still->widget->isVisible() || runtime().modalRuns != dialogsBefore ||
+        runtime().popupStack.size() != popupsBefore)
+        return true;
+    return lockedIndicator(*still) || still->kind == Kind::PictureRing;
 }
 
 bool ControlFilter::release(Control& c, QWidget* watched, QEvent* event) {

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "platform/resource.h"
@@ -47,6 +49,7 @@ enum : int {
 struct Seen {
     int control, event;
     bool operator==(const Seen&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Seen& s) { return os << "{" << s.control << ", " << s.event << "}"; }
 };
 std::vector<Seen> seen;
 std::function<void(int panel, int control, int event)> onEvent;
@@ -249,6 +252,18 @@ TEST_F(Controls, RealClicksRaiseTheUsersEvents) {
     QTest::mouseClick(widget(CT_BUTTON), Qt::LeftButton);
     pt::fireCtrlEvent(panel, CT_BUTTON, EVENT_COMMIT);
     EXPECT_TRUE(seen.empty()) << "a dimmed control raises nothing";
+}
+
+TEST_F(Controls, APressThatOpensAPopupLeavesTheButtonUp) {
+    show();
+    const int popup = loadPanel(0, CT_PANEL);
+    onEvent = [popup](int, int control, int event) {
+        if (control == CT_BUTTON && event == EVENT_LEFT_CLICK) installPopup(popup);
+    };
+    auto* button = static_cast<QPushButton*>(widget(CT_BUTTON));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(button->isDown()) << "its release went to the popup";
+    EXPECT_EQ(seen, (std::vector<Seen>{{CT_BUTTON, EVENT_LEFT_CLICK}}));
 }
 
 TEST_F(Controls, ARightClickOnAListMakesTheItemUnderThePointerCurrentFirst) {

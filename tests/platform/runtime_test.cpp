@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 #include "platform/resource.h"
@@ -30,6 +31,7 @@ constexpr int RT_TIMER = 4;
 struct Seen {
     int panel, control, event;
     bool operator==(const Seen&) const = default;
+    friend std::ostream& operator<<(std::ostream& os, const Seen& s) { return os << "{" << s.panel << ", " << s.control << ", " << s.event << "}"; }
 };
 std::vector<Seen> seen;
 std::function<void(int panel, int control, int event)> onEvent;
