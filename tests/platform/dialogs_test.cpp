@@ -29,8 +29,8 @@ constexpr int DL_PANEL = 9020;
 constexpr int DL_TIMER = 1;
 int ticks = 0;
 
-// Acts on the next real dialog once it is up; rejects it if the action leaves it open, so a failing
-// test never hangs.
+// Acts on the next real dialog shown within a few seconds; rejects it if the action leaves it open, so a
+// failing test never hangs.
 void whenDialogShows(std::function<void(QWidget*)> act) {
     auto* poll = new QTimer;
     poll->setInterval(10);
@@ -46,6 +46,7 @@ void whenDialogShows(std::function<void(QWidget*)> act) {
         });
     });
     poll->start();
+    QTimer::singleShot(5000, poll, [poll] { poll->deleteLater(); });  // never left to a later test's dialog
 }
 
 QAbstractButton* buttonWithText(QWidget* dialog, const QString& text) {
@@ -198,6 +199,32 @@ TEST_F(Dialogs, RealSaveDialogGivesALogicalPathWithTheExtension) {
                           .restrictExtension = true};
     EXPECT_EQ(fileSelectPopup(save, path), 1);
     EXPECT_EQ(path, "c:\\Cfg\\setup.cfg");
+}
+
+TEST_F(Dialogs, RealDirectoryDialogGivesALogicalPathAndRefusesFoldersOffTheDrives) {
+    testsupport::PopupScript::uninstall();
+    makeFolders("c:\\Data\\2026");
+    const QString inside = QString::fromStdString(drives.host() + "/Data/2026");
+    const QString outside = QDir::tempPath();
+    for (const QString& folder : {inside, outside}) {
+        whenDialogShows([folder](QWidget* dialog) {
+            auto* files = static_cast<QFileDialog*>(dialog);
+            files->setDirectory(folder);
+            files->selectFile(folder);
+            static_cast<QDialog*>(files)->accept();
+            if (folder == QDir::tempPath())  // then the message that refuses it
+                whenDialogShows([](QWidget* message) { static_cast<QDialog*>(message)->accept(); });
+        });
+        std::string path = "unchanged";
+        const int result = dirSelectPopup("c:\\", "Data Directory", true, false, path);
+        if (folder == inside) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(path, "c:\\Data\\2026");
+        } else {
+            EXPECT_LT(result, 0);
+            EXPECT_EQ(path, "unchanged");
+        }
+    }
 }
 
 TEST_F(Dialogs, ADialogBlocksItsCallerWhileTimersTick) {
