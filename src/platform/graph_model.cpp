@@ -131,19 +131,35 @@ namespace {
 // The points of one run, in their order, as pixels.
 void flushRun(const double* xs, const double* ys, const Transform& t, double sx, double sy, std::size_t first,
               std::size_t low, std::size_t high, std::size_t last, std::vector<PixelPoint>& out) {
-    auto put = [&](std::size_t i) {
+    std::size_t order[4] = {first, std::min(low, high), std::max(low, high), last};
+    std::size_t count = 1;
+    for (int k = 1; k < 4; ++k)
+        if (order[k] != order[count - 1]) order[count++] = order[k];
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = order[k];
         out.push_back(
             {clampPixel(t.left + (xs[i] - t.xmin) * sx), clampPixel(t.top + (t.ymax - ys[i]) * sy)});
-    };
-    put(first);
-    const std::size_t a = std::min(low, high), b = std::max(low, high);
-    if (a != first) put(a);
-    if (b != a && b != first) put(b);
-    if (last != b && last != first) put(last);
+    }
 }
 
-// The ordered reduction: runs found by comparing X with the next column's edge, the extremes of a run
-// found by value first (no index chain to wait on), then by position.
+// The lowest and highest value of a run, with four chains of comparisons in flight instead of one.
+void extremes(const double* ys, std::size_t from, std::size_t end, double& low, double& high) {
+    double lo[4] = {ys[from], ys[from], ys[from], ys[from]};
+    double hi[4] = {ys[from], ys[from], ys[from], ys[from]};
+    std::size_t k = from + 1;
+    for (; k + 4 <= end; k += 4)
+        for (int j = 0; j < 4; ++j) {
+            lo[j] = ys[k + j] < lo[j] ? ys[k + j] : lo[j];
+            hi[j] = ys[k + j] > hi[j] ? ys[k + j] : hi[j];
+        }
+    for (; k < end; ++k) {
+        lo[0] = ys[k] < lo[0] ? ys[k] : lo[0];
+        hi[0] = ys[k] > hi[0] ? ys[k] : hi[0];
+    }
+    low = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+    high = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+}
+
 void reduceOrdered(const double* xs, const double* ys, std::size_t n, const Transform& t,
                    std::vector<PixelPoint>& out) {
     const double sx = t.xScale(), sy = t.yScale();
@@ -163,11 +179,8 @@ void reduceOrdered(const double* xs, const double* ys, std::size_t n, const Tran
         const double edge = t.xmin + (static_cast<double>(column) + 0.5) / sx;
         std::size_t end = i + 1;
         while (end < n && xs[end] < edge) ++end;
-        double lowY = ys[i], highY = ys[i];
-        for (std::size_t k = i + 1; k < end; ++k) {
-            lowY = ys[k] < lowY ? ys[k] : lowY;
-            highY = ys[k] > highY ? ys[k] : highY;
-        }
+        double lowY = 0.0, highY = 0.0;
+        extremes(ys, i, end, lowY, highY);
         std::size_t low = i, high = i;
         while (ys[low] != lowY) ++low;
         while (ys[high] != highY) ++high;
