@@ -166,6 +166,13 @@ TEST_F(Panels, PopupsStackReturnAtOnceAndEndWithTheirPanel) {
     EXPECT_EQ(left, 25) << "a child popup keeps its place in its parent";
     hidePanel(tool);
     EXPECT_TRUE(window(detail)->isVisible()) << "a child popup stays up when its parent is hidden";
+    displayPanel(tool);
+    EXPECT_EQ(removePopup(detail), 0);
+    EXPECT_FALSE(window(detail)->isWindow()) << "a removed child popup goes back inside its parent";
+    getPanelAttr(detail, PanelAttr::Left, left);
+    EXPECT_EQ(left, 25);
+    EXPECT_EQ(QApplication::activeModalWidget(), window(help));
+    installPopup(detail);
 
     discardPanel(tool);  // takes its child popup along
     EXPECT_FALSE(panelExists(detail));
