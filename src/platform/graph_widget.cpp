@@ -236,20 +236,13 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
         }
     }
 
-    auto tickValue = [&](Axis a, int i) {
-        double lo = 0.0, hi = 0.0;
-        model_.drawRange(a, lo, hi);
-        const AxisState& s = model_.axis(a);
-        const double v = lo + (hi - lo) * i / s.divisions;
-        return s.gain * v + s.offset;
-    };
     if (ax.visible) {
         p.setPen(penOf(axisLabel_));
         const int y = area.bottom() + 1;
         for (int i = 0; i <= ax.divisions; ++i) {
             const int x = area.left() + (area.width() - 1) * i / ax.divisions;
             p.drawLine(x, y, x, y + kTickLength);
-            const QString text = labelText(tickValue(Axis::X, i));
+            const QString text = tickLabel(Axis::X, i);
             const int w = fm.horizontalAdvance(text);
             p.drawText(x - w / 2, y + kTickLength + fm.ascent(), text);
         }
@@ -269,7 +262,7 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
         for (int i = 0; i <= s.divisions; ++i) {
             const int y = area.bottom() - (area.height() - 1) * i / s.divisions;
             p.drawLine(x, y, left ? x - kTickLength : x + kTickLength, y);
-            const QString text = labelText(tickValue(a, i));
+            const QString text = tickLabel(a, i);
             const int w = fm.horizontalAdvance(text);
             const int tx = left ? x - kTickLength - 1 - w : x + kTickLength + 2;
             p.drawText(tx, y + fm.ascent() / 2, text);
@@ -285,6 +278,14 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
                    name);
         p.restore();
     }
+}
+
+QString GraphWidget::tickLabel(Axis a, int i) const {
+    double lo = 0.0, hi = 0.0;
+    model_.drawRange(a, lo, hi);
+    const AxisState& s = model_.axis(a);
+    const double v = lo + (hi - lo) * i / s.divisions;
+    return labelText(s.gain * v + s.offset);
 }
 
 void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {

@@ -38,6 +38,8 @@ class GraphWidget : public QWidget {
     Transform transform() const;
     // Paints the whole control, as paintEvent does, onto any device of the widget's size.
     void paint(QPainter& painter);
+    // The label of tick `i` (0 at the minimum) of an axis: gain * value + offset.
+    QString tickLabel(Axis a, int i) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

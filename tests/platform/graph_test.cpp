@@ -158,6 +158,30 @@ TEST_F(Graph, ManualRangesReadBackBitForBit) {
     EXPECT_EQ(min, 123.456789012345678);
 }
 
+TEST_F(Graph, TickLabelsShowDisplayUnits) {
+    setRange(kFree, Axis::X, 0, 100);  // stored in km/h, shown in mph
+    setAxisAttr(panel, kFree, Axis::X, AxisAttr::Divisions, 4);
+    setAxisAttr(panel, kFree, Axis::X, AxisAttr::Gain, 0.621371);
+    setRange(kFree, Axis::LeftY, -7, 105);
+    setAxisAttr(panel, kFree, Axis::LeftY, AxisAttr::Divisions, 2);
+    setAxisAttr(panel, kFree, Axis::LeftY, AxisAttr::Gain, 1.8);
+    setAxisAttr(panel, kFree, Axis::LeftY, AxisAttr::Offset, 32);
+    auto labels = [&](Axis axis, int count) {
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) out.push_back(widget(kFree).tickLabel(axis, i).toStdString());
+        return out;
+    };
+    EXPECT_EQ(labels(Axis::X, 5),
+              (std::vector<std::string>{"0", "15.5343", "31.0686", "46.6028", "62.1371"}));
+    EXPECT_EQ(labels(Axis::LeftY, 3), (std::vector<std::string>{"19.4", "120.2", "221"}));
+    EXPECT_LT(setAxisAttr(panel, kFree, Axis::X, AxisAttr::Divisions, 0), 0);
+    // The data and the range stay in stored units.
+    ScaleMode mode;
+    double min = 0, max = 0;
+    getAxisScalingMode(panel, kFree, Axis::X, mode, min, max);
+    EXPECT_EQ(std::pair(min, max), std::pair(0.0, 100.0));
+}
+
 TEST_F(Graph, AutoscaleIsTightToEveryPlot) {
     const double lapStart = 0.013, lapEnd = 81.377;
     line(kFree, {lapStart, 40.5, lapEnd}, {3.25, 99.125, 7.5});
