@@ -189,6 +189,7 @@ void GraphWidget::rebuildLayer(const Transform& t) {
     for (const Plot& plot : model_.plots()) paintPlot(p, plot, t);
     layerTransform_ = t;
     layerStale_ = false;
+    ++layerBuilds_;
     layerLastHandle_ = model_.plots().empty() ? 0 : model_.plots().back().handle;
 }
 

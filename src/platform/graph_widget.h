@@ -38,6 +38,8 @@ class GraphWidget : public QWidget {
     Transform transform() const;
     // Paints the whole control, as paintEvent does, onto any device of the widget's size.
     void paint(QPainter& painter);
+    // How many times the plotted layer was built from scratch.
+    int layerBuilds() const { return layerBuilds_; }
     // The label of tick `i` (0 at the minimum) of an axis: gain * value + offset.
     QString tickLabel(Axis a, int i) const;
 
@@ -80,6 +82,7 @@ class GraphWidget : public QWidget {
     QImage layer_;
     Transform layerTransform_;
     bool layerStale_ = true;
+    int layerBuilds_ = 0;
     int layerLastHandle_ = 0;          // the newest plot already on the layer
     std::vector<QPointF> points_;      // scratch for drawing polylines
     std::vector<unsigned char> seen_;  // scratch: pixels already marked by a scatter plot

@@ -427,10 +427,20 @@ TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
     EXPECT_EQ(at(image, 60, 10), kGreen);
     EXPECT_EQ(at(image, 40, 50), kRed);
     // A plot added on top shows without any other change.
-    plotLine(panel, kFree, 0, 30, 100, 30, kBlue);
+    const int builds = g.layerBuilds();
+    const int segment = plotLine(panel, kFree, 0, 30, 100, 30, kBlue);
     image = render();
     EXPECT_EQ(at(image, 40, 30), kBlue);
     EXPECT_EQ(at(image, 40, 50), kRed);
+    // Neither that nor cursor and annotation moves rebuilt the plotted layer; deleting a plot does.
+    setGraphCursor(panel, kFree, 1, 70, 20);
+    setAnnotationPosition(panel, kFree, 1, 10, 90);
+    image = render();
+    EXPECT_EQ(g.layerBuilds(), builds);
+    deleteGraphPlot(panel, kFree, segment);
+    image = render();
+    EXPECT_EQ(g.layerBuilds(), builds + 1);
+    EXPECT_EQ(at(image, 40, 30), 0x000000);
 }
 
 TEST_F(Graph, UserDragsTheMainCursor) {
@@ -462,6 +472,14 @@ TEST_F(Graph, UserDragsTheMainCursor) {
     setCursorAttr(panel, kFree, 2, CursorAttr::Enabled, 0);
     QTest::mouseClick(&g, Qt::LeftButton, {}, pixel(80, 20));
     EXPECT_TRUE(events.empty());
+    setCursorAttr(panel, kFree, 2, CursorAttr::Enabled, 1);
+    setCtrlAttr(panel, kFree, CtrlAttr::Dimmed, 1);  // a dimmed graph takes no clicks
+    QTest::mouseClick(&g, Qt::LeftButton, {}, pixel(80, 20));
+    EXPECT_TRUE(events.empty());
+    getGraphCursor(panel, kFree, 2, x, y);
+    EXPECT_NEAR(x, 40, 0.5);
+    setCtrlAttr(panel, kFree, CtrlAttr::Dimmed, 0);
+    setCursorAttr(panel, kFree, 2, CursorAttr::Enabled, 0);
     QTest::mouseDClick(&g, Qt::RightButton, {}, pixel(80, 20));
     QTest::mouseDClick(&g, Qt::LeftButton, {}, pixel(80, 20));
     EXPECT_NE(std::find(events.begin(), events.end(), Event{kFree, EVENT_RIGHT_DOUBLE_CLICK, 0}),
