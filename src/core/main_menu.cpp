@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_state.h"
+#include "core/data_browser.h"
 #include "core/gps_database.h"
 #include "core/settings.h"
 #include "core/system_config.h"
@@ -116,7 +117,7 @@ void returnToMainMenu(bool full) {
 void openLoggerConnection() {}
 void openJboxTool() {}
 void openSystemSettings() {}
-void openDataAnalysis() {}
+void openDataAnalysis() { openDataBrowser(); }
 
 int Shutdown(int, int, int event, void*, int, int) {
     if (event == platform::EVENT_COMMIT) platform::quitUserInterface(0);
@@ -137,6 +138,7 @@ void registerMainMenuCallbacks() {
     platform::registerCallback("datanalys", datanalys);
     platform::registerCallback("cfgcom", cfgcom);
     platform::registerCallback("exithelp", exithelp);
+    registerDataBrowserCallbacks();
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "ui/resource.h"
 
 #include "platform/resource.h"
+#include "ui/panels/data_browser.h"
 #include "ui/panels/help.h"
 #include "ui/panels/main_menu.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr platform::PanelDef (*kPanels[])() = {
     mainMenuPanel,
     helpPanel,
+    dataBrowserPanel,
 };
 
 }  // namespace

@@ -1,0 +1,22 @@
+// What the two-run comparison tells the data browser: why the browser was opened and whether two runs
+// are compared, and the colour a compared second run is painted in.
+#pragma once
+
+namespace core {
+
+struct CompareState {
+    int browserRequester = 0;  // 0 pick a run (or run 2 of a compare), 1 pick run 1 again, 2 pick run 2 again
+    int twoRunCompare = 0;     // 1 while two runs are compared
+    int compareStage = 0;
+    int run1BrowserIndex = 0;  // run numbers kept for the two runs of a compare
+    int run2BrowserIndex = 0;
+};
+
+extern CompareState compare;
+
+constexpr int kRun1Colour = 0xFF0000;
+// The second run's colour wherever it is painted: blue with the compare-colour setting, else green
+// (dark green on the outdoor scheme).
+int compareColour();
+
+}  // namespace core
