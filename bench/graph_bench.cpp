@@ -92,6 +92,28 @@ void cursorMove(benchmark::State& state) {
 }
 BENCHMARK(cursorMove)->Unit(benchmark::kMillisecond);
 
+// The lap graph's own cursor move: the cursor line is a plot, deleted and drawn again at every step.
+void cursorMoveWithLine(benchmark::State& state) {
+    Graph g;
+    const platform::detail::Transform t = g.widget.transform();
+    platform::detail::Cursor& cursor = *g.widget.model().cursor(1);
+    double x = 0;
+    int line = 0;
+    for (auto _ : state) {
+        x = x > 340 ? 0 : x + 0.37;
+        g.widget.model().placeCursor(cursor, x, 50, t);
+        g.widget.deletePlot(line);
+        Plot p;
+        p.kind = platform::detail::PlotKind::Line;
+        p.colour = 0xFFFFFF;
+        const double xs[] = {x, x}, ys[] = {-7, 105};
+        p.setPoints(xs, ys, 2);
+        line = g.widget.addPlot(std::move(p));
+        g.paint();
+    }
+}
+BENCHMARK(cursorMoveWithLine)->Unit(benchmark::kMillisecond);
+
 // The bound: the reduced polylines of every trace painted, and nothing else.
 void reducedPolylinesOnly(benchmark::State& state) {
     Graph g;

@@ -69,7 +69,13 @@ int GraphWidget::addPlot(Plot plot) {
 
 bool GraphWidget::deletePlot(int handle) {
     if (!model_.deletePlot(handle)) return false;
-    plotsChanged();
+    if (baseValid_ && handle > baseLastHandle_) {
+        // Drawn over the kept base (a cursor line, a moving mark): put the base back, redraw the rest.
+        layerRestore_ = true;
+        update();
+    } else {
+        plotsChanged();
+    }
     return true;
 }
 
@@ -159,14 +165,13 @@ void GraphWidget::paint(QPainter& painter) {
     const QSize pixels = size() * dpr;
     if (layerStale_ || !(t == layerTransform_) || layer_.size() != pixels) {
         rebuildLayer(t);
-    } else if (!model_.plots().empty() && model_.plots().back().handle > layerLastHandle_) {
-        // Plots added on top since the last paint: draw just those.
-        auto it = model_.plots().end();
-        while (it != model_.plots().begin() && std::prev(it)->handle > layerLastHandle_) --it;
-        QPainter lp(&layer_);
-        lp.setClipRect(t.left, t.top, t.width, t.height);
-        for (; it != model_.plots().end(); ++it) paintPlot(lp, *it, t);
-        layerLastHandle_ = model_.plots().back().handle;
+    } else {
+        if (layerRestore_) {
+            layer_ = base_;
+            layerLastHandle_ = baseLastHandle_;
+            layerRestore_ = false;
+        }
+        if (!model_.plots().empty() && model_.plots().back().handle > layerLastHandle_) appendToLayer(t);
     }
     painter.drawImage(0, 0, layer_);
     painter.save();
@@ -176,7 +181,26 @@ void GraphWidget::paint(QPainter& painter) {
     paintAnnotations(painter, t);
 }
 
+// Plots added on top since the last paint: only those are drawn. The layer as it was before the first
+// of them is kept (shared until the layer is written), so that deleting them costs a copy, not a replot.
+void GraphWidget::appendToLayer(const Transform& t) {
+    if (!baseValid_) {
+        base_ = layer_;
+        baseLastHandle_ = layerLastHandle_;
+        baseValid_ = true;
+    }
+    auto it = model_.plots().end();
+    while (it != model_.plots().begin() && std::prev(it)->handle > layerLastHandle_) --it;
+    QPainter p(&layer_);
+    p.setClipRect(t.left, t.top, t.width, t.height);
+    for (; it != model_.plots().end(); ++it) paintPlot(p, *it, t);
+    layerLastHandle_ = model_.plots().back().handle;
+}
+
 void GraphWidget::rebuildLayer(const Transform& t) {
+    base_ = QImage();  // dropped first, or painting the layer would copy it
+    baseValid_ = false;
+    layerRestore_ = false;
     const qreal dpr = devicePixelRatioF();
     if (layer_.size() != size() * dpr) {
         layer_ = QImage(size() * dpr, QImage::Format_RGB32);

@@ -1,8 +1,10 @@
 // The graph control's widget: paints a GraphModel and lets the user move its cursors.
 //
 // The plotted layer (frame, grid, axes and every plot) is kept in an image and rebuilt only when plots,
-// axes, size or colours change; plots added since the last paint are drawn onto it. Cursors and
-// annotations are drawn over the layer on every paint, so moving them repaints no trace.
+// axes, size or colours change; plots added since the last paint are drawn onto it, and deleting one
+// of those again restores the layer as it was before them (a cursor line redrawn at every move costs a
+// copy, not a replot). Cursors and annotations are drawn over the layer on every paint, so moving them
+// repaints no trace.
 #pragma once
 
 #include <QImage>
@@ -57,6 +59,7 @@ class GraphWidget : public QWidget {
     Margins margins() const;
     int* attrSlot(GraphAttr a);
     void rebuildLayer(const Transform& t);
+    void appendToLayer(const Transform& t);
     void paintFrame(QPainter& p, const Transform& t);
     void paintAxes(QPainter& p, const Transform& t);
     void paintPlot(QPainter& p, const Plot& plot, const Transform& t);
@@ -83,7 +86,11 @@ class GraphWidget : public QWidget {
     Transform layerTransform_;
     bool layerStale_ = true;
     int layerBuilds_ = 0;
-    int layerLastHandle_ = 0;          // the newest plot already on the layer
+    int layerLastHandle_ = 0;  // the newest plot already on the layer
+    QImage base_;              // the layer before the plots drawn on top of it since the last build
+    int baseLastHandle_ = 0;
+    bool baseValid_ = false;
+    bool layerRestore_ = false;        // a plot drawn over the base was deleted
     std::vector<QPointF> points_;      // scratch for drawing polylines
     std::vector<unsigned char> seen_;  // scratch: pixels already marked by a scatter plot
     int dragCursor_ = 0;               // the cursor the user holds, 0 when none

@@ -379,7 +379,7 @@ TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
     setRange(kFree, Axis::LeftY, 0, 100);
     setGraphAttr(panel, kFree, GraphAttr::PlotBgColour, 0x000000);
     setGraphAttr(panel, kFree, GraphAttr::GridColour, TRANSPARENT);
-    line(kFree, {0, 100}, {50, 50}, kRed);
+    const int trace = line(kFree, {0, 100}, {50, 50}, kRed);
     line(kFree, {0, 100}, {80, 80}, TRANSPARENT);
     setGraphCursor(panel, kFree, 1, 25, 75);
     setCursorAttr(panel, kFree, 1, CursorAttr::Colour, kGreen);
@@ -437,10 +437,24 @@ TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
     setAnnotationPosition(panel, kFree, 1, 10, 90);
     image = render();
     EXPECT_EQ(g.layerBuilds(), builds);
+    // Plots drawn over the layer since it was built come off again without a rebuild; an older
+    // one takes a rebuild.
+    const int mark = line(kFree, {0, 100}, {40, 40}, kGreen);
+    image = render();
+    EXPECT_EQ(at(image, 20, 40), kGreen);
     deleteGraphPlot(panel, kFree, segment);
     image = render();
-    EXPECT_EQ(g.layerBuilds(), builds + 1);
     EXPECT_EQ(at(image, 40, 30), 0x000000);
+    EXPECT_EQ(at(image, 20, 40), kGreen);
+    deleteGraphPlot(panel, kFree, mark);
+    image = render();
+    EXPECT_EQ(at(image, 20, 40), 0x000000);
+    EXPECT_EQ(at(image, 40, 50), kRed);
+    EXPECT_EQ(g.layerBuilds(), builds);
+    deleteGraphPlot(panel, kFree, trace);
+    image = render();
+    EXPECT_EQ(g.layerBuilds(), builds + 1);
+    EXPECT_EQ(at(image, 40, 50), 0x000000);
 }
 
 TEST_F(Graph, UserDragsTheMainCursor) {
