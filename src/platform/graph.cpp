@@ -19,7 +19,6 @@ using detail::PlotKind;
 
 // The longest point list one plot takes: far beyond any trace or track of the program.
 constexpr int kMaxPlotPoints = 1 << 24;
-constexpr int kMaxCaptionFontSize = 200;
 constexpr int kMaxCaptionOffset = 10000;
 
 // Runs `f` on the graph of (panel, control); the status of a stale or wrong control otherwise.
@@ -339,7 +338,7 @@ int setAnnotationAttr(int panel, int graph, int id, AnnotationAttr attr, int val
                 colour = &a.glyphColour;
                 break;
             case AnnotationAttr::CaptionFontSize:
-                if (value < 1 || value > kMaxCaptionFontSize) return ERR_OUT_OF_RANGE;
+                if (value < 1 || value > detail::kMaxCaptionFontSize) return ERR_OUT_OF_RANGE;
                 a.fontSize = value;
                 return STATUS_OK;
             case AnnotationAttr::GlyphStyle:

@@ -15,6 +15,7 @@ namespace platform::detail {
 constexpr int kMaxGraphCursors = 17;
 constexpr int kMaxAxisDivisions = 100;
 constexpr int kAxisCount = 3;
+constexpr int kMaxCaptionFontSize = 200;  // points
 
 struct Bounds {
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;

@@ -22,7 +22,6 @@ constexpr int kGrabPixels = 4;  // how close to a cursor's line a press takes th
 constexpr int kGlyphRadius = 4;
 constexpr int kCaptionPadding = 2;
 constexpr int kTickLength = 4;
-constexpr int kMaxCaptionFontSize = 200;
 
 QColor colourOf(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF000000u); }
 bool visible(int colour) { return colour != TRANSPARENT; }
