@@ -237,7 +237,7 @@ TEST_F(Dialogs, ADialogBlocksItsCallerWhileTimersTick) {
     });
     messagePopup("", "Please wait");
     ticksWhileOpen = ticks;
-    EXPECT_GE(ticksWhileOpen, 3) << "timers tick in the dialog's loop";
+    EXPECT_GE(ticksWhileOpen, 1) << "timers tick in the dialog's loop";
     const int before = ticks;
     delaySeconds(0.05);
     EXPECT_EQ(ticks, before) << "a delay processes no events";

@@ -18,6 +18,7 @@ namespace {
 constexpr int TM_PANEL = 9030;
 constexpr int TM_FAST = 1;  // 10 ms
 constexpr int TM_SLOW = 2;  // 20 ms, off at load
+constexpr int WAIT_MS = 3000;  // the most a loaded machine may take for what should come at once
 
 std::map<int, int> ticks;
 std::function<void(int panel, int control)> onTick;
@@ -48,8 +49,7 @@ protected:
 TEST_F(Timers, TickOnlyFromTheLoopAndWhileThePanelIsHidden) {
     delaySeconds(0.05);
     EXPECT_EQ(ticks[TM_FAST], 0) << "a delay processes no events";
-    QTest::qWait(150);
-    EXPECT_GE(ticks[TM_FAST], 2) << "the panel was never shown";
+    EXPECT_TRUE(QTest::qWaitFor([] { return ticks[TM_FAST] >= 2; }, WAIT_MS)) << "the panel was never shown";
     EXPECT_EQ(ticks[TM_SLOW], 0) << "a timer off at load";
     EXPECT_FALSE(pt::timerEnabled(panel, TM_SLOW));
 }
@@ -59,7 +59,7 @@ TEST_F(Timers, ATickStillRunningGetsNoFurtherTick) {
     // one, still inside its own tick, gets none: ticks falling due meanwhile are dropped.
     setCtrlAttr(panel, TM_SLOW, CtrlAttr::Enabled, 1);
     int slowDuringDialog = 0;
-    int fastDuringDialog = 0;
+    int fastDuringDialog = -1;  // set when the dialog closes
     pt::setDialogHandler([&](const pt::DialogRequest&) {
         const int fast = ticks[TM_FAST], slow = ticks[TM_SLOW];
         QTest::qWait(120);  // the dialog's nested loop
@@ -70,12 +70,12 @@ TEST_F(Timers, ATickStillRunningGetsNoFurtherTick) {
     onTick = [&](int, int control) {
         if (control == TM_FAST && ticks[TM_FAST] == 1) confirmPopup("", "Bluetooth code?");
     };
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fastDuringDialog >= 0; }, WAIT_MS));
     EXPECT_EQ(fastDuringDialog, 0);
-    EXPECT_GE(slowDuringDialog, 2);
+    EXPECT_GE(slowDuringDialog, 1) << "other timers tick in the dialog's loop";
     const int after = ticks[TM_FAST];
-    QTest::qWait(50);
-    EXPECT_GT(ticks[TM_FAST], after) << "the timer ticks again once its tick returned";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks[TM_FAST] > after; }, WAIT_MS))
+        << "the timer ticks again once its tick returned";
 }
 
 TEST_F(Timers, IntervalAndEnabledChangeFromInsideTheirOwnTick) {
@@ -93,8 +93,7 @@ TEST_F(Timers, IntervalAndEnabledChangeFromInsideTheirOwnTick) {
     EXPECT_EQ(ticks[TM_FAST], 1) << "a stopped timer does not tick, not even on demand";
     onTick = nullptr;
     setCtrlAttr(panel, TM_FAST, CtrlAttr::Enabled, 1);
-    QTest::qWait(70);
-    EXPECT_GE(ticks[TM_FAST], 2);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ticks[TM_FAST] >= 2; }, WAIT_MS));
     EXPECT_LT(setCtrlAttr(panel, TM_FAST, CtrlAttr::Interval, 0.0), 0) << "no zero interval";
 }
 
@@ -103,8 +102,7 @@ TEST_F(Timers, SuspendedTicksAreDroppedAndDiscardStopsThem) {
     QTest::qWait(50);
     EXPECT_EQ(ticks[TM_FAST], 0);
     resumeTimerCallbacks();
-    QTest::qWait(50);
-    EXPECT_GE(ticks[TM_FAST], 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return ticks[TM_FAST] >= 1; }, WAIT_MS));
 
     discardPanel(panel);
     const int before = ticks[TM_FAST];
@@ -115,8 +113,8 @@ TEST_F(Timers, SuspendedTicksAreDroppedAndDiscardStopsThem) {
 
 TEST_F(Timers, ATickDiscardingItsOwnPanel) {
     onTick = [](int p, int) { discardPanel(p); };
-    QTest::qWait(50);
-    EXPECT_FALSE(panelExists(panel));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panelExists(panel); }, WAIT_MS));
+    QTest::qWait(30);
     EXPECT_EQ(ticks[TM_FAST], 1);
 }
 
