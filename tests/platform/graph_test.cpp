@@ -66,6 +66,12 @@ class Graph : public ::testing::Test {
         return plotXY(panel, control, x.data(), y.data(), static_cast<int>(x.size()), PlotStyle::ThinLine,
                       LineStyle::Solid, colour);
     }
+    QImage render(int control) {
+        QImage image(widget(control).size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        widget(control).paint(painter);
+        return image;
+    }
     void setRange(int control, Axis axis, double min, double max) {
         ASSERT_EQ(setAxisScalingMode(panel, control, axis, ScaleMode::Manual, min, max), STATUS_OK);
     }
@@ -279,9 +285,7 @@ TEST_F(Graph, NonFiniteValuesStayOutOfTheScale) {
     EXPECT_EQ(std::pair(min, max), std::pair(0.0, 5.0));
     getAxisScalingMode(panel, kFree, Axis::LeftY, mode, min, max);
     EXPECT_EQ(std::pair(min, max), std::pair(1.0, 3.0));
-    QImage image(widget(kFree).size(), QImage::Format_RGB32);
-    QPainter painter(&image);
-    widget(kFree).paint(painter);  // draws what it can, and survives the rest
+    render(kFree);  // draws what it can, and survives the rest
 }
 
 TEST_F(Graph, CursorGoesOntoAPointByIndexOnlyOnALivePlot) {
@@ -393,12 +397,7 @@ TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
 
     auto& g = widget(kFree);
     const detail::Transform t = g.transform();
-    auto render = [&] {
-        QImage image(g.size(), QImage::Format_RGB32);
-        QPainter painter(&image);
-        g.paint(painter);
-        return image;
-    };
+    auto render = [&] { return this->render(kFree); };
     auto at = [&](const QImage& image, double x, double y) {
         return static_cast<int>(image.pixel(std::lround(t.px(x)), std::lround(t.py(y))) & 0xFFFFFF);
     };
@@ -455,6 +454,27 @@ TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
     image = render();
     EXPECT_EQ(g.layerBuilds(), builds + 1);
     EXPECT_EQ(at(image, 40, 50), 0x000000);
+}
+
+TEST_F(Graph, PaintsHistogramBarsAndScatter) {
+    setRange(kFree, Axis::X, 0, 100);
+    setRange(kFree, Axis::LeftY, 0, 100);
+    const double barX[] = {30, 60}, barY[] = {20, 40};
+    plotXY(panel, kFree, barX, barY, 2, PlotStyle::HorizontalBars, LineStyle::Solid, kBlue);
+    const double dotX[] = {20, 80, 80.01}, dotY[] = {80, 70, 70};
+    plotXY(panel, kFree, dotX, dotY, 3, PlotStyle::Asterisks, LineStyle::Solid, kGreen);
+    const detail::Transform t = widget(kFree).transform();
+    const QImage image = render(kFree);
+    auto at = [&](double x, double y) {
+        return static_cast<int>(image.pixel(std::lround(t.px(x)), std::lround(t.py(y))) & 0xFFFFFF);
+    };
+    EXPECT_EQ(at(15, 20), kBlue);  // a bar from x = 0
+    EXPECT_EQ(at(50, 40), kBlue);
+    EXPECT_NE(at(45, 20), kBlue);  // the first bar ends at its x
+    EXPECT_NE(at(45, 30), kBlue);  // bars stay apart
+    EXPECT_EQ(at(80, 70), kGreen);
+    EXPECT_EQ(at(20, 80), kGreen);
+    EXPECT_NE(at(50, 75), kGreen);  // scatter points are not joined
 }
 
 TEST_F(Graph, UserDragsTheMainCursor) {
