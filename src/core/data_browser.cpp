@@ -61,6 +61,12 @@ std::string levelPath(const std::array<std::string, kLevels>& names, int level) 
     return path;
 }
 
+// The first folders inside the folder of the names above `level`; none when a name is missing.
+std::vector<std::string> foldersAt(const std::array<std::string, kLevels>& names, int level) {
+    const std::string path = levelPath(names, level);
+    return path.empty() ? std::vector<std::string>{} : firstFolders(path);
+}
+
 std::vector<std::string> splitPath(std::string_view path) {
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -83,13 +89,13 @@ struct Choice {
 // Mode 0 from an incomplete remembered path: the first folder of every level from the root.
 void chooseFirstFolders(Choice& choice) {
     auto& n = choice.names;
-    n[kYear] = firstOf(firstFolders(browserRoot()));
+    n[kYear] = firstOf(foldersAt(n, kYear));
     if (n[kYear].empty()) {
         choice.noYear = true;
         return;
     }
     for (int level = kCircuit; level < kLevels; ++level) {
-        n[level] = firstOf(firstFolders(levelPath(n, level)));
+        n[level] = firstOf(foldersAt(n, level));
         if (n[level].empty()) {
             choice.noData = true;
             if (level == kDriver) message(tr("ERROR", "ERRORE"), tr("No Data Available", "Non ci sono Dati"));
@@ -116,8 +122,7 @@ Choice chooseNames(int mode) {
     n[kYear] = browserRingLabel(ui::DATA_YR);
     n[kCircuit] = browserRingLabel(ui::DATA_EVNT);
     if (mode == 1) {
-        const std::vector<std::string> circuits =
-            n[kYear].empty() ? std::vector<std::string>{} : firstFolders(levelPath(n, kCircuit));
+        const std::vector<std::string> circuits = foldersAt(n, kCircuit);
         const auto same = std::find_if(circuits.begin(), circuits.end(), [&](const std::string& c) {
             return platform::equalsNoCase(c, n[kCircuit]);
         });
@@ -126,8 +131,7 @@ Choice chooseNames(int mode) {
     if (mode == 3) {
         n[kDay] = browserRingLabel(ui::DATA_DAY);
     } else {
-        const std::string circuitPath = levelPath(n, kDay);
-        n[kDay] = circuitPath.empty() ? std::string() : firstOf(firstFolders(circuitPath));
+        n[kDay] = firstOf(foldersAt(n, kDay));
     }
     return choice;
 }
@@ -324,6 +328,8 @@ int runCellColour(int column, int row) {
 
 int buildBrowser(int mode) {
     if (mode == 0) {
+        if (platform::panelExists(browser.dataPanel))
+            platform::discardPanel(browser.dataPanel);  // one at a time
         browser.dataPanel = platform::loadPanel(0, ui::DATA);
         if (browser.dataPanel < 0) return 1;
         hideUntilAsked();
@@ -344,8 +350,7 @@ int buildBrowser(int mode) {
     auto& names = choice.names;
     std::array<std::vector<std::string>, kLevels> lists;
     for (int level = kYear; level < kLevels; ++level) {
-        const std::string parent = levelPath(names, level);
-        if (!parent.empty()) lists[level] = firstFolders(parent);
+        lists[level] = foldersAt(names, level);
         if (lists[level].empty()) choice.noData = true;
     }
     for (int level = kYear; level < kDriver; ++level)

@@ -25,10 +25,6 @@ constexpr int kPromptField = 5;
 constexpr int kPromptTime = 8;
 constexpr std::size_t kShortestTime = 4;
 
-constexpr int kSummaryFieldsWithInvalidMark[] = {kRsiLapMarks,   kRsiBestMinutes, kRsiBestSeconds,
-                                                 kRsiBestMillis, kRsiDriver,      kRsiMaxRpm,
-                                                 kRsiHour,       kRsiMinute,      kRsiBestLapNumber};
-
 constexpr int kEditorControls[] = {ui::DATA_TEXTMSG1,   ui::DATA_TEXTMSG2, ui::DATA_TEXTMSG3,
                                    ui::DATA_TEXTMSG4,   ui::DATA_TEXTMSG6, ui::DATA_FILECOMMENT,
                                    ui::DATA_SAVECOMMENT};
@@ -105,16 +101,9 @@ void decodeRunSummary(const std::array<char, kRsiSize>& image, RunSummaryTexts& 
     if (platform::scanDouble(fieldText(image, kRsiCameraDelay), delay)) t.runCameraDelay = delay;
 
     const int lapMarks = numberOf(fieldText(image, kRsiLapMarks));
-    // Fields by offset, replaced all together when the lap mark count says the summary is not valid.
-    auto text = [&](int offset) { return fieldText(image, offset); };
+    // A lap mark count outside 1..200 marks every field up to the best lap number as not valid.
     const bool valid = lapMarks >= 1 && lapMarks <= kMaxLapMarks;
-    auto shown = [&](int offset) {
-        if (!valid &&
-            std::find(std::begin(kSummaryFieldsWithInvalidMark), std::end(kSummaryFieldsWithInvalidMark),
-                      offset) != std::end(kSummaryFieldsWithInvalidMark))
-            return std::string(kNotValid);
-        return text(offset);
-    };
+    auto shown = [&](int offset) { return valid ? fieldText(image, offset) : std::string(kNotValid); };
     t.rsiLapsText = valid ? std::to_string(lapMarks - 1) : kNotValid;
     t.rsiDriverText = shown(kRsiDriver);
     t.rsiMaxRpmText = shown(kRsiMaxRpm);

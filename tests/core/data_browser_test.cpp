@@ -214,15 +214,20 @@ TEST_F(DataBrowser, TheTableIsSizedAndPlacedByItsDriversAndRuns) {
 }
 
 TEST_F(DataBrowser, ListsRunNumbersOneToThirtyAndTestOnlyDrivers) {
-    storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 3);
+    storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 1, entries({20, 40, 38, 15}, 151));
+    const std::string second = storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 2);
+    platform::deleteFile(std::string(core::runBasePath(second)) + ".rsi");
+    storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 4);
     storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 31);  // stored, never listed
     testsupport::RunOptions test;
     test.driver = "DRIVER2";
     testsupport::writeStoredRun(test, 2014, "TRACKA", "12-SEP", 1, true);
     openBrowser();
-    EXPECT_EQ(browser.runsPerDriver[0], 3);
-    EXPECT_EQ(cell(1, 1), " ");
-    EXPECT_EQ(cell(1, 3), "2 Laps   0:03:700");
+    EXPECT_EQ(browser.runsPerDriver[0], 4);
+    EXPECT_EQ(cell(1, 1), "150 Laps   0:03:700") << "a count of three digits is shown whole";
+    EXPECT_EQ(cell(1, 2), "Out/In") << "no summary to read";
+    EXPECT_EQ(cell(1, 3), " ");
+    EXPECT_EQ(cell(1, 4), "2 Laps   0:03:700");
     EXPECT_EQ(browser.runsPerDriver[1], 1);
     EXPECT_EQ(browser.driverHasTest[1], 1);
     EXPECT_EQ(browser.driverHasTest[0], 0);
