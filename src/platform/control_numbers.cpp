@@ -1,12 +1,13 @@
 // Numeric controls: boxes hold the value itself; slides and knobs move in steps of the increment from
 // the minimum. The exact value set from code is kept and read back, whatever the widget can show.
+#include "platform/detail/control_numbers.h"
+
 #include <QAbstractSlider>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <climits>
 #include <cmath>
 
-#include "platform/detail/control_numbers.h"
 #include "platform/detail/runtime_state.h"
 
 namespace platform::detail {

@@ -35,20 +35,29 @@ std::optional<int> attrColour(const Control& c, CtrlAttr a) {
 }
 
 QString cssColour(int colour) {
-    return colour >= TRANSPARENT ? QStringLiteral("transparent") : QString::asprintf("#%06x", colour & 0xFFFFFF);
+    return colour >= TRANSPARENT ? QStringLiteral("transparent")
+                                 : QString::asprintf("#%06x", colour & 0xFFFFFF);
 }
 
 double defaultAttr(const Control& c, CtrlAttr a) {
     switch (a) {
-    case CtrlAttr::TextBgColour: return 0xFFFFFF;
-    case CtrlAttr::FrameColour:
-    case CtrlAttr::ButtonColour: return 0xC0C0C0;
-    case CtrlAttr::OnColour: return 0x00DC00;
-    case CtrlAttr::OffColour: return 0x464646;
-    case CtrlAttr::TextPointSize: return c.widget ? c.widget->font().pointSize() : 0;
-    case CtrlAttr::TextBold: return c.widget && c.widget->font().bold() ? 1 : 0;
-    case CtrlAttr::VertScrollBar: return 1;
-    default: return 0;
+        case CtrlAttr::TextBgColour:
+            return 0xFFFFFF;
+        case CtrlAttr::FrameColour:
+        case CtrlAttr::ButtonColour:
+            return 0xC0C0C0;
+        case CtrlAttr::OnColour:
+            return 0x00DC00;
+        case CtrlAttr::OffColour:
+            return 0x464646;
+        case CtrlAttr::TextPointSize:
+            return c.widget ? c.widget->font().pointSize() : 0;
+        case CtrlAttr::TextBold:
+            return c.widget && c.widget->font().bold() ? 1 : 0;
+        case CtrlAttr::VertScrollBar:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -70,56 +79,71 @@ int setItemValue(Control& c, auto matches) {
 
 int setIntValue(Control& c, int v) {
     switch (c.kind) {
-    case Kind::Numeric:
-        c.number = coerceNumber(c, v);
-        showNumber(c);
-        return STATUS_OK;
-    case Kind::CheckBox:
-    case Kind::Toggle:
-    case Kind::Led:
-        c.number = v != 0 ? 1 : 0;
-        showValue(c);
-        applyLook(c);
-        return STATUS_OK;
-    case Kind::Ring:
-    case Kind::ListBox: return setItemValue(c, [v](const ListItem& item) { return !item.hasText && item.value == v; });
-    case Kind::PictureRing:
-        if (v < 0 || v >= int(c.items.size())) return ERR_OUT_OF_RANGE;
-        selectIndex(c, v);
-        return STATUS_OK;
-    default: return ERR_WRONG_KIND;
+        case Kind::Numeric:
+            c.number = coerceNumber(c, v);
+            showNumber(c);
+            return STATUS_OK;
+        case Kind::CheckBox:
+        case Kind::Toggle:
+        case Kind::Led:
+            c.number = v != 0 ? 1 : 0;
+            showValue(c);
+            applyLook(c);
+            return STATUS_OK;
+        case Kind::Ring:
+        case Kind::ListBox:
+            return setItemValue(c, [v](const ListItem& item) { return !item.hasText && item.value == v; });
+        case Kind::PictureRing:
+            if (v < 0 || v >= int(c.items.size())) return ERR_OUT_OF_RANGE;
+            selectIndex(c, v);
+            return STATUS_OK;
+        default:
+            return ERR_WRONG_KIND;
     }
 }
 
 int getIntValue(const Control& c, int& value) {
     switch (c.kind) {
-    case Kind::Numeric: value = int(std::lround(c.number)); return STATUS_OK;
-    case Kind::CheckBox:
-    case Kind::Toggle:
-    case Kind::Led: value = c.number != 0 ? 1 : 0; return STATUS_OK;
-    case Kind::Ring:
-    case Kind::ListBox: {
-        const int i = currentIndex(c);
-        if (i < 0 || i >= int(c.items.size())) return ERR_OUT_OF_RANGE;
-        if (c.items[i].hasText) return ERR_WRONG_KIND;
-        value = c.items[i].value;
-        return STATUS_OK;
-    }
-    case Kind::PictureRing:
-        if (c.pictureIndex < 0) return ERR_OUT_OF_RANGE;
-        value = c.pictureIndex;
-        return STATUS_OK;
-    default: return ERR_WRONG_KIND;
+        case Kind::Numeric:
+            value = int(std::lround(c.number));
+            return STATUS_OK;
+        case Kind::CheckBox:
+        case Kind::Toggle:
+        case Kind::Led:
+            value = c.number != 0 ? 1 : 0;
+            return STATUS_OK;
+        case Kind::Ring:
+        case Kind::ListBox: {
+            const int i = currentIndex(c);
+            if (i < 0 || i >= int(c.items.size())) return ERR_OUT_OF_RANGE;
+            if (c.items[i].hasText) return ERR_WRONG_KIND;
+            value = c.items[i].value;
+            return STATUS_OK;
+        }
+        case Kind::PictureRing:
+            if (c.pictureIndex < 0) return ERR_OUT_OF_RANGE;
+            value = c.pictureIndex;
+            return STATUS_OK;
+        default:
+            return ERR_WRONG_KIND;
     }
 }
 
 void setGeometryAttr(Control& c, CtrlAttr a, int v) {
     QRect g = c.widget->geometry();
     switch (a) {
-    case CtrlAttr::Left: g.moveLeft(v); break;
-    case CtrlAttr::Top: g.moveTop(v); break;
-    case CtrlAttr::Width: g.setWidth(std::max(0, v)); break;
-    default: g.setHeight(std::max(0, v)); break;
+        case CtrlAttr::Left:
+            g.moveLeft(v);
+            break;
+        case CtrlAttr::Top:
+            g.moveTop(v);
+            break;
+        case CtrlAttr::Width:
+            g.setWidth(std::max(0, v));
+            break;
+        default:
+            g.setHeight(std::max(0, v));
+            break;
     }
     c.widget->setGeometry(g);
     placeCaption(c);
@@ -128,65 +152,70 @@ void setGeometryAttr(Control& c, CtrlAttr a, int v) {
 int setNumberAttr(Control& c, CtrlAttr a, double v) {
     if (!c.widget) return ERR_FAILED;
     switch (a) {
-    case CtrlAttr::Visible:
-        c.visible = v != 0;
-        if (c.kind != Kind::Timer) c.widget->setVisible(c.visible);
-        placeCaption(c);
-        return STATUS_OK;
-    case CtrlAttr::Dimmed:
-        c.dimmed = v != 0;
-        c.widget->setEnabled(!c.dimmed);
-        if (c.caption) c.caption->setEnabled(!c.dimmed);
-        return STATUS_OK;
-    case CtrlAttr::Left:
-    case CtrlAttr::Top:
-    case CtrlAttr::Width:
-    case CtrlAttr::Height: setGeometryAttr(c, a, int(std::lround(v))); return STATUS_OK;
-    case CtrlAttr::TextColour:
-    case CtrlAttr::TextBgColour:
-    case CtrlAttr::LabelColour:
-    case CtrlAttr::FrameColour:
-    case CtrlAttr::ButtonColour:
-    case CtrlAttr::OnColour:
-    case CtrlAttr::OffColour:
-    case CtrlAttr::TextPointSize:
-    case CtrlAttr::TextBold:
-        c.numbers[a] = v;
-        applyLook(c);
-        return STATUS_OK;
-    case CtrlAttr::MinValue:
-    case CtrlAttr::MaxValue:
-    case CtrlAttr::Increment:
-    case CtrlAttr::Precision:
-        if (c.kind != Kind::Numeric) return ERR_WRONG_KIND;
-        c.numbers[a] = v;
-        if (auto* box = qobject_cast<QDoubleSpinBox*>(c.widget.data()); box && a == CtrlAttr::Precision)
-            box->setDecimals(std::clamp(int(v), 0, 15));
-        configureNumeric(c);
-        return STATUS_OK;
-    case CtrlAttr::MaxEntryLength:
-        if (c.kind != Kind::String && c.kind != Kind::TextBox) return ERR_WRONG_KIND;
-        c.numbers[a] = std::max(0.0, v);
-        showValue(c);
-        return STATUS_OK;
-    case CtrlAttr::CtrlMode:
-        c.indicator = v == 0;
-        applyLook(c);
-        return STATUS_OK;
-    case CtrlAttr::Interval:
-    case CtrlAttr::Enabled: return setTimerAttr(c, a, v);
-    case CtrlAttr::VisibleLines:
-        if (!hasItems(c.kind)) return ERR_WRONG_KIND;
-        c.numbers[a] = v;
-        if (auto* ring = qobject_cast<QComboBox*>(c.widget.data())) ring->setMaxVisibleItems(std::max(1, int(v)));
-        return STATUS_OK;
-    case CtrlAttr::VertScrollBar:
-        if (c.kind != Kind::ListBox) return ERR_WRONG_KIND;
-        c.numbers[a] = v;
-        applyLook(c);
-        return STATUS_OK;
-    case CtrlAttr::LabelText:
-    case CtrlAttr::TooltipText: return ERR_WRONG_KIND;
+        case CtrlAttr::Visible:
+            c.visible = v != 0;
+            if (c.kind != Kind::Timer) c.widget->setVisible(c.visible);
+            placeCaption(c);
+            return STATUS_OK;
+        case CtrlAttr::Dimmed:
+            c.dimmed = v != 0;
+            c.widget->setEnabled(!c.dimmed);
+            if (c.caption) c.caption->setEnabled(!c.dimmed);
+            return STATUS_OK;
+        case CtrlAttr::Left:
+        case CtrlAttr::Top:
+        case CtrlAttr::Width:
+        case CtrlAttr::Height:
+            setGeometryAttr(c, a, int(std::lround(v)));
+            return STATUS_OK;
+        case CtrlAttr::TextColour:
+        case CtrlAttr::TextBgColour:
+        case CtrlAttr::LabelColour:
+        case CtrlAttr::FrameColour:
+        case CtrlAttr::ButtonColour:
+        case CtrlAttr::OnColour:
+        case CtrlAttr::OffColour:
+        case CtrlAttr::TextPointSize:
+        case CtrlAttr::TextBold:
+            c.numbers[a] = v;
+            applyLook(c);
+            return STATUS_OK;
+        case CtrlAttr::MinValue:
+        case CtrlAttr::MaxValue:
+        case CtrlAttr::Increment:
+        case CtrlAttr::Precision:
+            if (c.kind != Kind::Numeric) return ERR_WRONG_KIND;
+            c.numbers[a] = v;
+            if (auto* box = qobject_cast<QDoubleSpinBox*>(c.widget.data()); box && a == CtrlAttr::Precision)
+                box->setDecimals(std::clamp(int(v), 0, 15));
+            configureNumeric(c);
+            return STATUS_OK;
+        case CtrlAttr::MaxEntryLength:
+            if (c.kind != Kind::String && c.kind != Kind::TextBox) return ERR_WRONG_KIND;
+            c.numbers[a] = std::max(0.0, v);
+            showValue(c);
+            return STATUS_OK;
+        case CtrlAttr::CtrlMode:
+            c.indicator = v == 0;
+            applyLook(c);
+            return STATUS_OK;
+        case CtrlAttr::Interval:
+        case CtrlAttr::Enabled:
+            return setTimerAttr(c, a, v);
+        case CtrlAttr::VisibleLines:
+            if (!hasItems(c.kind)) return ERR_WRONG_KIND;
+            c.numbers[a] = v;
+            if (auto* ring = qobject_cast<QComboBox*>(c.widget.data()))
+                ring->setMaxVisibleItems(std::max(1, int(v)));
+            return STATUS_OK;
+        case CtrlAttr::VertScrollBar:
+            if (c.kind != Kind::ListBox) return ERR_WRONG_KIND;
+            c.numbers[a] = v;
+            applyLook(c);
+            return STATUS_OK;
+        case CtrlAttr::LabelText:
+        case CtrlAttr::TooltipText:
+            return ERR_WRONG_KIND;
     }
     return ERR_WRONG_KIND;
 }
@@ -195,27 +224,42 @@ int getNumberAttr(const Control& c, CtrlAttr a, double& value) {
     if (!c.widget) return ERR_FAILED;
     const QRect g = c.widget->geometry();
     switch (a) {
-    case CtrlAttr::Visible: value = c.visible; break;
-    case CtrlAttr::Dimmed: value = c.dimmed; break;
-    case CtrlAttr::Left: value = g.left(); break;
-    case CtrlAttr::Top: value = g.top(); break;
-    case CtrlAttr::Width: value = g.width(); break;
-    case CtrlAttr::Height: value = g.height(); break;
-    case CtrlAttr::CtrlMode: value = c.indicator ? 0 : 1; break;
-    case CtrlAttr::Interval:
-        if (c.kind != Kind::Timer) return ERR_WRONG_KIND;
-        value = c.interval;
-        break;
-    case CtrlAttr::Enabled:
-        if (c.kind != Kind::Timer) return ERR_WRONG_KIND;
-        value = c.enabled;
-        break;
-    case CtrlAttr::LabelText:
-    case CtrlAttr::TooltipText: return ERR_WRONG_KIND;
-    default: {
-        auto it = c.numbers.find(a);
-        value = it == c.numbers.end() ? defaultAttr(c, a) : it->second;
-    }
+        case CtrlAttr::Visible:
+            value = c.visible;
+            break;
+        case CtrlAttr::Dimmed:
+            value = c.dimmed;
+            break;
+        case CtrlAttr::Left:
+            value = g.left();
+            break;
+        case CtrlAttr::Top:
+            value = g.top();
+            break;
+        case CtrlAttr::Width:
+            value = g.width();
+            break;
+        case CtrlAttr::Height:
+            value = g.height();
+            break;
+        case CtrlAttr::CtrlMode:
+            value = c.indicator ? 0 : 1;
+            break;
+        case CtrlAttr::Interval:
+            if (c.kind != Kind::Timer) return ERR_WRONG_KIND;
+            value = c.interval;
+            break;
+        case CtrlAttr::Enabled:
+            if (c.kind != Kind::Timer) return ERR_WRONG_KIND;
+            value = c.enabled;
+            break;
+        case CtrlAttr::LabelText:
+        case CtrlAttr::TooltipText:
+            return ERR_WRONG_KIND;
+        default: {
+            auto it = c.numbers.find(a);
+            value = it == c.numbers.end() ? defaultAttr(c, a) : it->second;
+        }
     }
     return STATUS_OK;
 }
@@ -229,14 +273,20 @@ void applyLook(Control& c) {
     if (auto colour = attrColour(c, CtrlAttr::TextColour)) css += "color: " + cssColour(*colour) + ";";
     std::optional<int> background;
     switch (c.kind) {
-    case Kind::CommandButton:
-    case Kind::PictureButton: background = attrColour(c, CtrlAttr::ButtonColour); break;
-    case Kind::Toggle:
-        background = attrColour(c, c.number != 0 ? CtrlAttr::OnColour : CtrlAttr::OffColour);
-        if (!background) background = attrColour(c, CtrlAttr::ButtonColour);
-        break;
-    case Kind::Decoration: background = attrColour(c, CtrlAttr::FrameColour); break;
-    default: background = attrColour(c, CtrlAttr::TextBgColour); break;
+        case Kind::CommandButton:
+        case Kind::PictureButton:
+            background = attrColour(c, CtrlAttr::ButtonColour);
+            break;
+        case Kind::Toggle:
+            background = attrColour(c, c.number != 0 ? CtrlAttr::OnColour : CtrlAttr::OffColour);
+            if (!background) background = attrColour(c, CtrlAttr::ButtonColour);
+            break;
+        case Kind::Decoration:
+            background = attrColour(c, CtrlAttr::FrameColour);
+            break;
+        default:
+            background = attrColour(c, CtrlAttr::TextBgColour);
+            break;
     }
     if (background) css += "background-color: " + cssColour(*background) + ";";
     if (css != w->styleSheet()) w->setStyleSheet(css);
@@ -252,8 +302,9 @@ void applyLook(Control& c) {
         led->update();
     }
     if (auto* list = qobject_cast<QListWidget*>(w))
-        list->setVerticalScrollBarPolicy(attrColour(c, CtrlAttr::VertScrollBar).value_or(1) != 0 ? Qt::ScrollBarAsNeeded
-                                                                                                : Qt::ScrollBarAlwaysOff);
+        list->setVerticalScrollBarPolicy(attrColour(c, CtrlAttr::VertScrollBar).value_or(1) != 0
+                                             ? Qt::ScrollBarAsNeeded
+                                             : Qt::ScrollBarAlwaysOff);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setReadOnly(c.indicator);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) edit->setReadOnly(c.indicator);
     if (auto* box = qobject_cast<QAbstractSpinBox*>(w)) {
@@ -289,7 +340,8 @@ int setCtrlVal(int panel, int control, double value) {
 int setCtrlVal(int panel, int control, std::string_view value) {
     return withControl(panel, control, [&](Control& c) {
         if (hasItems(c.kind))
-            return setItemValue(c, [value](const ListItem& item) { return item.hasText && item.text == value; });
+            return setItemValue(c,
+                                [value](const ListItem& item) { return item.hasText && item.text == value; });
         if (!isTextKind(c.kind)) return ERR_WRONG_KIND;
         c.text = std::string(value);
         showValue(c);

@@ -38,20 +38,23 @@ void userEvents(int panel, int control, std::initializer_list<int> events) {
 }
 
 bool isPressOrRelease(QEvent::Type t) {
-    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick;
+    return t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease ||
+           t == QEvent::MouseButtonDblClick;
 }
 
 // Kinds whose value the user changes by mouse or keys; as indicators they keep their value.
 bool lockedIndicator(const Control& c) {
     if (!c.indicator) return false;
     switch (c.kind) {
-    case Kind::Numeric:
-    case Kind::Ring:
-    case Kind::PictureRing:
-    case Kind::CheckBox:
-    case Kind::Toggle:
-    case Kind::ListBox: return true;
-    default: return false;
+        case Kind::Numeric:
+        case Kind::Ring:
+        case Kind::PictureRing:
+        case Kind::CheckBox:
+        case Kind::Toggle:
+        case Kind::ListBox:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -160,8 +163,9 @@ QWidget* makeTextBox(Control& c, QWidget* parent) {
 QWidget* makeRing(Control& c, QWidget* parent) {
     auto* ring = new QComboBox(parent);
     const int panel = c.panel, id = c.id;
-    QObject::connect(ring, &QComboBox::activated, ring,
-                     [panel, id](int) { userEvents(panel, id, {EVENT_VAL_CHANGED, EVENT_COMMIT}); });
+    QObject::connect(ring, &QComboBox::activated, ring, [panel, id](int) {
+        userEvents(panel, id, {EVENT_VAL_CHANGED, EVENT_COMMIT});
+    });
     return ring;
 }
 
@@ -178,38 +182,51 @@ QWidget* makeWidget(Panel& p, Control& c) {
     QWidget* parent = p.content;
     const CtrlDef& def = *c.def;
     switch (c.kind) {
-    case Kind::CommandButton:
-    case Kind::PictureButton: return makeButton(c, parent, false);
-    case Kind::Toggle: return makeButton(c, parent, true);
-    case Kind::CheckBox: return makeCheckBox(c, parent);
-    case Kind::Led: return new LedWidget(parent);
-    case Kind::Numeric: return makeNumeric(c, parent);
-    case Kind::String: return makeString(c, parent);
-    case Kind::TextMessage: {
-        auto* label = new QLabel(parent);
-        label->setTextFormat(Qt::PlainText);  // texts from files and devices are shown as they are
-        return label;
-    }
-    case Kind::TextBox: return makeTextBox(c, parent);
-    case Kind::Ring: return makeRing(c, parent);
-    case Kind::PictureRing: return new PictureRingWidget(parent);
-    case Kind::ListBox: return makeListBox(c, parent);
-    case Kind::Table: return createTableWidget(parent, def, p.handle, c.id);
-    case Kind::Graph: return createGraphWidget(parent, def, p.handle, c.id);
-    case Kind::Picture:
-    case Kind::Canvas: {
-        auto* label = new QLabel(parent);
-        label->setScaledContents(true);
-        return label;
-    }
-    case Kind::Decoration: {
-        auto* frame = new QFrame(parent);
-        frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
-        return frame;
-    }
-    case Kind::Timer:
-    case Kind::MediaPlayer:
-    case Kind::WebView: return new QWidget(parent);
+        case Kind::CommandButton:
+        case Kind::PictureButton:
+            return makeButton(c, parent, false);
+        case Kind::Toggle:
+            return makeButton(c, parent, true);
+        case Kind::CheckBox:
+            return makeCheckBox(c, parent);
+        case Kind::Led:
+            return new LedWidget(parent);
+        case Kind::Numeric:
+            return makeNumeric(c, parent);
+        case Kind::String:
+            return makeString(c, parent);
+        case Kind::TextMessage: {
+            auto* label = new QLabel(parent);
+            label->setTextFormat(Qt::PlainText);  // texts from files and devices are shown as they are
+            return label;
+        }
+        case Kind::TextBox:
+            return makeTextBox(c, parent);
+        case Kind::Ring:
+            return makeRing(c, parent);
+        case Kind::PictureRing:
+            return new PictureRingWidget(parent);
+        case Kind::ListBox:
+            return makeListBox(c, parent);
+        case Kind::Table:
+            return createTableWidget(parent, def, p.handle, c.id);
+        case Kind::Graph:
+            return createGraphWidget(parent, def, p.handle, c.id);
+        case Kind::Picture:
+        case Kind::Canvas: {
+            auto* label = new QLabel(parent);
+            label->setScaledContents(true);
+            return label;
+        }
+        case Kind::Decoration: {
+            auto* frame = new QFrame(parent);
+            frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            return frame;
+        }
+        case Kind::Timer:
+        case Kind::MediaPlayer:
+        case Kind::WebView:
+            return new QWidget(parent);
     }
     return new QWidget(parent);
 }
@@ -217,15 +234,17 @@ QWidget* makeWidget(Panel& p, Control& c) {
 // Kinds that show their label themselves; the others get a caption above them.
 bool labelOnWidget(Kind kind) {
     switch (kind) {
-    case Kind::CommandButton:
-    case Kind::PictureButton:
-    case Kind::Toggle:
-    case Kind::CheckBox:
-    case Kind::TextMessage:
-    case Kind::Timer:
-    case Kind::Graph:
-    case Kind::Table: return true;
-    default: return false;
+        case Kind::CommandButton:
+        case Kind::PictureButton:
+        case Kind::Toggle:
+        case Kind::CheckBox:
+        case Kind::TextMessage:
+        case Kind::Timer:
+        case Kind::Graph:
+        case Kind::Table:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -329,42 +348,49 @@ void showValue(Control& c) {
     if (!w) return;
     const QSignalBlocker block(w);
     switch (c.kind) {
-    case Kind::CommandButton:
-    case Kind::PictureButton:
-    case Kind::CheckBox: static_cast<QAbstractButton*>(w)->setText(toQString(c.label));
-        if (c.kind == Kind::CheckBox) static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
-        break;
-    case Kind::Toggle:
-        static_cast<QAbstractButton*>(w)->setText(toQString(c.label));
-        static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
-        break;
-    case Kind::Led:
-        static_cast<LedWidget*>(w)->on = c.number != 0;
-        w->update();
-        break;
-    case Kind::Numeric: showNumber(c); break;
-    case Kind::String: {
-        auto* edit = static_cast<QLineEdit*>(w);
-        const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
-        edit->setMaxLength(max > 0 ? max : UNLIMITED_ENTRY_LENGTH);
-        if (max > 0 && int(c.text.size()) > max) c.text.resize(std::size_t(max));
-        edit->setText(toQString(c.text));
-        break;
-    }
-    case Kind::TextMessage: static_cast<QLabel*>(w)->setText(toQString(c.text)); break;
-    case Kind::TextBox: {
-        const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
-        if (max > 0 && int(c.text.size()) > max) c.text.resize(std::size_t(max));
-        static_cast<QPlainTextEdit*>(w)->setPlainText(toQString(c.text));
-        break;
-    }
-    case Kind::PictureRing:
-        static_cast<PictureRingWidget*>(w)->shown =
-            c.pictureIndex >= 0 && c.pictureIndex < int(c.items.size()) ? toQString(c.items[c.pictureIndex].label)
-                                                                        : QString();
-        w->update();
-        break;
-    default: break;
+        case Kind::CommandButton:
+        case Kind::PictureButton:
+        case Kind::CheckBox:
+            static_cast<QAbstractButton*>(w)->setText(toQString(c.label));
+            if (c.kind == Kind::CheckBox) static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
+            break;
+        case Kind::Toggle:
+            static_cast<QAbstractButton*>(w)->setText(toQString(c.label));
+            static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
+            break;
+        case Kind::Led:
+            static_cast<LedWidget*>(w)->on = c.number != 0;
+            w->update();
+            break;
+        case Kind::Numeric:
+            showNumber(c);
+            break;
+        case Kind::String: {
+            auto* edit = static_cast<QLineEdit*>(w);
+            const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
+            edit->setMaxLength(max > 0 ? max : UNLIMITED_ENTRY_LENGTH);
+            if (max > 0 && int(c.text.size()) > max) c.text.resize(std::size_t(max));
+            edit->setText(toQString(c.text));
+            break;
+        }
+        case Kind::TextMessage:
+            static_cast<QLabel*>(w)->setText(toQString(c.text));
+            break;
+        case Kind::TextBox: {
+            const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
+            if (max > 0 && int(c.text.size()) > max) c.text.resize(std::size_t(max));
+            static_cast<QPlainTextEdit*>(w)->setPlainText(toQString(c.text));
+            break;
+        }
+        case Kind::PictureRing:
+            static_cast<PictureRingWidget*>(w)->shown =
+                c.pictureIndex >= 0 && c.pictureIndex < int(c.items.size())
+                    ? toQString(c.items[c.pictureIndex].label)
+                    : QString();
+            w->update();
+            break;
+        default:
+            break;
     }
     if (c.caption) c.caption->setText(toQString(c.label));
 }
@@ -413,7 +439,8 @@ bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
     last = {type, mouse->timestamp(), mouse->globalPosition(), false};
 
     auto* widget = qobject_cast<QWidget*>(watched);
-    const bool consumed = type == QEvent::MouseButtonRelease ? release(*c, widget, event) : press(*c, widget, event);
+    const bool consumed =
+        type == QEvent::MouseButtonRelease ? release(*c, widget, event) : press(*c, widget, event);
     last.consumed = consumed;
     return consumed;
 }

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "platform/detail/runtime_state.h"
@@ -43,9 +45,19 @@ struct Captions {
 };
 
 const Captions& captions() {
-    static const Captions en{"OK", "Yes", "No", "Cancel", "Save", "Select",
+    static const Captions en{"OK",
+                             "Yes",
+                             "No",
+                             "Cancel",
+                             "Save",
+                             "Select",
                              "The chosen folder is not on one of the program's drives."};
-    static const Captions it{"OK", "Si", "No", "Annulla", "Salva", "Seleziona",
+    static const Captions it{"OK",
+                             "Si",
+                             "No",
+                             "Annulla",
+                             "Salva",
+                             "Seleziona",
                              "La cartella scelta non si trova su un disco del programma."};
     return english ? en : it;
 }
@@ -92,11 +104,24 @@ QStringList nameFilters(const FileSelect& request) {
     return filters;
 }
 
+// Folders compare as the file system finds them: case ignored, a trailing backslash ignored.
+bool sameFolder(std::string_view a, std::string_view b) {
+    auto trim = [](std::string_view f) { return f.ends_with('\\') ? f.substr(0, f.size() - 1) : f; };
+    a = trim(a);
+    b = trim(b);
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower((unsigned char)x) == std::tolower((unsigned char)y);
+    });
+}
+
 // A chosen or typed name becomes the caller's path: the restricted extension added when missing.
-int finishFileChoice(const FileSelect& request, std::string chosen, std::string& path) {
+int finishFileChoice(const FileSelect& request, const std::string& start, std::string chosen,
+                     std::string& path) {
     if (chosen.empty()) return 0;
+    if (request.restrictFolder && !sameFolder(pathDirectory(chosen), start)) return 0;
     if (request.restrictExtension) {
-        const std::string ext = extensionOf(request.typeList.empty() ? request.defaultSpec : request.typeList);
+        const std::string ext =
+            extensionOf(request.typeList.empty() ? request.defaultSpec : request.typeList);
         if (!ext.empty() && pathFileName(chosen).find('.') == std::string_view::npos) chosen += ext;
     }
     if (chosen.size() > MAX_PATH_LENGTH) return ERR_OUT_OF_RANGE;
@@ -130,7 +155,8 @@ void setDialogLanguageEnglish(bool isEnglish) { english = isEnglish; }
 
 void messagePopup(std::string_view title, std::string_view text) {
     if (askHandler({testing::DialogRequest::Message, std::string(title), std::string(text), {}, 0})) return;
-    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::NoButton, dialogParent());
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::NoButton,
+                    dialogParent());
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(captions().ok, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -139,9 +165,11 @@ void messagePopup(std::string_view title, std::string_view text) {
 }
 
 int confirmPopup(std::string_view title, std::string_view text) {
-    if (auto answer = askHandler({testing::DialogRequest::Confirm, std::string(title), std::string(text), {}, 0}))
+    if (auto answer =
+            askHandler({testing::DialogRequest::Confirm, std::string(title), std::string(text), {}, 0}))
         return answer->result != 0 ? 1 : 0;
-    QMessageBox box(QMessageBox::Question, toQString(title), toQString(text), QMessageBox::NoButton, dialogParent());
+    QMessageBox box(QMessageBox::Question, toQString(title), toQString(text), QMessageBox::NoButton,
+                    dialogParent());
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(captions().yes, QMessageBox::YesRole);
     QPushButton* no = box.addButton(captions().no, QMessageBox::NoRole);
@@ -152,8 +180,8 @@ int confirmPopup(std::string_view title, std::string_view text) {
 }
 
 int promptPopup(std::string_view title, std::string_view message, std::string& response, int maxLength) {
-    if (auto answer = askHandler({testing::DialogRequest::Prompt, std::string(title), std::string(message), {},
-                                  maxLength})) {
+    if (auto answer = askHandler(
+            {testing::DialogRequest::Prompt, std::string(title), std::string(message), {}, maxLength})) {
         if (answer->result < 0) {
             response.clear();
             return ERR_FAILED;
@@ -191,13 +219,14 @@ int fileSelectPopup(const FileSelect& request, std::string& path) {
     if (auto answer = askHandler({testing::DialogRequest::FileSelect, std::string(request.title),
                                   std::string(request.typeList), start, 0})) {
         if (answer->result <= 0) return answer->result < 0 ? ERR_FAILED : 0;
-        return finishFileChoice(request, answer->text, path);
+        return finishFileChoice(request, start, answer->text, path);
     }
     QFileDialog dialog(dialogParent(), toQString(request.title), QString::fromStdString(hostPath(start)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, !request.allowNewFolders);
     dialog.setNameFilters(nameFilters(request));
-    dialog.setAcceptMode(request.button == FileButton::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setAcceptMode(request.button == FileButton::Save ? QFileDialog::AcceptSave
+                                                            : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (request.button == FileButton::Save) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     const char* accept = request.button == FileButton::Save     ? captions().save
@@ -211,11 +240,11 @@ int fileSelectPopup(const FileSelect& request, std::string& path) {
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
     const std::string logical = toLogical(dialog.selectedFiles().front());
     if (logical.empty()) return ERR_FAILED;
-    return finishFileChoice(request, logical, path);
+    return finishFileChoice(request, start, logical, path);
 }
 
-int dirSelectPopup(std::string_view startFolder, std::string_view title, bool allowCancel, bool allowNewFolders,
-                   std::string& path) {
+int dirSelectPopup(std::string_view startFolder, std::string_view title, bool allowCancel,
+                   bool allowNewFolders, std::string& path) {
     const std::string start = startFolderFor(startFolder);
     if (auto answer = askHandler({testing::DialogRequest::DirSelect, std::string(title), {}, start, 0})) {
         if (answer->result <= 0 || answer->text.empty()) return answer->result < 0 ? ERR_FAILED : 0;

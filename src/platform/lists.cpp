@@ -169,8 +169,9 @@ int getValueFromIndex(int panel, int control, int index, int& value) {
 }
 
 int getValueFromIndex(int panel, int control, int index, std::string& value) {
-    return itemAt(panel, control, index,
-                  [&](const ListItem& item) { value = item.hasText ? item.text : std::to_string(item.value); });
+    return itemAt(panel, control, index, [&](const ListItem& item) {
+        value = item.hasText ? item.text : std::to_string(item.value);
+    });
 }
 
 int getLabelFromIndex(int panel, int control, int index, std::string& label) {

@@ -19,8 +19,8 @@ bool menuCallbacksBound(const std::vector<MenuItemDef>& items, int barId) {
     bool ok = true;
     for (const auto& item : items) {
         if (!item.callback.empty() && !runtime().menuCallbacks.contains(item.callback)) {
-            std::fprintf(stderr, "menu bar %d: callback \"%.*s\" is not registered\n", barId, int(item.callback.size()),
-                         item.callback.data());
+            std::fprintf(stderr, "menu bar %d: callback \"%.*s\" is not registered\n", barId,
+                         int(item.callback.size()), item.callback.data());
             ok = false;
         }
         ok = menuCallbacksBound(item.items, barId) && ok;
@@ -141,19 +141,20 @@ int setMenuBarAttr(int menuBar, int item, MenuAttr attr, int value) {
     MenuEntry* e = findEntry(menuBar, item);
     if (!e) return runtime().menuBars.contains(menuBar) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
     switch (attr) {
-    case MenuAttr::Dimmed:
-        e->dimmed = value != 0;
-        if (e->action) e->action->setEnabled(!e->dimmed);
-        return STATUS_OK;
-    case MenuAttr::Checked:
-        e->checked = value != 0;
-        if (e->action) {
-            const QSignalBlocker block(e->action.data());
-            e->action->setCheckable(true);
-            e->action->setChecked(e->checked);
-        }
-        return STATUS_OK;
-    case MenuAttr::ItemName: return ERR_WRONG_KIND;
+        case MenuAttr::Dimmed:
+            e->dimmed = value != 0;
+            if (e->action) e->action->setEnabled(!e->dimmed);
+            return STATUS_OK;
+        case MenuAttr::Checked:
+            e->checked = value != 0;
+            if (e->action) {
+                const QSignalBlocker block(e->action.data());
+                e->action->setCheckable(true);
+                e->action->setChecked(e->checked);
+            }
+            return STATUS_OK;
+        case MenuAttr::ItemName:
+            return ERR_WRONG_KIND;
     }
     return ERR_WRONG_KIND;
 }

@@ -143,7 +143,8 @@ bool callbacksBound(const PanelDef& def) {
     auto& rt = runtime();
     bool ok = true;
     auto missing = [&](std::string_view name) {
-        std::fprintf(stderr, "panel %d: callback \"%.*s\" is not registered\n", def.id, int(name.size()), name.data());
+        std::fprintf(stderr, "panel %d: callback \"%.*s\" is not registered\n", def.id, int(name.size()),
+                     name.data());
         ok = false;
     };
     if (!def.callback.empty() && !rt.panelCallbacks.contains(def.callback)) missing(def.callback);
@@ -156,8 +157,8 @@ void buildWindow(Panel& p, Panel* parent) {
     const PanelDef& def = *p.def;
     if (!parent) {
         auto* window = new PanelWindow(p.handle);
-        Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowMinimizeButtonHint;
+        Qt::WindowFlags flags =
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint;
         if (def.closeQuits) flags |= Qt::WindowCloseButtonHint;
         window->setWindowFlags(flags);
         p.window = window;
@@ -183,7 +184,8 @@ QPoint panelPosition(const Panel& p) {
     if (!p.window) return {};
     if (!p.window->isWindow()) return p.window->pos();
     const QPoint screenPos = p.window->geometry().topLeft();
-    if (Panel* parent = findPanel(p.parent); parent && parent->content) return parent->content->mapFromGlobal(screenPos);
+    if (Panel* parent = findPanel(p.parent); parent && parent->content)
+        return parent->content->mapFromGlobal(screenPos);
     return screenPos;
 }
 
@@ -193,7 +195,8 @@ void setPanelPosition(Panel& p, QPoint pos) {
         p.window->move(pos);
         return;
     }
-    if (Panel* parent = findPanel(p.parent); parent && parent->content) pos = parent->content->mapToGlobal(pos);
+    if (Panel* parent = findPanel(p.parent); parent && parent->content)
+        pos = parent->content->mapToGlobal(pos);
     const QRect rect(pos, p.window->size());
     if (auto* w = dynamic_cast<PanelWindow*>(p.window.data()))
         w->setGeometryFromCode(rect);
@@ -355,28 +358,34 @@ int setPanelAttr(int panel, PanelAttr attr, int value) {
     Panel* p = findPanel(panel);
     if (!p || !p->window || !p->content) return ERR_INVALID_HANDLE;
     switch (attr) {
-    case PanelAttr::Left: setPanelPosition(*p, {value, panelPosition(*p).y()}); break;
-    case PanelAttr::Top: setPanelPosition(*p, {panelPosition(*p).x(), value}); break;
-    case PanelAttr::Width:
-    case PanelAttr::Height: {
-        if (value < 0) return ERR_OUT_OF_RANGE;
-        QSize size = p->content->size();
-        (attr == PanelAttr::Width ? size.rwidth() : size.rheight()) = value;
-        p->content->resize(size);
-        layoutPanel(panel);
-        break;
-    }
-    case PanelAttr::Visible: return value ? displayPanel(panel) : hidePanel(panel);
-    case PanelAttr::TitleBarVisible:
-        p->titleBarVisible = value != 0;
-        if (p->window->isWindow() && !p->titleStrip) {
-            const bool shown = p->window->isVisible();
-            p->window->setWindowFlag(Qt::FramelessWindowHint, !p->titleBarVisible);
-            if (shown) p->window->show();
+        case PanelAttr::Left:
+            setPanelPosition(*p, {value, panelPosition(*p).y()});
+            break;
+        case PanelAttr::Top:
+            setPanelPosition(*p, {panelPosition(*p).x(), value});
+            break;
+        case PanelAttr::Width:
+        case PanelAttr::Height: {
+            if (value < 0) return ERR_OUT_OF_RANGE;
+            QSize size = p->content->size();
+            (attr == PanelAttr::Width ? size.rwidth() : size.rheight()) = value;
+            p->content->resize(size);
+            layoutPanel(panel);
+            break;
         }
-        layoutPanel(panel);
-        break;
-    case PanelAttr::Title: return ERR_WRONG_KIND;
+        case PanelAttr::Visible:
+            return value ? displayPanel(panel) : hidePanel(panel);
+        case PanelAttr::TitleBarVisible:
+            p->titleBarVisible = value != 0;
+            if (p->window->isWindow() && !p->titleStrip) {
+                const bool shown = p->window->isVisible();
+                p->window->setWindowFlag(Qt::FramelessWindowHint, !p->titleBarVisible);
+                if (shown) p->window->show();
+            }
+            layoutPanel(panel);
+            break;
+        case PanelAttr::Title:
+            return ERR_WRONG_KIND;
     }
     return STATUS_OK;
 }
@@ -395,13 +404,26 @@ int getPanelAttr(int panel, PanelAttr attr, int& value) {
     Panel* p = findPanel(panel);
     if (!p || !p->window || !p->content) return ERR_INVALID_HANDLE;
     switch (attr) {
-    case PanelAttr::Left: value = panelPosition(*p).x(); break;
-    case PanelAttr::Top: value = panelPosition(*p).y(); break;
-    case PanelAttr::Width: value = p->content->width(); break;
-    case PanelAttr::Height: value = p->content->height(); break;
-    case PanelAttr::Visible: value = p->window->isHidden() ? 0 : 1; break;
-    case PanelAttr::TitleBarVisible: value = p->titleBarVisible ? 1 : 0; break;
-    case PanelAttr::Title: return ERR_WRONG_KIND;
+        case PanelAttr::Left:
+            value = panelPosition(*p).x();
+            break;
+        case PanelAttr::Top:
+            value = panelPosition(*p).y();
+            break;
+        case PanelAttr::Width:
+            value = p->content->width();
+            break;
+        case PanelAttr::Height:
+            value = p->content->height();
+            break;
+        case PanelAttr::Visible:
+            value = p->window->isHidden() ? 0 : 1;
+            break;
+        case PanelAttr::TitleBarVisible:
+            value = p->titleBarVisible ? 1 : 0;
+            break;
+        case PanelAttr::Title:
+            return ERR_WRONG_KIND;
     }
     return STATUS_OK;
 }
@@ -423,7 +445,8 @@ int centerPanel(int panel) {
         area = QRect(QPoint(0, 0), parent->content->size());
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->geometry();
-    setPanelPosition(*p, {area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2});
+    setPanelPosition(*p, {area.left() + (area.width() - size.width()) / 2,
+                          area.top() + (area.height() - size.height()) / 2});
     return STATUS_OK;
 }
 

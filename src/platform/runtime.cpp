@@ -179,7 +179,8 @@ int registerMenuCallback(std::string_view name, MenuCallback cb) {
 
 bool isCallbackRegistered(std::string_view name) {
     const auto& rt = runtime();
-    return rt.ctrlCallbacks.contains(name) || rt.panelCallbacks.contains(name) || rt.menuCallbacks.contains(name);
+    return rt.ctrlCallbacks.contains(name) || rt.panelCallbacks.contains(name) ||
+           rt.menuCallbacks.contains(name);
 }
 
 }  // namespace platform

@@ -1,12 +1,13 @@
 // Hooks for tests: the same dispatch a user's action goes through, timers ticked on demand, and a reset
 // of the run-time between tests.
+#include "platform/testing.h"
+
 #include <QCoreApplication>
 
-#include "platform/detail/test_hooks.h"
 #include "platform/detail/host.h"
 #include "platform/detail/panel_widgets.h"
 #include "platform/detail/runtime_state.h"
-#include "platform/testing.h"
+#include "platform/detail/test_hooks.h"
 
 namespace platform::testing {
 

@@ -49,7 +49,9 @@ enum : int {
 struct Seen {
     int control, event;
     bool operator==(const Seen&) const = default;
-    friend std::ostream& operator<<(std::ostream& os, const Seen& s) { return os << "{" << s.control << ", " << s.event << "}"; }
+    friend std::ostream& operator<<(std::ostream& os, const Seen& s) {
+        return os << "{" << s.control << ", " << s.event << "}";
+    }
 };
 std::vector<Seen> seen;
 std::function<void(int panel, int control, int event)> onEvent;
@@ -63,45 +65,104 @@ int record(int panel, int control, int event, void*, int, int) {
 const std::vector<ItemDef> ringItems = {{"OFF", 0}, {"COM1", 1}, {"COM2", 2}, {"again 1", 1}};
 
 class Controls : public testsupport::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         seen.clear();
         onEvent = nullptr;
         registerCallback("ctRecord", record);
         const std::string_view cb = "ctRecord";
-        addPanelDef({CT_PANEL, "Controls", 640, 480,
-                     {
-                         {CT_BUTTON, Kind::CommandButton, "Go", {10, 10, 80, 24}, cb},
-                         {CT_TOGGLE, Kind::Toggle, "Tone", {100, 10, 80, 24}, cb},
-                         {CT_CHECK, Kind::CheckBox, "Use", {190, 10, 80, 24}, cb},
-                         {CT_LED, Kind::Led, "", {280, 10, 20, 20}, cb},
-                         {.id = CT_INT_BOX, .kind = Kind::Numeric, .label = "Div", .rect = {10, 60, 80, 24},
-                          .callback = cb, .minValue = 1, .maxValue = 4, .initial = 2},
-                         {.id = CT_GAIN, .kind = Kind::Numeric, .label = "Gain", .rect = {100, 60, 200, 24},
-                          .callback = cb, .isDouble = true, .numStyle = NumStyle::Slide, .minValue = 0.2,
-                          .maxValue = 1.8, .increment = 0.01, .precision = 2, .initial = 1.0044692737430168},
-                         {.id = CT_SLIDE, .kind = Kind::Numeric, .label = "Play", .rect = {310, 60, 200, 24},
-                          .callback = cb, .numStyle = NumStyle::Slide, .minValue = 0, .maxValue = 100},
-                         {.id = CT_KNOB, .kind = Kind::Numeric, .label = "Head", .rect = {520, 40, 60, 60},
-                          .callback = cb, .numStyle = NumStyle::Knob, .minValue = 0, .maxValue = 359},
-                         {.id = CT_STRING, .kind = Kind::String, .label = "Driver", .rect = {10, 120, 120, 24},
-                          .callback = cb, .maxLength = 11},
-                         {.id = CT_MESSAGE, .kind = Kind::TextMessage, .rect = {140, 120, 200, 24}, .callback = cb,
-                          .text = " lap 3"},
-                         {.id = CT_TEXTBOX, .kind = Kind::TextBox, .label = "Comment", .rect = {350, 120, 200, 60},
-                          .callback = cb, .maxLength = 20},
-                         {.id = CT_RING, .kind = Kind::Ring, .label = "Port", .rect = {10, 200, 100, 24},
-                          .callback = cb, .items = ringItems},
-                         {.id = CT_PICRING, .kind = Kind::PictureRing, .rect = {120, 200, 60, 60}, .callback = cb,
-                          .pictures = {"italian", "english"}},
-                         {.id = CT_LIST, .kind = Kind::ListBox, .label = "Laps", .rect = {200, 200, 150, 120},
-                          .callback = cb, .items = {{"lap 1", 1}, {"lap 2", 2}, {"lap 3", 3}}},
-                         {.id = CT_PICTURE, .kind = Kind::Picture, .rect = {360, 200, 60, 60}, .callback = cb},
-                         {.id = CT_DECORATION, .kind = Kind::Decoration, .rect = {430, 200, 60, 60}, .callback = cb},
-                         {.id = CT_DISPLAY, .kind = Kind::Numeric, .label = "AX", .rect = {500, 200, 80, 24},
-                          .callback = cb, .indicator = true, .isDouble = true, .precision = 2},
-                     }});
+        addPanelDef(
+            {CT_PANEL,
+             "Controls",
+             640,
+             480,
+             {
+                 {CT_BUTTON, Kind::CommandButton, "Go", {10, 10, 80, 24}, cb},
+                 {CT_TOGGLE, Kind::Toggle, "Tone", {100, 10, 80, 24}, cb},
+                 {CT_CHECK, Kind::CheckBox, "Use", {190, 10, 80, 24}, cb},
+                 {CT_LED, Kind::Led, "", {280, 10, 20, 20}, cb},
+                 {.id = CT_INT_BOX,
+                  .kind = Kind::Numeric,
+                  .label = "Div",
+                  .rect = {10, 60, 80, 24},
+                  .callback = cb,
+                  .minValue = 1,
+                  .maxValue = 4,
+                  .initial = 2},
+                 {.id = CT_GAIN,
+                  .kind = Kind::Numeric,
+                  .label = "Gain",
+                  .rect = {100, 60, 200, 24},
+                  .callback = cb,
+                  .isDouble = true,
+                  .numStyle = NumStyle::Slide,
+                  .minValue = 0.2,
+                  .maxValue = 1.8,
+                  .increment = 0.01,
+                  .precision = 2,
+                  .initial = 1.0044692737430168},
+                 {.id = CT_SLIDE,
+                  .kind = Kind::Numeric,
+                  .label = "Play",
+                  .rect = {310, 60, 200, 24},
+                  .callback = cb,
+                  .numStyle = NumStyle::Slide,
+                  .minValue = 0,
+                  .maxValue = 100},
+                 {.id = CT_KNOB,
+                  .kind = Kind::Numeric,
+                  .label = "Head",
+                  .rect = {520, 40, 60, 60},
+                  .callback = cb,
+                  .numStyle = NumStyle::Knob,
+                  .minValue = 0,
+                  .maxValue = 359},
+                 {.id = CT_STRING,
+                  .kind = Kind::String,
+                  .label = "Driver",
+                  .rect = {10, 120, 120, 24},
+                  .callback = cb,
+                  .maxLength = 11},
+                 {.id = CT_MESSAGE,
+                  .kind = Kind::TextMessage,
+                  .rect = {140, 120, 200, 24},
+                  .callback = cb,
+                  .text = " lap 3"},
+                 {.id = CT_TEXTBOX,
+                  .kind = Kind::TextBox,
+                  .label = "Comment",
+                  .rect = {350, 120, 200, 60},
+                  .callback = cb,
+                  .maxLength = 20},
+                 {.id = CT_RING,
+                  .kind = Kind::Ring,
+                  .label = "Port",
+                  .rect = {10, 200, 100, 24},
+                  .callback = cb,
+                  .items = ringItems},
+                 {.id = CT_PICRING,
+                  .kind = Kind::PictureRing,
+                  .rect = {120, 200, 60, 60},
+                  .callback = cb,
+                  .pictures = {"italian", "english"}},
+                 {.id = CT_LIST,
+                  .kind = Kind::ListBox,
+                  .label = "Laps",
+                  .rect = {200, 200, 150, 120},
+                  .callback = cb,
+                  .items = {{"lap 1", 1}, {"lap 2", 2}, {"lap 3", 3}}},
+                 {.id = CT_PICTURE, .kind = Kind::Picture, .rect = {360, 200, 60, 60}, .callback = cb},
+                 {.id = CT_DECORATION, .kind = Kind::Decoration, .rect = {430, 200, 60, 60}, .callback = cb},
+                 {.id = CT_DISPLAY,
+                  .kind = Kind::Numeric,
+                  .label = "AX",
+                  .rect = {500, 200, 80, 24},
+                  .callback = cb,
+                  .indicator = true,
+                  .isDouble = true,
+                  .precision = 2},
+             }});
         panel = loadPanel(0, CT_PANEL);
         ASSERT_GT(panel, 0);
     }
@@ -163,8 +224,9 @@ TEST_F(Controls, ValuesReadBackAsSet) {
         int control;
         double set, expect;
     };
-    for (auto c : {Case{CT_INT_BOX, 9, 4}, Case{CT_INT_BOX, -3, 1}, Case{CT_INT_BOX, 2.6, 3}, Case{CT_GAIN, 0.123456, 0.2},
-                   Case{CT_GAIN, 1.23456, 1.23456}, Case{CT_SLIDE, 250, 100}, Case{CT_DISPLAY, -7.125, -7.125}}) {
+    for (auto c : {Case{CT_INT_BOX, 9, 4}, Case{CT_INT_BOX, -3, 1}, Case{CT_INT_BOX, 2.6, 3},
+                   Case{CT_GAIN, 0.123456, 0.2}, Case{CT_GAIN, 1.23456, 1.23456}, Case{CT_SLIDE, 250, 100},
+                   Case{CT_DISPLAY, -7.125, -7.125}}) {
         setCtrlVal(panel, c.control, c.set);
         getCtrlVal(panel, c.control, d);
         EXPECT_EQ(d, c.expect) << "control " << c.control << " set to " << c.set;
@@ -349,9 +411,10 @@ TEST_F(Controls, AttributesReadBackAndMoveTheWidget) {
         CtrlAttr attr;
         int value;
     };
-    for (auto c : {Case{CtrlAttr::Left, 33}, Case{CtrlAttr::Top, 44}, Case{CtrlAttr::Width, 55}, Case{CtrlAttr::Height, 21},
-                   Case{CtrlAttr::TextColour, 0xFF0000}, Case{CtrlAttr::TextBgColour, TRANSPARENT},
-                   Case{CtrlAttr::Visible, 0}, Case{CtrlAttr::Dimmed, 1}}) {
+    for (auto c :
+         {Case{CtrlAttr::Left, 33}, Case{CtrlAttr::Top, 44}, Case{CtrlAttr::Width, 55},
+          Case{CtrlAttr::Height, 21}, Case{CtrlAttr::TextColour, 0xFF0000},
+          Case{CtrlAttr::TextBgColour, TRANSPARENT}, Case{CtrlAttr::Visible, 0}, Case{CtrlAttr::Dimmed, 1}}) {
         EXPECT_EQ(setCtrlAttr(panel, CT_RING, c.attr, c.value), 0);
         int back = -1;
         getCtrlAttr(panel, CT_RING, c.attr, back);

@@ -56,7 +56,7 @@ QAbstractButton* buttonWithText(QWidget* dialog, const QString& text) {
 }
 
 class Dialogs : public testsupport::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         ticks = 0;
@@ -64,8 +64,15 @@ protected:
             if (event == EVENT_TIMER_TICK) ++ticks;
             return 0;
         });
-        addPanelDef({DL_PANEL, "Dialogs", 200, 100,
-                     {{.id = DL_TIMER, .kind = Kind::Timer, .callback = "dlTick", .interval = 0.01, .enabled = true}}});
+        addPanelDef({DL_PANEL,
+                     "Dialogs",
+                     200,
+                     100,
+                     {{.id = DL_TIMER,
+                       .kind = Kind::Timer,
+                       .callback = "dlTick",
+                       .interval = 0.01,
+                       .enabled = true}}});
     }
     static testsupport::PopupScript* script;
 };
@@ -86,7 +93,8 @@ TEST_F(Dialogs, ThePopupScriptAnswersInOrderAndChecksTheTexts) {
 
 TEST_F(Dialogs, AnUnexpectedOrUnusedPopupFailsTheTest) {
     script = &popups;
-    EXPECT_NONFATAL_FAILURE(messagePopup("Title", "Surprise"), "unexpected message popup, title \"Title\", text \"Surprise\"");
+    EXPECT_NONFATAL_FAILURE(messagePopup("Title", "Surprise"),
+                            "unexpected message popup, title \"Title\", text \"Surprise\"");
     EXPECT_NONFATAL_FAILURE(
         {
             script->expectConfirm(1);
@@ -119,8 +127,12 @@ TEST_F(Dialogs, PromptTellsAnEmptyOkFromACancel) {
 TEST_F(Dialogs, FileSelection) {
     makeFolders("c:\\cfg");
     std::string path = "c:\\before.cfg";
-    const FileSelect save{.startFolder = "c:\\cfg", .defaultSpec = "*.cfg", .typeList = "*.cfg", .title = "Save",
-                          .button = FileButton::Save, .restrictExtension = true};
+    const FileSelect save{.startFolder = "c:\\cfg",
+                          .defaultSpec = "*.cfg",
+                          .typeList = "*.cfg",
+                          .title = "Save",
+                          .button = FileButton::Save,
+                          .restrictExtension = true};
     popups.cancelFile().expectFile("c:\\cfg\\setup").expectFile("c:\\cfg\\setup.old");
     EXPECT_EQ(fileSelectPopup(save, path), 0);
     EXPECT_EQ(path, "c:\\before.cfg") << "a cancel leaves the path untouched";
@@ -139,6 +151,15 @@ TEST_F(Dialogs, FileSelection) {
     EXPECT_EQ(fileSelectPopup(load, path), 1);
     EXPECT_EQ(path, "c:\\cfg\\run.tdf");
     EXPECT_EQ(popups.shown().back().startFolder, "c:\\cfg") << "no start folder: the last folder used";
+
+    FileSelect restricted = save;
+    restricted.restrictFolder = true;
+    popups.expectFile("c:\\other\\setup.cfg").expectFile("C:\\CFG\\setup.cfg");
+    path = "unchanged";
+    EXPECT_EQ(fileSelectPopup(restricted, path), 0)
+        << "a restricted dialog takes no file from another folder";
+    EXPECT_EQ(path, "unchanged");
+    EXPECT_EQ(fileSelectPopup(restricted, path), 1);
 
     popups.cancelDir().expectDir("c:\\data", "Data Directory");
     path = "c:\\old";
@@ -195,7 +216,10 @@ TEST_F(Dialogs, RealSaveDialogGivesALogicalPathWithTheExtension) {
         static_cast<QDialog*>(files)->accept();
     });
     std::string path = "unchanged";
-    const FileSelect save{.startFolder = "c:\\cfg", .typeList = "*.cfg", .title = "Save", .button = FileButton::Save,
+    const FileSelect save{.startFolder = "c:\\cfg",
+                          .typeList = "*.cfg",
+                          .title = "Save",
+                          .button = FileButton::Save,
                           .restrictExtension = true};
     EXPECT_EQ(fileSelectPopup(save, path), 1);
     EXPECT_EQ(path, "c:\\Cfg\\setup.cfg");
@@ -249,8 +273,15 @@ TEST_F(Dialogs, APanelDiscardedByATickWhileADialogIsOpen) {
         if (event == EVENT_TIMER_TICK) discardPanel(panel);
         return 0;
     });
-    addPanelDef({DL_PANEL + 1, "Link", 200, 100,
-                 {{.id = DL_TIMER, .kind = Kind::Timer, .callback = "dlDiscard", .interval = 0.01, .enabled = true}}});
+    addPanelDef({DL_PANEL + 1,
+                 "Link",
+                 200,
+                 100,
+                 {{.id = DL_TIMER,
+                   .kind = Kind::Timer,
+                   .callback = "dlDiscard",
+                   .interval = 0.01,
+                   .enabled = true}}});
     const int panel = loadPanel(0, DL_PANEL + 1);
     displayPanel(panel);
     whenDialogShows([](QWidget* dialog) {

@@ -26,23 +26,28 @@ struct Chosen {
 std::vector<Chosen> chosen;
 
 class Menus : public testsupport::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         chosen.clear();
-        registerMenuCallback("mnChoose", [](int bar, int item, void*, int panel) { chosen.push_back({bar, item, panel}); });
+        registerMenuCallback("mnChoose", [](int bar, int item, void*, int panel) {
+            chosen.push_back({bar, item, panel});
+        });
         addPanelDef({MN_PANEL, "Menus", 300, 200});
-        addMenuBarDef({MN_BAR,
-                       {
-                           {MN_FILE, "File", {},
-                            {
-                                {MN_SAVE, "Save", "mnChoose"},
-                                {.id = MN_LOAD, .label = "Load", .callback = "mnChoose", .dimmed = true},
-                                {MN_COPY, "Copy", {}, {{MN_IN1, "Input 1", {}, {{MN_PEDAL, "Pedal", "mnChoose"}}}}},
-                            }},
-                           {MN_HELP, "Help", "mnChoose"},
-                           {MN_EXIT, "Exit", "mnChoose"},
-                       }});
+        addMenuBarDef(
+            {MN_BAR,
+             {
+                 {MN_FILE,
+                  "File",
+                  {},
+                  {
+                      {MN_SAVE, "Save", "mnChoose"},
+                      {.id = MN_LOAD, .label = "Load", .callback = "mnChoose", .dimmed = true},
+                      {MN_COPY, "Copy", {}, {{MN_IN1, "Input 1", {}, {{MN_PEDAL, "Pedal", "mnChoose"}}}}},
+                  }},
+                 {MN_HELP, "Help", "mnChoose"},
+                 {MN_EXIT, "Exit", "mnChoose"},
+             }});
         panel = loadPanel(0, MN_PANEL);
         bar = loadMenuBar(panel, MN_BAR);
         ASSERT_GT(bar, 0);
@@ -59,14 +64,16 @@ protected:
 
 TEST_F(Menus, ChoicesRunTheirCallbackUnlessDimmed) {
     for (int item : {MN_SAVE, MN_LOAD, MN_PEDAL, MN_HELP, MN_FILE}) pt::fireMenuItem(bar, item);
-    EXPECT_EQ(chosen, (std::vector<Chosen>{{bar, MN_SAVE, panel}, {bar, MN_PEDAL, panel}, {bar, MN_HELP, panel}}));
+    EXPECT_EQ(chosen,
+              (std::vector<Chosen>{{bar, MN_SAVE, panel}, {bar, MN_PEDAL, panel}, {bar, MN_HELP, panel}}));
 
     chosen.clear();
     setMenuBarAttr(bar, MN_COPY, MenuAttr::Dimmed, 1);
     setMenuBarAttr(bar, MN_LOAD, MenuAttr::Dimmed, 0);
     pt::fireMenuItem(bar, MN_PEDAL);
     pt::fireMenuItem(bar, MN_LOAD);
-    EXPECT_EQ(chosen, (std::vector<Chosen>{{bar, MN_LOAD, panel}})) << "an item inside a dimmed submenu raises nothing";
+    EXPECT_EQ(chosen, (std::vector<Chosen>{{bar, MN_LOAD, panel}}))
+        << "an item inside a dimmed submenu raises nothing";
     int dimmed = 0;
     getMenuBarAttr(bar, MN_COPY, MenuAttr::Dimmed, dimmed);
     EXPECT_EQ(dimmed, 1);

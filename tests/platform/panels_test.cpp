@@ -32,7 +32,7 @@ int timerTicks = 0;
 QWidget* window(int panel) { return static_cast<QWidget*>(pt::panelWidget(panel)); }
 
 class Panels : public testsupport::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         panelEvents.clear();
@@ -49,12 +49,20 @@ protected:
             panelEvents.push_back(event);
             return 0;
         });
-        addPanelDef({.id = PN_MAIN, .title = "QUORVIST", .width = 640, .height = 300,
-                     .controls = {{PN_QUIT, Kind::PictureButton, "QUIT", {432, 107, 80, 80}, "pnQuit"},
-                                  {.id = PN_TIMER, .kind = Kind::Timer, .callback = "pnTick", .interval = 0.001},
-                                  {.id = PN_NAME, .kind = Kind::String, .rect = {10, 40, 100, 22}}},
-                     .closeQuits = true, .closeControl = PN_QUIT});
-        addPanelDef({.id = PN_OTHER, .title = "Data", .width = 400, .height = 300,
+        addPanelDef(
+            {.id = PN_MAIN,
+             .title = "QUORVIST",
+             .width = 640,
+             .height = 300,
+             .controls = {{PN_QUIT, Kind::PictureButton, "QUIT", {432, 107, 80, 80}, "pnQuit"},
+                          {.id = PN_TIMER, .kind = Kind::Timer, .callback = "pnTick", .interval = 0.001},
+                          {.id = PN_NAME, .kind = Kind::String, .rect = {10, 40, 100, 22}}},
+             .closeQuits = true,
+             .closeControl = PN_QUIT});
+        addPanelDef({.id = PN_OTHER,
+                     .title = "Data",
+                     .width = 400,
+                     .height = 300,
                      .controls = {{PN_QUIT, Kind::CommandButton, "EXIT", {10, 10, 60, 24}, "pnQuit"}}});
         addPanelDef({.id = PN_CHILD, .title = "Map", .width = 200, .height = 120, .callback = "pnMoved"});
     }
@@ -82,8 +90,9 @@ TEST_F(Panels, GeometryOfTopLevelAndChildPanels) {
         PanelAttr attr;
         int value;
     };
-    for (auto c : {Case{main, PanelAttr::Left, 120}, Case{main, PanelAttr::Top, 80}, Case{main, PanelAttr::Width, 500},
-                   Case{main, PanelAttr::Height, 250}, Case{child, PanelAttr::Left, 30}, Case{child, PanelAttr::Top, 40},
+    for (auto c : {Case{main, PanelAttr::Left, 120}, Case{main, PanelAttr::Top, 80},
+                   Case{main, PanelAttr::Width, 500}, Case{main, PanelAttr::Height, 250},
+                   Case{child, PanelAttr::Left, 30}, Case{child, PanelAttr::Top, 40},
                    Case{child, PanelAttr::Width, 150}, Case{main, PanelAttr::TitleBarVisible, 0}}) {
         EXPECT_EQ(setPanelAttr(c.panel, c.attr, c.value), 0);
         int back = -1;

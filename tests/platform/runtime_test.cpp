@@ -31,7 +31,9 @@ constexpr int RT_TIMER = 4;
 struct Seen {
     int panel, control, event;
     bool operator==(const Seen&) const = default;
-    friend std::ostream& operator<<(std::ostream& os, const Seen& s) { return os << "{" << s.panel << ", " << s.control << ", " << s.event << "}"; }
+    friend std::ostream& operator<<(std::ostream& os, const Seen& s) {
+        return os << "{" << s.panel << ", " << s.control << ", " << s.event << "}";
+    }
 };
 std::vector<Seen> seen;
 std::function<void(int panel, int control, int event)> onEvent;
@@ -43,28 +45,49 @@ int recordEvent(int panel, int control, int event, void*, int, int) {
 }
 
 class Runtime : public testsupport::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         seen.clear();
         onEvent = nullptr;
         registerCallback("rtRecord", recordEvent);
-        addPanelDef({RT_PANEL, "Runtime", 300, 200,
+        addPanelDef({RT_PANEL,
+                     "Runtime",
+                     300,
+                     200,
                      {
                          {RT_BUTTON, Kind::CommandButton, "Go", {10, 10, 80, 24}, "rtRecord"},
-                         {.id = RT_TEXT, .kind = Kind::String, .label = "Name", .rect = {10, 60, 120, 22},
-                          .callback = "rtRecord", .maxLength = 8},
-                         {.id = RT_LIST, .kind = Kind::ListBox, .rect = {150, 10, 120, 100}, .callback = "rtRecord",
+                         {.id = RT_TEXT,
+                          .kind = Kind::String,
+                          .label = "Name",
+                          .rect = {10, 60, 120, 22},
+                          .callback = "rtRecord",
+                          .maxLength = 8},
+                         {.id = RT_LIST,
+                          .kind = Kind::ListBox,
+                          .rect = {150, 10, 120, 100},
+                          .callback = "rtRecord",
                           .items = {{"a", 1}, {"b", 2}}},
-                         {.id = RT_TIMER, .kind = Kind::Timer, .callback = "rtRecord", .interval = 0.05,
+                         {.id = RT_TIMER,
+                          .kind = Kind::Timer,
+                          .callback = "rtRecord",
+                          .interval = 0.05,
                           .enabled = false},
                      }});
-        addPanelDef({RT_CHILD, "Child", 120, 80, {{RT_BUTTON, Kind::CommandButton, "Close", {5, 5, 60, 24}, "rtRecord"}}});
+        addPanelDef({RT_CHILD,
+                     "Child",
+                     120,
+                     80,
+                     {{RT_BUTTON, Kind::CommandButton, "Close", {5, 5, 60, 24}, "rtRecord"}}});
     }
 };
 
 TEST_F(Runtime, AnUnregisteredCallbackNameFailsTheLoadAndIsListed) {
-    addPanelDef({RT_UNBOUND, "Unbound", 100, 100, {{RT_BUTTON, Kind::CommandButton, "x", {0, 0, 10, 10}, "rtNotYetBound"}}});
+    addPanelDef({RT_UNBOUND,
+                 "Unbound",
+                 100,
+                 100,
+                 {{RT_BUTTON, Kind::CommandButton, "x", {0, 0, 10, 10}, "rtNotYetBound"}}});
     addMenuBarDef({9004, {{1, "File", {}, {{2, "Open", "rtMenuNotYetBound"}}}}});
 
     EXPECT_LT(loadPanel(0, RT_UNBOUND), 0);
@@ -177,7 +200,8 @@ TEST_F(Runtime, ARealPressThatDiscardsThePanelLeavesTheWidgetToTheLoop) {
     };
     QTest::mouseClick(static_cast<QWidget*>(pt::controlWidget(panel, RT_BUTTON)), Qt::LeftButton);
     EXPECT_FALSE(panelExists(panel));
-    EXPECT_EQ(seen, (std::vector<Seen>{{panel, RT_BUTTON, EVENT_LEFT_CLICK}})) << "no commit from a dead panel";
+    EXPECT_EQ(seen, (std::vector<Seen>{{panel, RT_BUTTON, EVENT_LEFT_CLICK}}))
+        << "no commit from a dead panel";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
 }

@@ -16,15 +16,15 @@ namespace pt = platform::testing;
 namespace {
 
 constexpr int TM_PANEL = 9030;
-constexpr int TM_FAST = 1;  // 10 ms
-constexpr int TM_SLOW = 2;  // 20 ms, off at load
+constexpr int TM_FAST = 1;     // 10 ms
+constexpr int TM_SLOW = 2;     // 20 ms, off at load
 constexpr int WAIT_MS = 3000;  // the most a loaded machine may take for what should come at once
 
 std::map<int, int> ticks;
 std::function<void(int panel, int control)> onTick;
 
 class Timers : public testsupport::AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         ticks.clear();
@@ -35,10 +35,17 @@ protected:
             if (onTick) onTick(panel, control);
             return 0;
         });
-        addPanelDef({TM_PANEL, "Timers", 200, 100,
+        addPanelDef({TM_PANEL,
+                     "Timers",
+                     200,
+                     100,
                      {
                          {.id = TM_FAST, .kind = Kind::Timer, .callback = "tmTick", .interval = 0.01},
-                         {.id = TM_SLOW, .kind = Kind::Timer, .callback = "tmTick", .interval = 0.02, .enabled = false},
+                         {.id = TM_SLOW,
+                          .kind = Kind::Timer,
+                          .callback = "tmTick",
+                          .interval = 0.02,
+                          .enabled = false},
                      }});
         panel = loadPanel(0, TM_PANEL);
         ASSERT_GT(panel, 0);

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::testing::resetRuntime();
         popups.install();

@@ -9,11 +9,16 @@ using platform::testing::DialogRequest;
 
 const char* dialogKindName(DialogKind kind) {
     switch (kind) {
-    case DialogRequest::Message: return "message";
-    case DialogRequest::Confirm: return "confirm";
-    case DialogRequest::Prompt: return "prompt";
-    case DialogRequest::FileSelect: return "file";
-    case DialogRequest::DirSelect: return "directory";
+        case DialogRequest::Message:
+            return "message";
+        case DialogRequest::Confirm:
+            return "confirm";
+        case DialogRequest::Prompt:
+            return "prompt";
+        case DialogRequest::FileSelect:
+            return "file";
+        case DialogRequest::DirSelect:
+            return "directory";
     }
     return "?";
 }

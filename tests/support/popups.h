@@ -19,7 +19,7 @@ namespace testsupport {
 using DialogKind = platform::testing::DialogRequest::Kind;
 
 class PopupScript {
-public:
+  public:
     // Each expectation: the kind of dialog, an optional piece of its text (or title) that must appear,
     // and the answer given.
     PopupScript& expectMessage(std::string textContains = {});
@@ -44,7 +44,7 @@ public:
     std::string lastText() const { return shown_.empty() ? std::string() : shown_.back().text; }
     void clear();
 
-private:
+  private:
     struct Expected {
         DialogKind kind;
         std::string contains;

@@ -26,7 +26,9 @@ int User::doubleClick(int panel, int control) const {
     return STATUS_OK;
 }
 
-int User::rightClick(int panel, int control) const { return fireCtrlEvent(panel, control, EVENT_RIGHT_CLICK); }
+int User::rightClick(int panel, int control) const {
+    return fireCtrlEvent(panel, control, EVENT_RIGHT_CLICK);
+}
 
 int User::rightDoubleClick(int panel, int control) const {
     const int status = rightClick(panel, control);
@@ -102,6 +104,8 @@ int User::typeText(int panel, int control, std::string_view text, bool enter) co
 
 int User::tick(int panel, int timer) const { return platform::testing::tickTimer(panel, timer); }
 
-int User::chooseMenuItem(int menuBar, int item) const { return platform::testing::fireMenuItem(menuBar, item); }
+int User::chooseMenuItem(int menuBar, int item) const {
+    return platform::testing::fireMenuItem(menuBar, item);
+}
 
 }  // namespace testsupport

@@ -7,7 +7,7 @@
 namespace testsupport {
 
 class User {
-public:
+  public:
     // Left click then commit: a press and a release over a button.
     int click(int panel, int control) const;
     int commit(int panel, int control) const;

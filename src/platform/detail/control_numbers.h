@@ -6,8 +6,8 @@ namespace platform::detail {
 
 struct Control;
 
-bool usesDoubleBox(const Control& c);                  // a box showing digits after the point
-double coerceNumber(const Control& c, double value);   // into the range (when bounded), whole for ints
+bool usesDoubleBox(const Control& c);                 // a box showing digits after the point
+double coerceNumber(const Control& c, double value);  // into the range (when bounded), whole for ints
 double numberFromSlider(const Control& c, int position);
 void configureNumeric(Control& c);  // applies range, increment and precision to the widget
 void showNumber(Control& c);        // the stored number on the widget, signals blocked

@@ -15,36 +15,37 @@ struct Control;
 
 // An indicator lamp: a round light in its on or off colour.
 class LedWidget : public QWidget {
-public:
+  public:
     using QWidget::QWidget;
     bool on = false;
     QColor onColour{0, 220, 0};
     QColor offColour{70, 70, 70};
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // A ring of pictures: shows the current item; a click on a live ring moves to the next item.
 class PictureRingWidget : public QFrame {
-public:
+  public:
     explicit PictureRingWidget(QWidget* parent);
     QString shown;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
 // Installed on a control's widget and its inner widgets: raises left and right clicks on press, double
 // clicks per the press/release order users know, and swallows context menus.
 class ControlFilter : public QObject {
-public:
-    ControlFilter(int panel, int control, QObject* parent) : QObject(parent), panel_(panel), control_(control) {}
+  public:
+    ControlFilter(int panel, int control, QObject* parent)
+        : QObject(parent), panel_(panel), control_(control) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool press(Control& c, QWidget* watched, QEvent* event);
     bool release(Control& c, QWidget* watched, QEvent* event);
     int panel_;

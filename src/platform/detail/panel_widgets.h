@@ -18,16 +18,16 @@ namespace platform::detail {
 void layoutPanel(int handle, bool windowResized = false);
 
 class PanelWindow : public QWidget {
-public:
+  public:
     explicit PanelWindow(int handle);
     void setGeometryFromCode(const QRect& rect);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void userMoved();
     int handle_;
     QTimer moveEnd_;  // a user move or resize ends when no further step comes for a moment
@@ -35,15 +35,15 @@ private:
 };
 
 class TitleStrip : public QLabel {
-public:
+  public:
     TitleStrip(int handle, QWidget* frame);
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     int handle_;
     QPoint grab_;
     bool dragging_ = false;

@@ -37,26 +37,26 @@ struct Control {
     Kind kind = Kind::CommandButton;
     const CtrlDef* def = nullptr;  // points into the panel's own copy of its definition
     QPointer<QWidget> widget;
-    QPointer<QLabel> caption;      // label shown above controls that have no text of their own
+    QPointer<QLabel> caption;  // label shown above controls that have no text of their own
     CtrlCallback callback;
     void* callbackData = nullptr;
 
     bool visible = true;
     bool dimmed = false;
     bool indicator = false;
-    double number = 0.0;           // numerics, check boxes, toggles, LEDs: the exact value set
-    std::string text;              // strings, text messages, text boxes: the exact text
-    std::string label;             // button text or caption
-    std::vector<ListItem> items;   // rings, picture rings, list boxes
-    int pictureIndex = -1;         // picture rings: current item (-1 when empty)
-    std::string bitmapSource;      // pictures: the file shown
-    std::map<CtrlAttr, double> numbers;       // attributes read back as set (colours, ranges, ...)
-    std::map<CtrlAttr, std::string> texts;    // tooltip
+    double number = 0.0;                    // numerics, check boxes, toggles, LEDs: the exact value set
+    std::string text;                       // strings, text messages, text boxes: the exact text
+    std::string label;                      // button text or caption
+    std::vector<ListItem> items;            // rings, picture rings, list boxes
+    int pictureIndex = -1;                  // picture rings: current item (-1 when empty)
+    std::string bitmapSource;               // pictures: the file shown
+    std::map<CtrlAttr, double> numbers;     // attributes read back as set (colours, ranges, ...)
+    std::map<CtrlAttr, std::string> texts;  // tooltip
 
-    QPointer<QTimer> timer;        // timer controls
+    QPointer<QTimer> timer;  // timer controls
     double interval = 0.0;
     bool enabled = false;
-    bool ticking = false;          // inside its own tick: further ticks are dropped
+    bool ticking = false;  // inside its own tick: further ticks are dropped
 };
 
 struct Panel {
@@ -64,9 +64,9 @@ struct Panel {
     int resourceId = 0;
     int parent = 0;
     std::shared_ptr<const PanelDef> def;
-    QPointer<QWidget> window;      // top-level window, or the frame of a child panel
-    QPointer<QWidget> content;     // client area: the controls and child panels live here
-    QPointer<QLabel> titleStrip;   // child panels: the strip the user drags
+    QPointer<QWidget> window;     // top-level window, or the frame of a child panel
+    QPointer<QWidget> content;    // client area: the controls and child panels live here
+    QPointer<QLabel> titleStrip;  // child panels: the strip the user drags
     std::map<int, std::unique_ptr<Control>> controls;
     std::vector<int> children;
     int menuBar = 0;
@@ -83,7 +83,7 @@ struct MenuEntry {
     std::string name;
     std::string callbackName;
     MenuCallback callback;
-    int parentId = 0;          // 0: on the bar itself
+    int parentId = 0;  // 0: on the bar itself
     bool dimmed = false;
     bool checked = false;
 };
@@ -107,10 +107,10 @@ struct Runtime {
     std::vector<QPointer<QWidget>> pendingDelete;
     std::vector<int> popupStack;
     int nextHandle = 1;
-    int dispatchDepth = 0;  // callbacks running (nested through dialogs)
-    int qtDelivery = 0;     // inside an event or signal delivered by Qt
-    int directDelivery = 0; // inside an event raised by the test hooks
-    int modalRuns = 0;      // standard dialogs shown so far
+    int dispatchDepth = 0;   // callbacks running (nested through dialogs)
+    int qtDelivery = 0;      // inside an event or signal delivered by Qt
+    int directDelivery = 0;  // inside an event raised by the test hooks
+    int modalRuns = 0;       // standard dialogs shown so far
     bool timersSuspended = false;
     bool quitRequested = false;
     int quitCode = 0;
@@ -148,15 +148,15 @@ void flushPendingDeletes();
 // Controls (controls.cpp).
 QWidget* createControlWidget(Panel& panel, Control& control);
 void applyLook(Control& control);
-void refreshItems(Control& control);        // rebuilds the widget's items from control.items
-int currentIndex(const Control& control);   // -1 when empty
+void refreshItems(Control& control);       // rebuilds the widget's items from control.items
+int currentIndex(const Control& control);  // -1 when empty
 void selectIndex(Control& control, int index);
 
 // Timers (timers.cpp).
 void setupTimer(Control& control);
 void stopTimer(Control& control);
 int setTimerAttr(Control& control, CtrlAttr attr, double value);  // Interval or Enabled
-int tickTimer(int panel, int control);  // one tick through the re-entrancy guard
+int tickTimer(int panel, int control);                            // one tick through the re-entrancy guard
 
 // Menu bars (menus.cpp).
 void discardMenuBar(int handle);
