@@ -17,11 +17,7 @@ namespace {
 // Handles are shared by every graph so that a handle kept from one graph can never hit another's plot.
 int nextPlotHandle = 1;
 
-// Pixel coordinates far off the area are pulled in so that the painter never sees huge numbers; the
-// drawn part of a line keeps its place, only its slope beyond this distance changes.
-constexpr double kPixelLimit = 1.0e6;
-
-double clampPixel(double v) { return std::clamp(v, -kPixelLimit, kPixelLimit); }
+double clampPixel(double v) { return std::clamp(v, -Transform::kPixelLimit, Transform::kPixelLimit); }
 
 // NaN fails both comparisons, so this also rejects it.
 bool finitePoint(double x, double y) {

@@ -2,6 +2,7 @@
 // annotations, plus the geometry that maps data to pixels and the per-column reduction of long traces.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <list>
 #include <string>
@@ -35,8 +36,11 @@ struct Transform {
     double xmin = 0.0, xmax = 1.0, ymin = 0.0, ymax = 1.0;
     int left = 0, top = 0, width = 1, height = 1;
 
-    double px(double x) const { return left + (x - xmin) * xScale(); }
-    double py(double y) const { return top + (ymax - y) * yScale(); }
+    // Pixels far off the area are pulled in so that a painter never sees huge numbers; the drawn part
+    // of a line keeps its place, only its slope beyond this distance changes.
+    static constexpr double kPixelLimit = 1.0e6;
+    double px(double x) const { return std::clamp(left + (x - xmin) * xScale(), -kPixelLimit, kPixelLimit); }
+    double py(double y) const { return std::clamp(top + (ymax - y) * yScale(), -kPixelLimit, kPixelLimit); }
     double dataX(double px) const { return xmin + (px - left) / xScale(); }
     double dataY(double py) const { return ymax - (py - top) / yScale(); }
     double xScale() const { return (width > 1 ? width - 1 : 1) / (xmax - xmin); }

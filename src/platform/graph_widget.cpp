@@ -313,6 +313,10 @@ QString GraphWidget::tickLabel(Axis a, int i) const {
 }
 
 void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
+    if (plot.kind != PlotKind::XY) {  // a shape with a non-finite corner has no place to be drawn
+        for (int i = 0; i < plot.count(); ++i)
+            if (!std::isfinite(plot.xs()[i]) || !std::isfinite(plot.ys()[i])) return;
+    }
     switch (plot.kind) {
         case PlotKind::XY:
             if (!visible(plot.colour)) return;

@@ -286,6 +286,20 @@ TEST_F(Graph, NonFiniteValuesStayOutOfTheScale) {
     getAxisScalingMode(panel, kFree, Axis::LeftY, mode, min, max);
     EXPECT_EQ(std::pair(min, max), std::pair(1.0, 3.0));
     render(kFree);  // draws what it can, and survives the rest
+
+    // Shapes far off a zoomed range, or with no place at all, are no trouble either.
+    setRange(kMap, Axis::X, 0, 1);
+    setRange(kMap, Axis::LeftY, 0, 1);
+    plotLine(panel, kMap, 0.5, 0.5, 1e300, -1e300, kRed);
+    plotLine(panel, kMap, 0.5, 0.5, NAN, 0, kRed);
+    plotOval(panel, kMap, 1e12, 1e12, 1e12 + 1, 1e12 + 1, kRed, kRed);
+    plotPoint(panel, kMap, -1e200, 0.5, kRed);
+    line(kMap, {-1e300, 0.5, 1e300}, {0.5, 0.5, 0.5});
+    setGraphCursor(panel, kMap, 1, 1e250, -1e250);
+    addGraphAnnotation(panel, kMap, -1e250, 1e250, "far", 5, 5);
+    const QImage image = render(kMap);
+    const detail::Transform t = widget(kMap).transform();
+    EXPECT_EQ(image.pixel(std::lround(t.px(0.25)), std::lround(t.py(0.5))) & 0xFFFFFF, uint(kRed));
 }
 
 TEST_F(Graph, CursorGoesOntoAPointByIndexOnlyOnALivePlot) {
