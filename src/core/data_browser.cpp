@@ -364,6 +364,11 @@ int buildBrowser(int mode) {
     if (browser.selectedColumn == 0) browser.selectedColumn = 1;
     const std::string dayPath = levelPath(names, kDriver);
     for (int c = 1; c <= browser.driverCount; ++c) fillColumn(c, dayPath + "\\" + drivers[c - 1]);
+    // A cell kept from a larger table moves to the nearest cell of this one, painted where it lands.
+    int rows = 1;
+    platform::getNumTableRows(panel(), ui::DATA_DRIVERS, rows);
+    browser.selectedColumn = std::clamp(browser.selectedColumn, 1, std::max(browser.driverCount, 1));
+    browser.selectedRow = std::clamp(browser.selectedRow, 1, std::max(rows, 1));
     paintTable();
     placeTable();
 

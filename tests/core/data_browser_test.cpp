@@ -122,8 +122,12 @@ TEST_F(DataBrowser, ChangingARingRebuildsTheLevelsBelowIt) {
     storeTwoYears();
     openBrowser();
     // 2015 holds "tracka": the circuit is kept in its other case, the day moves to its first day.
+    chooseCell(1, 4);
     user.selectRingIndex(panel(), DATA_DAY, 1);
     EXPECT_EQ(columnLabel(1), "DRIVER3");
+    EXPECT_EQ(browser.selectedRow, 1) << "the cell kept from the larger table moves into this one";
+    EXPECT_EQ(cellColour(1, 1), kOrange);
+    EXPECT_EQ(core::selection.dataFilePath, folder("2014\\TRACKA\\13-SEP\\DRIVER3\\13SEPDRIV001.tdf"));
     user.selectRingIndex(panel(), DATA_YR, 1);
     EXPECT_EQ(ringCurrent(DATA_EVNT), "tracka");
     EXPECT_THAT(ringLabels(DATA_DAY), ElementsAre("02-MAY", "03-MAY"));
