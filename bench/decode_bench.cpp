@@ -24,8 +24,10 @@ testsupport::RunOptions largestRunOptions() {
     options.entrySamples.assign(core::kMaxSamples / kLapSamples, kLapSamples);
     options.entrySamples.back() -= 3;  // room for the three empty frames that end the data
     for (int c = 0; c < core::kLoggerChannels; ++c)
-        for (int i = 0; i < 1000; ++i) options.channels[c].push_back(static_cast<std::uint16_t>((i * 37 + c) % 4096));
-    for (int i = 0; i < 1000; ++i) options.rpmSpeed.push_back(static_cast<std::uint16_t>(((i % 130) << 8) | (i % 250)));
+        for (int i = 0; i < 1000; ++i)
+            options.channels[c].push_back(static_cast<std::uint16_t>((i * 37 + c) % 4096));
+    for (int i = 0; i < 1000; ++i)
+        options.rpmSpeed.push_back(static_cast<std::uint16_t>(((i % 130) << 8) | (i % 250)));
     options.channels[12].assign(1, 0x30);
     return options;
 }
@@ -99,7 +101,8 @@ void ReadTdfBytes(benchmark::State& state) {
     platform::makeFolders("c:\\runs");
     const std::string tdf = testsupport::writeRunFiles(largestRunOptions(), "c:\\runs\\LARGEST");
     std::vector<char> bytes(static_cast<std::size_t>(core::kMaxRawWords) * 2);
-    for (auto _ : state) benchmark::DoNotOptimize(platform::readByteImage(tdf, bytes.data(), static_cast<int>(bytes.size())));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::readByteImage(tdf, bytes.data(), static_cast<int>(bytes.size())));
 }
 
 BENCHMARK(ReadRunFiles)->Unit(benchmark::kMillisecond);

@@ -8,10 +8,10 @@
 namespace core {
 
 struct LoggerState {
-    std::string loggerDriver;     // driver name as stored in the logger, at most 11 characters
-    std::string loggerCircuit;    // circuit name as stored in the logger
-    std::string loggerDateText;   // date of the runs, "07-OCT"
-    std::string loggerDateShort;  // the same without the hyphen, "07OCT"
+    std::string loggerDriver;            // driver name as stored in the logger, at most 11 characters
+    std::string loggerCircuit;           // circuit name as stored in the logger
+    std::string loggerDateText;          // date of the runs, "07-OCT"
+    std::string loggerDateShort;         // the same without the hyphen, "07OCT"
     std::array<int, 6> pcDateTime = {};  // hour, minute, second, month, day, year when connected
     int totalRuns = 0;                   // runs recorded in the logger
     int runsToOffload = 0;               // runs still to offload

@@ -146,7 +146,8 @@ inline void readSlot(Slot& slot, int i, double* row, Cursor& cur) {
         const int word = cur.words[cur.pos];
         value = word;
         if (slot.tyre) {
-            if (i == 0 || (cur.pos >= 11 && cur.pos <= 99)) cur.divisor = (word >> 7) == 0 ? kPsiDivisor : kBarDivisor;
+            if (i == 0 || (cur.pos >= 11 && cur.pos <= 99))
+                cur.divisor = (word >> 7) == 0 ? kPsiDivisor : kBarDivisor;
             value = ((word & 63) * 10 + ((word >> 6) & 1) * 5) / cur.divisor;
         }
         ++cur.pos;
@@ -173,12 +174,13 @@ inline void readSlot(Slot& slot, int i, double* row, Cursor& cur) {
 
 }  // namespace
 
-RunError buildDecodeLayout(const std::array<double, kLinEntries>& lin, const std::array<char, kDatHeaderSize>& dat,
-                           DecodeLayout& out) {
+RunError buildDecodeLayout(const std::array<double, kLinEntries>& lin,
+                           const std::array<char, kDatHeaderSize>& dat, DecodeLayout& out) {
     DecodeLayout layout;
     double present = 1;
     for (int row = 2; row <= 17; ++row) {
-        layout.chanPresent[row] = row <= 4 ? truncEntry(lin[24 + row]) : truncEntry(lin[24 + row] / (row - 3));
+        layout.chanPresent[row] =
+            row <= 4 ? truncEntry(lin[24 + row]) : truncEntry(lin[24 + row] / (row - 3));
         present += layout.chanPresent[row];
     }
     layout.presentChannelTotal = present;

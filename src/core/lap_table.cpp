@@ -9,9 +9,9 @@ namespace core {
 
 namespace {
 
-constexpr int kListLines = 33;        // lines of a scrolled lap list
-constexpr int kScrollFrom = 30;       // entries from which the list scrolls
-constexpr int kVideoListLines = 15;   // the same beside the video
+constexpr int kListLines = 33;       // lines of a scrolled lap list
+constexpr int kScrollFrom = 30;      // entries from which the list scrolls
+constexpr int kVideoListLines = 15;  // the same beside the video
 constexpr int kVideoScrollFrom = 14;
 
 int roundMs(double ms) { return static_cast<int>(std::llround(std::max(0.0, ms))); }

@@ -13,10 +13,13 @@ constexpr int kTorque = 14;
 bool inRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 bool fast(const OffloadChannels& r) { return (r.flags & kFlagFastMode) != 0; }
 bool valve(const OffloadChannels& r) { return (r.flags & kFlagValve) != 0; }
-bool inputPresent(const OffloadChannels& r, int k) { return r.inputTypes[k] > 0 && inputsRecorded(r.firmware); }
+bool inputPresent(const OffloadChannels& r, int k) {
+    return r.inputTypes[k] > 0 && inputsRecorded(r.firmware);
+}
 bool extraPresent(const OffloadChannels& r, int k) { return r.extraChannels[k] || r.tyrePressures; }
 bool anyExtra(const OffloadChannels& r) {
-    return r.tyrePressures || std::any_of(r.extraChannels.begin(), r.extraChannels.end(), [](bool b) { return b; });
+    return r.tyrePressures ||
+           std::any_of(r.extraChannels.begin(), r.extraChannels.end(), [](bool b) { return b; });
 }
 // Type of the high (half 0) or low (half 1) temperature of channel 11: 0 none, 1 TH20, 2 EGT, 3 CHT.
 int temperatureType(const OffloadChannels& r, int half) {
@@ -26,18 +29,30 @@ int temperatureType(const OffloadChannels& r, int half) {
 
 const char* inputName(int type) {
     switch (type) {
-    case 0: return "      ";
-    case 1: return "Ped1  ";
-    case 2: return "Ped2  ";
-    case 3: return "Valvp ";
-    case 4: return "Steer ";
-    case 5: return "Ttrl  ";
-    case 6: return "Ttfl  ";
-    case 7: return "Ttfr  ";
-    case 8: return "Ttrr  ";
-    case 14: return "Trq   ";
-    case 15: return "Gyro  ";
-    default: return "Det   ";
+        case 0:
+            return "      ";
+        case 1:
+            return "Ped1  ";
+        case 2:
+            return "Ped2  ";
+        case 3:
+            return "Valvp ";
+        case 4:
+            return "Steer ";
+        case 5:
+            return "Ttrl  ";
+        case 6:
+            return "Ttfl  ";
+        case 7:
+            return "Ttfr  ";
+        case 8:
+            return "Ttrr  ";
+        case 14:
+            return "Trq   ";
+        case 15:
+            return "Gyro  ";
+        default:
+            return "Det   ";
     }
 }
 
@@ -95,7 +110,8 @@ std::string offloadHeader(const OffloadChannels& r) {
     for (int k = 0; k < 4; ++k) h += inputName(inputPresent(r, k) ? r.inputTypes[k] : 0);
     static const char* extras[4] = {"Ttrl2 ", "Ttfl2 ", "Ttfr2 ", "Ttrr2 "};
     static const char* pressures[4] = {"Tpfl  ", "Tpfr  ", "Tprl  ", "Tprr  "};
-    for (int k = 0; k < 4; ++k) h += r.tyrePressures ? pressures[k] : r.extraChannels[k] ? extras[k] : "      ";
+    for (int k = 0; k < 4; ++k)
+        h += r.tyrePressures ? pressures[k] : r.extraChannels[k] ? extras[k] : "      ";
     h += yawLeanFirmware(r.firmware) ? "Yrate  Lean " : "Ax    Ay    ";
     static const char* temperatures[4] = {"      ", "TH20  ", "EGT   ", "CHT   "};
     h += temperatures[temperatureType(r, 0)];

@@ -49,14 +49,16 @@ struct DecodeLayout {
 
 struct Run : DecodeLayout {
     // Raw words and decoded samples (allocated once at start-up; see allocateRuns()).
-    std::vector<std::uint16_t> rawWords;  // kMaxRawWords, zero beyond the data
-    int rawWordCount = 0;                 // words consumed by the last decode
-    long long tdfFileSize = 0;            // bytes of the .tdf read last
-    std::vector<double> sampleMatrix;     // kMaxSamples rows of kSampleColumns, zero beyond sampleCount
-    int sampleCount = 0;                  // rows written by the last decode
+    std::vector<std::uint16_t> rawWords;       // kMaxRawWords, zero beyond the data
+    int rawWordCount = 0;                      // words consumed by the last decode
+    long long tdfFileSize = 0;                 // bytes of the .tdf read last
+    std::vector<double> sampleMatrix;          // kMaxSamples rows of kSampleColumns, zero beyond sampleCount
+    int sampleCount = 0;                       // rows written by the last decode
     double tyrePressureDivisor = kPsiDivisor;  // set by tyre words; kept from one load to the next
 
-    double& sample(int row, int column) { return sampleMatrix[static_cast<std::size_t>(row) * kSampleColumns + column]; }
+    double& sample(int row, int column) {
+        return sampleMatrix[static_cast<std::size_t>(row) * kSampleColumns + column];
+    }
     double sample(int row, int column) const {
         return sampleMatrix[static_cast<std::size_t>(row) * kSampleColumns + column];
     }
@@ -75,8 +77,8 @@ struct Run : DecodeLayout {
     std::array<int, kMaxLaps> lapBound = {};
     std::array<LapTime, kMaxLaps> lapTime = {};
     int lapCount = 0;
-    int bestLap = 0;             // entry with the shortest timed lap (out and in laps excluded), 0 when none
-    int bestLapTime = 500000;    // its time in ms; laps of 500 s or more never count
+    int bestLap = 0;           // entry with the shortest timed lap (out and in laps excluded), 0 when none
+    int bestLapTime = 500000;  // its time in ms; laps of 500 s or more never count
 };
 
 extern Run run1;

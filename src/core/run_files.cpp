@@ -38,7 +38,8 @@ RunError parseWordText(const std::string& text, std::vector<std::uint16_t>& word
 
 RunError readWordText(std::string_view path, long long size, Run& run) {
     std::string text(static_cast<std::size_t>(size), '\0');
-    if (platform::readByteImage(path, text.data(), static_cast<int>(size)) != size) return RunError::MissingFile;
+    if (platform::readByteImage(path, text.data(), static_cast<int>(size)) != size)
+        return RunError::MissingFile;
     std::vector<std::uint16_t> words;
     if (const RunError error = parseWordText(text, words); error != RunError::None) return error;
     std::fill(run.rawWords.begin(), run.rawWords.end(), 0);

@@ -28,7 +28,8 @@ std::string runBasePath(const std::string& folder, const std::string& driverPart
 // The run number from the logger's counters, or the first free TEST number; 0 when there is none.
 int runNumber(int lapMarkCount, const std::string& folder, const std::string& driverPart) {
     if (lapMarkCount != 0) {
-        const int n = logger.runsToOffload >= 1 ? logger.totalRuns - logger.runsToOffload + 1 : logger.totalRuns;
+        const int n =
+            logger.runsToOffload >= 1 ? logger.totalRuns - logger.runsToOffload + 1 : logger.totalRuns;
         return n >= 1 && n <= kMaxRunNumber ? n : 0;
     }
     for (int n = 1; n <= kMaxTestRuns; ++n)
@@ -55,8 +56,9 @@ bool makeRunFilePaths(int lapMarkCount) {
     const std::string driverPart = driver.substr(0, kDriverPartLength);
 
     std::string folder = runStoreRoot();
-    const std::string levels[] = {platform::format("%i", logger.pcDateTime[5]), safeFolderName(logger.loggerCircuit),
-                                  safeFolderName(logger.loggerDateText), driver};
+    const std::string levels[] = {platform::format("%i", logger.pcDateTime[5]),
+                                  safeFolderName(logger.loggerCircuit), safeFolderName(logger.loggerDateText),
+                                  driver};
     platform::makeFolders(folder);
     for (const std::string& level : levels) {
         folder = platform::joinPath(folder, level);
@@ -75,7 +77,8 @@ bool makeRunFilePaths(int lapMarkCount) {
     runStore.offloadDirPath = folder;
     const std::string base = runBasePath(folder, driverPart, number);
     for (int kind = 0; kind < kRunFileKinds; ++kind)
-        if (kind != kRunGps || isGpsFirmware(logger.deviceFirmware)) runStore.runFilePaths[kind] = base + kExtensions[kind];
+        if (kind != kRunGps || isGpsFirmware(logger.deviceFirmware))
+            runStore.runFilePaths[kind] = base + kExtensions[kind];
     return true;
 }
 

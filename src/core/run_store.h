@@ -14,8 +14,8 @@ constexpr int kMaxRunNumber = 999;
 constexpr int kDriverPartLength = 4;
 
 struct RunStorePaths {
-    std::string runDriverShort;  // first four characters of the driver folder name
-    std::string offloadDirPath;  // the folder of the run's files
+    std::string runDriverShort;                           // first four characters of the driver folder name
+    std::string offloadDirPath;                           // the folder of the run's files
     std::array<std::string, kRunFileKinds> runFilePaths;  // .dat, .lin, .rsi, .tdf, .gps
 };
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 TEST(ChannelNames, LegacyTyreNamesAreRenamedFromTraceFourOn) {
     struct Case {
         int trace;
@@ -11,9 +9,9 @@ TEST(ChannelNames, LegacyTyreNamesAreRenamedFromTraceFourOn) {
         const char* shown;
     };
     const Case cases[] = {
-        {7, "Tfsx ", "Ttfl "},  {8, "TFSX ", "Ttfl "},  {9, "Trdx", "Trdx"},    {10, "Trdx ", "Ttrr "},
-        {11, "Trdx ", "Ttrr "}, {3, "Trdx ", "Trdx "},  {16, "Trsx2", "Ttrl2"}, {12, "Tfdx2", "Ttfr2"},
-        {13, "Tfdx ", "Ttfr "}, {4, "Trsx ", "Ttrl "},  {5, "Trdx2", "Ttrr2"},  {6, "Tfsx2", "Ttfl2"},
+        {7, "Tfsx ", "Ttfl "},  {8, "TFSX ", "Ttfl "}, {9, "Trdx", "Trdx"},    {10, "Trdx ", "Ttrr "},
+        {11, "Trdx ", "Ttrr "}, {3, "Trdx ", "Trdx "}, {16, "Trsx2", "Ttrl2"}, {12, "Tfdx2", "Ttfr2"},
+        {13, "Tfdx ", "Ttfr "}, {4, "Trsx ", "Ttrl "}, {5, "Trdx2", "Ttrr2"},  {6, "Tfsx2", "Ttfl2"},
     };
     core::Run run;
     for (const Case& c : cases) run.chanName[c.trace] = c.name;

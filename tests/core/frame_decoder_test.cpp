@@ -8,7 +8,6 @@
 
 #include "support/run_builder.h"
 
-
 using testsupport::RunOptions;
 
 namespace {
@@ -55,10 +54,11 @@ TEST(FrameDecoder, OffloadLayoutGivesSlotsRatesAndPresence) {
     options.inputTypes = {1, 4, 0, 14};
     const core::Run& run = decode(options);
     EXPECT_EQ(run.baseRate, 50);
-    const std::vector<int> slots(run.decodeSlotChannel.begin(), run.decodeSlotChannel.begin() + run.decodeSlotCount);
+    const std::vector<int> slots(run.decodeSlotChannel.begin(),
+                                 run.decodeSlotChannel.begin() + run.decodeSlotCount);
     EXPECT_EQ(slots, (std::vector<int>{0, 1, 2, 4, 9, 10, 11, 12}));
-    EXPECT_EQ(run.decodeRate[3 + 1], 10);   // an input at 10 Hz
-    EXPECT_EQ(run.decodeRate[3 + 4], 50);   // torque in fast mode without extra channels
+    EXPECT_EQ(run.decodeRate[3 + 1], 10);  // an input at 10 Hz
+    EXPECT_EQ(run.decodeRate[3 + 4], 50);  // torque in fast mode without extra channels
     EXPECT_EQ(run.decodeRate[3 + 9], 50);
     EXPECT_EQ(run.decodeRate[14], 10);
     for (int row : {2, 3, 4, 5, 6, 8, 13, 17}) EXPECT_EQ(run.chanPresent[row], 1) << row;
@@ -73,7 +73,7 @@ TEST(FrameDecoder, SlotListEndsByTheTemperatureAndStatusEntries) {
         std::vector<int> tail;
     };
     const Case cases[] = {
-        {12, 13, 14, {11, 12}}, {0, 13, 0, {11, 12}}, {0, 0, 0, {12}},
+        {12, 13, 14, {11, 12}}, {0, 13, 0, {11, 12}},  {0, 0, 0, {12}},
         {12, 13, 0, {11}},      {12, 0, 14, {11, 12}}, {-1, 13, 14, {}},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,8 @@ TEST(FrameDecoder, AllTenHertzTakesEveryWordAndRedrawsTheSpeed) {
     options.channels[1] = ramp(30, 100, 7);
     options.channels[9] = ramp(30, 2000, -3);
     // Speed 10, 90, 10, 90 ...; rpm 3000.
-    for (int i = 0; i < 30; ++i) options.rpmSpeed.push_back(static_cast<std::uint16_t>((30 << 8) | (i % 2 ? 90 : 10)));
+    for (int i = 0; i < 30; ++i)
+        options.rpmSpeed.push_back(static_cast<std::uint16_t>((30 << 8) | (i % 2 ? 90 : 10)));
     const core::Run& run = decode(options);
 
     EXPECT_EQ(run.sampleCount, 33);
@@ -125,7 +126,8 @@ TEST(FrameDecoder, SlowChannelInFastRunIsFilledOnTheLine) {
     options.flags = kFast;
     options.entrySamples = {23};
     options.channels[1].assign(23, 0);
-    for (int i = 0; i < 23; i += 5) options.channels[1][i] = static_cast<std::uint16_t>(1000 + 50 * i);  // due rows
+    for (int i = 0; i < 23; i += 5)
+        options.channels[1][i] = static_cast<std::uint16_t>(1000 + 50 * i);  // due rows
     const core::Run& run = decode(options);
 
     EXPECT_EQ(run.decodeRate[3 + 1], 10);

@@ -6,7 +6,6 @@
 
 using core::LapListContext;
 
-
 namespace {
 
 core::Run& lapRun() {
@@ -53,7 +52,9 @@ TEST(LapTable, EntriesFromTheLapClock) {
         {"no restart: one entry, a period short", {0, 100, 200, 300, 400}, {0, 4}, {300}},
         {"single zero is a lap mark", {0, 100, 200, 0, 100, 200, 300}, {0, 3, 6}, {200, 200}},
         {"double zero ends the data", {0, 100, 200, 0, 0, 100, 200}, {0, 2}, {100}},
-        {"two restarts: four entries", {0, 100, 0, 100, 200, 0, 100, 0, 100, 200, 300}, {0, 2, 5, 7, 10},
+        {"two restarts: four entries",
+         {0, 100, 0, 100, 200, 0, 100, 0, 100, 200, 300},
+         {0, 2, 5, 7, 10},
          {100, 200, 100, 200}},
     };
     for (const Case& c : cases) {
@@ -70,12 +71,13 @@ TEST(LapTable, EntriesFromTheLapClock) {
 TEST(LapTable, ListTextsAndTrailingRows) {
     std::vector<double> clock;
     appendEntry(clock, 5);
-    appendEntry(clock, 601);   // 60.000 s
-    appendEntry(clock, 600);   // 59.900 s
+    appendEntry(clock, 601);  // 60.000 s
+    appendEntry(clock, 600);  // 59.900 s
     appendEntry(clock, 3);
     core::Run& run = runWithClock(clock);
     ASSERT_EQ(core::findLaps(run), core::RunError::None);
-    const std::vector<std::string> entries = {"-Out- 0:00:400", " -01-  1:00:000", " -02-  0:59:900", " -In-   0:00:100"};
+    const std::vector<std::string> entries = {"-Out- 0:00:400", " -01-  1:00:000", " -02-  0:59:900",
+                                              " -In-   0:00:100"};
 
     struct Case {
         const char* what;
@@ -85,8 +87,14 @@ TEST(LapTable, ListTextsAndTrailingRows) {
     };
     const Case cases[] = {
         {"single run", {false, 0, 0, true}, {"", "SPLIT LAPS", "MAX-AVG-MIN"}, false},
-        {"run 1 picked again", {false, 1, 1, true}, {"", "SPLIT LAPS", "MAX-AVG-MIN", "DATA FILE", " "}, true},
-        {"compare in Italian", {false, 0, 1, false}, {"", "SPLIT LAPS", "MAX-AVG-MIN", "FILE DATI", " "}, false},
+        {"run 1 picked again",
+         {false, 1, 1, true},
+         {"", "SPLIT LAPS", "MAX-AVG-MIN", "DATA FILE", " "},
+         true},
+        {"compare in Italian",
+         {false, 0, 1, false},
+         {"", "SPLIT LAPS", "MAX-AVG-MIN", "FILE DATI", " "},
+         false},
         {"second run", {true, 0, 1, true}, {" ", "SPLIT LAPS", "MAX-AVG-MIN", "DATA FILE"}, false},
     };
     for (const Case& c : cases) {
@@ -197,7 +205,7 @@ TEST(LapTable, ListSizes) {
         int lines, scrollBar;
     };
     const Case cases[] = {
-        {2, 0, 0, 2, 0},  {3, 0, 0, 6, 0},  {29, 0, 0, 32, 0}, {30, 0, 0, 33, 2},
+        {2, 0, 0, 2, 0},   {3, 0, 0, 6, 0},   {29, 0, 0, 32, 0}, {30, 0, 0, 33, 2},
         {29, 1, 0, 33, 0}, {13, 0, 5, 16, 0}, {14, 0, 5, 15, 2},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,6 @@
 #include "support/drives.h"
 #include "support/run_builder.h"
 
-
 using core::RunError;
 using testsupport::RunOptions;
 
@@ -21,7 +20,7 @@ namespace {
 const std::string kBase = "c:\\runs\\07OCTDRIV012";
 
 class RunFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::makeFolders("c:\\runs");
         core::allocateRuns();
@@ -30,8 +29,9 @@ protected:
     core::Run& loaded() {
         RunOptions options;
         options.entrySamples = {12, 30, 9};
-        EXPECT_EQ(core::readRun(testsupport::writeRunFiles(options, "c:\\runs\\LOADED"), "", false, core::run1),
-                  RunError::None);
+        EXPECT_EQ(
+            core::readRun(testsupport::writeRunFiles(options, "c:\\runs\\LOADED"), "", false, core::run1),
+            RunError::None);
         return core::run1;
     }
     testsupport::TempDrives drives;
@@ -40,9 +40,15 @@ protected:
 // The parts of a run a refused load must not change.
 struct Snapshot {
     explicit Snapshot(const core::Run& run)
-        : words(run.rawWords.begin(), run.rawWords.begin() + 400), sample(run.sample(5, 0)),
-          lapCount(run.lapCount), baseRate(run.baseRate), linTable(run.linTable), datHeader(run.datHeader),
-          gpsCount(run.gpsCount), tdfFileSize(run.tdfFileSize), name(run.chanName[1]) {}
+        : words(run.rawWords.begin(), run.rawWords.begin() + 400),
+          sample(run.sample(5, 0)),
+          lapCount(run.lapCount),
+          baseRate(run.baseRate),
+          linTable(run.linTable),
+          datHeader(run.datHeader),
+          gpsCount(run.gpsCount),
+          tdfFileSize(run.tdfFileSize),
+          name(run.chanName[1]) {}
     bool operator==(const Snapshot&) const = default;
     std::vector<std::uint16_t> words;
     double sample;
@@ -160,12 +166,26 @@ TEST_F(RunFiles, BadFilesAreRefusedAndLeaveTheLoadedRun) {
         {"lin short", [&] { writeText(kBase + "X.lin", "1\t1\t12.94\n"); }, RunError::BadChannelTable},
         {"lin presence outside the channels", [&] { badLin(29, 40); }, RunError::BadChannelTable},
         {"lin rate 0", [&] { badLin(146, 0); }, RunError::BadChannelTable},
-        {"gps count above its size", [&] { gpsValues({13, 0, 45, 9, 1, 1, 1}); }, RunError::BadGpsCount},
-        {"gps count not a number", [&] { gpsValues({std::nan(""), 0, 45, 9, 1, 1, 1}); }, RunError::BadGpsCount},
+        {"gps count above its size",
+         [&] {
+             gpsValues({13, 0, 45, 9, 1, 1, 1});
+         },
+         RunError::BadGpsCount},
+        {"gps count not a number",
+         [&] {
+             gpsValues({std::nan(""), 0, 45, 9, 1, 1, 1});
+         },
+         RunError::BadGpsCount},
         {"gps count infinite", [&] { gpsValues({INFINITY}); }, RunError::BadGpsCount},
-        {"gps count of half a fix", [&] { gpsValues({4, 0, 45, 9}); }, RunError::BadGpsCount},
-        {"gps cut inside a value", [&] { writeText(kBase + "X.gps", std::string(12, '\0')); }, RunError::BadGpsCount},
-        {"clock never starts", [&] { writeText(kBase + "X.tdf", std::string(40, '\0')); }, RunError::ClockNeverStarts},
+        {"gps count of half a fix",
+         [&] {
+             gpsValues({4, 0, 45, 9});
+         },
+         RunError::BadGpsCount},
+        {"gps cut inside a value", [&] { writeText(kBase + "X.gps", std::string(12, '\0')); },
+         RunError::BadGpsCount},
+        {"clock never starts", [&] { writeText(kBase + "X.tdf", std::string(40, '\0')); },
+         RunError::ClockNeverStarts},
     };
     for (const Case& c : cases) {
         const std::string tdf = copyRun(kBase + "X");
@@ -195,8 +215,10 @@ TEST_F(RunFiles, EachRunKeepsItsOwnLayout) {
     for (int ch = 5; ch <= 8; ++ch) fast.channels[ch] = {0x99};  // bar
     RunOptions slow;
     slow.channels[1] = {5};
-    ASSERT_EQ(core::readRun(testsupport::writeRunFiles(slow, "c:\\runs\\SLOW"), "", false, core::run1), RunError::None);
-    ASSERT_EQ(core::readRun(testsupport::writeRunFiles(fast, "c:\\runs\\FAST"), "", false, core::run2), RunError::None);
+    ASSERT_EQ(core::readRun(testsupport::writeRunFiles(slow, "c:\\runs\\SLOW"), "", false, core::run1),
+              RunError::None);
+    ASSERT_EQ(core::readRun(testsupport::writeRunFiles(fast, "c:\\runs\\FAST"), "", false, core::run2),
+              RunError::None);
     const int words = core::run1.rawWordCount;
     // Decoding run 1 again after run 2 was loaded uses run 1's own slots, rates and unit.
     ASSERT_EQ(core::decodeRunWords(core::run1), RunError::None);

@@ -13,7 +13,7 @@ using core::runStore;
 namespace {
 
 class RunStore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         logger = {};
         logger.loggerDriver = "DRIVER1";
@@ -36,7 +36,8 @@ TEST_F(RunStore, RunNumberFromTheLoggerCounters) {
         int total, toOffload;
         const char* tdf;
     };
-    for (const Case& c : {Case{10, 3, "07OCTDRIV008.tdf"}, Case{10, 0, "07OCTDRIV010.tdf"}, Case{10, 1, "07OCTDRIV010.tdf"}}) {
+    for (const Case& c : {Case{10, 3, "07OCTDRIV008.tdf"}, Case{10, 0, "07OCTDRIV010.tdf"},
+                          Case{10, 1, "07OCTDRIV010.tdf"}}) {
         logger.totalRuns = c.total;
         logger.runsToOffload = c.toOffload;
         ASSERT_TRUE(core::makeRunFilePaths(2));
@@ -97,9 +98,9 @@ TEST_F(RunStore, LoggerNamesNeverLeaveTheirFolder) {
         const char* folder;
     };
     const Case cases[] = {
-        {"..", "UNKNOWN"},      {".", "UNKNOWN"},         {"", "UNKNOWN"},       {"  ", "UNKNOWN"},
-        {"..\\..\\x", ".._.._x"}, {"a/b:c*d?", "a_b_c_d_"}, {"<x>|\"y\"", "_x___y_"}, {" Rossi. ", "Rossi"},
-        {"tab\there", "tab_here"},
+        {"..", "UNKNOWN"},        {".", "UNKNOWN"},         {"", "UNKNOWN"},
+        {"  ", "UNKNOWN"},        {"..\\..\\x", ".._.._x"}, {"a/b:c*d?", "a_b_c_d_"},
+        {"<x>|\"y\"", "_x___y_"}, {" Rossi. ", "Rossi"},    {"tab\there", "tab_here"},
     };
     for (const Case& c : cases) EXPECT_EQ(core::safeFolderName(c.name), c.folder) << c.name;
 

@@ -123,13 +123,14 @@ std::string writeRunFiles(const RunOptions& o, const std::string& basePath) {
 
 std::string writeStoredRun(const RunOptions& o, int year, const std::string& circuit, const std::string& day,
                            int number, bool test) {
-    std::string folder = core::runStoreRoot() + platform::format("\\%i\\", year) + circuit + "\\" + day + "\\" + o.driver;
+    std::string folder =
+        core::runStoreRoot() + platform::format("\\%i\\", year) + circuit + "\\" + day + "\\" + o.driver;
     if (test) folder += "\\TEST";
     platform::makeFolders(folder);
     std::string prefix = day;
     prefix.erase(std::remove(prefix.begin(), prefix.end(), '-'), prefix.end());
-    return writeRunFiles(o, platform::format("%s\\%s%s%03i", folder.c_str(), prefix.c_str(), o.driver.substr(0, 4).c_str(),
-                                             number));
+    return writeRunFiles(o, platform::format("%s\\%s%s%03i", folder.c_str(), prefix.c_str(),
+                                             o.driver.substr(0, 4).c_str(), number));
 }
 
 }  // namespace testsupport

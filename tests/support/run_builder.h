@@ -27,8 +27,8 @@ struct RunOptions {
     std::vector<int> entrySamples = {20, 40, 38, 15};
     // Words by sample (at the base rate, counted over the whole run); a sample past an array's end
     // repeats its last word (0 for an empty array). A channel is written only at the samples it is due.
-    std::vector<std::uint16_t> rpmSpeed;                        // high byte rpm / 100, low byte km/h
-    std::array<std::vector<std::uint16_t>, 13> channels;        // logger channels 0-12
+    std::vector<std::uint16_t> rpmSpeed;                  // high byte rpm / 100, low byte km/h
+    std::array<std::vector<std::uint16_t>, 13> channels;  // logger channels 0-12
     std::vector<double> gpsFixes;  // 6 values a fix: lap, latitude, longitude, speed, heading, further
     bool carriesGps = true;        // a .gps is written for loggers with GPS
 
@@ -56,8 +56,8 @@ std::string writeRunFiles(const RunOptions& options, const std::string& basePath
 // Writes the run into the run store on drive c: as the offload names it: year\circuit\day\driver
 // (\TEST when `test`), base name date prefix + first four characters of the driver + number.
 // `day` is "07-OCT". Returns the .tdf path.
-std::string writeStoredRun(const RunOptions& options, int year, const std::string& circuit, const std::string& day,
-                           int number, bool test = false);
+std::string writeStoredRun(const RunOptions& options, int year, const std::string& circuit,
+                           const std::string& day, int number, bool test = false);
 
 // Lap clock of one entry in ms: its last time word x 10.
 int entryClockMs(const RunOptions& options, int entry);
