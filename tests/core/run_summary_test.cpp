@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -193,6 +195,16 @@ TEST_F(RunSummaryEditing, EachEditorStoresItsFieldAndSaysSo) {
     EXPECT_EQ(runSummary.texts.bestLapText, "1:00:999");
     EXPECT_EQ(runSummary.texts.bestLapRead, 4);
     EXPECT_EQ(fileImage(other_), run2) << "another run's summary is never touched";
+}
+
+TEST_F(RunSummaryEditing, ARealDoubleClickOnAFieldOpensItsEditor) {
+    openBrowser();
+    auto* field = static_cast<QWidget*>(platform::testing::controlWidget(panel(), DATA_TEXTMSG3));
+    ASSERT_NE(field, nullptr);
+    popups.cancelPrompt("Enter New Value");
+    QTest::mouseDClick(field, Qt::LeftButton);
+    EXPECT_TRUE(popups.allUsed());
+    EXPECT_TRUE(visible(DATA_SAVECOMMENT));
 }
 
 TEST_F(RunSummaryEditing, TheBestLapEditorStopsWhereItsAnswersSay) {
