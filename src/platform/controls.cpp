@@ -1,6 +1,8 @@
 // Control widgets: one fitting Qt widget per kind, the user's actions on it turned into the program's
 // events. Values set from code go through setters that block the widgets' signals, so only the user
 // (or a timer) ever raises an event.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDial>
@@ -253,6 +255,8 @@ void installFilter(Control& c) {
     c.widget->installEventFilter(filter);
     for (QWidget* inner : c.widget->findChildren<QWidget*>())
         if (!qobject_cast<QScrollBar*>(inner)) inner->installEventFilter(filter);
+    if (auto* ring = qobject_cast<QComboBox*>(c.widget.data()))
+        ring->view()->viewport()->installEventFilter(filter);
 }
 
 }  // namespace
@@ -453,6 +457,13 @@ bool ControlFilter::press(Control& c, QWidget* watched, QEvent* event) {
     const int panel = panel_, id = control_;
     auto* list = qobject_cast<QListWidget*>(c.widget.data());
     const bool onListItems = list && watched == list->viewport();
+    if (auto* ring = qobject_cast<QComboBox*>(c.widget.data())) {
+        if (watched == ring->view()->viewport()) return ringListPress(*ring, *mouse);
+        if (left) {
+            ringPressTime_ = mouse->timestamp();
+            ringPressAt_ = mouse->globalPosition();
+        }
+    }
 
     if (event->type() == QEvent::MouseButtonDblClick) {
         // The second press of a double click gives only the double click; its release gives no commit.
@@ -486,13 +497,28 @@ bool ControlFilter::press(Control& c, QWidget* watched, QEvent* event) {
     return lockedIndicator(*still) || still->kind == Kind::PictureRing;
 }
 
+// The first press on a live ring opened its list over it, so the second press of a double click lands on
+// the list: it closes the list and gives the double click instead of a choice.
+bool ControlFilter::ringListPress(QComboBox& ring, const QMouseEvent& mouse) {
+    const bool quick =
+        mouse.button() == Qt::LeftButton &&
+        mouse.timestamp() - ringPressTime_ <= quint64(QApplication::doubleClickInterval()) &&
+        (mouse.globalPosition() - ringPressAt_).manhattanLength() <= QApplication::startDragDistance();
+    if (!quick) return false;
+    ring.hidePopup();
+    afterDouble_ = true;
+    userEvents(panel_, control_, {EVENT_LEFT_DOUBLE_CLICK});
+    return true;
+}
+
 bool ControlFilter::release(Control& c, QWidget* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return mouse->button() == Qt::RightButton;
     const int panel = panel_, id = control_;
     if (afterDouble_) {
         afterDouble_ = false;
-        return c.kind == Kind::ListBox || c.kind == Kind::PictureRing || lockedIndicator(c);
+        return c.kind == Kind::ListBox || c.kind == Kind::PictureRing || c.kind == Kind::Ring ||
+               lockedIndicator(c);
     }
     auto* list = qobject_cast<QListWidget*>(c.widget.data());
     if (list && watched == list->viewport()) {

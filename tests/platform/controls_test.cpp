@@ -2,12 +2,14 @@
 // position, and real mouse clicks on the widgets raise the events users expect.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -391,6 +393,28 @@ TEST_F(Controls, UserChangesOfValueControlsRaiseTheirEvents) {
     getCtrlVal(panel, CT_GAIN, d);
     EXPECT_NEAR(d, 1.01, 1e-9) << "one step of the increment from the minimum";
     EXPECT_EQ(seen, (std::vector<Seen>{{CT_GAIN, EVENT_VAL_CHANGED}, {CT_GAIN, EVENT_COMMIT}}));
+}
+
+TEST_F(Controls, ADoubleClickOnALiveRingIsADoubleClickNotAChoice) {
+    show();
+    auto* ring = static_cast<QComboBox*>(widget(CT_RING));
+    QWidget* list = ring->view()->viewport();
+    const QPoint global = ring->mapToGlobal(ring->rect().center());
+    // The user's own timing (the test hooks of the toolkit space their clicks apart): press, release,
+    // press again within the double-click interval.
+    auto send = [&](QWidget* to, QEvent::Type type, quint64 time) {
+        QMouseEvent event(type, to->mapFromGlobal(global), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(to, &event);
+    };
+    send(ring, QEvent::MouseButtonPress, 1000);  // opens the list over the ring
+    ASSERT_TRUE(list->isVisible());
+    send(list, QEvent::MouseButtonRelease, 1080);
+    send(list, QEvent::MouseButtonPress, 1200);
+    send(list, QEvent::MouseButtonRelease, 1280);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(seen, (std::vector<Seen>{{CT_RING, EVENT_LEFT_CLICK}, {CT_RING, EVENT_LEFT_DOUBLE_CLICK}}));
 }
 
 TEST_F(Controls, IndicatorsKeepTheirValueAgainstTheUser) {

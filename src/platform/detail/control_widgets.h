@@ -6,8 +6,12 @@
 #include <QEvent>
 #include <QFrame>
 #include <QObject>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
+
+class QComboBox;
+class QMouseEvent;
 
 namespace platform::detail {
 
@@ -48,10 +52,13 @@ class ControlFilter : public QObject {
   private:
     bool press(Control& c, QWidget* watched, QEvent* event);
     bool release(Control& c, QWidget* watched, QEvent* event);
+    bool ringListPress(QComboBox& ring, const QMouseEvent& mouse);
     int panel_;
     int control_;
     bool pressOnItem_ = false;
     bool afterDouble_ = false;
+    quint64 ringPressTime_ = 0;  // the last left press on a ring, to tell a double click on its list
+    QPointF ringPressAt_;
 };
 
 }  // namespace platform::detail
