@@ -45,7 +45,7 @@ void plotLap(GraphWidget& g) {
         Plot p;
         p.colour = traceColour(t);
         p.plotStyle = t == 3 ? platform::PlotStyle::FatLine : platform::PlotStyle::ThinLine;
-        p.setPoints(lap().x.data(), lap().y[t].data(), kPoints);
+        g.model().setTracePoints(p, lap().x.data(), lap().y[t].data(), kPoints);  // as plotXY does
         g.addPlot(std::move(p));
     }
 }

@@ -87,13 +87,16 @@ int withAnnotation(int panel, int graph, int id, auto f) {
 int plotXY(int panel, int graph, const double* x, const double* y, int n, PlotStyle plotStyle,
            LineStyle lineStyle, int colour) {
     if (!validPoints(x, y, n, 1) || !validColours(colour)) return 0;
-    Plot p;
-    p.kind = PlotKind::XY;
-    p.plotStyle = plotStyle;
-    p.lineStyle = lineStyle;
-    p.colour = colour;
-    p.setPoints(x, y, static_cast<std::size_t>(n));
-    return addPlot(panel, graph, std::move(p));
+    const int handle = withGraph(panel, graph, [&](GraphWidget& g) {
+        Plot p;
+        p.kind = PlotKind::XY;
+        p.plotStyle = plotStyle;
+        p.lineStyle = lineStyle;
+        p.colour = colour;
+        g.model().setTracePoints(p, x, y, static_cast<std::size_t>(n));
+        return g.addPlot(std::move(p));
+    });
+    return handle > 0 ? handle : 0;
 }
 
 int plotLine(int panel, int graph, double x1, double y1, double x2, double y2, int colour) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -13,6 +14,9 @@
 namespace platform::detail {
 
 namespace {
+
+// Traces at least this long may share their X values with the previous trace.
+constexpr std::size_t kSharedTracePoints = 64;
 
 // Handles are shared by every graph so that a handle kept from one graph can never hit another's plot.
 int nextPlotHandle = 1;
@@ -236,6 +240,21 @@ void Plot::setPoints(const double* x, const double* y, std::size_t n) {
     points_.insert(points_.end(), x, x + n);
     points_.insert(points_.end(), y, y + n);
     count_ = n;
+    sharedX_.reset();
+}
+
+void Plot::setPoints(std::shared_ptr<const std::vector<double>> x, const double* y) {
+    count_ = x->size();
+    points_.assign(y, y + count_);
+    sharedX_ = std::move(x);
+}
+
+void GraphModel::setTracePoints(Plot& plot, const double* x, const double* y, std::size_t n) {
+    if (n < kSharedTracePoints) return plot.setPoints(x, y, n);
+    if (!lastTraceX_ || lastTraceX_->size() != n ||
+        std::memcmp(lastTraceX_->data(), x, n * sizeof(double)) != 0)
+        lastTraceX_ = std::make_shared<const std::vector<double>>(x, x + n);
+    plot.setPoints(lastTraceX_, y);
 }
 
 GraphModel::GraphModel(int cursorCount, bool snapCursors) {
@@ -267,6 +286,7 @@ bool GraphModel::deletePlot(int handle) {
         plots_.clear();
         byHandle_.clear();
         traceHandles_.clear();
+        lastTraceX_.reset();
         bounds_ = {};
         boundsValid_ = true;
         return any;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,13 +71,17 @@ struct Plot {
     // anchor of a point or text. One block holds the X values then the Y values, so that a plot of
     // a few points costs one allocation (maps draw them by the hundred thousand).
     void setPoints(const double* x, const double* y, std::size_t n);
-    const double* xs() const { return points_.data(); }
-    const double* ys() const { return points_.data() + count_; }
+    // The same for a long trace whose X values may be shared with other traces (see
+    // GraphModel::setTracePoints); the block then holds the Y values only.
+    void setPoints(std::shared_ptr<const std::vector<double>> x, const double* y);
+    const double* xs() const { return sharedX_ ? sharedX_->data() : points_.data(); }
+    const double* ys() const { return sharedX_ ? points_.data() : points_.data() + count_; }
     int count() const { return static_cast<int>(count_); }
     bool isTrace() const { return kind == PlotKind::XY && count() > 1; }
 
   private:
     std::vector<double> points_;
+    std::shared_ptr<const std::vector<double>> sharedX_;
     std::size_t count_ = 0;
 };
 
@@ -133,7 +138,10 @@ class GraphModel {
     explicit GraphModel(int cursorCount = 0, bool snapCursors = false);
 
     // Plots. Handles come from one counter shared by every graph of the process.
-    int addPlot(Plot plot);       // the plot's points must be set; returns the new handle
+    int addPlot(Plot plot);  // the plot's points must be set; returns the new handle
+    // Sets an XY plot's points. The traces of a lap all run over the same X values, so a long X array
+    // equal to the previous trace's is shared instead of copied again.
+    void setTracePoints(Plot& plot, const double* x, const double* y, std::size_t n);
     bool deletePlot(int handle);  // -1: all; false when nothing was removed
     Plot* findPlot(int handle);
     const std::list<Plot>& plots() const { return plots_; }
@@ -162,6 +170,7 @@ class GraphModel {
   private:
     std::list<Plot> plots_;
     std::unordered_map<int, std::list<Plot>::iterator> byHandle_;
+    std::shared_ptr<const std::vector<double>> lastTraceX_;
     std::vector<int> traceHandles_;  // multi-point XY plots in creation order; stale ones pruned lazily
     mutable Bounds bounds_;
     mutable bool boundsValid_ = true;
