@@ -324,6 +324,23 @@ TEST_F(Graph, CursorGoesOntoAPointByIndexOnlyOnALivePlot) {
     }
 }
 
+TEST_F(Graph, TracesKeepTheirPointsWhenTheCallerReusesItsBuffers) {
+    std::vector<double> x(200), y(200, 1.0);
+    for (int i = 0; i < 200; ++i) x[i] = i * 0.5;
+    const int a = line(kFree, x, y);
+    const int b = line(kFree, x, y);  // the same X values
+    for (double& v : x) v += 1000;    // the caller's buffer, refilled for the next lap
+    const int c = line(kFree, x, y);
+    x.assign(200, -5.0);
+    deleteGraphPlot(panel, kFree, a);
+    double cx = 0, cy = 0;
+    for (auto [plot, expected] : {std::pair{b, 50.0}, std::pair{c, 1050.0}}) {
+        ASSERT_EQ(setGraphCursorIndex(panel, kFree, 1, plot, 100), STATUS_OK);
+        getGraphCursor(panel, kFree, 1, cx, cy);
+        EXPECT_EQ(cx, expected);
+    }
+}
+
 TEST_F(Graph, SnapCursorsFollowTheLatestTraceEvenWhenTransparent) {
     setRange(kMap, Axis::X, -10, 110);
     setRange(kMap, Axis::LeftY, -10, 110);
