@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <cctype>
 #include <functional>
 #include <ostream>
 #include <vector>
@@ -415,6 +416,24 @@ TEST_F(Controls, ADoubleClickOnALiveRingIsADoubleClickNotAChoice) {
     send(list, QEvent::MouseButtonRelease, 1280);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(seen, (std::vector<Seen>{{CT_RING, EVENT_LEFT_CLICK}, {CT_RING, EVENT_LEFT_DOUBLE_CLICK}}));
+}
+
+TEST_F(Controls, TypingThroughTheUserHelperMeetsACallbackThatRewritesTheText) {
+    onEvent = [](int p, int control, int event) {
+        if (control != CT_STRING || event != EVENT_VAL_CHANGED) return;
+        std::string text;
+        getCtrlVal(p, CT_STRING, text);
+        for (char& ch : text) ch = char(std::toupper((unsigned char)ch));
+        setCtrlVal(p, CT_STRING, text);  // written back from code: no further event
+    };
+    user.typeText(panel, CT_STRING, "rossi alessandro");
+    std::string text;
+    getCtrlVal(panel, CT_STRING, text);
+    EXPECT_EQ(text, "ROSSI ALESS");
+    EXPECT_EQ(std::ranges::count(seen, Seen{CT_STRING, EVENT_VAL_CHANGED}), 11);
+    EXPECT_EQ(seen.back(), (Seen{CT_STRING, EVENT_COMMIT}));
+    setCtrlAttr(panel, CT_STRING, CtrlAttr::Dimmed, 1);
+    EXPECT_LT(user.typeText(panel, CT_STRING, "x"), 0);
 }
 
 TEST_F(Controls, IndicatorsKeepTheirValueAgainstTheUser) {

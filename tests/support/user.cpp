@@ -38,20 +38,13 @@ int User::rightDoubleClick(int panel, int control) const {
 }
 
 namespace {
-bool dimmed(int panel, int control) {
-    int d = 0;
-    return getCtrlAttr(panel, control, CtrlAttr::Dimmed, d) >= 0 && d != 0;
-}
-bool indicator(int panel, int control) {
-    int mode = 1;
-    return getCtrlAttr(panel, control, CtrlAttr::CtrlMode, mode) >= 0 && mode == 0;
-}
-// A user can change neither a dimmed control nor an indicator.
+// A user can change neither a dimmed control nor an indicator; < 0 also for a stale control.
 int changeable(int panel, int control) {
-    int visible = 0;
-    const int status = getCtrlAttr(panel, control, CtrlAttr::Visible, visible);
+    int dimmed = 0, mode = 1;
+    const int status = getCtrlAttr(panel, control, CtrlAttr::Dimmed, dimmed);
     if (status < 0) return status;
-    return dimmed(panel, control) || indicator(panel, control) ? ERR_FAILED : STATUS_OK;
+    getCtrlAttr(panel, control, CtrlAttr::CtrlMode, mode);
+    return dimmed != 0 || mode == 0 ? ERR_FAILED : STATUS_OK;
 }
 }  // namespace
 
