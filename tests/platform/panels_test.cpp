@@ -207,10 +207,13 @@ TEST_F(Panels, RepaintsRunNoLoopAndHiddenPanelsKeepTheirState) {
     int visible = 0;
     getPanelAttr(main, PanelAttr::Visible, visible);
     EXPECT_EQ(visible, 1);
-    EXPECT_EQ(setActiveCtrl(main, PN_NAME), 0);
+    const int next = loadPanel(0, PN_MAIN);
+    EXPECT_EQ(setActiveCtrl(next, PN_NAME), 0);  // before the panel shows
+    displayPanel(next);
     int active = 0;
-    getActiveCtrl(main, active);
+    getActiveCtrl(next, active);
     EXPECT_EQ(active, PN_NAME);
+    EXPECT_EQ(static_cast<QWidget*>(pt::panelWidget(next))->focusWidget(), pt::controlWidget(next, PN_NAME));
 }
 
 }  // namespace
