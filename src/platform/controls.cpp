@@ -250,6 +250,16 @@ bool labelOnWidget(Kind kind) {
     }
 }
 
+// The items of the definition onto a new ring, list box or picture ring, the first one current.
+void fillItems(Control& c) {
+    const QSignalBlocker block(c.widget.data());
+    if (auto* ring = qobject_cast<QComboBox*>(c.widget.data()))
+        for (const auto& item : c.items) ring->addItem(toQString(item.label));
+    else if (auto* list = qobject_cast<QListWidget*>(c.widget.data()))
+        for (const auto& item : c.items) list->addItem(toQString(item.label));
+    if (!c.items.empty()) selectIndex(c, 0);
+}
+
 void installFilter(Control& c) {
     auto* filter = new ControlFilter(c.panel, c.id, c.widget);
     c.widget->installEventFilter(filter);
@@ -291,8 +301,7 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     if (c.kind == Kind::PictureRing && c.items.empty())
         for (std::size_t i = 0; i < def.pictures.size(); ++i)
             c.items.push_back({std::string(def.pictures[i]), int(i), {}, false});
-    refreshItems(c);
-    if (!c.items.empty()) selectIndex(c, 0);
+    fillItems(c);
     c.text = std::string(def.text.empty() && c.kind == Kind::TextMessage ? def.label : def.text);
     if (c.kind == Kind::Numeric) configureNumeric(c);
     c.number = c.kind == Kind::Numeric ? coerceNumber(c, def.initial) : def.initial;
@@ -304,28 +313,6 @@ QWidget* createControlWidget(Panel& p, Control& c) {
         setupTimer(c);
     }
     return c.widget;
-}
-
-void refreshItems(Control& c) {
-    if (!c.widget) return;
-    const QSignalBlocker block(c.widget.data());
-    if (auto* ring = qobject_cast<QComboBox*>(c.widget.data())) {
-        const int keep = ring->currentIndex();
-        ring->clear();
-        for (const auto& item : c.items) ring->addItem(toQString(item.label));
-        if (keep >= 0 && keep < ring->count()) ring->setCurrentIndex(keep);
-    } else if (auto* list = qobject_cast<QListWidget*>(c.widget.data())) {
-        const int keep = list->currentRow();
-        list->clear();
-        for (const auto& item : c.items) list->addItem(toQString(item.label));
-        if (keep >= 0 && keep < list->count()) list->setCurrentRow(keep);
-    } else if (c.kind == Kind::PictureRing) {
-        if (c.items.empty())
-            c.pictureIndex = -1;
-        else if (c.pictureIndex < 0 || c.pictureIndex >= int(c.items.size()))
-            c.pictureIndex = 0;
-        showValue(c);
-    }
 }
 
 int currentIndex(const Control& c) {

@@ -148,7 +148,6 @@ void flushPendingDeletes();
 // Controls (controls.cpp).
 QWidget* createControlWidget(Panel& panel, Control& control);
 void applyLook(Control& control);
-void refreshItems(Control& control);       // rebuilds the widget's items from control.items
 int currentIndex(const Control& control);  // -1 when empty
 void selectIndex(Control& control, int index);
 
