@@ -61,7 +61,7 @@ bool lockedIndicator(const Control& c) {
 }
 
 QWidget* makeButton(Control& c, QWidget* parent, bool checkable) {
-    auto* b = new QPushButton(toQString(c.label), parent);
+    auto* b = new QPushButton(parent);
     b->setCheckable(checkable);
     const int panel = c.panel, id = c.id;
     QObject::connect(b, &QPushButton::clicked, b, [panel, id, checkable](bool checked) {
@@ -75,7 +75,7 @@ QWidget* makeButton(Control& c, QWidget* parent, bool checkable) {
 }
 
 QWidget* makeCheckBox(Control& c, QWidget* parent) {
-    auto* b = new QCheckBox(toQString(c.label), parent);
+    auto* b = new QCheckBox(parent);
     const int panel = c.panel, id = c.id;
     QObject::connect(b, &QCheckBox::clicked, b, [panel, id](bool checked) {
         if (Control* c = findControl(panel, id)) c->number = checked ? 1 : 0;
@@ -342,11 +342,11 @@ void showValue(Control& c) {
         case Kind::CommandButton:
         case Kind::PictureButton:
         case Kind::CheckBox:
-            static_cast<QAbstractButton*>(w)->setText(toQString(c.label));
+            static_cast<QAbstractButton*>(w)->setText(shownAsTyped(c.label));
             if (c.kind == Kind::CheckBox) static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
             break;
         case Kind::Toggle:
-            static_cast<QAbstractButton*>(w)->setText(toQString(c.label));
+            static_cast<QAbstractButton*>(w)->setText(shownAsTyped(c.label));
             static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
             break;
         case Kind::Led:

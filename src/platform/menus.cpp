@@ -51,10 +51,10 @@ void addEntry(MenuBar& bar, const MenuItemDef& def, QAction* action, int parentI
 void addItems(MenuBar& bar, QMenu* menu, const std::vector<MenuItemDef>& items, int parentId) {
     for (const auto& item : items) {
         if (item.items.empty()) {
-            addEntry(bar, item, menu->addAction(toQString(item.label)), parentId);
+            addEntry(bar, item, menu->addAction(shownAsTyped(item.label)), parentId);
             continue;
         }
-        QMenu* sub = menu->addMenu(toQString(item.label));
+        QMenu* sub = menu->addMenu(shownAsTyped(item.label));
         addEntry(bar, item, sub->menuAction(), parentId);
         addItems(bar, sub, item.items, item.id);
     }
@@ -124,10 +124,10 @@ int loadMenuBar(int panel, int menuBarId) {
     for (const auto& menu : def->menus) {
         if (menu.items.empty() && !menu.callback.empty()) {
             // A command on the bar itself.
-            addEntry(bar, menu, bar.bar->addAction(toQString(menu.label)), 0);
+            addEntry(bar, menu, bar.bar->addAction(shownAsTyped(menu.label)), 0);
             continue;
         }
-        QMenu* qmenu = bar.bar->addMenu(toQString(menu.label));
+        QMenu* qmenu = bar.bar->addMenu(shownAsTyped(menu.label));
         addEntry(bar, menu, qmenu->menuAction(), 0);
         addItems(bar, qmenu, menu.items, menu.id);
     }
@@ -164,7 +164,7 @@ int setMenuBarAttr(int menuBar, int item, MenuAttr attr, std::string_view value)
     if (!e) return runtime().menuBars.contains(menuBar) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
     if (attr != MenuAttr::ItemName) return ERR_WRONG_KIND;
     e->name = std::string(value);
-    if (e->action) e->action->setText(toQString(value));
+    if (e->action) e->action->setText(shownAsTyped(value));
     return STATUS_OK;
 }
 

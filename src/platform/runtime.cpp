@@ -87,6 +87,7 @@ QWidget* controlWidget(int panel, int control) {
 
 QString toQString(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
 std::string toStdString(const QString& text) { return text.toLatin1().toStdString(); }
+QString shownAsTyped(std::string_view text) { return toQString(text).replace('&', QStringLiteral("&&")); }
 
 namespace {
 // Deleted by closeRuntime only: if the window system goes away, Qt ends the process with exit(), and a

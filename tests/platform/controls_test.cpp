@@ -469,6 +469,13 @@ TEST_F(Controls, AttributesReadBackAndMoveTheWidget) {
     getCtrlAttr(panel, CT_RING, CtrlAttr::TooltipText, tip);
     EXPECT_EQ(tip, "Serial port\nof the logger");
     EXPECT_LT(setCtrlAttr(panel, CT_BUTTON, CtrlAttr::Interval, 0.5), 0) << "only timers have an interval";
+
+    std::string label;
+    setCtrlAttr(panel, CT_BUTTON, CtrlAttr::LabelText, "Save & Exit");
+    getCtrlAttr(panel, CT_BUTTON, CtrlAttr::LabelText, label);
+    EXPECT_EQ(label, "Save & Exit");
+    EXPECT_EQ(static_cast<QPushButton*>(widget(CT_BUTTON))->text(), "Save && Exit")
+        << "the '&' shown, not a shortcut";
 }
 
 TEST_F(Controls, PicturesFromFiles) {

@@ -101,6 +101,10 @@ TEST_F(Menus, NamesAndChecksSetFromCodeRaiseNothing) {
     EXPECT_TRUE(actionNamed("Salva")->isChecked());
     EXPECT_TRUE(chosen.empty());
     EXPECT_LT(setMenuBarAttr(bar, 99, MenuAttr::Dimmed, 1), 0);
+    setMenuBarAttr(bar, MN_LOAD, MenuAttr::ItemName, "Load & Go");
+    getMenuBarAttr(bar, MN_LOAD, MenuAttr::ItemName, name);
+    EXPECT_EQ(name, "Load & Go");
+    EXPECT_NE(actionNamed("Load && Go"), nullptr) << "the '&' shown, not a shortcut";
 }
 
 TEST_F(Menus, TheBarGoesWithItsPanel) {

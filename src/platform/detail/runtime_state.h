@@ -164,6 +164,7 @@ void discardMenuBar(int handle);
 void discardAllPanels();
 
 QString toQString(std::string_view text);
+QString shownAsTyped(std::string_view text);  // for buttons and menus: '&' is shown, not a shortcut mark
 std::string toStdString(const QString& text);
 
 }  // namespace platform::detail
