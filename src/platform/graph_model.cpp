@@ -142,22 +142,40 @@ void flushRun(const double* xs, const double* ys, const Transform& t, double sx,
     }
 }
 
-// The lowest and highest value of a run, with four chains of comparisons in flight instead of one.
-void extremes(const double* ys, std::size_t from, std::size_t end, double& low, double& high) {
-    double lo[4] = {ys[from], ys[from], ys[from], ys[from]};
-    double hi[4] = {ys[from], ys[from], ys[from], ys[from]};
+// The first lowest and the first highest point of a run, with four chains of comparisons in flight
+// instead of one and no branch that depends on the values.
+void extremes(const double* ys, std::size_t from, std::size_t end, std::size_t& low, std::size_t& high) {
+    double lowValue[4], highValue[4];
+    std::size_t lowIndex[4], highIndex[4];
+    for (int j = 0; j < 4; ++j) {
+        lowValue[j] = highValue[j] = ys[from];
+        lowIndex[j] = highIndex[j] = from;
+    }
+    auto take = [&](int j, std::size_t k) {
+        const double y = ys[k];
+        const bool lower = y<lowValue[j], higher = y> highValue[j];
+        lowValue[j] = lower ? y : lowValue[j];
+        lowIndex[j] = lower ? k : lowIndex[j];
+        highValue[j] = higher ? y : highValue[j];
+        highIndex[j] = higher ? k : highIndex[j];
+    };
     std::size_t k = from + 1;
     for (; k + 4 <= end; k += 4)
-        for (int j = 0; j < 4; ++j) {
-            lo[j] = ys[k + j] < lo[j] ? ys[k + j] : lo[j];
-            hi[j] = ys[k + j] > hi[j] ? ys[k + j] : hi[j];
+        for (int j = 0; j < 4; ++j) take(j, k + static_cast<std::size_t>(j));
+    for (; k < end; ++k) take(0, k);
+    low = lowIndex[0];
+    high = highIndex[0];
+    double lowest = lowValue[0], highest = highValue[0];
+    for (int j = 1; j < 4; ++j) {  // equal values: the earlier point wins
+        if (lowValue[j] < lowest || (lowValue[j] == lowest && lowIndex[j] < low)) {
+            lowest = lowValue[j];
+            low = lowIndex[j];
         }
-    for (; k < end; ++k) {
-        lo[0] = ys[k] < lo[0] ? ys[k] : lo[0];
-        hi[0] = ys[k] > hi[0] ? ys[k] : hi[0];
+        if (highValue[j] > highest || (highValue[j] == highest && highIndex[j] < high)) {
+            highest = highValue[j];
+            high = highIndex[j];
+        }
     }
-    low = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
-    high = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
 }
 
 void reduceOrdered(const double* xs, const double* ys, std::size_t n, const Transform& t,
@@ -166,7 +184,9 @@ void reduceOrdered(const double* xs, const double* ys, std::size_t n, const Tran
     const long width = t.width;
     // Everything left of the area becomes its last point, everything right of it its first: the line
     // runs straight off the area and never comes back.
-    const double leftEdge = t.xmin - 0.5 / sx;
+    const double invSx = 1.0 / sx;
+    const double leftEdge = t.xmin - 0.5 * invSx;
+    std::size_t stride = 1;
     std::size_t i = static_cast<std::size_t>(std::lower_bound(xs, xs + n, leftEdge) - xs);
     if (i > 0) flushRun(xs, ys, t, sx, sy, i - 1, i - 1, i - 1, i - 1, out);
     while (i < n) {
@@ -176,14 +196,14 @@ void reduceOrdered(const double* xs, const double* ys, std::size_t n, const Tran
             flushRun(xs, ys, t, sx, sy, i, i, i, i, out);
             return;
         }
-        const double edge = t.xmin + (static_cast<double>(column) + 0.5) / sx;
-        std::size_t end = i + 1;
+        const double edge = t.xmin + (static_cast<double>(column) + 0.5) * invSx;
+        // Start from the previous column's length: evenly sampled traces then need a step or none.
+        std::size_t end = std::min(n, i + std::max<std::size_t>(1, stride));
+        while (end > i + 1 && !(xs[end - 1] < edge)) --end;
         while (end < n && xs[end] < edge) ++end;
-        double lowY = 0.0, highY = 0.0;
-        extremes(ys, i, end, lowY, highY);
+        stride = end - i;
         std::size_t low = i, high = i;
-        while (ys[low] != lowY) ++low;
-        while (ys[high] != highY) ++high;
+        extremes(ys, i, end, low, high);
         flushRun(xs, ys, t, sx, sy, i, low, high, end - 1, out);
         i = end;
     }

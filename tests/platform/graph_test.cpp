@@ -258,6 +258,31 @@ TEST(GraphReduction, AOneSampleSpikeSurvivesEveryZoom) {
     }
 }
 
+TEST(GraphReduction, OrderedTracesReduceAsAnyOther) {
+    // Thirty-two points per column, a stretch beyond each end, and many equal values: the first
+    // lowest and first highest point must be the same ones either way.
+    constexpr int width = 200;
+    std::vector<double> xs, ys;
+    unsigned noise = 1;
+    for (double x = -10.484375; x < width + 10; x += 0.03125) {
+        noise = noise * 1103515245u + 12345u;
+        xs.push_back(x);
+        ys.push_back(static_cast<double>((noise >> 16) % 3));
+    }
+    const detail::Transform t{0, width - 1, -1, 5, 0, 0, width, 100};
+    auto visible = [&](bool ordered) {
+        std::vector<detail::PixelPoint> out;
+        detail::reducePolyline(xs.data(), ys.data(), xs.size(), t, out, ordered);
+        std::vector<std::pair<double, double>> inside;
+        for (auto p : out)
+            if (p.x >= 0 && p.x <= width - 1) inside.emplace_back(p.x, p.y);
+        return inside;
+    };
+    const auto generic = visible(false);
+    EXPECT_GT(generic.size(), 3u * width);
+    EXPECT_EQ(visible(true), generic);
+}
+
 TEST(GraphReduction, OnlyOrderedFiniteTracesTakeTheFastPath) {
     const double nan = NAN, inf = INFINITY;
     struct Case {
