@@ -65,6 +65,25 @@ int record(int panel, int control, int event, void*, int, int) {
     return 0;
 }
 
+// A left-button event at a point of the screen, with the user's own timing (the toolkit's test clicks
+// are spaced apart and its double click sends the second press alone).
+void sendLeft(QWidget* to, QEvent::Type type, QPoint global, quint64 time) {
+    QMouseEvent event(type, to->mapFromGlobal(global), global, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    event.setTimestamp(time);
+    QApplication::sendEvent(to, &event);
+}
+
+// A double click as the window system delivers it to a widget: press, release, double click, release.
+void doubleClick(QWidget* to, QPoint local) {
+    static quint64 time = 100000;
+    const QPoint global = to->mapToGlobal(local);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                      QEvent::MouseButtonRelease})
+        sendLeft(to, type, global, time += 50);
+    time += 5000;
+}
+
 const std::vector<ItemDef> ringItems = {{"OFF", 0}, {"COM1", 1}, {"COM2", 2}, {"again 1", 1}};
 
 class Controls : public testsupport::AppTest {
@@ -295,8 +314,10 @@ TEST_F(Controls, RealClicksRaiseTheUsersEvents) {
     EXPECT_EQ(seen, (std::vector<Seen>{{CT_BUTTON, EVENT_LEFT_CLICK}, {CT_BUTTON, EVENT_COMMIT}}));
 
     seen.clear();
-    QTest::mouseDClick(widget(CT_BUTTON), Qt::LeftButton);
-    EXPECT_EQ(seen, (std::vector<Seen>{{CT_BUTTON, EVENT_LEFT_DOUBLE_CLICK}}))
+    doubleClick(widget(CT_BUTTON), widget(CT_BUTTON)->rect().center());
+    EXPECT_EQ(seen, (std::vector<Seen>{{CT_BUTTON, EVENT_LEFT_CLICK},
+                                       {CT_BUTTON, EVENT_COMMIT},
+                                       {CT_BUTTON, EVENT_LEFT_DOUBLE_CLICK}}))
         << "the second press gives the double click alone, its release no commit";
 
     seen.clear();
@@ -350,6 +371,15 @@ TEST_F(Controls, ARightClickOnAListMakesTheItemUnderThePointerCurrentFirst) {
     getCtrlIndex(panel, CT_LIST, index);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(seen, (std::vector<Seen>{{CT_LIST, EVENT_LEFT_CLICK}, {CT_LIST, EVENT_COMMIT}}));
+
+    seen.clear();
+    const QPoint onSecond = list->visualItemRect(list->item(1)).center();
+    doubleClick(list->viewport(), onSecond);
+    getCtrlIndex(panel, CT_LIST, index);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{
+                  {CT_LIST, EVENT_LEFT_CLICK}, {CT_LIST, EVENT_COMMIT}, {CT_LIST, EVENT_LEFT_DOUBLE_CLICK}}));
 }
 
 TEST_F(Controls, UserChangesOfValueControlsRaiseTheirEvents) {
@@ -401,19 +431,11 @@ TEST_F(Controls, ADoubleClickOnALiveRingIsADoubleClickNotAChoice) {
     auto* ring = static_cast<QComboBox*>(widget(CT_RING));
     QWidget* list = ring->view()->viewport();
     const QPoint global = ring->mapToGlobal(ring->rect().center());
-    // The user's own timing (the test hooks of the toolkit space their clicks apart): press, release,
-    // press again within the double-click interval.
-    auto send = [&](QWidget* to, QEvent::Type type, quint64 time) {
-        QMouseEvent event(type, to->mapFromGlobal(global), global, Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-        event.setTimestamp(time);
-        QApplication::sendEvent(to, &event);
-    };
-    send(ring, QEvent::MouseButtonPress, 1000);  // opens the list over the ring
+    sendLeft(ring, QEvent::MouseButtonPress, global, 1000);  // opens the list over the ring
     ASSERT_TRUE(list->isVisible());
-    send(list, QEvent::MouseButtonRelease, 1080);
-    send(list, QEvent::MouseButtonPress, 1200);
-    send(list, QEvent::MouseButtonRelease, 1280);
+    sendLeft(list, QEvent::MouseButtonRelease, global, 1080);
+    sendLeft(list, QEvent::MouseButtonPress, global, 1200);  // the second press lands on the list
+    sendLeft(list, QEvent::MouseButtonRelease, global, 1280);
     EXPECT_FALSE(list->isVisible());
     EXPECT_EQ(seen, (std::vector<Seen>{{CT_RING, EVENT_LEFT_CLICK}, {CT_RING, EVENT_LEFT_DOUBLE_CLICK}}));
 }
