@@ -31,9 +31,10 @@ struct Event {
 };
 std::vector<Event> events;
 
-class Graph : public ::testing::Test {
+class Graph : public testsupport::AppTest {
   protected:
     void SetUp() override {
+        AppTest::SetUp();
         registerCallback("graphTestEvent", [](int, int control, int event, void*, int d1, int) {
             events.push_back({control, event, d1});
             return 0;
