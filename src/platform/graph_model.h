@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graph.h"
+#include "platform/ui.h"
 
 namespace platform::detail {
 
@@ -113,7 +114,7 @@ struct Annotation {
     int xOffset = 0;
     int yOffset = 0;
     int captionColour = 0xFFFFFF;
-    int captionBgColour = 0x1000000;  // transparent
+    int captionBgColour = TRANSPARENT;
     int fontSize = 10;
     int leaderColour = 0xFFFFFF;
     int glyphStyle = 0;
