@@ -17,6 +17,7 @@ namespace {
 
 // Traces at least this long may share their X values with the previous trace.
 constexpr std::size_t kSharedTracePoints = 64;
+constexpr std::size_t kSpareBytes = 16u << 20;  // a few laps of traces
 
 // Handles are shared by every graph so that a handle kept from one graph can never hit another's plot.
 int nextPlotHandle = 1;
@@ -263,10 +264,18 @@ void Plot::setPoints(const double* x, const double* y, std::size_t n) {
     sharedX_.reset();
 }
 
-void Plot::setPoints(std::shared_ptr<const std::vector<double>> x, const double* y) {
+void Plot::setPoints(std::shared_ptr<const std::vector<double>> x, const double* y,
+                     std::vector<double> storage) {
     count_ = x->size();
+    points_ = std::move(storage);
     points_.assign(y, y + count_);
     sharedX_ = std::move(x);
+}
+
+std::vector<double> Plot::releasePoints() {
+    count_ = 0;
+    sharedX_.reset();
+    return std::move(points_);
 }
 
 void GraphModel::setTracePoints(Plot& plot, const double* x, const double* y, std::size_t n) {
@@ -274,7 +283,24 @@ void GraphModel::setTracePoints(Plot& plot, const double* x, const double* y, st
     if (!lastTraceX_ || lastTraceX_->size() != n ||
         std::memcmp(lastTraceX_->data(), x, n * sizeof(double)) != 0)
         lastTraceX_ = std::make_shared<const std::vector<double>>(x, x + n);
-    plot.setPoints(lastTraceX_, y);
+    // A replot deletes a lap's traces and plots the next lap's: their blocks are taken over, which
+    // spares the allocator and the fresh pages a new block costs.
+    std::vector<double> storage;
+    for (auto it = spareBlocks_.rbegin(); it != spareBlocks_.rend(); ++it)
+        if (it->capacity() >= n) {
+            storage = std::move(*it);
+            spareBlocks_.erase(std::next(it).base());
+            break;
+        }
+    plot.setPoints(lastTraceX_, y, std::move(storage));
+}
+
+void GraphModel::keepBlock(Plot& plot) {
+    if (plot.count() < static_cast<int>(kSharedTracePoints)) return;
+    std::size_t bytes = 0;
+    for (const auto& block : spareBlocks_) bytes += block.capacity() * sizeof(double);
+    if (bytes + static_cast<std::size_t>(plot.count()) * sizeof(double) <= kSpareBytes)
+        spareBlocks_.push_back(plot.releasePoints());
 }
 
 GraphModel::GraphModel(int cursorCount, bool snapCursors) {
@@ -303,6 +329,8 @@ int GraphModel::addPlot(Plot plot) {
 bool GraphModel::deletePlot(int handle) {
     if (handle == -1) {
         const bool any = !plots_.empty();
+        spareBlocks_.clear();  // only the blocks of the latest replot are worth keeping
+        for (Plot& p : plots_) keepBlock(p);
         plots_.clear();
         byHandle_.clear();
         traceHandles_.clear();
@@ -313,6 +341,7 @@ bool GraphModel::deletePlot(int handle) {
     }
     auto it = byHandle_.find(handle);
     if (it == byHandle_.end()) return false;
+    keepBlock(*it->second);
     plots_.erase(it->second);
     byHandle_.erase(it);
     boundsValid_ = false;

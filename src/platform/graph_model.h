@@ -74,7 +74,10 @@ struct Plot {
     void setPoints(const double* x, const double* y, std::size_t n);
     // The same for a long trace whose X values may be shared with other traces (see
     // GraphModel::setTracePoints); the block then holds the Y values only.
-    void setPoints(std::shared_ptr<const std::vector<double>> x, const double* y);
+    void setPoints(std::shared_ptr<const std::vector<double>> x, const double* y,
+                   std::vector<double> storage = {});
+    // Gives up the point block (for reuse by a later trace); the plot is left without points.
+    std::vector<double> releasePoints();
     const double* xs() const { return sharedX_ ? sharedX_->data() : points_.data(); }
     const double* ys() const { return sharedX_ ? points_.data() : points_.data() + count_; }
     int count() const { return static_cast<int>(count_); }
@@ -171,7 +174,10 @@ class GraphModel {
   private:
     std::list<Plot> plots_;
     std::unordered_map<int, std::list<Plot>::iterator> byHandle_;
+    void keepBlock(Plot& plot);
+
     std::shared_ptr<const std::vector<double>> lastTraceX_;
+    std::vector<std::vector<double>> spareBlocks_;  // point blocks of deleted traces, for the next ones
     std::vector<int> traceHandles_;  // multi-point XY plots in creation order; stale ones pruned lazily
     mutable Bounds bounds_;
     mutable bool boundsValid_ = true;

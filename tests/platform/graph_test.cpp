@@ -365,6 +365,18 @@ TEST_F(Graph, TracesKeepTheirPointsWhenTheCallerReusesItsBuffers) {
         getGraphCursor(panel, kFree, 1, cx, cy);
         EXPECT_EQ(cx, expected);
     }
+    // The next replot reuses the old traces' storage and shows only the new values.
+    deleteGraphPlot(panel, kFree, -1);
+    std::vector<double> y2(150, 7.0), x2(150);
+    for (int i = 0; i < 150; ++i) x2[i] = i;
+    const int d = line(kFree, x2, y2);
+    const int e = line(kFree, x2, std::vector<double>(150, 8.0));
+    for (auto [plot, expected] : {std::pair{d, 7.0}, std::pair{e, 8.0}}) {
+        ASSERT_EQ(setGraphCursorIndex(panel, kFree, 1, plot, 149), STATUS_OK);
+        ASSERT_LT(setGraphCursorIndex(panel, kFree, 1, plot, 150), 0);
+        getGraphCursor(panel, kFree, 1, cx, cy);
+        EXPECT_EQ(std::pair(cx, cy), std::pair(149.0, expected));
+    }
 }
 
 TEST_F(Graph, SnapCursorsFollowTheLatestTraceEvenWhenTransparent) {
