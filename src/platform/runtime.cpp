@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <clocale>
 #include <cstdlib>
 
 #include "platform/detail/host.h"
@@ -123,6 +124,8 @@ int initRuntime(int argc, char** argv) {
         keptArgc = argc;
         ownApplication = new QApplication(keptArgc, argv);
     }
+    // The toolkit adopts the desktop's locale; numbers in our files and records always use a '.'.
+    std::setlocale(LC_NUMERIC, "C");
     // Screens come and go (the main menu is discarded before the next screen shows): never quit on that.
     QApplication::setQuitOnLastWindowClosed(false);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
