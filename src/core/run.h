@@ -48,7 +48,7 @@ struct DecodeLayout {
 };
 
 struct Run : DecodeLayout {
-    // Raw words and decoded samples (allocated once at start-up; see allocateRuns()).
+    // Raw words and decoded samples (allocated once, by the first load; see allocateRun()).
     std::vector<std::uint16_t> rawWords;       // kMaxRawWords, zero beyond the data
     int rawWordCount = 0;                      // words consumed by the last decode
     long long tdfFileSize = 0;                 // bytes of the .tdf read last
@@ -85,7 +85,7 @@ extern Run run1;
 extern Run run2;
 extern int sampleRate;  // samples per second of run 1
 
-// Allocates the fixed buffers of both runs; called once at start-up (idempotent).
+// Allocates the fixed buffers of both runs (idempotent).
 void allocateRuns();
 // Gives a run its fixed buffers, all zero (idempotent).
 void allocateRun(Run& run);
