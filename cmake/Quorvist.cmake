@@ -28,3 +28,22 @@ function(quorvist_test_folder folder)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
     TEST_PREFIX "${folder}.")
 endfunction()
+
+# The subsystems call each other's services (loading a run draws a lap, a lap list opens a circuit map, ...),
+# so each subsystem library links every other one; static libraries may depend on each other in a cycle.
+function(quorvist_link_subsystems)
+  foreach(lib ${ARGN})
+    set(others)
+    foreach(other ${ARGN})
+      if(NOT other STREQUAL lib)
+        list(APPEND others quorvist_${other})
+      endif()
+    endforeach()
+    get_target_property(type quorvist_${lib} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      target_link_libraries(quorvist_${lib} INTERFACE ${others})
+    else()
+      target_link_libraries(quorvist_${lib} PUBLIC ${others})
+    endif()
+  endforeach()
+endfunction()
