@@ -112,11 +112,18 @@ void returnToMainMenu(bool full) {
     if (full) setMainMenuTooltips();
 }
 
-// The logger, J-box and system settings screens are not part of this build yet: their buttons leave the
-// main menu as it is.
-void openLoggerConnection() {}
-void openJboxTool() {}
-void openSystemSettings() {}
+MainMenuRoads roads;
+
+// A road whose screen is not registered leaves the main menu as it is.
+void openLoggerConnection() {
+    if (roads.logger) roads.logger();
+}
+void openJboxTool() {
+    if (roads.jbox) roads.jbox();
+}
+void openSystemSettings() {
+    if (roads.systemSettings) roads.systemSettings();
+}
 void openDataAnalysis() { openDataBrowser(); }
 
 int Shutdown(int, int, int event, void*, int, int) {

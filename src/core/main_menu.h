@@ -1,6 +1,8 @@
 // Start-up, the main menu and the way back to it.
 #pragma once
 
+#include <functional>
+
 #include "core/help.h"
 
 namespace core {
@@ -18,6 +20,14 @@ void setMainMenuTooltips();
 // Loads the main menu again. The full return also sets the title "QUORVIST V2.5", the focus on QUIT and
 // the tooltips; the short one leaves the resource's title, focus and no tooltips.
 void returnToMainMenu(bool full);
+
+// The screens of the other subsystems, set by each when it registers its callbacks.
+struct MainMenuRoads {
+    std::function<void()> logger;          // the logger connection (device list or CONNECT)
+    std::function<void()> jbox;            // the J-box tool
+    std::function<void()> systemSettings;  // CONFIG SET
+};
+extern MainMenuRoads roads;
 
 // The roads away from the main menu; each screen discards the main menu when it opens.
 void openLoggerConnection();
