@@ -70,9 +70,16 @@ RunError scanLapClock(const Run& run, LapScan& scan) {
     return RunError::None;
 }
 
+}  // namespace
+
 std::string lapTimeText(const LapTime& t) { return platform::format("%1d:%02d:%03d", t.min, t.s, t.ms); }
 
-}  // namespace
+std::string lapEntryText(const Run& run, int k) {
+    const std::string time = lapTimeText(run.lapTime[k]);
+    if (k == 1) return "-Out- " + time;
+    if (k == run.lapCount) return " -In-   " + time;
+    return platform::format(" -%02d-  ", k - 1) + time;
+}
 
 LapTime splitLapTime(int total) {
     LapTime t;
@@ -100,17 +107,7 @@ RunError findLaps(Run& run) {
 LapList lapListItems(const Run& run, const LapListContext& context) {
     LapList list;
     const int n = run.lapCount;
-    for (int k = 1; k <= n; ++k) {
-        const std::string time = lapTimeText(run.lapTime[k]);
-        std::string text;
-        if (k == 1)
-            text = "-Out- " + time;
-        else if (k == n)
-            text = " -In-   " + time;
-        else
-            text = platform::format(" -%02d-  ", k - 1) + time;
-        list.items.push_back({text, k});
-    }
+    for (int k = 1; k <= n; ++k) list.items.push_back({lapEntryText(run, k), k});
     const char* dataFile = context.english ? "DATA FILE" : "FILE DATI";
     if (context.secondRun) {
         for (const char* text : {" ", "SPLIT LAPS", "MAX-AVG-MIN", dataFile}) list.items.push_back({text, 0});

@@ -22,6 +22,12 @@ RunError findLaps(Run& run);
 // Minutes, seconds and milliseconds of a total in ms, truncating.
 LapTime splitLapTime(int totalMs);
 
+// A lap time as the lists and tables write it: "1:05:007".
+std::string lapTimeText(const LapTime& time);
+// The lap list text of entry k (1..lapCount) of a run: "-Out- 1:05:007", " -03-  1:05:007",
+// " -In-   1:05:007".
+std::string lapEntryText(const Run& run, int entry);
+
 struct LapListItem {
     std::string text;
     int value = 0;  // the entry number; 0 for the rows after the entries
