@@ -74,6 +74,7 @@ struct CtrlDef {
     int rows = 0;              // table: initial rows
     int columns = 0;           // table: initial columns
     std::string_view tooltip = {};
+    bool visible = true;  // false: hidden until the program shows it
 };
 
 struct PanelDef {
