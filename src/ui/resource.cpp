@@ -3,6 +3,7 @@
 #include "platform/resource.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/help.h"
+#include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
 
 namespace ui {
@@ -14,6 +15,9 @@ constexpr platform::PanelDef (*kPanels[])() = {
     mainMenuPanel,
     helpPanel,
     dataBrowserPanel,
+    connectListPanel,
+    loggerPanel,
+    btSetupPanel,
 };
 
 }  // namespace
