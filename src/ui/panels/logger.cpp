@@ -107,7 +107,7 @@ platform::PanelDef loggerPanel() {
                 {.id = PANEL_6_PICTURE,
                  .kind = Kind::Picture,
                  .rect = {370, 94, 150, 150},
-                 .image = "logger"},
+                 .image = "logger_axes"},
                 {.id = PANEL_6_PICTURE_GYRO,
                  .kind = Kind::Picture,
                  .rect = {370, 94, 150, 150},
