@@ -1,10 +1,12 @@
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
+#include "devices/logger.h"
 #include "ui/resource.h"
 
 int main(int argc, char** argv) {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
+    devices::registerLoggerCallbacks();
     return core::main(argc, argv);
 }

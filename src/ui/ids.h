@@ -11,6 +11,9 @@ enum PanelId {
     PANEL_3 = 3,     // channel configuration
     PANEL = 1,       // graph panel
     CMAP = 102,      // floating circuit map (child of PANEL)
+    PANEL_4 = 4,     // logger Connect List
+    PANEL_6 = 6,     // logger CONNECT panel
+    BTSETUP = 160,   // logger Bluetooth setup popup
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
+#include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
 
 namespace ui {
@@ -16,6 +17,9 @@ constexpr platform::PanelDef (*kPanels[])() = {
     helpPanel,
     dataBrowserPanel,
     graphPanelDef,
+    connectListPanel,
+    loggerPanel,
+    btSetupPanel,
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
+#include "devices/logger.h"
 #include "platform/named_pictures.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
@@ -19,6 +20,7 @@ void registerEverything() {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
+    devices::registerLoggerCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
