@@ -309,11 +309,12 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     showValue(c);
     if (c.kind == Kind::Picture) showNamedPicture(c);
     applyLook(c);
-    if (c.kind == Kind::Timer) {
+    if (c.kind == Kind::Timer || !def.visible) {
         c.visible = false;
         c.widget->hide();
-        setupTimer(c);
+        if (c.caption) c.caption->hide();
     }
+    if (c.kind == Kind::Timer) setupTimer(c);
     return c.widget;
 }
 
