@@ -7,6 +7,7 @@
 #include "core/gps_database.h"
 #include "core/settings.h"
 #include "core/system_config.h"
+#include "core/system_settings_panel.h"
 #include "platform/ui.h"
 #include "ui/ids.h"
 #include "ui/panels/main_menu.h"
@@ -147,6 +148,7 @@ void registerMainMenuCallbacks() {
     platform::registerCallback("cfgcom", cfgcom);
     platform::registerCallback("exithelp", exithelp);
     registerDataBrowserCallbacks();
+    registerSystemSettingsCallbacks();
 }
 
 }  // namespace core

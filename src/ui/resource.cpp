@@ -6,6 +6,7 @@
 #include "ui/panels/help.h"
 #include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
+#include "ui/panels/system_settings.h"
 
 namespace ui {
 
@@ -20,6 +21,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     connectListPanel,
     loggerPanel,
     btSetupPanel,
+    systemSettingsPanel,
 };
 
 }  // namespace
