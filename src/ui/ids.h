@@ -11,6 +11,7 @@ enum PanelId {
     PANEL_3 = 3,     // channel configuration
     PANEL = 1,       // graph panel
     CMAP = 102,      // floating circuit map (child of PANEL)
+    PANEL_8 = 8,     // circuit mapping
 };
 
 }  // namespace ui

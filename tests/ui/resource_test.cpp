@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
 #include "platform/resource.h"
@@ -18,6 +19,7 @@ void registerEverything() {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
+    circuit::registerCircuitCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
