@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QWidget>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "circuit/map_drawing.h"
 #include "platform/graph.h"
 #include "platform/resource.h"
+#include "platform/testing.h"
 #include "platform/ui.h"
 
 namespace {
@@ -60,7 +63,13 @@ int mapPanel() {
     return panel;
 }
 
-void paintMap() { platform::repaintCtrl(mapPanel(), kMapGraph); }
+// Paints the map graph whole into an image, as the window system would have it paint.
+void paintMap() {
+    auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(mapPanel(), kMapGraph));
+    static QImage image(widget->size(), QImage::Format_RGB32);
+    widget->render(&image);
+    benchmark::DoNotOptimize(image.constBits());
+}
 
 void computeClosedMap() {
     mapCalc.headingDrift = 0;
