@@ -1,3 +1,4 @@
+#include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
 #include "devices/logger.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
     devices::registerLoggerCallbacks();
+    circuit::registerCircuitCallbacks();
     return core::main(argc, argv);
 }

@@ -1,6 +1,7 @@
 #include "ui/resource.h"
 
 #include "platform/resource.h"
+#include "ui/panels/circuit_mapping.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
@@ -22,6 +23,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     loggerPanel,
     btSetupPanel,
     systemSettingsPanel,
+    circuitMappingPanel,
 };
 
 }  // namespace

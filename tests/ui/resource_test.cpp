@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
 #include "devices/logger.h"
@@ -21,6 +22,7 @@ void registerEverything() {
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
     devices::registerLoggerCallbacks();
+    circuit::registerCircuitCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
