@@ -1,8 +1,10 @@
 #include "core/main_menu.h"
+#include "devices/jbox_tool.h"
 #include "ui/resource.h"
 
 int main(int argc, char** argv) {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
+    devices::registerJboxCallbacks();
     return core::main(argc, argv);
 }

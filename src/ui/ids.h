@@ -6,11 +6,17 @@ namespace ui {
 enum PanelId {
     PANEL_5 = 5,  // main menu
     HELP = 100,
-    DATA = 101,      // data browser
-    PANEL_13 = 13,   // system settings
-    PANEL_3 = 3,     // channel configuration
-    PANEL = 1,       // graph panel
-    CMAP = 102,      // floating circuit map (child of PANEL)
+    DATA = 101,     // data browser
+    PANEL_13 = 13,  // system settings
+    PANEL_3 = 3,    // channel configuration
+    PANEL = 1,      // graph panel
+    CMAP = 102,     // floating circuit map (child of PANEL)
+    SERIAL = 130,   // J-box tool
+    TPMS = 131,     // tyre-pressure monitor
+};
+
+enum MenuBarId {
+    MENUBAR_3 = 303,  // the J-box tool's menu bar
 };
 
 }  // namespace ui

@@ -3,7 +3,9 @@
 #include "platform/resource.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/help.h"
+#include "ui/panels/jbox_tool.h"
 #include "ui/panels/main_menu.h"
+#include "ui/panels/tpms.h"
 
 namespace ui {
 
@@ -11,15 +13,19 @@ namespace {
 
 // One line per panel definition.
 constexpr platform::PanelDef (*kPanels[])() = {
-    mainMenuPanel,
-    helpPanel,
-    dataBrowserPanel,
+    mainMenuPanel, helpPanel, dataBrowserPanel, jboxToolPanel, tpmsPanel,
+};
+
+// One line per menu bar definition.
+constexpr platform::MenuBarDef (*kMenuBars[])() = {
+    jboxMenuBar,
 };
 
 }  // namespace
 
 void registerPanels() {
     for (auto make : kPanels) platform::addPanelDef(make());
+    for (auto make : kMenuBars) platform::addMenuBarDef(make());
 }
 
 std::vector<int> panelIds() {
