@@ -144,6 +144,20 @@ TEST_F(JboxConnection, DisconnectSendsNothingAndConnectAgainWaitsForTheBeacon) {
     EXPECT_EQ(sim->commands(true), std::vector<Bytes>{kConnectFrame});
 }
 
+TEST_F(JboxConnection, ABeaconWithOtherBytesBetweenIsAccepted) {
+    sim->setBeaconBytes({0xFC, 0x00});  // FC 00 FC ...
+    openTool();
+    EXPECT_EQ(jbox.jboxConnected, 1);
+}
+
+TEST_F(JboxConnection, HelpPicturesOfTheToolAndTheMonitor) {
+    openTool();
+    user.chooseMenuItem(bar(), MENUBAR_3_MENU1_2);
+    EXPECT_EQ(core::app.helpImagePath, "c:\\MORVEX\\QUORVIST\\Help\\UK\\HJB-UK.jpg");
+    user.rightClick(panel(), SERIAL_TPMS);
+    EXPECT_EQ(core::app.helpImagePath, "c:\\MORVEX\\QUORVIST\\Help\\UK\\TPMSMON.jpg");
+}
+
 TEST_F(JboxConnection, NoBeaconLeavesThePanelUnconnected) {
     sim->setBeacon(false);
     popups.expectMessage("J-BOX NOT READY FOR CONNECTION. CHECK DASH IS POWERED OFF");

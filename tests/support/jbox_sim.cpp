@@ -43,7 +43,7 @@ void JboxSim::run() {
         }
         if (!idle_ && t - lastPoll_ > idleAfter_) idle_ = true;
         if (idle_ && beacon_ && t - lastBeacon_ >= kBeaconGaps[beaconPhase_]) {
-            reply({0xFC});
+            reply(beaconBytes_);
             lastBeacon_ = t;
             beaconPhase_ ^= 1;
         }
@@ -282,6 +282,10 @@ void JboxSim::setIdleAfter(double seconds) {
 void JboxSim::goIdle() {
     std::lock_guard lock(mutex_);
     idle_ = true;
+}
+void JboxSim::setBeaconBytes(const Bytes& bytes) {
+    std::lock_guard lock(mutex_);
+    beaconBytes_ = bytes;
 }
 void JboxSim::setBeacon(bool on) {
     std::lock_guard lock(mutex_);

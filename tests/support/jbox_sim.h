@@ -79,9 +79,10 @@ class JboxSim {
     void setCalibrationBlock(const std::array<int, 78>& block);
 
     // Knobs.
-    void setBeacon(bool on);            // the idle beacon
-    void setIdleAfter(double seconds);  // without a poll for this long it is idle again (about 1 s)
-    void goIdle();                      // idle at once, as if that time had passed
+    void setBeacon(bool on);                  // the idle beacon
+    void setBeaconBytes(const Bytes& bytes);  // what each beacon sends (FC)
+    void setIdleAfter(double seconds);        // without a poll for this long it is idle again (about 1 s)
+    void goIdle();                            // idle at once, as if that time had passed
     void setAnswer(Answer exchange, bool answered);
     void silencePolls(int count);   // the next `count` polls get no reply
     void cutPollReply(int bytes);   // every poll reply stops after `bytes` bytes (-1: whole)
@@ -135,6 +136,7 @@ class JboxSim {
     std::array<Wheel, 4> wheels_ = {};
     std::array<int, 78> block_ = {};
     bool beacon_ = true;
+    Bytes beaconBytes_ = {0xFC};
     bool idle_ = true;
     double idleAfter_ = 1.0;
     double lastBeacon_ = 0, lastPoll_ = 0;
