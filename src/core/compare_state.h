@@ -1,5 +1,6 @@
-// What the two-run comparison tells the data browser: why the browser was opened and whether two runs
-// are compared, and the colour a compared second run is painted in.
+// The comparison state shared by the graph panel, the lap buttons and lists and the data browser: which
+// laps are shown and compared, how far a compare has gone, why the browser was opened, and the colour a
+// compared lap or run is painted in.
 #pragma once
 
 namespace core {
@@ -7,7 +8,12 @@ namespace core {
 struct CompareState {
     int browserRequester = 0;  // 0 pick a run (or run 2 of a compare), 1 pick run 1 again, 2 pick run 2 again
     int twoRunCompare = 0;     // 1 while two runs are compared
-    int compareStage = 0;
+    int compareStage = 0;      // 0 none, 1 reference kept, 2 both laps drawn
+    int overlayActive = 0;     // 1 while a compared lap is overlaid (same-run or two-run)
+    int twoRunDrawn = 0;       // 1 once a two-run compare has drawn both runs
+    int curLap = 0;            // run 1's lap list position on screen (1 out lap .. lapCount in lap)
+    int curLap2 = 0;           // the compared lap: run 2's in a two-run compare, run 1's in a same-run one
+    int refLap = 0;            // run 1's reference lap
     int run1BrowserIndex = 0;  // run numbers kept for the two runs of a compare
     int run2BrowserIndex = 0;
 };

@@ -6,13 +6,16 @@ namespace ui {
 enum PanelId {
     PANEL_5 = 5,  // main menu
     HELP = 100,
-    DATA = 101,     // data browser
-    PANEL_13 = 13,  // system settings
-    PANEL_3 = 3,    // channel configuration
-    PANEL = 1,      // graph panel
-    CMAP = 102,     // floating circuit map (child of PANEL)
-    SERIAL = 130,   // J-box tool
-    TPMS = 131,     // tyre-pressure monitor
+    DATA = 101,      // data browser
+    PANEL_13 = 13,   // system settings
+    PANEL_3 = 3,     // channel configuration
+    PANEL = 1,       // graph panel
+    CMAP = 102,      // floating circuit map (child of PANEL)
+    PANEL_4 = 4,     // logger Connect List
+    PANEL_6 = 6,     // logger CONNECT panel
+    BTSETUP = 160,   // logger Bluetooth setup popup
+    SERIAL = 130,    // J-box tool
+    TPMS = 131,      // tyre-pressure monitor
 };
 
 enum MenuBarId {

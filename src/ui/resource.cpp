@@ -4,6 +4,7 @@
 #include "ui/panels/data_browser.h"
 #include "ui/panels/help.h"
 #include "ui/panels/jbox_tool.h"
+#include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
 #include "ui/panels/tpms.h"
 
@@ -13,7 +14,14 @@ namespace {
 
 // One line per panel definition.
 constexpr platform::PanelDef (*kPanels[])() = {
-    mainMenuPanel, helpPanel, dataBrowserPanel, jboxToolPanel, tpmsPanel,
+    mainMenuPanel,
+    helpPanel,
+    dataBrowserPanel,
+    connectListPanel,
+    loggerPanel,
+    btSetupPanel,
+    jboxToolPanel,
+    tpmsPanel,
 };
 
 // One line per menu bar definition.

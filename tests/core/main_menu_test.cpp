@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
+#include "support/screenshot.h"
 #include "ui/ids.h"
 #include "ui/panels/help.h"
 #include "ui/panels/main_menu.h"
@@ -136,6 +137,7 @@ TEST_F(MainMenu, ButtonsFollowTheJboxSetting) {
             EXPECT_EQ(attr(app.mainPanel, kButtons[i], CtrlAttr::Left), c.lefts[i]) << "button " << i;
             EXPECT_EQ(attr(app.mainPanel, kButtons[i], CtrlAttr::Top), 107) << "button " << i;
         }
+        testsupport::saveScreenshot(app.mainPanel, "main_menu_jbox_" + std::to_string(c.jbox));
     }
 }
 
