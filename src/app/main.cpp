@@ -1,6 +1,7 @@
 #include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
+#include "devices/jbox_tool.h"
 #include "devices/logger.h"
 #include "ui/resource.h"
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
     graph::registerGraphCallbacks();
     devices::registerLoggerCallbacks();
     circuit::registerCircuitCallbacks();
+    devices::registerJboxCallbacks();
     return core::main(argc, argv);
 }

@@ -15,6 +15,12 @@ enum PanelId {
     PANEL_6 = 6,     // logger CONNECT panel
     BTSETUP = 160,   // logger Bluetooth setup popup
     PANEL_8 = 8,     // circuit mapping
+    SERIAL = 130,    // J-box tool
+    TPMS = 131,      // tyre-pressure monitor
+};
+
+enum MenuBarId {
+    MENUBAR_3 = 303,  // the J-box tool's menu bar
 };
 
 }  // namespace ui

@@ -5,9 +5,11 @@
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
+#include "ui/panels/jbox_tool.h"
 #include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
 #include "ui/panels/system_settings.h"
+#include "ui/panels/tpms.h"
 
 namespace ui {
 
@@ -24,12 +26,20 @@ constexpr platform::PanelDef (*kPanels[])() = {
     btSetupPanel,
     systemSettingsPanel,
     circuitMappingPanel,
+    jboxToolPanel,
+    tpmsPanel,
+};
+
+// One line per menu bar definition.
+constexpr platform::MenuBarDef (*kMenuBars[])() = {
+    jboxMenuBar,
 };
 
 }  // namespace
 
 void registerPanels() {
     for (auto make : kPanels) platform::addPanelDef(make());
+    for (auto make : kMenuBars) platform::addMenuBarDef(make());
 }
 
 std::vector<int> panelIds() {

@@ -9,6 +9,7 @@
 #include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
+#include "devices/jbox_tool.h"
 #include "devices/logger.h"
 #include "platform/named_pictures.h"
 #include "platform/resource.h"
@@ -23,6 +24,7 @@ void registerEverything() {
     graph::registerGraphCallbacks();
     devices::registerLoggerCallbacks();
     circuit::registerCircuitCallbacks();
+    devices::registerJboxCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
