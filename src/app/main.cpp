@@ -1,8 +1,10 @@
 #include "core/main_menu.h"
+#include "graph/graph_registration.h"
 #include "ui/resource.h"
 
 int main(int argc, char** argv) {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
+    graph::registerGraphCallbacks();
     return core::main(argc, argv);
 }

@@ -307,11 +307,12 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     c.number = c.kind == Kind::Numeric ? coerceNumber(c, def.initial) : def.initial;
     showValue(c);
     applyLook(c);
-    if (c.kind == Kind::Timer) {
+    if (c.kind == Kind::Timer || !def.visible) {
         c.visible = false;
         c.widget->hide();
-        setupTimer(c);
+        if (c.caption) c.caption->hide();
     }
+    if (c.kind == Kind::Timer) setupTimer(c);
     return c.widget;
 }
 

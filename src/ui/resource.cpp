@@ -2,6 +2,7 @@
 
 #include "platform/resource.h"
 #include "ui/panels/data_browser.h"
+#include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
 #include "ui/panels/main_menu.h"
 
@@ -14,6 +15,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     mainMenuPanel,
     helpPanel,
     dataBrowserPanel,
+    graphPanelDef,
 };
 
 }  // namespace

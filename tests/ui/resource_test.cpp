@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/main_menu.h"
+#include "graph/graph_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
 
@@ -16,6 +17,7 @@ namespace {
 void registerEverything() {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
+    graph::registerGraphCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
