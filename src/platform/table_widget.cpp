@@ -42,9 +42,9 @@ QColor toQColor(int c) {
 }
 
 QString toQString(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-std::string toStd(const QString& s) { return s.toLatin1().toStdString(); }
+std::string toStd(const QString& s) { return s.toUtf8().toStdString(); }
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
