@@ -396,7 +396,7 @@ TEST_F(RunSummaryEditing, TypedTextIsStoredInTheFieldsCharacterSetOrRefused) {
     edit(DATA_TEXTMSG3);
     EXPECT_EQ(popups.shown().back().title, "QUORVIST");
     EXPECT_EQ(text(DATA_TEXTMSG3), "€ÒAB");
-    platform::setCtrlVal(panel(), DATA_FILECOMMENT, "pista bagnata ✓");
+    user.typeText(panel(), DATA_FILECOMMENT, "pista bagnata ✓", false);
     popups.expectMessage("✓");
     user.click(panel(), DATA_SAVECOMMENT);
     EXPECT_EQ(fileImage(rsi_), before) << "nothing stored in place of what the field cannot hold";
