@@ -11,6 +11,7 @@
 
 #include "browser_fixture.h"
 #include "platform/files.h"
+#include "support/screenshot.h"
 
 namespace browsertest {
 namespace {
@@ -337,6 +338,8 @@ TEST_F(RunSummaryEditing, ACellWithoutARunLeavesNothingOfAnotherRunToEdit) {
         ASSERT_TRUE(visible(DATA_SAVECOMMENT));
 
         road.take();
+        if (std::string(road.what) == "a blank cell")
+            testsupport::saveScreenshot(panel(), "fix-browser-blank-cell");
         for (int control :
              {DATA_TEXTMSG1, DATA_TEXTMSG2, DATA_TEXTMSG3, DATA_TEXTMSG4, DATA_TEXTMSG6, DATA_FILECOMMENT}) {
             EXPECT_EQ(text(control), "") << control;
