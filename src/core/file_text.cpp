@@ -13,7 +13,9 @@ bool fileTextAccepted(std::string_view typed) {
     return false;
 }
 
-std::string fieldText(std::string_view bytes) { return platform::fromWindows1252(bytes.substr(0, bytes.find('\0'))); }
+std::string fieldText(std::string_view bytes) {
+    return platform::fromWindows1252(bytes.substr(0, bytes.find('\0')));
+}
 
 bool fieldBytes(std::string_view text, std::size_t characters, std::string& out) {
     return platform::toWindows1252(platform::firstCharacters(text, characters), out);

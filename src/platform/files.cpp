@@ -319,14 +319,12 @@ std::string driveRoot(char drive) {
 
 std::string hostPath(std::string_view logical) { return resolve(logical); }
 
-std::string logicalPath(std::string_view host) {
-    const std::string wanted = cleanHostPath(host);
+namespace {
+
+// The drive whose root holds `wanted` most closely, and the rest of the path after that root.
+std::string logicalUnder(const std::string& wanted, const std::map<char, std::string>& drives) {
     char bestDrive = 0;
     std::size_t bestLength = 0;
-    std::map<char, std::string> drives = driveTable();  // roots are stored clean
-    for (char letter = 'a'; letter <= 'z'; ++letter)
-        if (!drives.contains(letter))
-            if (std::string linked = linkedDrive(letter); !linked.empty()) drives[letter] = std::move(linked);
     for (const auto& [drive, root] : drives) {
         const bool under = wanted == root ||
                            (wanted.starts_with(root) && (root.ends_with('/') || wanted[root.size()] == '/'));
@@ -340,6 +338,21 @@ std::string logicalPath(std::string_view host) {
     while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
     std::replace(rest.begin(), rest.end(), '/', kLogicalSeparator);
     return std::string{bestDrive, ':', kLogicalSeparator} + rest;
+}
+
+}  // namespace
+
+std::string logicalPath(std::string_view host) {
+    std::map<char, std::string> drives = driveTable();  // roots are stored clean
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        if (!drives.contains(letter))
+            if (std::string linked = linkedDrive(letter); !linked.empty()) drives[letter] = std::move(linked);
+    const std::string wanted = cleanHostPath(host);
+    if (std::string logical = logicalUnder(wanted, drives); !logical.empty()) return logical;
+    // Reached through a link (the drive links themselves, a linked home folder): the folder it names.
+    std::error_code ec;
+    const std::string real = fs::weakly_canonical(wanted, ec).string();
+    return ec || real == wanted ? std::string() : logicalUnder(cleanHostPath(real), drives);
 }
 
 int readByteImage(std::string_view path, char* buf, int n) {

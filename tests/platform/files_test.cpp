@@ -335,6 +335,8 @@ TEST(LogicalPaths, DriveLinksMapOtherLettersWhileTheirFolderExists) {
     EXPECT_EQ(platform::hostPath("D:\\morvex\\QUORVIST\\data"), stickPath + "/MORVEX/QUORVIST/data");
     EXPECT_TRUE(platform::folderExists("d:\\MORVEX\\QUORVIST\\data"));
     EXPECT_EQ(platform::logicalPath(stickPath + "/MORVEX"), "d:\\MORVEX");
+    EXPECT_EQ(platform::logicalPath(links + "/D/MORVEX/QUORVIST"), "d:\\MORVEX\\QUORVIST")
+        << "through the link";
     EXPECT_EQ(platform::hostPath("e:\\x"), "") << "a stick that is not there leaves its drive unmapped";
     EXPECT_EQ(platform::hostPath("c:\\x"), drives.host() + "/x") << "the drive table wins over a link";
     EXPECT_EQ(platform::hostPath("f:\\x"), "");
