@@ -9,6 +9,7 @@
 #include "devices/framing.h"
 #include "devices/jbox_poll.h"
 #include "devices/jbox_state.h"
+#include "devices/logger.h"
 #include "platform/serial.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -194,6 +195,7 @@ void setJboxPanelTips() {
 }
 
 void openJboxTool() {
+    loggerLink.offloadFailCount = 0;
     jbox.tpmsMonitorShown = 0;
     jbox.tpmsLearnState = 0;
     jbox.tpmsUnitRequest = 0;

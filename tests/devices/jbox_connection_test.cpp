@@ -2,7 +2,7 @@
 // the ways a connection fails.
 #include <gtest/gtest.h>
 
-#include "core/device_state.h"
+#include "devices/logger.h"
 #include "jbox_fixture.h"
 
 namespace {
@@ -204,9 +204,10 @@ TEST_F(JboxConnection, ARecordCutShortIsNoAnswer) {
 }
 
 TEST_F(JboxConnection, ALoggerConnectionDoesNotStopTheToolConnecting) {
-    core::logger.deviceFirmware = 210;  // a logger was connected earlier
+    devices::loggerLink.deviceConnected = 1;  // the logger's link never cleared its flag
     openTool();
     EXPECT_EQ(jbox.jboxConnected, 1);
+    devices::loggerLink = devices::LoggerLink{};
 }
 
 TEST_F(JboxConnection, LeavingKeepsThePortOpenAndOpeningAgainReconnects) {

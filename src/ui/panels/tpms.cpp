@@ -28,7 +28,7 @@ constexpr WheelPlace kWheels[] = {
 platform::PanelDef tpmsPanel() {
     std::vector<platform::CtrlDef> controls;
     controls.push_back({.id = TPMS_CANVAS,
-                        .kind = Kind::Canvas,
+                        .kind = Kind::Picture,
                         .label = "",
                         .rect = {210, 24, 120, 270},
                         .image = "tpms_car"});
