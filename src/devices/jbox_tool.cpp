@@ -202,6 +202,10 @@ void openJboxTool() {
     jbox.jboxPanel = platform::loadPanel(0, ui::SERIAL);
     if (jbox.jboxPanel < 0) return;
     jbox.jboxMenuBar = platform::loadMenuBar(jbox.jboxPanel, ui::MENUBAR_3);
+    // No input can be zeroed or calibrated before a connection.
+    for (int p = 1; p <= kJboxInputs; ++p)
+        for (int control : {ui::serialVoltsCtrl(p), ui::serialReadingCtrl(p), ui::serialTypeCtrl(p)})
+            platform::setCtrlAttr(jbox.jboxPanel, control, CtrlAttr::Dimmed, 1);
     platform::discardPanel(core::app.mainPanel);
     platform::displayPanel(jbox.jboxPanel);
     setJboxPanelTips();

@@ -166,6 +166,13 @@ TEST_F(JboxConnection, NoBeaconLeavesThePanelUnconnected) {
     EXPECT_EQ(popups.shown().back().title, "MESSAGE");
     EXPECT_TRUE(sim->commands(true).empty());
     EXPECT_EQ(attr(SERIAL_SEND, CtrlAttr::Visible), 1);
+    for (int control : {SERIAL_BT1, SERIAL_V2, SERIAL_T4}) EXPECT_EQ(attr(control, CtrlAttr::Dimmed), 1);
+    user.doubleClick(panel(), SERIAL_V2);
+    user.doubleClick(panel(), SERIAL_T4);
+    EXPECT_EQ(popups.shown().size(), 1u) << "no question without a connection";
+    for (int item :
+         {MENUBAR_3_MENU1_Program, MENUBAR_3_MENU1_Save, MENUBAR_3_MENU1_Copy, MENUBAR_3_MENU2_ITEM2})
+        EXPECT_EQ(menuDimmed(item), 1);
 }
 
 TEST_F(JboxConnection, NoAnswerClosesThePortUntilTheToolIsOpenedAgain) {

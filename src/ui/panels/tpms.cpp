@@ -67,8 +67,13 @@ platform::PanelDef tpmsPanel() {
                         .label = "EXIT",
                         .rect = {390, 316, 130, 36},
                         .callback = "exitpmson"});
-    return {
-        .id = TPMS, .title = "TPMS MONITOR", .width = 540, .height = 372, .controls = std::move(controls)};
+    return {.id = TPMS,
+            .title = "TPMS MONITOR",
+            .width = 540,
+            .height = 372,
+            .controls = std::move(controls),
+            .closeQuits = true,
+            .closeControl = TPMS_EXITTPMS};
 }
 
 }  // namespace ui
