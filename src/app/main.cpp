@@ -1,4 +1,6 @@
+#include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
+#include "graph/graph_registration.h"
 #include "devices/jbox_tool.h"
 #include "devices/logger.h"
 #include "ui/resource.h"
@@ -6,7 +8,9 @@
 int main(int argc, char** argv) {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
+    graph::registerGraphCallbacks();
     devices::registerLoggerCallbacks();
+    circuit::registerCircuitCallbacks();
     devices::registerJboxCallbacks();
     return core::main(argc, argv);
 }

@@ -59,7 +59,6 @@ struct ChannelState {
     std::array<char, kNamFileBytes> chnNamText = {};
     std::array<char, kCfgNameBuffer> chnCfgName = {};  // base name shown on the graph panel
     int chnCfgMode = 0;                                // configuration panel: 1 rows from the table
-    int xAxisDistance = 0;                             // X base of the plots: 0 time, 1 distance
 };
 
 extern ChannelState channelState;

@@ -5,6 +5,7 @@
 
 #include "channels/channel_types.h"
 #include "core/settings.h"
+#include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -93,7 +94,7 @@ bool setConfigPath(std::string_view path) {
 
 bool recordLastConfig() {
     const std::string text = platform::format("%.*s#%i", static_cast<int>(configPath().size()),
-                                              configPath().data(), channelState.xAxisDistance);
+                                              configPath().data(), graph::graphState.xAxisDistance);
     if (text.size() > kLastListReadBytes) return false;
     putPathText(text);
     const bool written = writeLastList();
@@ -119,7 +120,7 @@ bool readLastConfig() {
     if (hash != std::string_view::npos) {
         int xBase = 0;
         if (platform::scanInt(text.substr(hash + 1), xBase) && (xBase == 0 || xBase == 1))
-            channelState.xAxisDistance = xBase;
+            graph::graphState.xAxisDistance = xBase;
         pathBuffer()[hash] = '\0';
     }
     return read;

@@ -11,9 +11,6 @@ struct CompareState {
     int compareStage = 0;      // 0 none, 1 reference kept, 2 both laps drawn
     int overlayActive = 0;     // 1 while a compared lap is overlaid (same-run or two-run)
     int twoRunDrawn = 0;       // 1 once a two-run compare has drawn both runs
-    int curLap = 0;            // run 1's lap list position on screen (1 out lap .. lapCount in lap)
-    int curLap2 = 0;           // the compared lap: run 2's in a two-run compare, run 1's in a same-run one
-    int refLap = 0;            // run 1's reference lap
     int run1BrowserIndex = 0;  // run numbers kept for the two runs of a compare
     int run2BrowserIndex = 0;
 };

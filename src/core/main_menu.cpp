@@ -7,6 +7,7 @@
 #include "core/gps_database.h"
 #include "core/settings.h"
 #include "core/system_config.h"
+#include "core/system_settings_panel.h"
 #include "platform/ui.h"
 #include "ui/ids.h"
 #include "ui/panels/main_menu.h"
@@ -61,6 +62,7 @@ int roadButton(int event, const char* helpTopic, void (*open)()) {
 }  // namespace
 
 int startMainMenu() {
+    platform::setProgramName("QUORVIST");  // the title of the dialogs the program leaves untitled
     platform::getScreenSize(app.screenWidth, app.screenHeight);
     app.mainPanel = platform::loadPanel(0, ui::PANEL_5);
     if (app.mainPanel < 0) return -1;
@@ -146,6 +148,7 @@ void registerMainMenuCallbacks() {
     platform::registerCallback("cfgcom", cfgcom);
     platform::registerCallback("exithelp", exithelp);
     registerDataBrowserCallbacks();
+    registerSystemSettingsCallbacks();
 }
 
 }  // namespace core

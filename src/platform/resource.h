@@ -54,26 +54,27 @@ struct CtrlDef {
     std::string_view callback = {};  // registered control callback name; empty: none
 
     // Optional settings, by kind.
-    std::string_view image = {};    // picture button, picture, toggle: name of a built-in picture
-    bool indicator = false;         // read-only display (still raises mouse events)
-    bool isDouble = false;          // numeric: double value
+    std::string_view image = {};  // picture button, picture, toggle: name of a built-in picture
+    bool indicator = false;       // read-only display (still raises mouse events)
+    bool isDouble = false;        // numeric: double value
     NumStyle numStyle = NumStyle::Box;
-    double minValue = 0.0;          // numeric range; min == max means unbounded
+    double minValue = 0.0;  // numeric range; min == max means unbounded
     double maxValue = 0.0;
     double increment = 1.0;
-    int precision = 0;              // numeric: digits after the point
-    double initial = 0.0;           // numeric, check box, toggle: initial value
-    int maxLength = 0;              // string, text box: 0 = unbounded
-    std::string_view text = {};     // initial text of a string, text message or text box
-    std::vector<ItemDef> items = {};            // ring, list box: initial items
+    int precision = 0;                            // numeric: digits after the point
+    double initial = 0.0;                         // numeric, check box, toggle: initial value
+    int maxLength = 0;                            // string, text box: 0 = unbounded
+    std::string_view text = {};                   // initial text of a string, text message or text box
+    std::vector<ItemDef> items = {};              // ring, list box: initial items
     std::vector<std::string_view> pictures = {};  // picture ring: built-in picture names, one per item
-    double interval = 0.0;          // timer: seconds
-    bool enabled = true;            // timer: ticking at load
-    int cursors = 0;                // graph: number of cursors
-    bool snapCursors = false;       // graph: cursors snap to the points of a plot (maps) instead of free
-    int rows = 0;                   // table: initial rows
-    int columns = 0;                // table: initial columns
+    double interval = 0.0;                        // timer: seconds
+    bool enabled = true;                          // timer: ticking at load
+    int cursors = 0;                              // graph: number of cursors
+    bool snapCursors = false;  // graph: cursors snap to the points of a plot (maps) instead of free
+    int rows = 0;              // table: initial rows
+    int columns = 0;           // table: initial columns
     std::string_view tooltip = {};
+    bool visible = true;  // false: hidden until the program shows it
 };
 
 struct PanelDef {
@@ -85,6 +86,7 @@ struct PanelDef {
     std::string_view callback = {};  // registered panel callback name; empty: none
     bool closeQuits = false;         // the window's close box acts as the given control's commit
     int closeControl = 0;
+    int escapeControl = 0;  // non-zero: the Escape key acts as this control's commit
 };
 
 struct MenuItemDef {

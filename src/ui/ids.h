@@ -14,6 +14,7 @@ enum PanelId {
     PANEL_4 = 4,     // logger Connect List
     PANEL_6 = 6,     // logger CONNECT panel
     BTSETUP = 160,   // logger Bluetooth setup popup
+    PANEL_8 = 8,     // circuit mapping
     SERIAL = 130,    // J-box tool
     TPMS = 131,      // tyre-pressure monitor
 };

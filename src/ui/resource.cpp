@@ -1,11 +1,14 @@
 #include "ui/resource.h"
 
 #include "platform/resource.h"
+#include "ui/panels/circuit_mapping.h"
 #include "ui/panels/data_browser.h"
+#include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
 #include "ui/panels/jbox_tool.h"
 #include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
+#include "ui/panels/system_settings.h"
 #include "ui/panels/tpms.h"
 
 namespace ui {
@@ -17,9 +20,12 @@ constexpr platform::PanelDef (*kPanels[])() = {
     mainMenuPanel,
     helpPanel,
     dataBrowserPanel,
+    graphPanelDef,
     connectListPanel,
     loggerPanel,
     btSetupPanel,
+    systemSettingsPanel,
+    circuitMappingPanel,
     jboxToolPanel,
     tpmsPanel,
 };

@@ -9,6 +9,7 @@
 
 #include "channels/channel_state.h"
 #include "core/run.h"
+#include "graph/graph_state.h"
 #include "support/drives.h"
 #include "support/popups.h"
 
@@ -28,6 +29,7 @@ class ChannelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         channels::resetChannelState();
+        graph::resetGraphState();
         setRowNames(offloadNames());
         core::run1.chanPresent = {};
         popups.install();

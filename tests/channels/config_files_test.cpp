@@ -6,6 +6,7 @@
 
 #include "channel_fixture.h"
 #include "channels/channel_types.h"
+#include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -110,7 +111,7 @@ TEST_F(ConfigFiles, RecordWritesThePathAndXBaseThenKeepsThePlainPath) {
     platform::makeFolders("c:\\MORVEX\\QUORVIST");
     setPath(kRaceCfg);
     for (int xBase : {0, 1}) {
-        channelState.xAxisDistance = xBase;
+        graph::graphState.xAxisDistance = xBase;
         ASSERT_TRUE(recordLastConfig());
         EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#" + std::to_string(xBase));
         EXPECT_EQ(configPath(), kRaceCfg);
@@ -128,13 +129,13 @@ TEST_F(ConfigFiles, XBaseSwitchCutsAtTheExtensionAndKeepsItsSuffix) {
     EXPECT_EQ(configPath(), "c:\\sets.old\\race.cfg#0");
 
     // An Apply after the switch adds a second suffix; the first one counts.
-    channelState.xAxisDistance = 1;
+    graph::graphState.xAxisDistance = 1;
     ASSERT_TRUE(recordLastConfig());
     EXPECT_EQ(lastListText(), "c:\\sets.old\\race.cfg#0#1");
     EXPECT_EQ(configPath(), "c:\\sets.old\\race.cfg");
-    channelState.xAxisDistance = 1;
+    graph::graphState.xAxisDistance = 1;
     EXPECT_TRUE(readLastConfig());
-    EXPECT_EQ(channelState.xAxisDistance, 0);
+    EXPECT_EQ(graph::graphState.xAxisDistance, 0);
     EXPECT_EQ(configPath(), "c:\\sets.old\\race.cfg");
 }
 
@@ -160,19 +161,19 @@ TEST_F(ConfigFiles, LastListVariants) {
     for (const Case& c : cases) {
         writeHost("c:\\MORVEX\\QUORVIST\\Last.lst", c.image);
         setPath(old);
-        channelState.xAxisDistance = 7;
+        graph::graphState.xAxisDistance = 7;
         EXPECT_TRUE(readLastConfig()) << c.what;
         EXPECT_EQ(configPath(), c.path) << c.what;
-        EXPECT_EQ(channelState.xAxisDistance, c.xBase) << c.what;
+        EXPECT_EQ(graph::graphState.xAxisDistance, c.xBase) << c.what;
     }
 }
 
 TEST_F(ConfigFiles, MissingLastListKeepsPathAndXBase) {
     setPath("c:\\a\\b.cfg");
-    channelState.xAxisDistance = 1;
+    graph::graphState.xAxisDistance = 1;
     EXPECT_FALSE(readLastConfig());
     EXPECT_EQ(configPath(), "c:\\a\\b.cfg");
-    EXPECT_EQ(channelState.xAxisDistance, 1);
+    EXPECT_EQ(graph::graphState.xAxisDistance, 1);
 }
 
 TEST_F(ConfigFiles, OverlongPathsAreNotTaken) {

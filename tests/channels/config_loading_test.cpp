@@ -7,6 +7,7 @@
 #include "channels/config_files.h"
 #include "channels/config_table.h"
 #include "core/settings.h"
+#include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -81,7 +82,7 @@ TEST_F(ConfigLoading, FirstUseShowsEveryPresentChannelFullHeightUnfiltered) {
         channelState.rowScaleMax[slot] = 300;
         channelState.rowFilterOrder[slot] = 4;
     }
-    channelState.xAxisDistance = 1;
+    graph::graphState.xAxisDistance = 1;
     setConfigPath("c:\\keep.cfg");
 
     loadLastChannelConfig();
@@ -100,7 +101,7 @@ TEST_F(ConfigLoading, FirstUseShowsEveryPresentChannelFullHeightUnfiltered) {
     }
     EXPECT_EQ(channelState.rowColourCode[rowSlot(3)], 3);
     EXPECT_EQ(channelState.rowColourCode[rowSlot(17)], 18);
-    EXPECT_EQ(channelState.xAxisDistance, 1);
+    EXPECT_EQ(graph::graphState.xAxisDistance, 1);
     EXPECT_EQ(configPath(), "c:\\keep.cfg");
     EXPECT_TRUE(calls.empty());
 }
@@ -110,11 +111,11 @@ TEST_F(ConfigLoading, UnreadableRecordedConfigGivesDefaultsButKeepsItsPathAndXBa
     for (const std::string content : {"missing", "short"}) {
         if (content == "short") writeConfig(kRaceCfg, 5, 100);
         writeLastList(std::string(kRaceCfg) + "#1");
-        channelState.xAxisDistance = 0;
+        graph::graphState.xAxisDistance = 0;
         channelState.chnCfgTable.fill(9);
         loadLastChannelConfig();
         EXPECT_EQ(configPath(), kRaceCfg) << content;
-        EXPECT_EQ(channelState.xAxisDistance, 1) << content;
+        EXPECT_EQ(graph::graphState.xAxisDistance, 1) << content;
         EXPECT_EQ(channelState.chnCfgTable[100], 9) << content;
         EXPECT_EQ(channelState.rowEnable[rowSlot(3)], 1) << content;
         EXPECT_EQ(channelState.stripBand[rowSlot(3)].maxPct, 100) << content;
@@ -125,7 +126,7 @@ TEST_F(ConfigLoading, RecordedConfigIsAppliedAtRunLoad) {
     writeConfig(kRaceCfg, 30);
     writeLastList(std::string(kRaceCfg) + "#1#0");
     loadLastChannelConfig();
-    EXPECT_EQ(channelState.xAxisDistance, 1);
+    EXPECT_EQ(graph::graphState.xAxisDistance, 1);
     EXPECT_EQ(configPath(), kRaceCfg);
     EXPECT_EQ(channelState.rowEnable[rowSlot(17)], 1);
     EXPECT_EQ(channelState.stripBand[rowSlot(4)].minPct, 30);
@@ -138,7 +139,7 @@ TEST_F(ConfigLoading, RecordedConfigIsAppliedAtRunLoad) {
 TEST_F(ConfigLoading, ConfigPanelLoadAppliesRecordsAndRedraws) {
     writeConfig(kRaceCfg, 25);
     presetRows();
-    channelState.xAxisDistance = 1;
+    graph::graphState.xAxisDistance = 1;
     popups.expectFile(kRaceCfg);
     loadConfigFromConfigPanel();
 
@@ -158,13 +159,13 @@ TEST_F(ConfigLoading, ConfigPanelLoadAppliesRecordsAndRedraws) {
 
 TEST_F(ConfigLoading, NextRunOpensWithTheLoadedConfigurationAndXBase) {
     writeConfig(kRaceCfg, 44);
-    channelState.xAxisDistance = 1;
+    graph::graphState.xAxisDistance = 1;
     popups.expectFile(kRaceCfg);
     loadConfigFromConfigPanel();
 
     resetChannelState();  // as at the next start of the program
     loadLastChannelConfig();
-    EXPECT_EQ(channelState.xAxisDistance, 1);
+    EXPECT_EQ(graph::graphState.xAxisDistance, 1);
     EXPECT_EQ(configPath(), kRaceCfg);
     EXPECT_EQ(channelState.chnCfgTable[100], 44);
     EXPECT_EQ(channelState.rowScaleMin[rowSlot(3)], 44);

@@ -245,6 +245,8 @@ TEST_F(MainMenu, MainEndsWithMinusOneWhenTheMenuCannotBeLoaded) {
 }
 
 TEST_F(MainMenu, RoadsNotBuiltYetLeaveTheMenuAsItIs) {
+    const core::MainMenuRoads built = core::roads;
+    core::roads = {};  // as before any screen registers its road
     writeSettings(2, 1);
     startProgram();
     for (int control : {PANEL_5_ECU, PANEL_5_JBT, PANEL_5_CONFIGCOM}) {
@@ -254,6 +256,7 @@ TEST_F(MainMenu, RoadsNotBuiltYetLeaveTheMenuAsItIs) {
     }
     EXPECT_FALSE(platform::testing::quitRequested());
     EXPECT_TRUE(popups.noneShown());
+    core::roads = built;
 }
 
 TEST_F(MainMenu, RightClickShowsTheRoadsHelpPictureUntilExit) {

@@ -6,7 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
+#include "graph/graph_registration.h"
 #include "devices/jbox_tool.h"
 #include "devices/logger.h"
 #include "platform/named_pictures.h"
@@ -19,7 +21,9 @@ namespace {
 void registerEverything() {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
+    graph::registerGraphCallbacks();
     devices::registerLoggerCallbacks();
+    circuit::registerCircuitCallbacks();
     devices::registerJboxCallbacks();
 }
 

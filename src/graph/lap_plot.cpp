@@ -1,0 +1,173 @@
+#include "graph/lap_plot.h"
+
+#include <algorithm>
+
+#include "channels/channel_state.h"
+#include "channels/settings_unpack.h"
+#include "core/channel_names.h"
+#include "core/compare_state.h"
+#include "core/run.h"
+#include "core/settings.h"
+#include "graph/graph_hooks.h"
+#include "graph/graph_state.h"
+#include "graph/lap_x_axis.h"
+#include "graph/palettes.h"
+#include "graph/trace_values.h"
+#include "graph/zero_lines.h"
+#include "platform/analysis.h"
+#include "platform/graph.h"
+#include "platform/ui.h"
+#include "ui/panels/graph_panel.h"
+
+namespace graph {
+
+namespace {
+
+constexpr double kKmhMsToM = 3600.0;  // km/h times ms over this gives metres
+constexpr int kXTolerance = 80;       // metres within which a lap is fitted to the circuit's length
+constexpr int kRed = platform::makeColor(255, 0, 0);
+constexpr int kSplitFrame = platform::makeColor(255, 102, 0);
+constexpr int kSplitFill = platform::makeColor(102, 0, 204);
+
+void lapDistance(const LapSpan& lap) {
+    GraphState& g = graphState;
+    if (lap.n < 1) return;
+    g.lapDist[0] = 0.0;
+    for (int j = 1; j < lap.n; ++j) {
+        const int i = lap.start + j;
+        const double dt = core::run1.sample(i, 0) - core::run1.sample(i - 1, 0);
+        g.lapDist[j] = g.lapDist[j - 1] + core::run1.sample(i, 2) * dt / kKmhMsToM;
+    }
+}
+
+// Steps up to trace 0: arrays cleared, palette, distance, X axis, X range, trace 0.
+void computeAxes(const LapSpan& lap) {
+    GraphState& g = graphState;
+    std::fill(g.lapX.begin(), g.lapX.end(), 0.0);
+    for (auto& y : g.plotY) std::fill(y.begin(), y.end(), 0.0);
+    for (int k = 0; k < kTraces; ++k) g.plotStyle[k] = g.fatFlag[k] == 1 ? 5 : 0;
+    initTracePalette();
+    lapDistance(lap);
+    buildLapXAxis(kXTolerance, 0, 0);
+    platform::MaxMin1D(g.lapX.data(), lap.n, &g.plotXmax, nullptr, &g.plotXmin, nullptr);
+    computeTrace0(lap);
+}
+
+bool lapHasNoDistance(const LapSpan& lap) { return lap.n > 0 && graphState.lapDist[lap.n - 1] < 1.0; }
+
+void deletePlots(int mode) {
+    GraphState& g = graphState;
+    const int panel = g.graphPanel;
+    if (mode == 0) {
+        platform::deleteGraphPlot(panel, ui::PANEL_GRAPH, -1);
+        return;
+    }
+    if (mode != 1) return;
+    for (int handle : g.tracePlot)
+        if (handle > 0) platform::deleteGraphPlot(panel, ui::PANEL_GRAPH, handle);
+    if (graphHooks.deleteSectorPlots) graphHooks.deleteSectorPlots();
+    for (int handle : g.splitMarkPlot)
+        if (handle > 0) platform::deleteGraphPlot(panel, ui::PANEL_GRAPH, handle);
+}
+
+void drawTraces(int mode) {
+    GraphState& g = graphState;
+    const auto& rows = channels::channelState;
+    g.tracePlot.fill(0);
+    for (int k = 0; k < kTraces; ++k) {
+        if (!traceShown(k)) continue;
+        int colour = kRed;
+        if (mode == 0)
+            colour = g.hiddenFlag[k] == k + 1 ? platform::TRANSPARENT : traceColour(rows.rowColourCode[k]);
+        const auto style = g.plotStyle[k] == 5 ? platform::PlotStyle::FatLine : platform::PlotStyle::ThinLine;
+        g.tracePlot[k] = platform::plotXY(g.graphPanel, ui::PANEL_GRAPH, g.lapX.data(), g.plotY[k].data(),
+                                          g.lapSamples, style, platform::LineStyle::Solid, colour);
+    }
+}
+
+void drawSplitMarkers() {
+    GraphState& g = graphState;
+    if (!tracePresent(16)) return;
+    for (int m = 0; m < kSplitSlots; ++m)
+        if (g.splitX[m] > 0.0)
+            g.splitMarkPlot[m] = platform::plotPolygon(g.graphPanel, ui::PANEL_GRAPH, g.splitMarkX[m].data(),
+                                                       g.splitMarkY[m].data(), 3, kSplitFrame, kSplitFill);
+}
+
+void setVisible(int control, bool visible) {
+    platform::setCtrlAttr(graphState.graphPanel, control, platform::CtrlAttr::Visible, visible ? 1 : 0);
+}
+
+// The panel's buttons in their single-lap state.
+void showSingleLapButtons() {
+    const GraphState& g = graphState;
+    for (int control : {ui::PANEL_MMA, ui::PANEL_CFG, ui::PANEL_XY, ui::PANEL_EXCEL, ui::PANEL_ADDSTRIP,
+                        ui::PANEL_LOADCFG, ui::PANEL_PRINTGRAPH, ui::PANEL_DELTA, ui::PANEL_PWR,
+                        ui::PANEL_BRKSLIP, ui::PANEL_DATAFILE, ui::PANEL_DATAF, ui::PANEL_CONFIGFILE,
+                        ui::PANEL_CONFIGF, ui::PANEL_RESTORE, ui::PANEL_ZOOMIN, ui::PANEL_ZOOMOUT})
+        setVisible(control, true);
+    setVisible(ui::PANEL_VIDEO, g.videoFile >= 0 && g.analysisMode != 5 && core::compare.overlayActive == 0);
+    setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && g.analysisMode != 6);
+    setVisible(ui::PANEL_CIRCUIT, g.xAxisDistance == 0);
+    setVisible(ui::PANEL_CRCW, circuitLoaded());
+    setVisible(ui::PANEL_LAPLIVE, g.xAxisDistance == 0);
+}
+
+void showDistanceMessage() {
+    platform::messagePopup(core::tr("ERROR", "ERRORE"),
+                           core::tr("DISTANCE VALUE NOT AVAILABLE FORCING TIME BASED",
+                                    "VALORE DISTANZA NON DISPONIBILE CAMBIO CON BASE TEMPO"));
+}
+
+}  // namespace
+
+void plotLapTraces(int mode) {
+    allocateGraphState();
+    GraphState& g = graphState;
+    const LapWindow window = lapWindow(core::run1.lapBound.data(), core::run1.lapCount, g.curLap);
+    const LapSpan lap{window.start, window.n};
+    g.lapSamples = lap.n;
+
+    computeAxes(lap);
+    if (g.xAxisDistance == 1 && lapHasNoDistance(lap)) {
+        showDistanceMessage();
+        g.xAxisDistance = 0;
+        computeAxes(lap);
+    }
+    computeTraces(lap);
+    core::applyLegacyTyreRenames(core::run1);
+    channels::unpackChannelEnable();
+
+    deletePlots(mode);
+    const int panel = g.graphPanel;
+    platform::setAxisScalingMode(panel, ui::PANEL_GRAPH, platform::Axis::LeftY, platform::ScaleMode::Manual,
+                                 kAxisMin, kAxisMax);
+    platform::setAxisScalingMode(panel, ui::PANEL_GRAPH, platform::Axis::RightY, platform::ScaleMode::Manual,
+                                 kAxisMin, kAxisMax);
+    drawTraces(mode);
+    drawSplitMarkers();
+    // The run-time's attributes these colours go to: the darker one fills the plot area and the frame
+    // around it, the lighter one draws the grid.
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour, g.gridColour);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GraphBgColour, g.gridColour);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GridColour, g.plotAreaColour);
+    // Axis labels readable on the frame's colour.
+    const int labels = lightScheme() ? 0 : platform::makeColor(192, 192, 192);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::AxisLabelColour, labels);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::AxisNameColour, labels);
+    if (g.zoomed == 0) {
+        g.lapXmax = g.plotXmax;
+        g.lapXmin = g.plotXmin;
+    }
+    g.lapPlotted = 1;
+    if (circuitLoaded() && graphHooks.plotSectorBands) graphHooks.plotSectorBands();
+    setVisible(ui::PANEL_GRAPH, true);
+    if (graphHooks.updateChannelTable)
+        graphHooks.updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
+    plotStripZeroLine(g.steerChannel);
+    plotAuxZeroLine1();
+    plotAuxZeroLine2();
+    showSingleLapButtons();
+}
+
+}  // namespace graph

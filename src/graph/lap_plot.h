@@ -1,0 +1,12 @@
+// The lap plot: every shown channel of the lap in view drawn in its own band of the lap graph, against
+// time or distance. Every change of what the graph must show ends here.
+#pragma once
+
+namespace graph {
+
+// mode 0: every plot of the graph deleted, each trace in its palette colour (transparent while hidden);
+// mode 1 (any other value): only this plot's own traces, sector bands and split markers deleted, every
+// shown trace red, for the reference run of a two-run comparison.
+void plotLapTraces(int mode);
+
+}  // namespace graph

@@ -1,0 +1,30 @@
+// The values of the lap in view, trace by trace: converted to physical units, optionally smoothed by a
+// low-pass filter, measured (extremes, median), given their band's scale and placed in their band.
+#pragma once
+
+namespace graph {
+
+// The lap in view: rows start .. start + n - 1 of run 1's samples.
+struct LapSpan {
+    int start = 0;
+    int n = 0;
+};
+
+// Trace 0, the other axis quantity: distance on the time base, time on the distance base.
+void computeTrace0(const LapSpan& lap);
+// Traces 1 to 16 in order; a trace whose channel the run did not record is skipped and keeps the
+// products of the last lap that had it.
+void computeTraces(const LapSpan& lap);
+
+// Trace k's channel was recorded (traces 3..16 carry a presence code in the channel table).
+bool tracePresent(int k);
+// The run names trace k.
+bool chanHasName(int k);
+// Trace k is drawn: its row is enabled, the run names it and recorded it.
+bool traceShown(int k);
+
+// Samples the low-pass filter of this order and cut-off is read back at, after the padding; < 0 when
+// the filter cannot be used at the current sampling rate.
+int filterDelay(int order, int cutoff);
+
+}  // namespace graph

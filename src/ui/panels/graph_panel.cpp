@@ -1,0 +1,272 @@
+#include "ui/panels/graph_panel.h"
+
+#include <string_view>
+#include <vector>
+
+#include "ui/ids.h"
+
+namespace ui {
+
+using platform::CtrlDef;
+using platform::Kind;
+
+namespace {
+
+// The lap graph fills the left of the panel under the toolbar; the value table takes the rest of its
+// height on the right, the delta table sits under the value table. The program places the two tables
+// again from the graph's geometry at every refill, with the same result.
+constexpr int kToolTop = 6;
+constexpr int kToolSize = 28;
+constexpr int kGraphTop = 40;
+constexpr int kGraphWidth = 960;
+constexpr int kGraphHeight = 680;
+constexpr int kTableWidth = kGraphPanelWidth - kGraphWidth;
+constexpr int kDeltaHeight = kGraphPanelHeight - kGraphTop - kGraphHeight - 4;
+constexpr int kStripTop = kGraphTop + kGraphHeight + 8;  // run names and comparison, under the graph
+constexpr int kViewLeft = kGraphWidth / 2;               // where the analysis views open
+constexpr int kViewWidth = kGraphWidth - kViewLeft;
+
+struct Tool {
+    int id;
+    std::string_view label;  // the button's accessible name
+    std::string_view image;
+    std::string_view callback = {};
+    bool visible = true;
+    int width = kToolSize;
+};
+
+// The toolbar in groups: files, laps, zoom, readouts, comparison, analysis views, strips and circuit,
+// side panels, output.
+const std::vector<std::vector<Tool>>& toolGroups() {
+    static const std::vector<std::vector<Tool>> groups = {
+        {{PANEL_EXITDATA, "Exit", "tool_exit"},
+         {PANEL_CHDIR, "Data Folder", "tool_data_folder", {}, true, 52}},
+        {{PANEL_LOADCFG, "Load Channel Config", "tool_load_config", "Load3"},
+         {PANEL_CFG, "Channel Config", "tool_channel_config"}},
+        {{PANEL_TEXTMSG_6, "Lap List", "tool_lap_list"},
+         {PANEL_LAPMIN, "Previous Lap", "tool_lap_previous"},
+         {PANEL_LAPPLUS, "Next Lap", "tool_lap_next"}},
+        {{PANEL_ZOOMIN, "Zoom In", "tool_zoom_in"},
+         {PANEL_ZOOMOUT, "Zoom Out", "tool_zoom_out"},
+         {PANEL_RESTORE, "Restore Graph Size", "tool_restore"},
+         {PANEL_PLOT, "Plot Data Traces", "tool_plot"}},
+        {{PANEL_MMA, "Max and Min", "tool_max_min"}, {PANEL_DELTA, "Difference", "tool_delta"}},
+        {{PANEL_COMP, "Compare Laps", "tool_compare_laps"},
+         {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs"},
+         {PANEL_TEXTMSG_7, "Compared Lap List", "tool_lap_list_2", {}, false},
+         {PANEL_LAPMIN2, "Previous Compared Lap", "tool_lap_previous_2", {}, false},
+         {PANEL_LAPPLUS2, "Next Compared Lap", "tool_lap_next_2", {}, false}},
+        {{PANEL_Histo, "Histogram and XY", "tool_histogram"},
+         {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup"},
+         {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window"},
+         {PANEL_BRKSLIP, "Slip", "tool_slip"},
+         {PANEL_PWR, "Torque Index", "tool_torque"},
+         {PANEL_GPSCFG, "GPS Track", "tool_gps"},
+         {PANEL_VIDEO, "Video", "tool_video"},
+         {PANEL_LAPLIVE, "Live Simulation", "tool_live"}},
+        {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
+         {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip"}},
+        {{PANEL_GETVISIO, "Steering", "tool_steering"},
+         {PANEL_GETTPMS, "Tyre Pressures", "tool_tyre_pressure"}},
+        {{PANEL_EXCEL, "Export CSV", "tool_export"}, {PANEL_PRINTGRAPH, "Print Graph", "tool_print"}},
+    };
+    return groups;
+}
+
+void addToolbar(std::vector<CtrlDef>& controls) {
+    int left = 8;
+    for (const auto& group : toolGroups()) {
+        for (const Tool& t : group) {
+            controls.push_back({.id = t.id,
+                                .kind = Kind::PictureButton,
+                                .label = t.label,
+                                .rect = {left, kToolTop, t.width, kToolSize},
+                                .callback = t.callback,
+                                .image = t.image,
+                                .visible = t.visible});
+            left += t.width + 4;
+        }
+        left += 10;
+    }
+}
+
+CtrlDef text(int id, std::string_view initial, platform::Rect rect, bool visible = true) {
+    return {.id = id, .kind = Kind::TextMessage, .rect = rect, .text = initial, .visible = visible};
+}
+
+CtrlDef graph(int id, platform::Rect rect, int cursors, std::string_view callback = {}) {
+    return {.id = id,
+            .kind = Kind::Graph,
+            .rect = rect,
+            .callback = callback,
+            .cursors = cursors,
+            .visible = false};
+}
+
+CtrlDef slider(int id, std::string_view label, int left) {
+    return {.id = id,
+            .kind = Kind::Numeric,
+            .label = label,
+            .rect = {left, kStripTop + 22, 120, 36},
+            .numStyle = platform::NumStyle::Slide,
+            .minValue = 0.0,
+            .maxValue = 100.0,
+            .visible = false};
+}
+
+void addLapControls(std::vector<CtrlDef>& controls) {
+    // Lap label and lap time at the right of the toolbar.
+    constexpr int left = 1160;
+    controls.push_back(text(PANEL_LAP, "", {left, 10, 56, 22}));
+    controls.push_back(text(PANEL_LAPTIME3, "", {left + 58, 10, 20, 22}));
+    controls.push_back(text(PANEL_LAPTIME1, "", {left + 78, 10, 26, 22}));
+    controls.push_back(text(PANEL_LAPTIME2, "", {left + 104, 10, 34, 22}));
+    controls.push_back({.id = PANEL_LAPLIST, .kind = Kind::ListBox, .rect = {12, kGraphTop + 8, 230, 330}});
+    controls.push_back({.id = PANEL_LAPLIST2,
+                        .kind = Kind::ListBox,
+                        .rect = {250, kGraphTop + 8, 230, 330},
+                        .visible = false});
+}
+
+void addNameStrip(std::vector<CtrlDef>& controls) {
+    controls.push_back(text(PANEL_DATAFILE, "Data File:", {8, kStripTop, 76, 22}));
+    controls.push_back(
+        {.id = PANEL_DATAF, .kind = Kind::String, .rect = {86, kStripTop, 170, 22}, .indicator = true});
+    controls.push_back(text(PANEL_CONFIGFILE, "Config File:", {270, kStripTop, 84, 22}));
+    controls.push_back(
+        {.id = PANEL_CONFIGF, .kind = Kind::String, .rect = {356, kStripTop, 200, 22}, .indicator = true});
+
+    const int top = kStripTop + 30;
+    controls.push_back({.id = PANEL_CMP1, .kind = Kind::Led, .rect = {8, top + 3, 16, 16}, .visible = false});
+    controls.push_back(text(PANEL_FILENAME_1, "", {28, top, 170, 22}, false));
+    controls.push_back(
+        {.id = PANEL_CMP2, .kind = Kind::Led, .rect = {206, top + 3, 16, 16}, .visible = false});
+    controls.push_back(text(PANEL_FILENAME_2, "", {226, top, 170, 22}, false));
+    controls.push_back(text(PANEL_LAP_2, "", {404, top, 56, 22}, false));
+    controls.push_back(text(PANEL_LAPTIME3C, "", {462, top, 20, 22}, false));
+    controls.push_back(text(PANEL_LAPTIME1C, "", {482, top, 26, 22}, false));
+    controls.push_back(text(PANEL_LAPTIME2C, "", {508, top, 34, 22}, false));
+}
+
+void addAnalysisViews(std::vector<CtrlDef>& controls) {
+    constexpr int halfW = kViewWidth / 2, halfH = kGraphHeight / 2;
+    // Histogram and XY: the program places the four graphs in the half that the main graph leaves.
+    controls.push_back(graph(PANEL_HST, {kViewLeft, kGraphTop, halfW, halfH}, 1));
+    controls.push_back(graph(PANEL_HST2, {kViewLeft + halfW, kGraphTop, halfW, halfH}, 1));
+    controls.push_back(graph(PANEL_GXY, {kViewLeft, kGraphTop + halfH, halfW, halfH}, 1));
+    controls.push_back(graph(PANEL_GXY2, {kViewLeft + halfW, kGraphTop + halfH, halfW, halfH}, 1));
+
+    // Circuit by channel: a framed half with the map, the channel choices and the colour scales.
+    controls.push_back({.id = PANEL_CRSPLIT,
+                        .kind = Kind::Decoration,
+                        .rect = {kViewLeft, kGraphTop, kViewWidth, kGraphHeight},
+                        .visible = false});
+    const int l = kViewLeft + 12;
+    controls.push_back({.id = PANEL_CHNC,
+                        .kind = Kind::Ring,
+                        .label = "Channel",
+                        .rect = {l, kGraphTop + 26, 140, 24},
+                        .visible = false});
+    controls.push_back({.id = PANEL_DBCH,
+                        .kind = Kind::CheckBox,
+                        .label = "Second Channel",
+                        .rect = {l + 160, kGraphTop + 26, 130, 24},
+                        .visible = false});
+    controls.push_back({.id = PANEL_CHNC_2,
+                        .kind = Kind::Ring,
+                        .label = "Second Channel",
+                        .rect = {l + 300, kGraphTop + 26, 140, 24},
+                        .visible = false});
+    controls.push_back(graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 1));
+    const int scaleTop = kGraphTop + 552;
+    const int scaleWidth = 210;
+    const int scaleIds[2][6] = {
+        {PANEL_SCALE, PANEL_NUM0, PANEL_NUM1, PANEL_NUM2, PANEL_NUM3, PANEL_NUM4},
+        {PANEL_SCALE_2, PANEL_NUM0_2, PANEL_NUM1_2, PANEL_NUM2_2, PANEL_NUM3_2, PANEL_NUM4_2}};
+    const char* const startTexts[5] = {"5", "4", "3", "2", "1"};
+    for (int lane = 0; lane < 2; ++lane) {
+        const int left = l + lane * (scaleWidth + 20);
+        controls.push_back({.id = scaleIds[lane][0],
+                            .kind = Kind::Picture,
+                            .rect = {left, scaleTop, scaleWidth, 16},
+                            .image = "colour_scale",
+                            .visible = false});
+        for (int k = 0; k < 5; ++k)
+            controls.push_back(text(scaleIds[lane][k + 1], startTexts[k],
+                                    {left + k * (scaleWidth - 36) / 4, scaleTop + 18, 40, 20}, false));
+    }
+    controls.push_back(text(PANEL_DISTMSG, "", {l, kGraphTop + 600, kViewWidth - 24, 22}, false));
+
+    // Slip and GPS track views.
+    controls.push_back(graph(PANEL_SLIP, {kViewLeft, kGraphTop, kViewWidth, 560}, 1));
+    controls.push_back(graph(PANEL_LEG, {kViewLeft, kGraphTop + 566, kViewWidth, 110}, 0));
+    controls.push_back({.id = PANEL_SAVEGPSCIRC,
+                        .kind = Kind::CommandButton,
+                        .label = "SAVE",
+                        .rect = {kGraphWidth - 90, kGraphTop + 630, 80, 30},
+                        .visible = false});
+    controls.push_back(slider(PANEL_BRK, "Braking", 570));
+    controls.push_back(slider(PANEL_ACC, "Acceleration", 700));
+    controls.push_back(slider(PANEL_ALAT, "Lateral Offset", 830));
+
+    // Torque index.
+    controls.push_back(graph(PANEL_PWR1, {kViewLeft, kGraphTop, kViewWidth, halfH}, 1));
+    controls.push_back(graph(PANEL_PWR2, {kViewLeft, kGraphTop + halfH, kViewWidth, halfH}, 1));
+
+    // Video: the player, its commands, the friction circle and the engine speed.
+    controls.push_back({.id = PANEL_WMP,
+                        .kind = Kind::MediaPlayer,
+                        .rect = {kViewLeft, kGraphTop, kViewWidth, 360},
+                        .visible = false});
+    const int cmdTop = kGraphTop + 366;
+    controls.push_back({.id = PANEL_PLAYERCOMM,
+                        .kind = Kind::Decoration,
+                        .rect = {kViewLeft, cmdTop, kViewWidth, 40},
+                        .visible = false});
+    controls.push_back({.id = PANEL_PLAY,
+                        .kind = Kind::CommandButton,
+                        .label = "PLAY",
+                        .rect = {kViewLeft + 10, cmdTop + 6, 80, 28},
+                        .visible = false});
+    controls.push_back({.id = PANEL_STOP,
+                        .kind = Kind::CommandButton,
+                        .label = "STOP",
+                        .rect = {kViewLeft + 100, cmdTop + 6, 80, 28},
+                        .visible = false});
+    controls.push_back(text(PANEL_PMSG, "", {kViewLeft + 200, cmdTop + 10, 120, 20}, false));
+    controls.push_back(graph(PANEL_AXY, {kViewLeft, cmdTop + 46, 270, 268}, 0));
+    controls.push_back(text(PANEL_RPM, "", {kViewLeft + 290, cmdTop + 80, 100, 24}, false));
+    controls.push_back(text(PANEL_MRPM, "", {kViewLeft + 290, cmdTop + 110, 100, 24}, false));
+    controls.push_back({.id = PANEL_VIDEOTIMER, .kind = Kind::Timer, .interval = 0.1, .enabled = false});
+}
+
+}  // namespace
+
+platform::PanelDef graphPanelDef() {
+    std::vector<CtrlDef> controls;
+    controls.push_back({.id = PANEL_GRAPH,
+                        .kind = Kind::Graph,
+                        .rect = {0, kGraphTop, kGraphWidth, kGraphHeight},
+                        .cursors = kGraphCursors});
+    controls.push_back({.id = PANEL_TLABELS,
+                        .kind = Kind::Table,
+                        .rect = {kGraphWidth, kGraphTop, kTableWidth, kGraphHeight},
+                        .indicator = true,
+                        .columns = 1});
+    controls.push_back({.id = PANEL_TLABELS_2,
+                        .kind = Kind::Table,
+                        .rect = {kGraphWidth, kGraphTop + kGraphHeight, kTableWidth, kDeltaHeight},
+                        .indicator = true,
+                        .columns = 1});
+    addToolbar(controls);
+    addLapControls(controls);
+    addNameStrip(controls);
+    addAnalysisViews(controls);
+    return {.id = PANEL,
+            .title = "Graph",
+            .width = kGraphPanelWidth,
+            .height = kGraphPanelHeight,
+            .controls = std::move(controls)};
+}
+
+}  // namespace ui
