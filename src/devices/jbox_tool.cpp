@@ -9,6 +9,7 @@
 #include "devices/framing.h"
 #include "devices/jbox_poll.h"
 #include "devices/jbox_state.h"
+#include "devices/logger.h"
 #include "platform/serial.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -194,12 +195,17 @@ void setJboxPanelTips() {
 }
 
 void openJboxTool() {
+    loggerLink.offloadFailCount = 0;
     jbox.tpmsMonitorShown = 0;
     jbox.tpmsLearnState = 0;
     jbox.tpmsUnitRequest = 0;
     jbox.jboxPanel = platform::loadPanel(0, ui::SERIAL);
     if (jbox.jboxPanel < 0) return;
     jbox.jboxMenuBar = platform::loadMenuBar(jbox.jboxPanel, ui::MENUBAR_3);
+    // No input can be zeroed or calibrated before a connection.
+    for (int p = 1; p <= kJboxInputs; ++p)
+        for (int control : {ui::serialVoltsCtrl(p), ui::serialReadingCtrl(p), ui::serialTypeCtrl(p)})
+            platform::setCtrlAttr(jbox.jboxPanel, control, CtrlAttr::Dimmed, 1);
     platform::discardPanel(core::app.mainPanel);
     platform::displayPanel(jbox.jboxPanel);
     setJboxPanelTips();

@@ -2,6 +2,9 @@
 // them to the J-box.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include "jbox_fixture.h"
 
 namespace {
@@ -54,6 +57,21 @@ TEST_F(JboxCalibration, ZeroingSendsTheInputAndTheReadingInTheJboxsUnits) {
         EXPECT_TRUE(timerOn());
         user.commit(panel(), SERIAL_EXIT);
     }
+}
+
+TEST_F(JboxCalibration, RealDoubleClicksOnTheDisplaysAskTheirQuestions) {
+    connectWith(104, {sensor(1, 0, 5), kNone, kNone, kNone});
+    tick();
+    auto widget = [this](int control) {
+        return static_cast<QWidget*>(platform::testing::controlWidget(panel(), control));
+    };
+    popups.expectConfirm(0, "CONFIRM ZERO INPUT 1 ?");
+    QTest::mouseDClick(widget(SERIAL_V1), Qt::LeftButton);
+    popups.expectConfirm(0, "PROCEED WITH SENSOR CALIBRATION ?");
+    QTest::mouseDClick(widget(SERIAL_T1), Qt::LeftButton);
+    EXPECT_TRUE(popups.allUsed());
+    QTest::mouseDClick(widget(SERIAL_V2), Qt::LeftButton);  // dimmed: no sensor there
+    EXPECT_EQ(popups.shown().size(), 2u);
 }
 
 TEST_F(JboxCalibration, ResetOfTheZeroNamesTheFlippedInput) {

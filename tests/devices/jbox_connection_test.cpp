@@ -2,7 +2,7 @@
 // the ways a connection fails.
 #include <gtest/gtest.h>
 
-#include "core/device_state.h"
+#include "devices/logger.h"
 #include "jbox_fixture.h"
 
 namespace {
@@ -166,6 +166,13 @@ TEST_F(JboxConnection, NoBeaconLeavesThePanelUnconnected) {
     EXPECT_EQ(popups.shown().back().title, "MESSAGE");
     EXPECT_TRUE(sim->commands(true).empty());
     EXPECT_EQ(attr(SERIAL_SEND, CtrlAttr::Visible), 1);
+    for (int control : {SERIAL_BT1, SERIAL_V2, SERIAL_T4}) EXPECT_EQ(attr(control, CtrlAttr::Dimmed), 1);
+    user.doubleClick(panel(), SERIAL_V2);
+    user.doubleClick(panel(), SERIAL_T4);
+    EXPECT_EQ(popups.shown().size(), 1u) << "no question without a connection";
+    for (int item :
+         {MENUBAR_3_MENU1_Program, MENUBAR_3_MENU1_Save, MENUBAR_3_MENU1_Copy, MENUBAR_3_MENU2_ITEM2})
+        EXPECT_EQ(menuDimmed(item), 1);
 }
 
 TEST_F(JboxConnection, NoAnswerClosesThePortUntilTheToolIsOpenedAgain) {
@@ -204,9 +211,10 @@ TEST_F(JboxConnection, ARecordCutShortIsNoAnswer) {
 }
 
 TEST_F(JboxConnection, ALoggerConnectionDoesNotStopTheToolConnecting) {
-    core::logger.deviceFirmware = 210;  // a logger was connected earlier
+    devices::loggerLink.deviceConnected = 1;  // the logger's link never cleared its flag
     openTool();
     EXPECT_EQ(jbox.jboxConnected, 1);
+    devices::loggerLink = devices::LoggerLink{};
 }
 
 TEST_F(JboxConnection, LeavingKeepsThePortOpenAndOpeningAgainReconnects) {

@@ -26,6 +26,7 @@ class JboxTpms : public JboxTest {
     }
     void openMonitor() {
         tick();
+        saveScreenshot(panel(), "jbox_tool_with_tpms");
         user.click(panel(), SERIAL_TPMS);
         ASSERT_EQ(jbox.tpmsMonitorShown, 1);
     }

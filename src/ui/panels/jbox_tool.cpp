@@ -143,7 +143,13 @@ platform::PanelDef jboxToolPanel() {
                         .callback = "jtmcon",
                         .interval = 0.2,
                         .enabled = false});
-    return {.id = SERIAL, .title = "JBOX-TOOL", .width = 640, .height = 464, .controls = std::move(controls)};
+    return {.id = SERIAL,
+            .title = "JBOX-TOOL",
+            .width = 640,
+            .height = 464,
+            .controls = std::move(controls),
+            .closeQuits = true,
+            .closeControl = SERIAL_EXIT};
 }
 
 platform::MenuBarDef jboxMenuBar() {

@@ -28,7 +28,7 @@ constexpr WheelPlace kWheels[] = {
 platform::PanelDef tpmsPanel() {
     std::vector<platform::CtrlDef> controls;
     controls.push_back({.id = TPMS_CANVAS,
-                        .kind = Kind::Canvas,
+                        .kind = Kind::Picture,
                         .label = "",
                         .rect = {210, 24, 120, 270},
                         .image = "tpms_car"});
@@ -67,8 +67,13 @@ platform::PanelDef tpmsPanel() {
                         .label = "EXIT",
                         .rect = {390, 316, 130, 36},
                         .callback = "exitpmson"});
-    return {
-        .id = TPMS, .title = "TPMS MONITOR", .width = 540, .height = 372, .controls = std::move(controls)};
+    return {.id = TPMS,
+            .title = "TPMS MONITOR",
+            .width = 540,
+            .height = 372,
+            .controls = std::move(controls),
+            .closeQuits = true,
+            .closeControl = TPMS_EXITTPMS};
 }
 
 }  // namespace ui
