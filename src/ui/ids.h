@@ -14,6 +14,7 @@ enum PanelId {
     PANEL_4 = 4,     // logger Connect List
     PANEL_6 = 6,     // logger CONNECT panel
     BTSETUP = 160,   // logger Bluetooth setup popup
+    FILECOPY = 161,  // video copy in progress
 };
 
 }  // namespace ui

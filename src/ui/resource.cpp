@@ -18,6 +18,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     connectListPanel,
     loggerPanel,
     btSetupPanel,
+    fileCopyPanel,
 };
 
 }  // namespace
