@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/run.h"
+#include "core/run_reader.h"
 #include "core/run_store.h"
 #include "devices/logger_fixture.h"
 #include "devices/offload_decode.h"
@@ -260,6 +262,26 @@ TEST_F(LoggerOffload, AFolderThatCannotBeWrittenOffersAnother) {
         EXPECT_TRUE(platform::fileExists("d:\\saved\\" + core::logger.loggerDateShort + "JOHN004" + ext))
             << ext;
     EXPECT_EQ(sim->runsLeft(), 0);
+}
+
+TEST_F(LoggerOffload, TheStoredRunReadsBackWithItsChannelsAndLaps) {
+    connected();
+    sim->addRun(run(3, 100));  // 226 records, lap marks after 100 and 200
+    popups.expectMessage("DATA SAVED");
+    offload();
+    core::allocateRuns();
+    core::Run& r = core::run1;
+    const std::string tdf = core::runStore.runFilePaths[core::kRunTdf];
+    ASSERT_EQ(core::readRun(tdf, "", false, r), core::RunError::None);
+    EXPECT_EQ(r.chanName[1], "Rpm  ");
+    EXPECT_EQ(r.chanName[2], "Speed");
+    EXPECT_NE(std::find(r.chanName.begin(), r.chanName.end(), "Ax   "), r.chanName.end());
+    EXPECT_GE(r.sampleCount, 226);
+    EXPECT_EQ(r.lapCount, 3);  // the out lap, one timed lap of 100 records, the in lap
+    EXPECT_EQ(r.bestLap, 2);
+    EXPECT_EQ(r.bestLapTime, 9900);
+    EXPECT_EQ(r.sample(0, 1), 4000);
+    EXPECT_EQ(r.sample(0, 2), 90);
 }
 
 }  // namespace

@@ -201,11 +201,11 @@ void LoggerSim::send(const Bytes& bytes) {
     }
 }
 
-// One byte time at 57600 baud, 8N1, kept on a schedule so that sleeping late does not add up.
+// One byte time at 57600 baud, 8N1, kept on a schedule: a late wake-up is made up by the bytes after it.
 void LoggerSim::paceOne() {
     const auto byteTime = std::chrono::nanoseconds(173611);
     const auto t = std::chrono::steady_clock::now();
-    if (paceNext_ < t - byteTime * 8) paceNext_ = t;
+    if (paceNext_ < t - std::chrono::milliseconds(20)) paceNext_ = t;  // the line was idle
     paceNext_ += byteTime;
     std::this_thread::sleep_until(paceNext_);
 }
@@ -224,6 +224,19 @@ void LoggerSim::startOffload() {
     send({0xFA, 0x7A});
     offloadSent_ += 2;
     sendHeader();
+}
+
+// Sends bytes of the offload stream; once the cut is reached the line goes dead.
+void LoggerSim::sendOffloadBytes(const Bytes& bytes) {
+    for (std::uint8_t b : bytes) {
+        if (cutAfter_ >= 0 && offloadSent_ >= cutAfter_) {
+            cut_ = true;
+            offload_ = Offload::Idle;
+            return;
+        }
+        send({b});
+        ++offloadSent_;
+    }
 }
 
 void LoggerSim::sendHeader() {
@@ -252,20 +265,12 @@ void LoggerSim::sendHeader() {
         --badHeaders_;
         ++sum;
     }
-    Bytes out = {static_cast<std::uint8_t>(r.runIndex)};
-    out.insert(out.end(), h.begin(), h.end());
+    Bytes out = h;
+    out.insert(out.begin(), static_cast<std::uint8_t>(r.runIndex));
     for (int shift : {0, 8, 16}) out.push_back(static_cast<std::uint8_t>((sum >> shift) & 0xFF));
     offload_ = Offload::HeaderAck;
     ack_.clear();
-    for (std::uint8_t b : out) {
-        if (cutAfter_ >= 0 && offloadSent_ >= cutAfter_) {
-            cut_ = true;
-            offload_ = Offload::Idle;
-            return;
-        }
-        send({b});
-        ++offloadSent_;
-    }
+    sendOffloadBytes(out);
 }
 
 void LoggerSim::sendPage() {
@@ -289,15 +294,7 @@ void LoggerSim::sendPage() {
         offload_ = Offload::PageAck;
     }
     ack_.clear();
-    for (std::uint8_t b : out) {
-        if (cutAfter_ >= 0 && offloadSent_ >= cutAfter_) {
-            cut_ = true;
-            offload_ = Offload::Idle;
-            return;
-        }
-        send({b});
-        ++offloadSent_;
-    }
+    sendOffloadBytes(out);
 }
 
 void LoggerSim::offloadByte(std::uint8_t b) {

@@ -125,6 +125,7 @@ class LoggerSim {
     void startOffload();
     void sendHeader();
     void sendPage();
+    void sendOffloadBytes(const Bytes& bytes);
     void paceOne();
     void feed(std::uint8_t b);
     void onFrame(const Bytes& frame);
