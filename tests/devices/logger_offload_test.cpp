@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "core/run.h"
 #include "core/run_reader.h"
@@ -111,6 +112,39 @@ TEST_F(LoggerOffload, ACleanRunLandsInTheRunStoreWhole) {
     EXPECT_EQ(attr(p, PANEL_6_OFFLOADUBOX, platform::CtrlAttr::Dimmed), 0);
     EXPECT_FALSE(visible(p, PANEL_6_BAR));
     EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+}
+
+TEST_F(LoggerOffload, TheSummaryHoldsTheRunsFieldsAndTheWholeComment) {
+    const int p = connected();
+    const std::string comment(200, 'c');
+    platform::setCtrlVal(p, PANEL_6_UCOMMENT, comment);
+    sim->addRun(run(1));  // no lap mark: the TEST folder
+    popups.expectMessage("DATA SAVED");
+    offload();
+    std::array<char, 2001> rsi{};
+    rsi[2000] = 'x';
+    ASSERT_EQ(platform::readByteImage(core::runStore.runFilePaths[core::kRunRsi], rsi.data(), 2000), 2000);
+    EXPECT_NE(core::runStore.offloadDirPath.find("\\TEST"), std::string::npos);
+    const struct {
+        int offset;
+        const char* text;
+    } fields[] = {{0, "0"},      {200, "8"},   {400, "20"},  {600, "000"},
+                  {800, "JOHN"}, {1600, "-1"}, {1606, "100"}};
+    for (const auto& f : fields) EXPECT_STREQ(rsi.data() + f.offset, f.text) << f.offset;
+    EXPECT_EQ(std::string(rsi.data() + 1800, 200), comment);
+    EXPECT_EQ(rsi[1799], 0);  // cleared, not left from an earlier image
+}
+
+TEST_F(LoggerOffload, ARunNumberOutsideTheGpsMaskHasNoFixes) {
+    connected(150);
+    SimRun r = run(2, 30);
+    r.runIndex = 30;
+    r.gpsMask = 0xFFFFFF;
+    sim->addRun(r);
+    popups.expectMessage("DATA SAVED");
+    offload();
+    EXPECT_TRUE(platform::fileExists(core::runStore.runFilePaths[core::kRunTdf]));
+    EXPECT_FALSE(platform::fileExists(core::runStore.runFilePaths[core::kRunGps]));
 }
 
 TEST_F(LoggerOffload, NothingToOffloadSendsNothing) {
