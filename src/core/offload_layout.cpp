@@ -72,7 +72,7 @@ std::array<double, kLinEntries> offloadChannelTable(const OffloadChannels& r) {
     t[0] = t[1] = 1;
     t[2] = valve(r) ? kGain : 0;
     for (int k = 0; k < 4; ++k) {
-        if (inputsRecorded(r.firmware)) t[3 + k] = r.inputTypes[k] == kTorque ? -6.47 : kGain;
+        if (inputsRecorded(r.firmware)) t[3 + k] = r.inputTypes[k] == kTorque ? 6.47 : kGain;
         t[7 + k] = pressureFirmware(r.firmware) ? kGain : 0;
         t[16 + k] = inputOffset(r.inputTypes[k]);
     }
@@ -112,7 +112,7 @@ std::string offloadHeader(const OffloadChannels& r) {
     static const char* pressures[4] = {"Tpfl  ", "Tpfr  ", "Tprl  ", "Tprr  "};
     for (int k = 0; k < 4; ++k)
         h += r.tyrePressures ? pressures[k] : r.extraChannels[k] ? extras[k] : "      ";
-    h += yawLeanFirmware(r.firmware) ? "Yrate  Lean " : "Ax    Ay    ";
+    h += yawLeanFirmware(r.firmware) ? "Yrate Lean  " : "Ax    Ay    ";
     static const char* temperatures[4] = {"      ", "TH20  ", "EGT   ", "CHT   "};
     h += temperatures[temperatureType(r, 0)];
     h += temperatures[temperatureType(r, 1)];

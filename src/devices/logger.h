@@ -85,6 +85,7 @@ int exubcon(int panel, int control, int event, void* callbackData, int eventData
 int btsetup(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int chgpin(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int chgname(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int camoffload(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int exitbt(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
 // Served by the link tick (logger_link.cpp, logger_bluetooth.cpp).

@@ -394,6 +394,7 @@ void registerLoggerCallbacks() {
         {"circ", circ},
         {"exubcon", exubcon},
         {"btsetup", btsetup},
+        {"camoffload", camoffload},
         {"chgpin", chgpin},
         {"chgname", chgname},
         {"exitbt", exitbt},

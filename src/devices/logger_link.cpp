@@ -300,6 +300,4 @@ int exubcon(int, int, int event, void*, int, int) {
     return 0;
 }
 
-void serveOffload() {}
-
 }  // namespace devices

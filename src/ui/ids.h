@@ -21,6 +21,7 @@ enum PanelId {
 
 enum MenuBarId {
     MENUBAR_3 = 303,  // the J-box tool's menu bar
+    FILECOPY = 161,  // video copy in progress
 };
 
 }  // namespace ui

@@ -33,6 +33,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
 // One line per menu bar definition.
 constexpr platform::MenuBarDef (*kMenuBars[])() = {
     jboxMenuBar,
+    fileCopyPanel,
 };
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(OffloadLayout, HeaderFields) {
          "Time  Space Rpm   Speed Valve Ped1  Steer Trq   Det   Ttrl2             Ttrr2 Ax    Ay    TH20  "
          "TH20  SECT  "},
         {{320, 0x0E, {15, 0, 0, 0}, {}, true, 0, 0},
-         "Time  Space Rpm   Speed       Gyro                    Tpfl  Tpfr  Tprl  Tprr  Yrate  Lean EGT   "
+         "Time  Space Rpm   Speed       Gyro                    Tpfl  Tpfr  Tprl  Tprr  Yrate Lean  EGT   "
          "CHT   SECT  "},
         {{105, 0x00, {1, 2, 3, 4}, {}, false, 0, 0},  // inputs not recorded by this firmware
          kNoChannels},
@@ -55,7 +55,7 @@ TEST(OffloadLayout, ChannelTableEntries) {
           {80, 10}}},
         {"fast torque without extras",
          {210, 0x40, {14, 0, 0, 0}, {}, false, 0, 0},
-         {{3, -6.47}, {16, -200}, {146, 50}, {143, 50}, {80, 50}, {154, 50}, {28, 0}, {145, 0}}},
+         {{3, 6.47}, {16, -200}, {146, 50}, {143, 50}, {80, 50}, {154, 50}, {28, 0}, {145, 0}}},
         {"fast torque with tyre pressures",
          {212, 0x40 | 0x08, {14, 0, 0, 0}, {}, true, 0, 0},
          {{146, 10}, {7, 12.94}, {33, 6}, {36, 9}, {150, 10}, {52, 12.94}, {53, 1.294}}},

@@ -1,6 +1,7 @@
 #include "support/logger_sim.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -54,6 +55,11 @@ void LoggerSim::run() {
 }
 
 void LoggerSim::feed(std::uint8_t b) {
+    if (pace_) paceOne();
+    if (offload_ != Offload::Idle) {
+        offloadByte(b);
+        return;
+    }
     if (bodyNeeded_ > 0) {
         body_.push_back(b);
         if (body_.size() == bodyNeeded_) {
@@ -149,6 +155,9 @@ void LoggerSim::onFrame(const Bytes& f) {
             reply(echo, false);
         });
         return;
+    } else if (common && f[5] == 0x7A) {
+        if (!runs_.empty()) startOffload();
+        return;
     } else if (bt && ((f[4] == 0xF0 && f[5] == 0x7A) || (f[4] == 0xF1 && f[5] == 0x7D))) {
         const bool pin = f[4] == 0xF0;
         reply({f[4], f[5]}, true);
@@ -180,8 +189,217 @@ void LoggerSim::reply(Bytes bytes, bool header) {
 }
 
 void LoggerSim::send(const Bytes& bytes) {
-    for (std::uint8_t b : bytes) log_.push_back({now(), false, b});
-    pty_.write(bytes);
+    if (!pace_) {
+        for (std::uint8_t b : bytes) log_.push_back({now(), false, b});
+        pty_.write(bytes);
+        return;
+    }
+    for (std::uint8_t b : bytes) {
+        paceOne();
+        log_.push_back({now(), false, b});
+        pty_.write(b);
+    }
+}
+
+// One byte time at 57600 baud, 8N1, kept on a schedule: a late wake-up is made up by the bytes after it.
+void LoggerSim::paceOne() {
+    const auto byteTime = std::chrono::nanoseconds(173611);
+    const auto t = std::chrono::steady_clock::now();
+    if (paceNext_ < t - std::chrono::milliseconds(20)) paceNext_ = t;  // the line was idle
+    paceNext_ += byteTime;
+    std::this_thread::sleep_until(paceNext_);
+}
+
+// ---- Offload ----
+// The stream from FA 7A on counts towards a cut; the cut silences the line for good.
+namespace {
+constexpr int kPage = 528;
+constexpr int kRingPages = 8192;
+}  // namespace
+
+void LoggerSim::startOffload() {
+    offloadSent_ = 0;
+    page_ = 0;
+    endBytes_.clear();
+    send({0xFA, 0x7A});
+    offloadSent_ += 2;
+    sendHeader();
+}
+
+// Sends bytes of the offload stream; once the cut is reached the line goes dead.
+void LoggerSim::sendOffloadBytes(const Bytes& bytes) {
+    for (std::uint8_t b : bytes) {
+        if (cutAfter_ >= 0 && offloadSent_ >= cutAfter_) {
+            cut_ = true;
+            offload_ = Offload::Idle;
+            return;
+        }
+        send({b});
+        ++offloadSent_;
+    }
+}
+
+void LoggerSim::sendHeader() {
+    const SimRun& r = runs_.front();
+    const int pages = static_cast<int>((r.data.size() + kPage - 1) / kPage);
+    const int end = r.endPage >= 0 ? r.endPage : (r.startPage + pages) % kRingPages;
+    const int fw = params_.firmware;
+    const bool types = (fw >= 107 && fw <= 199) || fw >= 207;
+    const bool extra = (fw >= 109 && fw <= 114) || (fw >= 209 && fw <= 214);
+    const bool gps = (fw >= 115 && fw <= 199) || (fw >= 350 && fw <= 400);
+    Bytes h = {static_cast<std::uint8_t>(end & 0xFF),
+               static_cast<std::uint8_t>(end >> 8),
+               static_cast<std::uint8_t>(r.startPage & 0xFF),
+               static_cast<std::uint8_t>(r.startPage >> 8),
+               static_cast<std::uint8_t>(r.flags),
+               static_cast<std::uint8_t>(r.axZero),
+               static_cast<std::uint8_t>(r.ayZero)};
+    if (types)
+        for (int t : r.inputTypes) h.push_back(static_cast<std::uint8_t>(t));
+    if (extra) h.push_back(static_cast<std::uint8_t>(r.extraByte));
+    if (gps)
+        for (int shift : {16, 8, 0}) h.push_back(static_cast<std::uint8_t>((r.gpsMask >> shift) & 0xFF));
+    long sum = r.runIndex + end + r.startPage;
+    for (std::size_t i = 4; i < h.size(); ++i) sum += h[i];
+    if (badHeaders_ > 0) {
+        --badHeaders_;
+        ++sum;
+    }
+    Bytes out = h;
+    out.insert(out.begin(), static_cast<std::uint8_t>(r.runIndex));
+    for (int shift : {0, 8, 16}) out.push_back(static_cast<std::uint8_t>((sum >> shift) & 0xFF));
+    offload_ = Offload::HeaderAck;
+    ack_.clear();
+    sendOffloadBytes(out);
+}
+
+void LoggerSim::sendPage() {
+    const SimRun& r = runs_.front();
+    const int pages = static_cast<int>((r.data.size() + kPage - 1) / kPage);
+    Bytes out;
+    if (page_ >= pages) {
+        out = trailing_.empty() ? Bytes{0xFE} : trailing_;
+        offload_ = Offload::EndBytes;
+    } else {
+        out.assign(kPage, 0xFF);
+        const std::size_t from = static_cast<std::size_t>(page_) * kPage;
+        for (std::size_t i = 0; i < kPage && from + i < r.data.size(); ++i) out[i] = r.data[from + i];
+        long sum = 0;
+        for (std::uint8_t b : out) sum += b;
+        if (auto it = badPages_.find(page_ + 1); it != badPages_.end() && it->second > 0) {
+            --it->second;
+            ++sum;
+        }
+        for (int shift : {0, 8, 16}) out.push_back(static_cast<std::uint8_t>((sum >> shift) & 0xFF));
+        offload_ = Offload::PageAck;
+    }
+    ack_.clear();
+    sendOffloadBytes(out);
+}
+
+void LoggerSim::offloadByte(std::uint8_t b) {
+    if (offload_ == Offload::EndBytes) {
+        if (endBytes_.empty() && b == 0xFE) return;  // the end burst
+        if (endBytes_.empty() && b != 0xFC && b != 0xFD) {
+            offload_ = Offload::Idle;
+            feed(b);
+            return;
+        }
+        endBytes_.push_back(b);
+        if (endBytes_.size() < 4) return;
+        offload_ = Offload::Idle;
+        runs_.pop_front();
+        if (!keepCount_ && params_.runsToOffload > 0) --params_.runsToOffload;
+        return;
+    }
+    ack_.push_back(b);
+    if (ack_.size() < 3) return;
+    const Bytes ack = ack_;
+    ack_.clear();
+    auto is = [&](Bytes code) { return ack == code; };
+    if (offload_ == Offload::HeaderAck) {
+        if (is({0xFA, 0xFC, 0xFB})) {
+            sendPage();
+        } else if (is({0xFE, 0xFD, 0xFC})) {
+            sendHeader();
+        } else {
+            offload_ = Offload::Idle;  // FD FA FE, or something else: back to idle
+            if (!is({0xFD, 0xFA, 0xFE}))
+                for (std::uint8_t x : ack) feed(x);
+        }
+        return;
+    }
+    if (is({0xFF, 0xFE, 0xFF})) {
+        ++page_;
+        sendPage();
+    } else if (is({0xFE, 0xFE, 0xFE})) {
+        sendPage();
+    } else if (is({0xFF, 0xFF, 0xFE})) {
+        offload_ = Offload::Idle;
+        runs_.pop_front();
+        if (params_.runsToOffload > 0) --params_.runsToOffload;
+    } else {
+        offload_ = Offload::Idle;
+        if (!is({0xFE, 0xFF, 0xFE}))
+            for (std::uint8_t x : ack) feed(x);
+    }
+}
+
+void LoggerSim::addRun(SimRun run) {
+    std::lock_guard lock(mutex_);
+    runs_.push_back(std::move(run));
+}
+
+void LoggerSim::clearRuns() {
+    std::lock_guard lock(mutex_);
+    runs_.clear();
+    offload_ = Offload::Idle;
+}
+
+int LoggerSim::runsLeft() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(runs_.size());
+}
+
+void LoggerSim::badHeaderSums(int count) {
+    std::lock_guard lock(mutex_);
+    badHeaders_ = count;
+}
+
+void LoggerSim::badPageSums(int page, int count) {
+    std::lock_guard lock(mutex_);
+    badPages_[page] = count;
+}
+
+void LoggerSim::cutAfterOffloadBytes(long count) {
+    std::lock_guard lock(mutex_);
+    cutAfter_ = count;
+}
+
+void LoggerSim::trailingBytes(Bytes bytes) {
+    std::lock_guard lock(mutex_);
+    trailing_ = std::move(bytes);
+}
+
+void LoggerSim::keepCountAfterOffload(bool on) {
+    std::lock_guard lock(mutex_);
+    keepCount_ = on;
+}
+
+void LoggerSim::pace(bool on) {
+    std::lock_guard lock(mutex_);
+    pace_ = on;
+    paceNext_ = std::chrono::steady_clock::now();
+}
+
+Bytes LoggerSim::lastEndBytes() const {
+    std::lock_guard lock(mutex_);
+    return endBytes_;
+}
+
+long LoggerSim::offloadBytesSent() const {
+    std::lock_guard lock(mutex_);
+    return offloadSent_;
 }
 
 LoggerParams LoggerSim::params() const {
@@ -307,6 +525,22 @@ Bytes LoggerSim::lastSetupRecord() const {
 Bytes LoggerSim::lastBtField() const {
     std::lock_guard lock(mutex_);
     return lastBt_;
+}
+
+void LoggerSim::settle() const {
+    std::size_t seen = static_cast<std::size_t>(-1);
+    for (int i = 0; i < 200; ++i) {
+        int pending = 0;
+        ::ioctl(pty_.master(), FIONREAD, &pending);
+        std::size_t now;
+        {
+            std::lock_guard lock(mutex_);
+            now = log_.size();
+        }
+        if (pending == 0 && now == seen) return;
+        seen = now;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
 }
 
 void LoggerSim::clearLog() {

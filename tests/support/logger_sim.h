@@ -8,6 +8,7 @@
 // reset empties both run counters; the date write stores the month and day it receives.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -36,6 +37,20 @@ struct LoggerParams {
     int axZero = 100, ayZero = 120, axNow = 147, ayNow = 120;  // the live reply, in this order
     std::string btName = "LOGGER";
     std::string btPin = "1234";
+};
+
+// A recorded run the logger offers for offload, in order. Its data are padded with 0xFF to whole pages.
+struct SimRun {
+    int runIndex = 1;
+    int startPage = 256;
+    int endPage = -1;  // -1: after the data's last page (wrapping in the ring)
+    int flags = 0;
+    int axZero = 128;
+    int ayZero = 128;
+    std::array<int, 4> inputTypes = {};
+    int extraByte = 0;
+    long gpsMask = 0;
+    Bytes data;
 };
 
 struct LoggedByte {
@@ -72,6 +87,19 @@ class LoggerSim {
     void echoOtherCircuit(bool on);    // the setup echo returns a circuit never sent
     void setBtEcho(std::string echo);  // the Bluetooth echo, whatever was sent ("" = the field itself)
 
+    // ---- Offload ----
+    void addRun(SimRun run);
+    void clearRuns();
+    int runsLeft() const;
+    void badHeaderSums(int count);          // the next `count` headers carry a sum off by one
+    void badPageSums(int page, int count);  // page `page` (from 1) goes out with a wrong sum `count` times
+    void cutAfterOffloadBytes(long count);  // the line goes dead after this many offload bytes
+    void trailingBytes(Bytes bytes);        // sent after the last page in place of the end mark
+    void keepCountAfterOffload(bool on);    // runs to offload not lowered after a run
+    void pace(bool on);                     // 57600 baud: 173.6 us a byte each way
+    Bytes lastEndBytes() const;             // what the program sent after the end mark
+    long offloadBytesSent() const;
+
     // ---- What happened ----
     std::vector<LoggedByte> log() const;
     Bytes fromPc() const;
@@ -84,6 +112,8 @@ class LoggerSim {
     Bytes lastSetupRecord() const;
     Bytes lastBtField() const;
     void clearLog();
+    // Waits until every byte the program wrote has been read and handled.
+    void settle() const;
     // Waits until a frame with this code has been received and answered (or the time passed).
     bool waitForFrame(int code, double seconds) const;
 
@@ -91,6 +121,12 @@ class LoggerSim {
 
   private:
     void run();
+    void offloadByte(std::uint8_t b);
+    void startOffload();
+    void sendHeader();
+    void sendPage();
+    void sendOffloadBytes(const Bytes& bytes);
+    void paceOne();
     void feed(std::uint8_t b);
     void onFrame(const Bytes& frame);
     void reply(Bytes bytes, bool header);
@@ -116,6 +152,22 @@ class LoggerSim {
     int noiseFrames_ = 0;
     int noiseCount_ = 0;
     std::map<int, int> noiseByCode_;
+
+    // Offload state.
+    enum class Offload { Idle, HeaderAck, PageAck, EndBytes };
+    std::deque<SimRun> runs_;
+    Offload offload_ = Offload::Idle;
+    Bytes ack_;
+    int page_ = 0;  // pages sent and acknowledged
+    int badHeaders_ = 0;
+    std::map<int, int> badPages_;
+    long cutAfter_ = -1;
+    long offloadSent_ = 0;
+    Bytes trailing_;
+    bool keepCount_ = false;
+    bool pace_ = false;
+    std::chrono::steady_clock::time_point paceNext_;
+    Bytes endBytes_;
 
     // Parser state: a frame being collected, or a body the current command still expects.
     Bytes frame_;

@@ -116,7 +116,7 @@ platform::PanelDef loggerPanel() {
                 live(PANEL_6_AY, "AY", {540, 184, 150, 30}, "zeroay"),
                 button(PANEL_6_BT, "BLUETOOTH", {370, 268, 100, 34}, "btsetup"),
                 button(PANEL_6_GPST, "GPS", {480, 268, 100, 34}, ""),
-                button(PANEL_6_CAM, "VIDEO", {590, 268, 100, 34}, ""),
+                button(PANEL_6_CAM, "VIDEO", {590, 268, 100, 34}, "camoffload"),
 
                 {.id = PANEL_6_UCOMMENT,
                  .kind = Kind::String,
@@ -153,6 +153,23 @@ platform::PanelDef btSetupPanel() {
                 button(BTSETUP_CHGPIN, "PIN", {24, 40, 80, 36}, "chgpin"),
                 button(BTSETUP_CHGNAME, "NAME", {120, 40, 80, 36}, "chgname"),
                 button(BTSETUP_EXIT, "EXIT", {216, 40, 80, 36}, "exitbt"),
+            },
+    };
+}
+
+platform::PanelDef fileCopyPanel() {
+    return {
+        .id = FILECOPY,
+        .title = "FILE COPY",
+        .width = 360,
+        .height = 90,
+        .controls =
+            {
+                {.id = FILECOPY_TEXT,
+                 .kind = Kind::TextMessage,
+                 .label = "",
+                 .rect = {20, 30, 320, 30},
+                 .text = " "},
             },
     };
 }

@@ -48,8 +48,13 @@ enum BtSetupControl {
     BTSETUP_EXIT,
 };
 
+enum FileCopyControl {
+    FILECOPY_TEXT = 1,
+};
+
 platform::PanelDef connectListPanel();
 platform::PanelDef loggerPanel();
 platform::PanelDef btSetupPanel();
+platform::PanelDef fileCopyPanel();
 
 }  // namespace ui
