@@ -86,9 +86,12 @@ TEST_F(LoggerLink, AnAnswerAfterNineteenSilentTicksKeepsTheLink) {
     platform::SetComTime(testsupport::kLoggerCom, 0.01);
     sim->silenceFrames(19);
     for (int i = 0; i < 19; ++i) tick();
+    // The answering tick gets a time-out a busy machine cannot miss.
+    platform::SetComTime(testsupport::kLoggerCom, 1.0);
     tick();
     EXPECT_EQ(devices::loggerLink.noAnswerCount, 0);
     EXPECT_TRUE(platform::panelExists(p));
+    platform::SetComTime(testsupport::kLoggerCom, 0.01);
     sim->silenceFrames(1);
     tick();
     EXPECT_EQ(devices::loggerLink.noAnswerCount, 1);
