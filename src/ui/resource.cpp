@@ -28,12 +28,12 @@ constexpr platform::PanelDef (*kPanels[])() = {
     circuitMappingPanel,
     jboxToolPanel,
     tpmsPanel,
+    fileCopyPanel,
 };
 
 // One line per menu bar definition.
 constexpr platform::MenuBarDef (*kMenuBars[])() = {
     jboxMenuBar,
-    fileCopyPanel,
 };
 
 }  // namespace
