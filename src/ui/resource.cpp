@@ -2,6 +2,7 @@
 
 #include "platform/resource.h"
 #include "ui/panels/circuit_mapping.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
@@ -18,6 +19,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     dataBrowserPanel,
     graphPanelDef,
     circuitMappingPanel,
+    circuitMapPanel,
 };
 
 }  // namespace
