@@ -42,6 +42,11 @@ struct CircuitMapState {
     std::array<Record, kMaxRecords> circuitSaveBuffer = {};
     // The panel's map area still shows the stored map as read (no computation drawn over it since).
     bool storedMapDrawn = false;
+
+    // The floating map panel CMAP, a child of the graph panel, and its left, top, width and height: all 0
+    // until it is first placed, then kept for the whole program run so the map reopens where it was left.
+    int cmapPanel = 0;
+    std::array<int, 4> cmapGeometry = {};
 };
 
 extern CircuitMapState mapState;

@@ -7,6 +7,7 @@
 #include "circuit/circuit_map.h"
 #include "circuit/map_drawing.h"
 #include "circuit/panel_controls.h"
+#include "core/graph_opening.h"
 #include "core/help.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
@@ -16,6 +17,7 @@
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/ids.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/circuit_mapping.h"
 
 namespace circuit {
@@ -41,8 +43,16 @@ void resetSectorMarking() {
     panelState.sectorStartPoint = panelState.sectorEndPoint = 0;
 }
 
+// The floating map gives way to the panel's stored map.
+void hideFloatingMap() {
+    if (!platform::panelExists(mapState.cmapPanel)) return;
+    platform::setCtrlAttr(mapState.cmapPanel, CMAP_GCIRC, platform::CtrlAttr::Visible, 0);
+    platform::hidePanel(mapState.cmapPanel);
+}
+
 void showStoredMap() {
     drawStoredMap(panel(), PANEL_8_GRAPH_CRC);
+    hideFloatingMap();
     setMapGraphVisible(true);
     if (graph::graphHooks.plotSectorBands) graph::graphHooks.plotSectorBands();
     showDistance(mapState.circuitMap[1][0]);
@@ -59,19 +69,6 @@ platform::FileSelect circuitDialog(const std::string& folder, const char* title,
             .allowCancel = true,
             .allowNewFolders = false,
             .mustExist = button == platform::FileButton::Ok};
-}
-
-// The run's own circuit file read again after the panel, so that its marks are those of the file.
-void reloadRunCircuit() {
-    const std::string path = core::dataFolderPath("Circuit\\" + core::selection.circuitMapName);
-    if (readCircuitFile(path) != 0) {
-        mapState.circuitLoaded = 0;
-        return;
-    }
-    mapState.circuitLoaded = 1;
-    mapState.sectorCount = 0;
-    mapState.circuitLength = mapState.circuitMap[1][0];
-    copyStoredPoints();
 }
 
 }  // namespace
@@ -256,7 +253,9 @@ int exit_c_1(int, int, int event, void*, int, int) {
     }
     mapState.circuitMapShown = 0;
     if (mapState.circuitLoaded == 1) {
-        reloadRunCircuit();
+        // The run's file read again, so that the marks in force are those of the file, and the floating
+        // map shown again where it was.
+        core::finishWithCircuitMap();
         if (graph::graphHooks.plotSectorBands) graph::graphHooks.plotSectorBands();
     }
     platform::discardPanel(panelState.circuitPanel);

@@ -26,10 +26,40 @@ void finishMap(int panel, int graph) {
     platform::setGraphAttr(panel, graph, platform::GraphAttr::PlotBgColour, background);
 }
 
+// Segments on the Circuit Mapping graph: sectors red, marks below 0 black.
 int segmentColour(double sector) {
     if (sector > 0) return kRed;
     if (sector < 0) return kBlack;
     return core::settings.outdoorColours ? kBlack : kOpenStretch;
+}
+
+// Segments on the floating map.
+int runMapColour(double sector) {
+    if (sector > 0) return kRed;
+    return core::settings.outdoorColours ? platform::makeColor(32, 32, 32)
+                                         : platform::makeColor(192, 192, 192);
+}
+
+// The stored map's points copied from the image and drawn: consecutive segments of one colour as one
+// thick line, the transparent track, the start, the header's extents.
+void drawStored(int panel, int graph, int (*colourOf)(double)) {
+    platform::deleteGraphPlot(panel, graph, -1);
+    const int n = copyStoredPoints();
+    if (n == 0) return;
+    const double* x = mapState.mapX.data();
+    const double* y = mapState.mapY.data();
+    int start = 0;
+    for (int i = 1; i < n; ++i) {
+        const int colour = colourOf(segmentSector(i));
+        if (i + 1 < n && colourOf(segmentSector(i + 1)) == colour) continue;
+        platform::plotXY(panel, graph, x + start, y + start, i - start + 1, platform::PlotStyle::FatLine,
+                         platform::LineStyle::Solid, colour);
+        start = i;
+    }
+    mapState.mapTrackPlot = platform::plotXY(panel, graph, x, y, n, platform::PlotStyle::ThinLine,
+                                             platform::LineStyle::Solid, platform::TRANSPARENT);
+    platform::plotPoint(panel, graph, x[0], y[0], kBlue);
+    fitMapAxes(panel, graph, headerExtents());
 }
 
 }  // namespace
@@ -55,26 +85,14 @@ int copyStoredPoints() {
 }
 
 void drawStoredMap(int panel, int graph) {
-    platform::deleteGraphPlot(panel, graph, -1);
-    const int n = copyStoredPoints();
-    if (n == 0) return;
-    const double* x = mapState.mapX.data();
-    const double* y = mapState.mapY.data();
-    // Consecutive segments of one colour go out as one thick line.
-    int start = 0;
-    for (int i = 1; i < n; ++i) {
-        const int colour = segmentColour(segmentSector(i));
-        if (i + 1 < n && segmentColour(segmentSector(i + 1)) == colour) continue;
-        platform::plotXY(panel, graph, x + start, y + start, i - start + 1, platform::PlotStyle::FatLine,
-                         platform::LineStyle::Solid, colour);
-        start = i;
-    }
-    mapState.mapTrackPlot = platform::plotXY(panel, graph, x, y, n, platform::PlotStyle::ThinLine,
-                                             platform::LineStyle::Solid, platform::TRANSPARENT);
-    finishMap(panel, graph);
-    fitMapAxes(panel, graph, headerExtents());
+    drawStored(panel, graph, segmentColour);
+    const int background = mapBackgroundColour();
+    platform::setGraphAttr(panel, graph, platform::GraphAttr::GraphBgColour, background);
+    platform::setGraphAttr(panel, graph, platform::GraphAttr::PlotBgColour, background);
     mapState.storedMapDrawn = true;
 }
+
+void drawRunMap(int panel, int graph) { drawStored(panel, graph, runMapColour); }
 
 void drawSectorTrack(int panel, int graph, int n) {
     if (n < 1) return;

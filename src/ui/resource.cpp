@@ -2,6 +2,7 @@
 
 #include "platform/resource.h"
 #include "ui/panels/circuit_mapping.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
@@ -29,6 +30,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     jboxToolPanel,
     tpmsPanel,
     fileCopyPanel,
+    circuitMapPanel,
 };
 
 // One line per menu bar definition.

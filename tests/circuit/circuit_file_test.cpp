@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "circuit/circuit_map.h"
+#include "circuit/map_loading.h"
+#include "core/run_selection.h"
 #include "platform/files.h"
 #include "support/drives.h"
 
@@ -132,6 +134,38 @@ TEST(SquareRange, WidensTheNarrowerSide) {
     EXPECT_EQ(squareRange({100, 0, 40, 0}), (std::array<double, 4>{0, 100, -30, 70}));
     EXPECT_EQ(squareRange({10, 0, 50, 10}), (std::array<double, 4>{-15, 25, 10, 50}));
     EXPECT_EQ(squareRange({5, -5, 5, -5}), (std::array<double, 4>{-5, 5, -5, 5}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace circuit;
+
+TEST_F(CircuitFile, TheRunsOwnMapIsReadWhenTheRunLoads) {
+    core::selection.circuitMapName = "Track.map";
+    struct Case {
+        const char* what;
+        const char* text;  // nullptr: no file
+        int loaded;
+    };
+    const Case cases[] = {
+        {"sound", "2\t10\t0\t5\t0\r\n812\t0\t1\t0\t0\r\n0\t0\t0\t0\t0\r\n10\t5\t0\t0\t0\r\n", 1},
+        {"missing", nullptr, 0},
+        {"truncated", "2\t10\t0\t5\t0\r\n812\t0\t1\t0\t0\r\n0\t0\t0", 0},
+    };
+    for (const Case& c : cases) {
+        mapState = CircuitMapState{};
+        mapState.circuitLoaded = 1;
+        mapState.sectorCount = 3;
+        platform::deleteFile(kPath);
+        if (c.text) writeText(kPath, c.text);
+        loadCircuitMap();
+        EXPECT_EQ(mapState.circuitLoaded, c.loaded) << c.what;
+        EXPECT_EQ(mapState.circuitLength, c.loaded ? 812 : 0) << c.what;
+        EXPECT_EQ(mapState.sectorCount, c.loaded ? 0 : 3) << c.what;
+        EXPECT_EQ(mapState.mapX[1], c.loaded ? 10 : 0) << c.what;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "circuit/circuit_map.h"
 #include "core/main_menu.h"
 #include "core/run.h"
+#include "core/run_loading.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
@@ -39,6 +40,7 @@ class CircuitPanel : public testsupport::AppTest {
         ui::registerPanels();
         core::registerMainMenuCallbacks();
         graph::registerGraphCallbacks();
+        core::registerRunLoadingCallbacks();
         registerCircuitCallbacks();
         mapState = CircuitMapState{};
         mapCalc = MapComputation{};

@@ -1,0 +1,82 @@
+// A run of a circuit with a map: the map is read with the run, shown on the floating map, and the circuit
+// button opens the Circuit Mapping panel on it; leaving the panel shows the floating map again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "channels/channel_state.h"
+#include "circuit/circuit_map.h"
+#include "circuit/circuit_panel.h"
+#include "core/browser_fixture.h"
+#include "core/run_loading.h"
+#include "graph/graph_registration.h"
+#include "graph/graph_state.h"
+#include "platform/files.h"
+#include "ui/panels/circuit_map.h"
+#include "ui/panels/circuit_mapping.h"
+#include "ui/panels/graph_panel.h"
+
+namespace {
+
+using namespace circuit;
+
+class RunCircuit : public browsertest::BrowserTest {
+  protected:
+    void SetUp() override {
+        BrowserTest::SetUp();
+        graph::registerGraphCallbacks();
+        registerCircuitCallbacks();
+        reset();
+    }
+    void TearDown() override {
+        BrowserTest::TearDown();
+        reset();
+    }
+    static void reset() {
+        graph::resetGraphState();
+        channels::resetChannelState();
+        mapState = {};
+        panelState = {};
+        core::runLoad = {};
+        core::runLoadingServices = {};
+    }
+    void loadRun(const std::string& circuitName) {
+        storeRun(2014, circuitName, "07-OCT", "DRIVER1", 1);
+        openBrowser();
+        chooseCell(1, 1);
+        user.doubleClick(panel(), ui::DATA_DRIVERS);
+    }
+};
+
+TEST_F(RunCircuit, TheRunsMapIsLoadedShownAndOpenedOnThePanel) {
+    platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+    std::ofstream(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\TRACKA.map"), std::ios::binary)
+        << "3\t50\t0\t40\t0\r\n1234\t0\t1\t0\t0\r\n0\t0\t1\t0\t0\r\n50\t0\t0\t0\t0\r\n50\t40\t0\t0\t0\r\n";
+    loadRun("TRACKA");
+    ASSERT_EQ(mapState.circuitLoaded, 1);
+    EXPECT_EQ(mapState.circuitLength, 1234);
+    EXPECT_TRUE(panelShown(mapState.cmapPanel));
+
+    user.click(graph::graphState.graphPanel, ui::PANEL_CIRCUIT);
+    const int p = panelState.circuitPanel;
+    ASSERT_GT(p, 0);
+    EXPECT_EQ(mapState.circuitMapShown, 1);
+    EXPECT_EQ(mapState.mapCount, 3);
+    EXPECT_FALSE(panelShown(mapState.cmapPanel));  // the floating map gives way
+    int dimmedAdjust = 0;
+    platform::getCtrlAttr(p, ui::PANEL_8_APP_2, platform::CtrlAttr::Dimmed, dimmedAdjust);
+    EXPECT_EQ(dimmedAdjust, 1);
+
+    user.click(p, ui::PANEL_8_EXIT_C_1);
+    EXPECT_FALSE(platform::panelExists(p));
+    EXPECT_EQ(mapState.circuitLoaded, 1);
+    EXPECT_TRUE(panelShown(mapState.cmapPanel));
+}
+
+TEST_F(RunCircuit, ARunWithoutAMapHasNoCircuit) {
+    mapState.circuitLoaded = 1;
+    loadRun("TRACKB");
+    EXPECT_EQ(mapState.circuitLoaded, 0);
+}
+
+}  // namespace
