@@ -44,7 +44,13 @@ void lapDistance(const LapSpan& lap) {
 void computeAxes(const LapSpan& lap) {
     GraphState& g = graphState;
     std::fill(g.lapX.begin(), g.lapX.end(), 0.0);
-    for (auto& y : g.plotY) std::fill(y.begin(), y.end(), 0.0);
+    // Every trace is cleared; a trace about to be computed is written over the lap's samples anyway.
+    for (int k = 0; k < kTraces; ++k) {
+        auto& y = g.plotY[k];
+        const int from = k == 0 || tracePresent(k) ? std::min(lap.n, g.plotYExtent) : 0;
+        std::fill(y.begin() + from, y.begin() + g.plotYExtent, 0.0);
+    }
+    g.plotYExtent = lap.n;
     for (int k = 0; k < kTraces; ++k) g.plotStyle[k] = g.fatFlag[k] == 1 ? 5 : 0;
     initTracePalette();
     lapDistance(lap);
