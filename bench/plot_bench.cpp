@@ -1,6 +1,6 @@
 // The lap plot of the largest lap (35,000 samples, 14 channels shown, every one low-pass filtered) with
-// the graph painted, and, as the bound to compare it with, the graph control's own full replot of the
-// same points.
+// the graph painted; as the bound to compare it with, the graph control's own full replot of the same
+// points; and a zoom step over that lap.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +18,7 @@
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
+#include "graph/zoom.h"
 #include "platform/graph.h"
 #include "platform/graph_widget.h"
 #include "platform/testing.h"
@@ -117,6 +118,25 @@ void graphFullReplot(benchmark::State& state) {
     }
 }
 BENCHMARK(graphFullReplot)->Unit(benchmark::kMillisecond);
+
+// One zoom step with the graph painted: three steps in (to an eighth of the lap, about a tenth) and three
+// back out, around a cursor in the lap's middle.
+void zoomIn(benchmark::State& state) {
+    Screen& s = screen();
+    graph::plotLapTraces(0);
+    graph::restoreGraph();
+    platform::setGraphCursor(s.panel, ui::PANEL_GRAPH, 1, kSamples / 2.0 / kRate, 50.0);
+    graph::graphState.cursorIndex = kSamples / 2;
+    int step = 0;
+    for (auto _ : state) {
+        if (step++ % 6 < 3)
+            graph::zoomIn();
+        else
+            graph::zoomOut();
+        s.paint();
+    }
+}
+BENCHMARK(zoomIn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -152,11 +152,9 @@ void plotLapTraces(int mode) {
                                  kAxisMin, kAxisMax);
     drawTraces(mode);
     drawSplitMarkers();
-    // The run-time's attributes these colours go to: the darker one fills the plot area and the frame
-    // around it, the lighter one draws the grid.
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour, g.gridColour);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GridColour, g.gridColour);
     platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GraphBgColour, g.gridColour);
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GridColour, g.plotAreaColour);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour, g.plotAreaColour);
     // Axis labels readable on the frame's colour.
     const int labels = lightScheme() ? 0 : platform::makeColor(192, 192, 192);
     platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::AxisLabelColour, labels);
