@@ -1,6 +1,7 @@
 #include "ui/resource.h"
 
 #include "platform/resource.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
@@ -16,6 +17,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     helpPanel,
     dataBrowserPanel,
     graphPanelDef,
+    circuitMapPanel,
 };
 
 }  // namespace

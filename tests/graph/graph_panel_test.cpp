@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/run_loading.h"
 #include "graph/graph_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
@@ -60,6 +61,7 @@ class GraphPanelScreen : public testsupport::AppTest {};
 TEST_F(GraphPanelScreen, LoadsWithEveryCallbackBound) {
     ui::registerPanels();
     graph::registerGraphCallbacks();
+    core::registerRunLoadingCallbacks();  // the panel's ways out
     const int panel = platform::loadPanel(0, ui::PANEL);
     ASSERT_GT(panel, 0);
     int visible = 1;

@@ -13,6 +13,7 @@
 #include "channels/config_table.h"
 #include "core/compare_state.h"
 #include "core/run.h"
+#include "core/run_loading.h"
 #include "core/settings.h"
 #include "graph/graph_hooks.h"
 #include "graph/graph_registration.h"
@@ -90,6 +91,7 @@ class LapTest : public testsupport::AppTest {
     int openGraphPanel() {
         ui::registerPanels();
         graph::registerGraphCallbacks();
+        core::registerRunLoadingCallbacks();  // the panel's ways out
         const int panel = graph::loadGraphPanel();
         platform::displayPanel(panel);
         return panel;
