@@ -4,9 +4,13 @@
 
 #include "channels/config_loading.h"
 #include "channels/hooks.h"
+#include "circuit/map_loading.h"
+#include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_events.h"
+#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
+#include "graph/lap_display.h"
 #include "graph/lap_plot.h"
 #include "graph/row_states.h"
 #include "graph/x_base.h"
@@ -49,6 +53,10 @@ void registerGraphCallbacks() {
     channels::hooks.plotLapTraces = plotLapTraces;
     channels::hooks.clearTraceMarks = clearTraceMarks;
     channels::hooks.resetChannelTableFlags = resetChannelTableFlags;
+    lapDisplayServices.syncCursor = syncCursor;
+    graphHooks.showLap = showLap;
+    if (!graphHooks.circuitLoaded)
+        graphHooks.circuitLoaded = [] { return circuit::mapState.circuitLoaded == 1; };
     platform::registerCallback("UpdateMarker", UpdateMarker);
     platform::registerCallback("Zoomin", Zoomin);
     platform::registerCallback("Zoomout", Zoomout);
