@@ -219,8 +219,8 @@ TEST_F(RunLoading, EveryLoadKeepsOneGraphPanelAndOneMapPanel) {
     EXPECT_TRUE(platform::panelExists(first)) << "the graph panel is only hidden";
     EXPECT_FALSE(panelShown(first));
     doubleClickCell(1, 2);
-    EXPECT_FALSE(platform::panelExists(first)) << "the hidden graph panel was discarded, not left behind";
-    EXPECT_FALSE(platform::panelExists(firstMap));
+    EXPECT_EQ(graphPanel(), first) << "the hidden graph panel is used again, not left behind";
+    EXPECT_EQ(circuit::mapState.cmapPanel, firstMap) << "its map panel is not loaded twice";
     EXPECT_TRUE(panelShown(graphPanel()));
     EXPECT_THAT(lapList(), ElementsAre("-Out- 0:01:100", " -01-  0:02:900", " -In-   0:00:700", "",
                                        "SPLIT LAPS", "MAX-AVG-MIN"));
