@@ -81,11 +81,14 @@ std::string runFileTitleOf(std::string_view dataFilePath) {
 
 void openGraphPanel(bool withMap) {
     graph::GraphState& g = graph::graphState;
-    const bool fresh = g.analysisMode == 0 && compare.browserRequester == 0;
-    if (fresh || !platform::panelExists(g.graphPanel)) {
-        // One graph panel at a time: the one a change of folder hid goes, with its map panel.
-        platform::discardPanel(g.graphPanel);
+    // One graph panel at a time: the one a change of folder hid is used again, cleared of what the
+    // earlier run left on it that this load does not set.
+    if (!platform::panelExists(g.graphPanel)) {
         graph::loadGraphPanel();
+    } else if (g.analysisMode == 0 && compare.browserRequester == 0) {
+        platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::TextColour, 0x000000);
+        platform::setCtrlVal(graphPanel(), ui::PANEL_CONFIGF, "");
+        setVisible(ui::PANEL_LAPLIST2, false);
     }
     if (!withMap) {  // a test run: no map, and the rest of the panel as it is
         setVisible(ui::PANEL_LAP, false);

@@ -24,8 +24,8 @@ struct LoadedRunView {
 std::string runFileTitleOf(std::string_view dataFilePath);
 extern std::string runFileTitle;
 
-// Before the run is shown: the graph panel (a fresh one for a fresh load with no analysis view open,
-// else the one on screen) with its map panel, once, placed; the scheme's colours; compare controls and
+// Before the run is shown: the graph panel (the one there is, or a new one) with its map panel, once,
+// placed; the scheme's colours; compare controls and
 // the lap label hidden. Without the map (a test run) only the panel and the hidden lap label.
 void openGraphPanel(bool withMap);
 // The run's file name into PANEL_DATAF, or PANEL_FILENAME_1 while run 1 of a compare is picked again.

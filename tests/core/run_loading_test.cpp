@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -19,6 +20,7 @@
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
+#include "platform/graph.h"
 #include "platform/text.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
@@ -161,6 +163,33 @@ TEST_F(RunLoading, ARealDoubleClickOpensTheGraphPanelOnTheBestLap) {
     testsupport::saveScreenshot(graphPanel(), "graph_after_load");
 }
 
+TEST_F(RunLoading, MapPanelTakesItsFirstPlaceAndTheSchemesColours) {
+    store("DRIVER1", 1);
+    struct Case {
+        int outdoor;
+        int mapBackground;
+        int cursor1;
+    };
+    for (const Case c : {Case{0, 0x000000, 0xFFFF00}, Case{1, 0xE0E0E0, 0x008000}}) {
+        SCOPED_TRACE(c.outdoor);
+        for (int open : {browser.dataPanel, graphPanel(), core::app.mainPanel}) platform::discardPanel(open);
+        resetLoadState();
+        openBrowser();
+        core::settings.outdoorColours = c.outdoor;
+        doubleClickCell(1, 1);
+        const int map = circuit::mapState.cmapPanel;
+        int value = -1;
+        platform::getGraphAttr(map, ui::CMAP_GCIRC, platform::GraphAttr::PlotBgColour, value);
+        EXPECT_EQ(value, c.mapBackground);
+        platform::getCursorAttr(map, ui::CMAP_GCIRC, 1, platform::CursorAttr::Colour, value);
+        EXPECT_EQ(value, c.cursor1);
+        platform::getCursorAttr(map, ui::CMAP_GCIRC, 2, platform::CursorAttr::Colour, value);
+        EXPECT_EQ(value, platform::TRANSPARENT);
+        const std::array<int, 4> first = {5, core::app.screenHeight - 250, 302, 223};
+        EXPECT_EQ(circuit::mapState.cmapGeometry, first);
+    }
+}
+
 TEST_F(RunLoading, CompanionsDecideTheVideoAndGpsButtons) {
     testsupport::RunOptions gps;
     gps.firmware = 150;
@@ -192,8 +221,8 @@ TEST_F(RunLoading, EveryLoadKeepsOneGraphPanelAndOneMapPanel) {
     EXPECT_TRUE(platform::panelExists(first)) << "the graph panel is only hidden";
     EXPECT_FALSE(panelShown(first));
     doubleClickCell(1, 2);
-    EXPECT_FALSE(platform::panelExists(first)) << "the hidden graph panel was discarded, not left behind";
-    EXPECT_FALSE(platform::panelExists(firstMap));
+    EXPECT_EQ(graphPanel(), first) << "the hidden graph panel is used again, not left behind";
+    EXPECT_EQ(circuit::mapState.cmapPanel, firstMap) << "its map panel is not loaded twice";
     EXPECT_TRUE(panelShown(graphPanel()));
     EXPECT_THAT(lapList(), ElementsAre("-Out- 0:01:100", " -01-  0:02:900", " -In-   0:00:700", "",
                                        "SPLIT LAPS", "MAX-AVG-MIN"));
@@ -336,6 +365,10 @@ TEST_F(RunLoading, TestRunOpensOnItsOutLapWithItsOwnCompanions) {
     EXPECT_FALSE(graphVisible(PANEL_GPSCFG));
     EXPECT_FALSE(panelShown(circuit::mapState.cmapPanel));
     EXPECT_EQ(core::runLoad.runLoaded, 1) << "the browser's EXIT comes back to it";
+    EXPECT_EQ(core::selection.dataFilePath, testRun);
+    EXPECT_LT(core::selection.videoFile, 0);
+    EXPECT_LT(core::selection.gpsFile, 0);
+    testsupport::saveScreenshot(graphPanel(), "graph_after_test_run");
 }
 
 TEST_F(RunLoading, ChangeOfFolderAndBackKeepsTheRunAsItWas) {
