@@ -6,11 +6,12 @@ namespace ui {
 enum PanelId {
     PANEL_5 = 5,  // main menu
     HELP = 100,
-    DATA = 101,      // data browser
-    PANEL_13 = 13,   // system settings
-    PANEL_3 = 3,     // channel configuration
-    PANEL = 1,       // graph panel
-    CMAP = 102,      // floating circuit map (child of PANEL)
+    DATA = 101,     // data browser
+    PANEL_13 = 13,  // system settings
+    PANEL_3 = 3,    // channel configuration
+    PANEL = 1,      // graph panel
+    CMAP = 102,     // floating circuit map (child of PANEL)
+    PANEL_9 = 9,    // Split Lap (child of PANEL)
 };
 
 }  // namespace ui

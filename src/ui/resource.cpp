@@ -5,6 +5,7 @@
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
 #include "ui/panels/main_menu.h"
+#include "ui/panels/split_lap.h"
 
 namespace ui {
 
@@ -16,6 +17,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     helpPanel,
     dataBrowserPanel,
     graphPanelDef,
+    splitLapPanelDef,
 };
 
 }  // namespace

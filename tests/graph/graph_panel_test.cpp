@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
@@ -60,6 +61,7 @@ class GraphPanelScreen : public testsupport::AppTest {};
 TEST_F(GraphPanelScreen, LoadsWithEveryCallbackBound) {
     ui::registerPanels();
     graph::registerGraphCallbacks();
+    laps::registerLapCallbacks();
     const int panel = platform::loadPanel(0, ui::PANEL);
     ASSERT_GT(panel, 0);
     int visible = 1;

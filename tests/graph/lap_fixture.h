@@ -16,6 +16,7 @@
 #include "core/settings.h"
 #include "graph/graph_hooks.h"
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
@@ -90,6 +91,7 @@ class LapTest : public testsupport::AppTest {
     int openGraphPanel() {
         ui::registerPanels();
         graph::registerGraphCallbacks();
+        laps::registerLapCallbacks();
         const int panel = graph::loadGraphPanel();
         platform::displayPanel(panel);
         return panel;

@@ -8,6 +8,7 @@
 
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
 
@@ -18,6 +19,7 @@ void registerEverything() {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
+    laps::registerLapCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
