@@ -1,6 +1,7 @@
 #include "laps/lap_lists.h"
 
 #include "laps_fixture.h"
+#include "support/screenshot.h"
 
 namespace lapstest {
 namespace {
@@ -97,6 +98,7 @@ TEST_F(LapLists, RightClicksMarkTwoLapsAndTheButtonClearsThem) {
     EXPECT_EQ(list[4], " -04-  " + timeOf(core::run1, 5) + "-2");
     EXPECT_EQ(list[13], "COMPARELAP");
     EXPECT_EQ(list[14], " ");
+    testsupport::saveScreenshot(panel(), "laps_two_marked");
 
     rightClickEntry(PANEL_LAPLIST, 0);  // a third mark starts again from the out lap
     EXPECT_EQ(laps::nav.lapMarkState, 1);
@@ -169,6 +171,7 @@ TEST_F(LapLists, ListButtonsShowOneListAtATimeInItsColour) {
     EXPECT_FALSE(visible(PANEL_LAPLIST));
     EXPECT_EQ(current(PANEL_LAPLIST2), 2);
     EXPECT_EQ(attr(PANEL_LAPLIST2, CtrlAttr::TextColour), 0x0066FF);
+    testsupport::saveScreenshot(panel(), "laps_run2_list");
     user.click(panel(), PANEL_TEXTMSG_6);
     EXPECT_FALSE(visible(PANEL_LAPLIST2));
     EXPECT_TRUE(visible(PANEL_LAPLIST));

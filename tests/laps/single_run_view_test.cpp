@@ -3,6 +3,7 @@
 #include "laps/floating_map.h"
 #include "laps_fixture.h"
 #include "platform/graph.h"
+#include "support/screenshot.h"
 #include "ui/panels/split_lap.h"
 
 namespace lapstest {
@@ -63,6 +64,7 @@ TEST_F(SingleRunView, AfterASameRunCompare) {
     EXPECT_FALSE(visible(PANEL_COMP));
     EXPECT_TRUE(visible(PANEL_PRINTGRAPH));
     EXPECT_TRUE(visible(PANEL_DELTA));
+    testsupport::saveScreenshot(panel(), "laps_restored");
 }
 
 TEST_F(SingleRunView, AfterATwoRunCompare) {
@@ -147,6 +149,7 @@ TEST_F(SingleRunView, SplitLapExitRestoresOnlyOutsideATwoRunCompare) {
         ASSERT_GT(split, 0);
         laps::nav.splitLapPanel = split;
         platform::installPopup(split);
+        if (twoRun == 0) testsupport::saveScreenshot(split, "laps_split_lap_panel");
         user.commit(split, PANEL_9_Exit);
         EXPECT_FALSE(platform::panelExists(split));
         EXPECT_EQ(laps::nav.splitLapPanel, 0);
