@@ -22,6 +22,7 @@ struct LapScan {
     int count = 1;
     int bestLap = 0;
     int bestLapTime = kNoBestLapTime;
+    bool cut = false;  // more lap marks than places: the table ends at the last entry that fits
 };
 
 // One pass over the lap clock (seconds; 0 past the decoded rows).
@@ -40,9 +41,13 @@ RunError scanLapClock(const Run& run, LapScan& scan) {
         if (c0 != 0 && c1 != 0 && std::fabs(c0 - c1) > maxStep) return RunError::ClockJump;
         if (c2 == 0 || c1 != 0) continue;
         if (c0 != 0) {  // the clock restarted at row i - 1
-            if (m == kMaxLapEntries) return RunError::TooManyLaps;
             scan.bound[m] = i - 1;
             scan.total[m] = roundMs(1000 * c2);
+            if (m == kMaxLapEntries) {  // no place for the entries after this one
+                scan.cut = true;
+                ended = true;
+                break;
+            }
             if (m >= 2 && scan.total[m] < scan.bestLapTime) {
                 scan.bestLapTime = scan.total[m];
                 scan.bestLap = m;
@@ -95,6 +100,7 @@ RunError findLaps(Run& run) {
     run.lapCount = scan.count;
     run.bestLap = scan.bestLap;
     run.bestLapTime = scan.bestLapTime;
+    run.lapTableCut = scan.cut;
     return RunError::None;
 }
 

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/data_browser.h"
 #include "core/gps_database.h"
+#include "core/run_loading.h"
 #include "core/settings.h"
 #include "core/system_config.h"
 #include "platform/ui.h"
@@ -146,6 +147,7 @@ void registerMainMenuCallbacks() {
     platform::registerCallback("cfgcom", cfgcom);
     platform::registerCallback("exithelp", exithelp);
     registerDataBrowserCallbacks();
+    registerRunLoadingCallbacks();
 }
 
 }  // namespace core

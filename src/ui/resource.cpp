@@ -1,6 +1,7 @@
 #include "ui/resource.h"
 
 #include "platform/resource.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
@@ -18,6 +19,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     dataBrowserPanel,
     graphPanelDef,
     splitLapPanelDef,
+    circuitMapPanel,
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/run_loading.h"
 #include "graph/graph_registration.h"
 #include "laps/laps_registration.h"
 #include "platform/resource.h"
@@ -62,6 +63,7 @@ TEST_F(GraphPanelScreen, LoadsWithEveryCallbackBound) {
     ui::registerPanels();
     graph::registerGraphCallbacks();
     laps::registerLapCallbacks();
+    core::registerRunLoadingCallbacks();  // the panel's ways out
     const int panel = platform::loadPanel(0, ui::PANEL);
     ASSERT_GT(panel, 0);
     int visible = 1;

@@ -13,6 +13,7 @@
 #include "channels/config_table.h"
 #include "core/compare_state.h"
 #include "core/run.h"
+#include "core/run_loading.h"
 #include "core/settings.h"
 #include "graph/graph_hooks.h"
 #include "graph/graph_registration.h"
@@ -92,6 +93,7 @@ class LapTest : public testsupport::AppTest {
         ui::registerPanels();
         graph::registerGraphCallbacks();
         laps::registerLapCallbacks();
+        core::registerRunLoadingCallbacks();  // the panel's ways out
         const int panel = graph::loadGraphPanel();
         platform::displayPanel(panel);
         return panel;

@@ -39,8 +39,8 @@ struct Tool {
 // side panels, output.
 const std::vector<std::vector<Tool>>& toolGroups() {
     static const std::vector<std::vector<Tool>> groups = {
-        {{PANEL_EXITDATA, "Exit", "tool_exit"},
-         {PANEL_CHDIR, "Data Folder", "tool_data_folder", {}, true, 52}},
+        {{PANEL_EXITDATA, "Exit", "tool_exit", "exitdata"},
+         {PANEL_CHDIR, "Data Folder", "tool_data_folder", "chdir", true, 52}},
         {{PANEL_LOADCFG, "Load Channel Config", "tool_load_config", "Load3"},
          {PANEL_CFG, "Channel Config", "tool_channel_config"}},
         {{PANEL_TEXTMSG_6, "Lap List", "tool_lap_list", "laplist"},
