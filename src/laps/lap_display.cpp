@@ -5,7 +5,7 @@
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "graph/graph_state.h"
-#include "graph/lap_plot.h"
+#include "graph/lap_display.h"
 #include "laps/lap_label.h"
 #include "laps/lap_state.h"
 #include "platform/ui.h"
@@ -13,18 +13,9 @@
 
 namespace laps {
 
-LapDisplayServices lapDisplayServices;
-
 namespace {
 
 using platform::CtrlAttr;
-
-void showLap(int mode) {
-    if (lapDisplayServices.showLap)
-        lapDisplayServices.showLap(mode);
-    else
-        graph::plotLapTraces(mode);
-}
 
 void writeTimeTexts(const int (&controls)[3]) {
     const int panel = graph::graphState.graphPanel;
@@ -91,7 +82,7 @@ void updateLapDisplay(int mode) {
     if (stage == 0 && overlay == 0 && twoRun == 0) {
         formatLapTime();
         showMainLapTime();
-        showLap(0);
+        graph::showLap(0);
     } else if (overlay == 1 && twoRun == 0 && stage > 0) {
         formatLapTime();
         showCompareLapTime();
@@ -100,7 +91,7 @@ void updateLapDisplay(int mode) {
         formatLapTime2();
         showCompareLapTime();
         nav.lapCountText = std::to_string(core::run2.lapCount);
-        if (mode == 1) showLap(1);
+        if (mode == 1) graph::showLap(1);
     }
 }
 

@@ -2,16 +2,7 @@
 // time on the compare colour. Every change of the shown or compared lap ends in updateLapDisplay.
 #pragma once
 
-#include <functional>
-
 namespace laps {
-
-// The lap display that shows the lap named by the label (`showLap`), set by the run loading when it
-// starts; until then a lap change replots the lap alone.
-struct LapDisplayServices {
-    std::function<void(int mode)> showLap;
-};
-extern LapDisplayServices lapDisplayServices;
 
 // Run 1's lap curLap (0 counts as the out lap and becomes 1) into nav.lapTimeText.
 void formatLapTime();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "circuit/map_loading.h"
 #include "core/compare_state.h"
 #include "core/help.h"
 #include "core/lap_table.h"
@@ -9,7 +10,6 @@
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/cursor_line.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "laps/compare_entries.h"
 #include "laps/floating_map.h"
@@ -30,6 +30,7 @@ constexpr const char* kSplitLaps = "SPLIT LAPS";
 constexpr const char* kMaxAvgMin = "MAX-AVG-MIN";
 
 int graphPanel() { return graph::graphState.graphPanel; }
+bool circuitLoaded() { return circuit::mapState.circuitLoaded == 1; }
 
 int currentEntry(int list) {
     int index = -1;
@@ -61,7 +62,7 @@ bool splitLapViewAllowed() {
         infoMessage("'Speed' channel value error", "Errore valori canale 'Speed'");
         return false;
     }
-    if (!graph::circuitLoaded()) {
+    if (!circuitLoaded()) {
         infoMessage("Circuit", "Circuito");
         return false;
     }
@@ -99,7 +100,7 @@ void doubleClickRun1() {
         const auto& c = core::compare;
         if (currentEntry(ui::PANEL_LAPLIST) == n + 1 && c.twoRunCompare == 0 && c.compareStage == 0 &&
             n > 2) {
-            if (graph::circuitLoaded())
+            if (circuitLoaded())
                 openMarkedLapsCompareView();
             else
                 infoMessage("Circuit", "Circuito");

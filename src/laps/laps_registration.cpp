@@ -1,5 +1,7 @@
 #include "laps/laps_registration.h"
 
+#include "core/run_loading.h"
+#include "laps/compare_entries.h"
 #include "laps/lap_buttons.h"
 #include "laps/lap_lists.h"
 #include "laps/single_run_view.h"
@@ -17,6 +19,8 @@ void registerLapCallbacks() {
     platform::registerCallback("laplist", laplist);
     platform::registerCallback("laplist2", laplist2);
     platform::registerCallback("exitlapsplit", exitlapsplit);
+    core::runLoadingServices.compareRunsPlot = compareRunsPlot;
+    core::runLoadingServices.restoreSingleRunView = restoreSingleRunView;
 }
 
 }  // namespace laps

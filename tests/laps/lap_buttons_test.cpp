@@ -82,6 +82,7 @@ TEST_F(LapButtons, Run1StepInATwoRunCompareRelabelsRun1) {
     core::compare.browserRequester = 0;
     core::compare.twoRunCompare = core::compare.overlayActive = 1;
     core::compare.compareStage = 2;
+    core::compare.twoRunDrawn = 1;
     user.commit(panel(), PANEL_LAPMIN);
     EXPECT_EQ(text(PANEL_LAP), "3/12");
     EXPECT_EQ(core::compare.browserRequester, 1);

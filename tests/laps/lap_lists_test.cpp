@@ -1,7 +1,10 @@
 #include "laps/lap_lists.h"
 
+#include "circuit/map_loading.h"
+#include "core/graph_opening.h"
 #include "laps_fixture.h"
 #include "support/screenshot.h"
+#include "ui/panels/circuit_map.h"
 
 namespace lapstest {
 namespace {
@@ -54,10 +57,19 @@ TEST_F(LapLists, DataFileReopensTheBrowserOnRun1OnlyInADrawnTwoRunCompare) {
     openRun(12, 4);
     openRun2(9, 3);
     core::compare.run1BrowserIndex = 7;
+    circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+    const int map = circuit::mapState.cmapPanel;
     user.click(panel(), PANEL_TEXTMSG_6);
     EXPECT_EQ(entries(PANEL_LAPLIST).at(15), "DATA FILE");
     doubleClickEntry(PANEL_LAPLIST, 15);
     EXPECT_EQ(core::selection.browserIndex, 7);
+    EXPECT_FALSE(platform::panelExists(map));
+
+    // Run 1 picked again: its load gives the graph panel a floating map again.
+    core::compare.browserRequester = 1;
+    core::openGraphPanel(true);
+    EXPECT_TRUE(platform::panelExists(circuit::mapState.cmapPanel));
+    core::compare.browserRequester = 0;
 
     core::selection.browserIndex = 0;
     core::compare.compareStage = 1;

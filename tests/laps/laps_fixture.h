@@ -9,11 +9,14 @@
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_table.h"
+#include "circuit/map_loading.h"
+#include "core/app_state.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
 #include "core/lap_table.h"
 #include "core/main_menu.h"
 #include "core/run.h"
+#include "core/run_loading.h"
 #include "core/run_reader.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
@@ -46,6 +49,7 @@ class LapsTest : public testsupport::AppTest {
         core::registerMainMenuCallbacks();
         graph::registerGraphCallbacks();
         laps::registerLapCallbacks();
+        core::registerRunLoadingCallbacks();
         resetState();
         core::settings.uiFlags = 1;
     }
@@ -62,6 +66,8 @@ class LapsTest : public testsupport::AppTest {
         laps::delta = {};
         graph::resetGraphState();
         core::run1.lapCount = core::run2.lapCount = 0;
+        circuit::mapState = {};
+        core::app = {};
         channels::resetChannelState();
         channels::initChannelTypeNames();
     }

@@ -1,9 +1,11 @@
 #include "laps/single_run_view.h"
 
-#include "laps/floating_map.h"
+#include "circuit/map_loading.h"
+#include "core/app_state.h"
 #include "laps_fixture.h"
 #include "platform/graph.h"
 #include "support/screenshot.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/split_lap.h"
 
 namespace lapstest {
@@ -127,16 +129,48 @@ TEST_F(SingleRunView, AnAnalysisViewOpenedDuringACompareClosesAlone) {
     EXPECT_EQ(shown, 1) << "the graph panel stays displayed";
 }
 
-TEST_F(SingleRunView, FloatingMapGoesToItsPlaceOrLowAtTheLeft) {
-    const laps::MapGeometry first = laps::floatingMapPlacement({}, 1080);
-    EXPECT_EQ(first.left, 5);
-    EXPECT_EQ(first.top, 830);
-    EXPECT_EQ(first.width, 302);
-    EXPECT_EQ(first.height, 223);
-    const laps::MapGeometry moved = laps::floatingMapPlacement({40, 0, 310, 230}, 1080);
-    EXPECT_EQ(moved.left, 40);
-    EXPECT_EQ(moved.top, 0);
-    EXPECT_EQ(moved.width, 310);
+TEST_F(SingleRunView, FloatingMapComesBackFirstLowAtTheLeft) {
+    core::app.screenHeight = 768;
+    core::settings.outdoorColours = 1;
+    openRun(12, 4);
+    circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+    circuit::mapState.circuitLoaded = 1;
+    core::selection.circuitMapName = "Monza.map";
+    core::compare.overlayActive = 1;
+    core::compare.compareStage = 2;
+    platform::setCursorAttr(circuit::mapState.cmapPanel, CMAP_GCIRC, 2, platform::CursorAttr::Colour,
+                            0x00FF00);
+
+    laps::restoreSingleRunView();
+
+    const int map = circuit::mapState.cmapPanel;
+    struct Expected {
+        platform::PanelAttr attr;
+        int value;
+    };
+    for (const Expected& e : {Expected{platform::PanelAttr::Left, 5},
+                              {platform::PanelAttr::Top, 518},
+                              {platform::PanelAttr::Width, 302},
+                              {platform::PanelAttr::Height, 223},
+                              {platform::PanelAttr::Visible, 1}}) {
+        int value = -1;
+        platform::getPanelAttr(map, e.attr, value);
+        EXPECT_EQ(value, e.value);
+    }
+    std::string title;
+    platform::getPanelAttr(map, platform::PanelAttr::Title, title);
+    EXPECT_EQ(title, "Monza");
+    int colour = 0;
+    platform::getCursorAttr(map, CMAP_GCIRC, 2, platform::CursorAttr::Colour, colour);
+    EXPECT_EQ(colour, platform::TRANSPARENT);
+    platform::getCursorAttr(map, CMAP_GCIRC, 1, platform::CursorAttr::Colour, colour);
+    EXPECT_EQ(colour, 0x008000);
+
+    circuit::mapState.circuitLoaded = 0;
+    laps::restoreSingleRunView();
+    int shown = 1;
+    platform::getPanelAttr(map, platform::PanelAttr::Visible, shown);
+    EXPECT_EQ(shown, 0) << "no circuit, no map";
 }
 
 TEST_F(SingleRunView, SplitLapExitRestoresOnlyOutsideATwoRunCompare) {
