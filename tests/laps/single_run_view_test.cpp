@@ -1,5 +1,7 @@
 #include "laps/single_run_view.h"
 
+#include <map>
+
 #include "circuit/map_loading.h"
 #include "core/app_state.h"
 #include "laps_fixture.h"
@@ -104,6 +106,7 @@ TEST_F(SingleRunView, ListSizeFollowsTheEntries) {
         int lines;
         int scrollBar;
     };
+    std::map<int, int> heights;  // on screen, by visible lines
     for (const Case& c : {Case{1, 1, 1, 0}, Case{2, 2, 2, 0}, Case{12, 15, 15, 0}, Case{29, 32, 32, 0},
                           Case{30, 33, 33, 1}, Case{45, 48, 33, 1}, Case{199, 202, 33, 1}}) {
         SCOPED_TRACE(c.count);
@@ -112,7 +115,11 @@ TEST_F(SingleRunView, ListSizeFollowsTheEntries) {
         EXPECT_EQ(entries(PANEL_LAPLIST).size(), static_cast<std::size_t>(c.entries));
         EXPECT_EQ(attr(PANEL_LAPLIST, CtrlAttr::VisibleLines), c.lines);
         EXPECT_EQ(attr(PANEL_LAPLIST, CtrlAttr::VertScrollBar), c.scrollBar);
+        heights[c.lines] = attr(PANEL_LAPLIST, CtrlAttr::Height);
     }
+    EXPECT_LT(heights[2], heights[15]);
+    EXPECT_LT(heights[15], heights[33]);
+    EXPECT_LE(heights[33], attr(PANEL_GRAPH, CtrlAttr::Height)) << "the longest list stays on the graph";
 }
 
 TEST_F(SingleRunView, AnAnalysisViewOpenedDuringACompareClosesAlone) {
