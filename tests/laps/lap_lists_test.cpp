@@ -171,6 +171,11 @@ TEST_F(LapLists, ListButtonsShowOneListAtATimeInItsColour) {
     user.click(panel(), PANEL_TEXTMSG_6);
     EXPECT_FALSE(visible(PANEL_LAPLIST));
 
+    user.rightClick(panel(), PANEL_TEXTMSG_6);  // the help picture, the list left alone
+    EXPECT_TRUE(platform::panelExists(core::app.helpPanel));
+    EXPECT_FALSE(visible(PANEL_LAPLIST));
+    platform::discardPanel(core::app.helpPanel);
+
     openRun2(9, 3);
     core::settings.toneFlag = 1;
     platform::insertListItem(panel(), PANEL_LAPLIST2, -1, "-Out- 0:01:000", 1);
