@@ -3,6 +3,7 @@
 #include <string>
 
 #include "channels/config_loading.h"
+#include "channels/config_panel.h"
 #include "channels/hooks.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_state.h"
@@ -40,6 +41,7 @@ int loadGraphPanel() {
 void registerGraphCallbacks() {
     allocateGraphState();
     platform::registerCallback("Load3", channels::Load3);
+    platform::registerCallback("cfg", channels::cfg);
     channels::hooks.plotLapTraces = plotLapTraces;
     channels::hooks.clearTraceMarks = clearTraceMarks;
     channels::hooks.showConfigName = showConfigName;

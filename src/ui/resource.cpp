@@ -1,6 +1,7 @@
 #include "ui/resource.h"
 
 #include "platform/resource.h"
+#include "ui/panels/channel_config.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
@@ -13,11 +14,7 @@ namespace {
 
 // One line per panel definition.
 constexpr platform::PanelDef (*kPanels[])() = {
-    mainMenuPanel,
-    helpPanel,
-    dataBrowserPanel,
-    graphPanelDef,
-    systemSettingsPanel,
+    mainMenuPanel, helpPanel, dataBrowserPanel, graphPanelDef, systemSettingsPanel, channelConfigPanel,
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "channels/config_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
 #include "platform/named_pictures.h"
@@ -19,6 +20,7 @@ void registerEverything() {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
+    channels::registerConfigPanelCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
