@@ -1,3 +1,4 @@
+#include "channels/config_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
 #include "ui/resource.h"
@@ -6,5 +7,6 @@ int main(int argc, char** argv) {
     ui::registerPanels();
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
+    channels::registerConfigPanelCallbacks();
     return core::main(argc, argv);
 }

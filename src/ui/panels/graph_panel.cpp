@@ -42,7 +42,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
         {{PANEL_EXITDATA, "Exit", "tool_exit", "exitdata"},
          {PANEL_CHDIR, "Data Folder", "tool_data_folder", "chdir", true, 52}},
         {{PANEL_LOADCFG, "Load Channel Config", "tool_load_config", "Load3"},
-         {PANEL_CFG, "Channel Config", "tool_channel_config"}},
+         {PANEL_CFG, "Channel Config", "tool_channel_config", "cfg"}},
         {{PANEL_TEXTMSG_6, "Lap List", "tool_lap_list"},
          {PANEL_LAPMIN, "Previous Lap", "tool_lap_previous"},
          {PANEL_LAPPLUS, "Next Lap", "tool_lap_next"}},
