@@ -1,3 +1,4 @@
+#include "channels/config_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
 #include "laps/laps_registration.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
     laps::registerLapCallbacks();
+    channels::registerConfigPanelCallbacks();
     return core::main(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include "core/run_loading.h"
 #include "core/settings.h"
 #include "core/system_config.h"
+#include "core/system_settings_panel.h"
 #include "platform/ui.h"
 #include "ui/ids.h"
 #include "ui/panels/main_menu.h"
@@ -148,6 +149,7 @@ void registerMainMenuCallbacks() {
     platform::registerCallback("exithelp", exithelp);
     registerDataBrowserCallbacks();
     registerRunLoadingCallbacks();
+    registerSystemSettingsCallbacks();
 }
 
 }  // namespace core

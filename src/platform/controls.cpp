@@ -22,6 +22,7 @@
 #include "platform/detail/control_numbers.h"
 #include "platform/detail/control_widgets.h"
 #include "platform/detail/host.h"
+#include "platform/detail/named_pictures.h"
 #include "platform/detail/runtime_state.h"
 
 namespace platform::detail {
@@ -273,7 +274,7 @@ void installFilter(Control& c) {
 
 QWidget* createControlWidget(Panel& p, Control& c) {
     const CtrlDef& def = *c.def;
-    // Until buttons have their pictures, a picture button without a label shows its picture's name.
+    // A picture button without a label takes its picture's name as its accessible name.
     c.label = std::string(def.label.empty() && c.kind == Kind::PictureButton ? def.image : def.label);
     c.indicator = def.indicator;
     c.numbers[CtrlAttr::MinValue] = def.minValue;
@@ -306,6 +307,7 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     if (c.kind == Kind::Numeric) configureNumeric(c);
     c.number = c.kind == Kind::Numeric ? coerceNumber(c, def.initial) : def.initial;
     showValue(c);
+    if (c.kind == Kind::Picture) showNamedPicture(c);
     applyLook(c);
     if (c.kind == Kind::Timer || !def.visible) {
         c.visible = false;
@@ -343,11 +345,11 @@ void showValue(Control& c) {
         case Kind::CommandButton:
         case Kind::PictureButton:
         case Kind::CheckBox:
-            static_cast<QAbstractButton*>(w)->setText(shownAsTyped(c.label));
+            if (!showNamedPicture(c)) static_cast<QAbstractButton*>(w)->setText(shownAsTyped(c.label));
             if (c.kind == Kind::CheckBox) static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
             break;
         case Kind::Toggle:
-            static_cast<QAbstractButton*>(w)->setText(shownAsTyped(c.label));
+            if (!showNamedPicture(c)) static_cast<QAbstractButton*>(w)->setText(shownAsTyped(c.label));
             static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
             break;
         case Kind::Led:
@@ -405,7 +407,8 @@ PictureRingWidget::PictureRingWidget(QWidget* parent) : QFrame(parent) {
 void PictureRingWidget::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.drawText(contentsRect(), Qt::AlignCenter, shown);
+    if (!paintNamedPicture(painter, contentsRect().adjusted(2, 2, -2, -2), toStdString(shown), !isEnabled()))
+        painter.drawText(contentsRect(), Qt::AlignCenter, shown);
 }
 
 // ---- The mouse ----

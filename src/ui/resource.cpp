@@ -1,12 +1,14 @@
 #include "ui/resource.h"
 
 #include "platform/resource.h"
+#include "ui/panels/channel_config.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
 #include "ui/panels/main_menu.h"
 #include "ui/panels/split_lap.h"
+#include "ui/panels/system_settings.h"
 
 namespace ui {
 
@@ -14,12 +16,8 @@ namespace {
 
 // One line per panel definition.
 constexpr platform::PanelDef (*kPanels[])() = {
-    mainMenuPanel,
-    helpPanel,
-    dataBrowserPanel,
-    graphPanelDef,
-    splitLapPanelDef,
-    circuitMapPanel,
+    mainMenuPanel,   helpPanel,           dataBrowserPanel,   graphPanelDef,
+    circuitMapPanel, systemSettingsPanel, channelConfigPanel, splitLapPanelDef,
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
+#include "support/screenshot.h"
 #include "ui/ids.h"
 #include "ui/panels/help.h"
 #include "ui/panels/main_menu.h"
@@ -136,6 +137,7 @@ TEST_F(MainMenu, ButtonsFollowTheJboxSetting) {
             EXPECT_EQ(attr(app.mainPanel, kButtons[i], CtrlAttr::Left), c.lefts[i]) << "button " << i;
             EXPECT_EQ(attr(app.mainPanel, kButtons[i], CtrlAttr::Top), 107) << "button " << i;
         }
+        testsupport::saveScreenshot(app.mainPanel, "main_menu_jbox_" + std::to_string(c.jbox));
     }
 }
 
@@ -243,6 +245,8 @@ TEST_F(MainMenu, MainEndsWithMinusOneWhenTheMenuCannotBeLoaded) {
 }
 
 TEST_F(MainMenu, RoadsNotBuiltYetLeaveTheMenuAsItIs) {
+    const core::MainMenuRoads built = core::roads;
+    core::roads = {};  // as before any screen registers its road
     writeSettings(2, 1);
     startProgram();
     for (int control : {PANEL_5_ECU, PANEL_5_JBT, PANEL_5_CONFIGCOM}) {
@@ -252,6 +256,7 @@ TEST_F(MainMenu, RoadsNotBuiltYetLeaveTheMenuAsItIs) {
     }
     EXPECT_FALSE(platform::testing::quitRequested());
     EXPECT_TRUE(popups.noneShown());
+    core::roads = built;
 }
 
 TEST_F(MainMenu, RightClickShowsTheRoadsHelpPictureUntilExit) {

@@ -6,9 +6,11 @@
 #include <set>
 #include <vector>
 
+#include "channels/config_panel.h"
 #include "core/main_menu.h"
 #include "graph/graph_registration.h"
 #include "laps/laps_registration.h"
+#include "platform/named_pictures.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
 
@@ -20,6 +22,7 @@ void registerEverything() {
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
     laps::registerLapCallbacks();
+    channels::registerConfigPanelCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
@@ -33,6 +36,28 @@ TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
         const int panel = platform::loadPanel(0, id);
         EXPECT_GT(panel, 0) << "panel " << id;
         platform::discardPanel(panel);
+    }
+}
+
+// A picture button, toggle or picture that names a picture must find it, or it would show its label in
+// a box; a picture button must name one.
+TEST(Resource, EveryPictureControlHasItsPicture) {
+    registerEverything();
+    for (int id : ui::panelIds()) {
+        const platform::PanelDef* def = platform::findPanelDef(id);
+        ASSERT_NE(def, nullptr);
+        for (const auto& c : def->controls) {
+            if (c.kind == platform::Kind::PictureButton) {
+                EXPECT_FALSE(c.image.empty()) << "panel " << id << " control " << c.id << " has no picture";
+            }
+            if (!c.image.empty()) {
+                EXPECT_TRUE(platform::namedPictureExists(c.image))
+                    << "panel " << id << " control " << c.id << ": no picture \"" << c.image << "\"";
+            }
+            for (auto name : c.pictures)
+                EXPECT_TRUE(platform::namedPictureExists(name))
+                    << "panel " << id << " control " << c.id << ": no picture \"" << name << "\"";
+        }
     }
 }
 
