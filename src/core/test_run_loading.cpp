@@ -8,22 +8,25 @@
 
 namespace core {
 
+namespace {
+
+// The test run's own video: the .avi beside it, else the .mp4.
+std::string videoPathOf(std::string_view dataFilePath) {
+    const std::string avi = companionPath(dataFilePath, "avi");
+    return platform::testOpenRead(avi) >= 0 ? avi : companionPath(dataFilePath, "mp4");
+}
+
+}  // namespace
+
 RunToLoad testRunToLoad(std::string_view dataFilePath) {
     // The companions are the test run's own, never those of the run last selected in the table.
     const std::string gps = companionPath(dataFilePath, "gps");
-    std::string video = companionPath(dataFilePath, "avi");
-    if (platform::testOpenRead(video) < 0) video = companionPath(dataFilePath, "mp4");
-    selection.gpsPath = gps;
-    selection.gpsFile = platform::testOpenRead(gps);
-    selection.videoPath = video;
-    selection.videoFile = platform::testOpenRead(video);
-
     RunToLoad run;
     run.view = {.dataFilePath = std::string(dataFilePath),
-                .hasVideo = selection.videoFile >= 0,
-                .hasGps = selection.gpsFile >= 0,
+                .hasVideo = platform::testOpenRead(videoPathOf(dataFilePath)) >= 0,
+                .hasGps = platform::testOpenRead(gps) >= 0,
                 .withMap = false};
-    if (selection.gpsFile >= 0) run.gpsPath = gps;
+    if (run.view.hasGps) run.gpsPath = gps;
     return run;
 }
 
@@ -42,9 +45,15 @@ int tdata(int, int, int event, void*, int, int) {
                                           .mustExist = true};
     std::string chosen;
     if (platform::fileSelectPopup(request, chosen) <= 0) return 0;
-    selection.dataFilePath = chosen;
     writeLastRunDir(selection.runDirPath);
-    loadRun1(testRunToLoad(chosen));
+    const RunToLoad run = testRunToLoad(chosen);
+    if (!loadRun1(run)) return 0;
+    // The selection now names the test run, for everything that works on the loaded run's files.
+    selection.dataFilePath = chosen;
+    selection.gpsPath = companionPath(chosen, "gps");
+    selection.gpsFile = run.view.hasGps ? 0 : -1;
+    selection.videoPath = videoPathOf(chosen);
+    selection.videoFile = run.view.hasVideo ? 0 : -1;
     return 0;
 }
 

@@ -10,7 +10,7 @@
 namespace core {
 
 // A test run as it is loaded: its own companions (the .gps and the .avi, else .mp4, beside it), no map,
-// opening on the out lap.
+// opening on the out lap. The selection takes the test run's paths only once it has loaded.
 RunToLoad testRunToLoad(std::string_view dataFilePath);
 
 int tdata(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

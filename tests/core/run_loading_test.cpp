@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -19,6 +20,7 @@
 #include "laps/laps_registration.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
+#include "platform/graph.h"
 #include "platform/text.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
@@ -159,6 +161,33 @@ TEST_F(RunLoading, ARealDoubleClickOpensTheGraphPanelOnTheBestLap) {
     EXPECT_TRUE(platform::panelExists(circuit::mapState.cmapPanel));
     EXPECT_FALSE(panelShown(circuit::mapState.cmapPanel));
     testsupport::saveScreenshot(graphPanel(), "graph_after_load");
+}
+
+TEST_F(RunLoading, MapPanelTakesItsFirstPlaceAndTheSchemesColours) {
+    store("DRIVER1", 1);
+    struct Case {
+        int outdoor;
+        int mapBackground;
+        int cursor1;
+    };
+    for (const Case c : {Case{0, 0x000000, 0xFFFF00}, Case{1, 0xE0E0E0, 0x008000}}) {
+        SCOPED_TRACE(c.outdoor);
+        for (int open : {browser.dataPanel, graphPanel(), core::app.mainPanel}) platform::discardPanel(open);
+        resetLoadState();
+        openBrowser();
+        core::settings.outdoorColours = c.outdoor;
+        doubleClickCell(1, 1);
+        const int map = circuit::mapState.cmapPanel;
+        int value = -1;
+        platform::getGraphAttr(map, ui::CMAP_GCIRC, platform::GraphAttr::PlotBgColour, value);
+        EXPECT_EQ(value, c.mapBackground);
+        platform::getCursorAttr(map, ui::CMAP_GCIRC, 1, platform::CursorAttr::Colour, value);
+        EXPECT_EQ(value, c.cursor1);
+        platform::getCursorAttr(map, ui::CMAP_GCIRC, 2, platform::CursorAttr::Colour, value);
+        EXPECT_EQ(value, platform::TRANSPARENT);
+        const std::array<int, 4> first = {5, core::app.screenHeight - 250, 302, 223};
+        EXPECT_EQ(circuit::mapState.cmapGeometry, first);
+    }
 }
 
 TEST_F(RunLoading, CompanionsDecideTheVideoAndGpsButtons) {
@@ -336,6 +365,10 @@ TEST_F(RunLoading, TestRunOpensOnItsOutLapWithItsOwnCompanions) {
     EXPECT_FALSE(graphVisible(PANEL_GPSCFG));
     EXPECT_FALSE(panelShown(circuit::mapState.cmapPanel));
     EXPECT_EQ(core::runLoad.runLoaded, 1) << "the browser's EXIT comes back to it";
+    EXPECT_EQ(core::selection.dataFilePath, testRun);
+    EXPECT_LT(core::selection.videoFile, 0);
+    EXPECT_LT(core::selection.gpsFile, 0);
+    testsupport::saveScreenshot(graphPanel(), "graph_after_test_run");
 }
 
 TEST_F(RunLoading, ChangeOfFolderAndBackKeepsTheRunAsItWas) {
