@@ -44,6 +44,8 @@ function(quorvist_link_subsystems)
       target_link_libraries(quorvist_${lib} INTERFACE ${others})
     else()
       target_link_libraries(quorvist_${lib} PUBLIC ${others})
+      # Calls may chain through several subsystems and back; repeat the cycle so each one resolves.
+      set_property(TARGET quorvist_${lib} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
     endif()
   endforeach()
 endfunction()

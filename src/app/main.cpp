@@ -3,6 +3,8 @@
 #include "graph/graph_registration.h"
 #include "devices/jbox_tool.h"
 #include "devices/logger.h"
+#include "channels/config_panel.h"
+#include "laps/laps_registration.h"
 #include "ui/resource.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +14,7 @@ int main(int argc, char** argv) {
     devices::registerLoggerCallbacks();
     circuit::registerCircuitCallbacks();
     devices::registerJboxCallbacks();
+    laps::registerLapCallbacks();
+    channels::registerConfigPanelCallbacks();
     return core::main(argc, argv);
 }

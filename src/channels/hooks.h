@@ -21,6 +21,7 @@ struct ChannelHooks {
     std::function<void()> resetChannelTableFlags;  // channel-table flags found anew at the next refill
     std::function<void(int mode)> plotLapTraces;   // mode 0: delete every plot and draw every shown row
     std::function<void()> refillConfigPanel;       // the CHANNEL CONFIG panel from the rows
+    std::function<int()> traceDragged;             // non-zero once the user dragged a trace band
     std::function<void(std::string_view name)> showConfigName;  // the configuration name on the graph
     std::function<CompareView()> compareView;
     std::function<void()> endSameRunCompare;    // overlay and stage to 0, then the single-run view

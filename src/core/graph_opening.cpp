@@ -38,6 +38,8 @@ void setVisible(int control, bool visible) {
     platform::setCtrlAttr(graphPanel(), control, platform::CtrlAttr::Visible, visible ? 1 : 0);
 }
 
+}  // namespace
+
 // The map panel where the user left it, or at its first place above the screen's bottom.
 void placeMapPanel() {
     auto& g = circuit::mapState.cmapGeometry;
@@ -57,6 +59,8 @@ void setMapCursors() {
     platform::setCursorAttr(mapPanel(), ui::CMAP_GCIRC, 1, platform::CursorAttr::Colour,
                             settings.outdoorColours == 1 ? kMapCursorGreen : kMapCursorYellow);
 }
+
+namespace {
 
 void hideMapPanel() {
     platform::setCtrlAttr(mapPanel(), ui::CMAP_GCIRC, platform::CtrlAttr::Visible, 0);

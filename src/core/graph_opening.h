@@ -36,5 +36,9 @@ void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int op
 void finishWithCircuitMap();
 // A run without a map: the map panel hidden, then the opening lap.
 void finishWithoutCircuitMap();
+// The floating map panel where the user left it, or at its first place above the screen's bottom.
+void placeMapPanel();
+// The map's cursor 2 (the compared lap) out of sight, cursor 1 (the shown lap) in the scheme's colour.
+void setMapCursors();
 
 }  // namespace core

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "channels/config_loading.h"
+#include "channels/config_panel.h"
 #include "channels/hooks.h"
 #include "circuit/map_loading.h"
 #include "graph/cursor_follow.h"
@@ -50,6 +51,7 @@ int loadGraphPanel() {
 void registerGraphCallbacks() {
     allocateGraphState();
     platform::registerCallback("Load3", channels::Load3);
+    platform::registerCallback("cfg", channels::cfg);
     channels::hooks.plotLapTraces = plotLapTraces;
     channels::hooks.clearTraceMarks = clearTraceMarks;
     channels::hooks.resetChannelTableFlags = resetChannelTableFlags;
@@ -65,6 +67,7 @@ void registerGraphCallbacks() {
     platform::registerCallback("mxx", mxx);
     platform::registerCallback("Space", Space);
     channels::hooks.showConfigName = showConfigName;
+    channels::hooks.traceDragged = [] { return graphState.traceDragged; };
 }
 
 }  // namespace graph

@@ -11,6 +11,7 @@
 #include "graph/graph_state.h"
 #include "graph/graph_toolbar.h"
 #include "graph/lap_plot.h"
+#include "laps/lap_label.h"
 #include "platform/graph.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -52,15 +53,7 @@ void callService(const Hook& hook, Args... args) {
 
 }  // namespace
 
-int lapFromLabel(std::string_view label, int lapCount) {
-    if (label.starts_with("In")) return lapCount;
-    std::size_t i = 0;
-    while (i < label.size() && label[i] == ' ') ++i;
-    int number = 0;
-    for (; i < label.size() && std::isdigit(static_cast<unsigned char>(label[i])); ++i)
-        number = std::min(number * 10 + (label[i] - '0'), core::kMaxLaps);
-    return number + 1;
-}
+int lapFromLabel(std::string_view label, int lapCount) { return laps::readLapLabel(label, lapCount); }
 
 void showLap(int mode) {
     core::CompareState& compare = core::compare;

@@ -207,6 +207,11 @@ int setNumberAttr(Control& c, CtrlAttr a, double v) {
             c.numbers[a] = v;
             if (auto* ring = qobject_cast<QComboBox*>(c.widget.data()))
                 ring->setMaxVisibleItems(std::max(1, int(v)));
+            if (auto* list = qobject_cast<QListWidget*>(c.widget.data())) {
+                // A list box is as tall as its visible lines.
+                const int row = list->count() > 0 ? list->sizeHintForRow(0) : list->fontMetrics().height();
+                list->resize(list->width(), std::max(1, int(v)) * row + 2 * list->frameWidth());
+            }
             return STATUS_OK;
         case CtrlAttr::VertScrollBar:
             if (c.kind != Kind::ListBox) return ERR_WRONG_KIND;

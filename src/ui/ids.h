@@ -17,11 +17,12 @@ enum PanelId {
     PANEL_8 = 8,     // circuit mapping
     SERIAL = 130,    // J-box tool
     TPMS = 131,      // tyre-pressure monitor
+    FILECOPY = 161,  // video copy in progress
+    PANEL_9 = 9,     // Split Lap (child of PANEL)
 };
 
 enum MenuBarId {
     MENUBAR_3 = 303,  // the J-box tool's menu bar
-    FILECOPY = 161,  // video copy in progress
 };
 
 }  // namespace ui

@@ -1,14 +1,16 @@
 #include "ui/resource.h"
 
 #include "platform/resource.h"
-#include "ui/panels/circuit_mapping.h"
+#include "ui/panels/channel_config.h"
 #include "ui/panels/circuit_map.h"
+#include "ui/panels/circuit_mapping.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
 #include "ui/panels/jbox_tool.h"
 #include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
+#include "ui/panels/split_lap.h"
 #include "ui/panels/system_settings.h"
 #include "ui/panels/tpms.h"
 
@@ -18,19 +20,9 @@ namespace {
 
 // One line per panel definition.
 constexpr platform::PanelDef (*kPanels[])() = {
-    mainMenuPanel,
-    helpPanel,
-    dataBrowserPanel,
-    graphPanelDef,
-    connectListPanel,
-    loggerPanel,
-    btSetupPanel,
-    systemSettingsPanel,
-    circuitMappingPanel,
-    jboxToolPanel,
-    tpmsPanel,
-    fileCopyPanel,
-    circuitMapPanel,
+    mainMenuPanel, helpPanel,     dataBrowserPanel,    graphPanelDef,       connectListPanel,
+    loggerPanel,   btSetupPanel,  systemSettingsPanel, circuitMappingPanel, jboxToolPanel,
+    tpmsPanel,     fileCopyPanel, circuitMapPanel,     channelConfigPanel,  splitLapPanelDef,
 };
 
 // One line per menu bar definition.

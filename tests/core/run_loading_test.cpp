@@ -18,6 +18,7 @@
 #include "core/graph_opening.h"
 #include "core/run_files.h"
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -40,6 +41,7 @@ class RunLoading : public BrowserTest {
         BrowserTest::SetUp();
         graph::registerGraphCallbacks();
         circuit::registerCircuitCallbacks();
+        laps::registerLapCallbacks();
         resetLoadState();
     }
     void TearDown() override {

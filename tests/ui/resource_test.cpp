@@ -11,6 +11,8 @@
 #include "graph/graph_registration.h"
 #include "devices/jbox_tool.h"
 #include "devices/logger.h"
+#include "channels/config_panel.h"
+#include "laps/laps_registration.h"
 #include "platform/named_pictures.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
@@ -25,6 +27,8 @@ void registerEverything() {
     devices::registerLoggerCallbacks();
     circuit::registerCircuitCallbacks();
     devices::registerJboxCallbacks();
+    laps::registerLapCallbacks();
+    channels::registerConfigPanelCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {

@@ -1,0 +1,26 @@
+#include "laps/laps_registration.h"
+
+#include "core/run_loading.h"
+#include "laps/compare_entries.h"
+#include "laps/lap_buttons.h"
+#include "laps/lap_lists.h"
+#include "laps/single_run_view.h"
+#include "platform/ui.h"
+
+namespace laps {
+
+void registerLapCallbacks() {
+    platform::registerCallback("lapm", lapm);
+    platform::registerCallback("lapp", lapp);
+    platform::registerCallback("lapm2", lapm2);
+    platform::registerCallback("lapp2", lapp2);
+    platform::registerCallback("sellap", sellap);
+    platform::registerCallback("sellap2", sellap2);
+    platform::registerCallback("laplist", laplist);
+    platform::registerCallback("laplist2", laplist2);
+    platform::registerCallback("exitlapsplit", exitlapsplit);
+    core::runLoadingServices.compareRunsPlot = compareRunsPlot;
+    core::runLoadingServices.restoreSingleRunView = restoreSingleRunView;
+}
+
+}  // namespace laps
