@@ -3,6 +3,8 @@
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_files.h"
+#include "channels/config_table.h"
+#include "channels/settings_pack.h"
 #include "channels/settings_unpack.h"
 #include "core/run.h"
 #include "core/settings.h"
@@ -50,6 +52,16 @@ void applyTableToRows() {
     unpackAllChannelSettings();
 }
 
+namespace {
+
+bool isEnableEntry(int entry) {
+    for (int type = 0; type < kChannelTypes; ++type)
+        if (cfgIndex(kBlockEnable, type) == entry) return true;
+    return false;
+}
+
+}  // namespace
+
 void applyDefaultRowSettings() {
     auto& s = channelState;
     s.rowEnable[rowSlot(1)] = 1;
@@ -69,6 +81,12 @@ void applyDefaultRowSettings() {
     // Colours follow the run's names, so that the traces shown are painted.
     initChannelTypeNames();
     assignChannelColorCodes();
+    // The lap plot takes the enables afresh from the settings table, so its enable block follows the
+    // defaults (or a run loaded without a configuration would show no trace); the other blocks stay.
+    const auto kept = s.chnCfgTable;
+    packChannelConfig();
+    for (int entry = 0; entry < kCfgEntries; ++entry)
+        if (!isEnableEntry(entry)) s.chnCfgTable[entry] = kept[entry];
 }
 
 void loadLastChannelConfig() {

@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/data_browser.h"
 #include "core/gps_database.h"
+#include "core/run_loading.h"
 #include "core/settings.h"
 #include "core/system_config.h"
 #include "core/system_settings_panel.h"
@@ -149,6 +150,7 @@ void registerMainMenuCallbacks() {
     platform::registerCallback("exithelp", exithelp);
     registerDataBrowserCallbacks();
     registerSystemSettingsCallbacks();
+    registerRunLoadingCallbacks();
 }
 
 }  // namespace core

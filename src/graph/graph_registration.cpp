@@ -4,9 +4,17 @@
 
 #include "channels/config_loading.h"
 #include "channels/hooks.h"
+#include "circuit/map_loading.h"
+#include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
+#include "graph/graph_events.h"
+#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
+#include "graph/lap_display.h"
 #include "graph/lap_plot.h"
+#include "graph/row_states.h"
+#include "graph/x_base.h"
+#include "graph/zoom.h"
 #include "platform/ui.h"
 #include "ui/ids.h"
 #include "ui/panels/graph_panel.h"
@@ -15,12 +23,14 @@ namespace graph {
 
 namespace {
 
-// A configuration loaded or applied starts from plain traces: nothing highlighted, hidden or dragged.
-void clearTraceMarks() {
+// A configuration applied or loaded: the steering, gyro and tyre-pressure rows are looked for again at
+// the next refill of the channel value table, and the open overlays reloaded then.
+void resetChannelTableFlags() {
     GraphState& g = graphState;
-    g.stripDragMode = 0;
-    g.fatFlag.fill(0);
-    g.hiddenFlag.fill(0);
+    g.steerChannel = g.gyroChannel = 0;
+    g.steerFound = g.pressureFound = 0;
+    if (g.visioShown == 1) g.visioReload = 1;
+    if (g.vtpmsShown == 1) g.vtpmsReload = 1;
 }
 
 void showConfigName(std::string_view name) {
@@ -42,6 +52,18 @@ void registerGraphCallbacks() {
     platform::registerCallback("Load3", channels::Load3);
     channels::hooks.plotLapTraces = plotLapTraces;
     channels::hooks.clearTraceMarks = clearTraceMarks;
+    channels::hooks.resetChannelTableFlags = resetChannelTableFlags;
+    lapDisplayServices.syncCursor = syncCursor;
+    graphHooks.showLap = showLap;
+    if (!graphHooks.circuitLoaded)
+        graphHooks.circuitLoaded = [] { return circuit::mapState.circuitLoaded == 1; };
+    platform::registerCallback("UpdateMarker", UpdateMarker);
+    platform::registerCallback("Zoomin", Zoomin);
+    platform::registerCallback("Zoomout", Zoomout);
+    platform::registerCallback("RestoreGraph", RestoreGraph);
+    platform::registerCallback("PlotData", PlotData);
+    platform::registerCallback("mxx", mxx);
+    platform::registerCallback("Space", Space);
     channels::hooks.showConfigName = showConfigName;
 }
 

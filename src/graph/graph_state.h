@@ -19,6 +19,8 @@ constexpr int kSplitSlots = 3;
 constexpr int kPaletteSize = 29;   // palette indexes 1..29
 constexpr double kAxisMin = -7.0;  // both Y axes of the lap graph
 constexpr double kAxisMax = 105.0;
+constexpr int kTableRows = 80;    // every row the channel value table can have, header and delta rows too
+constexpr int kScannedRows = 26;  // rows 0..25 take part in the one-highlight scan, the marking and the reset
 
 using TraceDoubles = std::array<double, kTraces>;
 using TraceInts = std::array<int, kTraces>;
@@ -41,6 +43,7 @@ struct GraphState {
     LapArray lapX2;                              // X of run 2's compared lap
     LapArray lapDist2;                           // metres covered in run 2's compared lap
     std::array<LapArray, kTraces> plotY;         // each trace placed in its band
+    int plotYExtent = kLapCapacity;              // every plotY entry from here on is 0
     std::array<LapArray, kTraces> chanVal;       // physical values, converted and filtered
     std::array<LapArray, kTraces> filterBuffer;  // padded filter input, filtered in place
     TraceDoubles chanMax = {}, chanMin = {};
@@ -67,6 +70,10 @@ struct GraphState {
     LapArray zeroLineY, auxZeroLineY1, auxZeroLineY2;
     int zeroLinePlot = 0, auxZeroLinePlot1 = 0, auxZeroLinePlot2 = 0;
     int steerChannel = 0;  // 1..8: the steering trace is steerChannel + 3
+    int gyroChannel = 0;
+    int steerFound = 0, pressureFound = 0;  // found by the last refill of the channel value table
+    int visioShown = 0, vtpmsShown = 0;     // the steering and tyre-pressure overlays are open
+    int visioReload = 0, vtpmsReload = 0;   // reload them at the next refill
 
     // Cursor 1 and the readout positions.
     double cursorX = 0.0, cursorY = 0.0;
@@ -76,12 +83,22 @@ struct GraphState {
     // Zoom and the shift of a two-run overlay.
     int zoomed = 0;
     double zoomXmin = 0.0, zoomXmax = 0.0;
+    double axisXmin = 0.0, axisXmax = 0.0;  // the graph's X range read at a zoom
     double compareShift = 0.0;
+    int shifting = 0;  // 1 while a shift is armed
+    LapArray shiftedX;
+    double shiftOriginX = 0.0, shiftCursorX = 0.0;
 
     // Trace highlight and hiding from the channel table.
     TraceInts fatFlag = {};
     TraceInts hiddenFlag = {};  // 0 shown, k + 1 while trace k is hidden
     int stripDragMode = 0;
+    std::array<int, kTableRows> tableRowState = {};  // 0 normal, 1 highlighted, 2 hidden, 3 marked
+    int tableClickGuard = 0;                         // 1 cursor moved, 2 a release on the table ignored
+
+    // Band drag.
+    int bandGrabbed = 0, grabAtMin = 0, grabAtMax = 0;
+    int traceDragged = 0;  // the trace of the last band rewritten by a drag
 
     // Colour palettes, entry k for palette index k (entry 0 unused).
     std::array<int, kPaletteSize + 1> tracePalette = {};
@@ -95,6 +112,12 @@ struct GraphState {
     int analysisMode = 0;
     int videoFile = -1;
     int gpsFile = -1;
+    int mmaState = 0;  // maximum/minimum cursors: 0 off, 1 maxima, 2 minima
+    // The video view's replay state and its friction-circle plots.
+    int videoState = 0;
+    int videoReplayIndex = 0;
+    int ggDotPlot = 0;
+    std::array<int, 4> ggFramePlots = {};
 };
 
 extern GraphState graphState;

@@ -44,7 +44,13 @@ void lapDistance(const LapSpan& lap) {
 void computeAxes(const LapSpan& lap) {
     GraphState& g = graphState;
     std::fill(g.lapX.begin(), g.lapX.end(), 0.0);
-    for (auto& y : g.plotY) std::fill(y.begin(), y.end(), 0.0);
+    // Every trace is cleared; a trace about to be computed is written over the lap's samples anyway.
+    for (int k = 0; k < kTraces; ++k) {
+        auto& y = g.plotY[k];
+        const int from = k == 0 || tracePresent(k) ? std::min(lap.n, g.plotYExtent) : 0;
+        std::fill(y.begin() + from, y.begin() + g.plotYExtent, 0.0);
+    }
+    g.plotYExtent = lap.n;
     for (int k = 0; k < kTraces; ++k) g.plotStyle[k] = g.fatFlag[k] == 1 ? 5 : 0;
     initTracePalette();
     lapDistance(lap);
@@ -146,11 +152,9 @@ void plotLapTraces(int mode) {
                                  kAxisMin, kAxisMax);
     drawTraces(mode);
     drawSplitMarkers();
-    // The run-time's attributes these colours go to: the darker one fills the plot area and the frame
-    // around it, the lighter one draws the grid.
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour, g.gridColour);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GridColour, g.gridColour);
     platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GraphBgColour, g.gridColour);
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GridColour, g.plotAreaColour);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour, g.plotAreaColour);
     // Axis labels readable on the frame's colour.
     const int labels = lightScheme() ? 0 : platform::makeColor(192, 192, 192);
     platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::AxisLabelColour, labels);

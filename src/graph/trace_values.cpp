@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "channels/channel_state.h"
 #include "core/run.h"
@@ -28,8 +29,33 @@ constexpr int kSplitTrace = 16;
 double lin(int entry) { return core::run1.linTable[entry]; }
 
 // A sample of run 1; rows past the sample store read 0.
-double sample(int row, int column) {
+double storedSample(int row, int column) {
     return row >= 0 && row < core::kMaxSamples ? core::run1.sample(row, column) : 0.0;
+}
+
+// The lap's rows copied column by column (and the two rows after it, which the split counter reads),
+// so that each trace walks one contiguous column instead of every row of the sample store.
+struct LapColumns {
+    static constexpr int kStride = kLapCapacity + 2;
+    int start = 0;
+    int rows = 0;
+    std::vector<double> values;
+
+    void gather(const LapSpan& lap) {
+        values.resize(std::size_t(core::kSampleColumns) * kStride);
+        start = lap.start;
+        rows = lap.n + 2;
+        for (int j = 0; j < rows; ++j)
+            for (int c = 0; c < core::kSampleColumns; ++c)
+                values[std::size_t(c) * kStride + j] = storedSample(start + j, c);
+    }
+} lapColumns;
+
+double sample(int row, int column) {
+    const int j = row - lapColumns.start;
+    if (j >= 0 && j < lapColumns.rows)
+        return lapColumns.values[std::size_t(column) * LapColumns::kStride + j];
+    return storedSample(row, column);
 }
 
 int truncated(double v) {
@@ -247,7 +273,7 @@ void computeTrace0(const LapSpan& lap) {
     GraphState& g = graphState;
     double* w = g.plotY[0].data();
     for (int j = 0; j < lap.n; ++j)
-        w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : sample(lap.start + j, 0) / 1000.0;
+        w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : storedSample(lap.start + j, 0) / 1000.0;
     platform::MaxMin1D(w, lap.n, &g.chanMax[0], &g.chanMaxIndex[0], &g.chanMin[0], &g.chanMinIndex[0]);
     std::copy(g.plotY[0].begin(), g.plotY[0].end(), g.chanVal[0].begin());
     core::run1.chanName[0] = headerName(g.xAxisDistance == 0 ? 6 : 0);
@@ -256,6 +282,7 @@ void computeTrace0(const LapSpan& lap) {
 
 void computeTraces(const LapSpan& lap) {
     filteredNow.fill(false);
+    lapColumns.gather(lap);
     for (int k = 1; k < kTraces; ++k)
         if (tracePresent(k)) computeTrace(k, lap);
 }

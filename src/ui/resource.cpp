@@ -2,6 +2,7 @@
 
 #include "platform/resource.h"
 #include "ui/panels/circuit_mapping.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
@@ -28,6 +29,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     circuitMappingPanel,
     jboxToolPanel,
     tpmsPanel,
+    circuitMapPanel,
 };
 
 // One line per menu bar definition.

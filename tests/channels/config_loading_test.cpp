@@ -6,6 +6,7 @@
 #include "channels/channel_types.h"
 #include "channels/config_files.h"
 #include "channels/config_table.h"
+#include "channels/settings_unpack.h"
 #include "core/settings.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
@@ -117,6 +118,9 @@ TEST_F(ConfigLoading, UnreadableRecordedConfigGivesDefaultsButKeepsItsPathAndXBa
         EXPECT_EQ(configPath(), kRaceCfg) << content;
         EXPECT_EQ(graph::graphState.xAxisDistance, 1) << content;
         EXPECT_EQ(channelState.chnCfgTable[100], 9) << content;
+        EXPECT_EQ(channelState.rowEnable[rowSlot(3)], 1) << content;
+        // The enables the lap plot takes from the table are the defaults shown.
+        unpackChannelEnable();
         EXPECT_EQ(channelState.rowEnable[rowSlot(3)], 1) << content;
         EXPECT_EQ(channelState.stripBand[rowSlot(3)].maxPct, 100) << content;
     }

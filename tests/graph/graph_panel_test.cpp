@@ -5,6 +5,7 @@
 #include <string>
 
 #include "circuit/circuit_panel.h"
+#include "core/run_loading.h"
 #include "graph/graph_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
@@ -62,6 +63,7 @@ TEST_F(GraphPanelScreen, LoadsWithEveryCallbackBound) {
     ui::registerPanels();
     graph::registerGraphCallbacks();
     circuit::registerCircuitCallbacks();
+    core::registerRunLoadingCallbacks();  // the panel's ways out
     const int panel = platform::loadPanel(0, ui::PANEL);
     ASSERT_GT(panel, 0);
     int visible = 1;

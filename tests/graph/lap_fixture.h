@@ -14,6 +14,7 @@
 #include "circuit/circuit_panel.h"
 #include "core/compare_state.h"
 #include "core/run.h"
+#include "core/run_loading.h"
 #include "core/settings.h"
 #include "graph/graph_hooks.h"
 #include "graph/graph_registration.h"
@@ -92,6 +93,7 @@ class LapTest : public testsupport::AppTest {
         ui::registerPanels();
         graph::registerGraphCallbacks();
         circuit::registerCircuitCallbacks();
+        core::registerRunLoadingCallbacks();  // the panel's ways out
         const int panel = graph::loadGraphPanel();
         platform::displayPanel(panel);
         return panel;

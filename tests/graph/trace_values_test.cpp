@@ -22,7 +22,7 @@ class TraceValues : public LapTest {
 };
 
 TEST_F(TraceValues, LoggerChannelsAreConvertedByTheirSensorType) {
-    makeLap(4);
+    makeLap(4, 36.0, 7);  // the second lap of the run
     showTrace(3, "Valve");
     linearChannel(3, 2.0, 5.0);  // type code 0: raw x 12.94 / 2 + 5 throughout
     fillColumn(3, [](int j) { return 10.0 * j; });
@@ -70,6 +70,16 @@ TEST_F(TraceValues, ByteChannelsAndTheLeanAngle) {
     plot();
     EXPECT_DOUBLE_EQ(graphState.chanVal[14][0], 0x12);
     EXPECT_DOUBLE_EQ(graphState.chanVal[15][0], 0x34);
+    for (int j = 0; j < 3; ++j) {
+        const double expected = std::atan(10.0 * (j + 1) * 0.0004947 * 100.0) * 57.324840764331206;
+        EXPECT_DOUBLE_EQ(graphState.chanVal[13][j], expected) << j;
+    }
+
+    // A filter set on the lean angle while trace 12 has none: its converted values stand in for the
+    // filter output that does not exist.
+    channels::channelState.rowFilterOrder[13] = 2;
+    channels::channelState.rowFilterFreq[13] = 10;
+    plot();
     for (int j = 0; j < 3; ++j) {
         const double expected = std::atan(10.0 * (j + 1) * 0.0004947 * 100.0) * 57.324840764331206;
         EXPECT_DOUBLE_EQ(graphState.chanVal[13][j], expected) << j;

@@ -39,17 +39,17 @@ struct Tool {
 // side panels, output.
 const std::vector<std::vector<Tool>>& toolGroups() {
     static const std::vector<std::vector<Tool>> groups = {
-        {{PANEL_EXITDATA, "Exit", "tool_exit"},
-         {PANEL_CHDIR, "Data Folder", "tool_data_folder", {}, true, 52}},
+        {{PANEL_EXITDATA, "Exit", "tool_exit", "exitdata"},
+         {PANEL_CHDIR, "Data Folder", "tool_data_folder", "chdir", true, 52}},
         {{PANEL_LOADCFG, "Load Channel Config", "tool_load_config", "Load3"},
          {PANEL_CFG, "Channel Config", "tool_channel_config"}},
         {{PANEL_TEXTMSG_6, "Lap List", "tool_lap_list"},
          {PANEL_LAPMIN, "Previous Lap", "tool_lap_previous"},
          {PANEL_LAPPLUS, "Next Lap", "tool_lap_next"}},
-        {{PANEL_ZOOMIN, "Zoom In", "tool_zoom_in"},
-         {PANEL_ZOOMOUT, "Zoom Out", "tool_zoom_out"},
-         {PANEL_RESTORE, "Restore Graph Size", "tool_restore"},
-         {PANEL_PLOT, "Plot Data Traces", "tool_plot"}},
+        {{PANEL_ZOOMIN, "Zoom In", "tool_zoom_in", "Zoomin"},
+         {PANEL_ZOOMOUT, "Zoom Out", "tool_zoom_out", "Zoomout"},
+         {PANEL_RESTORE, "Restore Graph Size", "tool_restore", "RestoreGraph"},
+         {PANEL_PLOT, "Plot Data Traces", "tool_plot", "PlotData"}},
         {{PANEL_MMA, "Max and Min", "tool_max_min"}, {PANEL_DELTA, "Difference", "tool_delta"}},
         {{PANEL_COMP, "Compare Laps", "tool_compare_laps"},
          {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs"},
@@ -247,15 +247,18 @@ platform::PanelDef graphPanelDef() {
     controls.push_back({.id = PANEL_GRAPH,
                         .kind = Kind::Graph,
                         .rect = {0, kGraphTop, kGraphWidth, kGraphHeight},
+                        .callback = "UpdateMarker",
                         .cursors = kGraphCursors});
     controls.push_back({.id = PANEL_TLABELS,
                         .kind = Kind::Table,
                         .rect = {kGraphWidth, kGraphTop, kTableWidth, kGraphHeight},
+                        .callback = "mxx",
                         .indicator = true,
                         .columns = 1});
     controls.push_back({.id = PANEL_TLABELS_2,
                         .kind = Kind::Table,
                         .rect = {kGraphWidth, kGraphTop + kGraphHeight, kTableWidth, kDeltaHeight},
+                        .callback = "Space",
                         .indicator = true,
                         .columns = 1});
     addToolbar(controls);

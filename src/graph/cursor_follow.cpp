@@ -1,0 +1,147 @@
+#include "graph/cursor_follow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/compare_state.h"
+#include "core/run.h"
+#include "graph/band_drag.h"
+#include "graph/cursor_line.h"
+#include "graph/graph_hooks.h"
+#include "graph/graph_state.h"
+#include "graph/lap_x_axis.h"
+#include "platform/graph.h"
+#include "platform/ui.h"
+#include "ui/panels/graph_panel.h"
+
+namespace graph {
+
+namespace {
+
+constexpr int kWalkLimit = kLapCapacity;
+constexpr double kDistanceBand = 0.5;  // metres
+constexpr double kScrollCursorY = 50.0;
+
+double baseRate() { return core::run1.baseRate > 0 ? core::run1.baseRate : std::max(core::sampleRate, 1); }
+
+int highlightedTrace() {
+    int k = 0;
+    for (int j = 1; j < kTraces; ++j) k += j * (graphState.fatFlag[j] > 0 ? 1 : 0);
+    return k;
+}
+
+void centreCursor() {
+    GraphState& g = graphState;
+    const double x = (g.zoomXmin + g.zoomXmax) / 2;
+    platform::setGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, x, kScrollCursorY);
+    g.cursorLinePlot = drawCursorLine(g.graphPanel, ui::PANEL_GRAPH, x, g.cursorLinePlot);
+}
+
+void setZoomWindow() {
+    GraphState& g = graphState;
+    platform::setAxisScalingMode(g.graphPanel, ui::PANEL_GRAPH, platform::Axis::X,
+                                 platform::ScaleMode::Manual, g.zoomXmin, g.zoomXmax);
+}
+
+// A zoomed window pages by half its width when the cursor reaches one of its edges.
+void autoScroll() {
+    GraphState& g = graphState;
+    const double h = (g.zoomXmax - g.zoomXmin) / 2, margin = 5.0 / baseRate();
+    if (g.cursorX >= g.zoomXmax - margin) {
+        g.zoomXmin += h;
+        g.zoomXmax += h;
+        if (g.zoomXmax >= g.lapXmax) {
+            g.zoomXmax = g.lapXmax;
+            g.zoomXmin -= h;
+        }
+        if (g.zoomXmax <= g.lapXmax && g.zoomXmin < g.zoomXmax) setZoomWindow();
+        if (g.cursorX < g.lapXmax) centreCursor();
+    }
+    if (g.cursorX <= g.zoomXmin + margin) {
+        g.zoomXmin -= h;
+        g.zoomXmax -= h;
+        if (g.zoomXmin < g.lapXmin) {
+            g.zoomXmin = g.lapXmin;
+            g.zoomXmax += h;
+        }
+        if (g.zoomXmin >= g.lapXmin && g.zoomXmin < g.zoomXmax) setZoomWindow();
+        if (g.cursorX > g.lapXmin) centreCursor();
+    }
+}
+
+void findSamples() {
+    GraphState& g = graphState;
+    const auto& cmp = core::compare;
+    const double band = g.xAxisDistance == 0 ? 1.0 / baseRate() : kDistanceBand;
+    const double start = g.xAxisDistance == 0 ? g.cursorX * baseRate() : g.cursorX;
+    const int startIndex = static_cast<int>(std::min(std::trunc(start), double(kLapCapacity - 1)));
+    g.cursorIndex = g.cursorIndex2 = startIndex;
+    const int n1 = lapLength(cmp.overlayActive == 1 ? g.refLap : g.curLap);
+    int n2 = 0;
+    if (cmp.compareStage == 2) n2 = lapLength(g.curLap2, cmp.twoRunCompare == 1);
+    if (startIndex == 0) return;
+    // The shift of a two-run overlay applies to run 1's traces only while two runs are overlaid.
+    const double shift = cmp.twoRunCompare == 1 && cmp.compareStage == 2 ? g.compareShift : 0.0;
+    g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX, band);
+    if (graphHooks.moveViewCursors) graphHooks.moveViewCursors();
+    if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0)
+        g.cursorIndex2 = walkToSample(g.lapXRef.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band);
+    else if (cmp.twoRunCompare == 1)
+        g.cursorIndex2 = walkToSample(g.lapX2.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band);
+}
+
+}  // namespace
+
+int lapLength(int lap, bool run2) {
+    const core::Run& run = run2 ? core::run2 : core::run1;
+    return lapWindow(run.lapBound.data(), run.lapCount, lap).n;
+}
+
+int walkToSample(const double* x, int n, int start, double target, double cursorX, double band) {
+    if (n < 1) return 0;
+    int i = std::clamp(start, 0, n - 1);
+    for (int step = 0; step < kWalkLimit; ++step) {
+        if (x[i] == 0.0 && i > 0) {
+            --i;
+            continue;
+        }
+        const double d = target - x[i];
+        if (d > band && cursorX != x[i]) {
+            if (++i == n) return n - 1;
+        } else if (d >= -band || cursorX == x[i]) {
+            return i;
+        } else if (--i < 0) {
+            return 0;
+        }
+    }
+    return i;
+}
+
+void refreshCursorReadouts() {
+    GraphState& g = graphState;
+    g.readoutIndex = g.cursorIndex;
+    g.readoutIndex2 = g.cursorIndex2;
+    if (graphHooks.updateChannelTable)
+        graphHooks.updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
+}
+
+void syncCursor() {
+    GraphState& g = graphState;
+    const int stage = core::compare.compareStage;
+    if (g.lapPlotted != 1 || (stage != 0 && stage != 2)) return;
+    const int panel = g.graphPanel;
+    platform::setCtrlAttr(panel, ui::PANEL_LAPLIST, platform::CtrlAttr::Visible, 0);
+    platform::getGraphCursor(panel, ui::PANEL_GRAPH, 1, g.cursorX, g.cursorY);
+    g.cursorLinePlot = drawCursorLine(panel, ui::PANEL_GRAPH, g.cursorX, g.cursorLinePlot);
+    for (int r = 0; r < kScannedRows; ++r)
+        if (g.tableRowState[r] > 0) g.tableRowState[r] = 3;
+    if (g.stripDragMode == 1) dragStripLimits(highlightedTrace());
+    if (g.cursorX >= 0) findSamples();
+    if ((circuitKnown()) && graphHooks.moveMapCursors) graphHooks.moveMapCursors();
+    if (g.cursorIndex == -1) g.cursorIndex = 0;
+    g.readoutIndex = g.cursorIndex;
+    if (g.zoomed == 1) autoScroll();
+    refreshCursorReadouts();
+}
+
+}  // namespace graph

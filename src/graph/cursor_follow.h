@@ -1,0 +1,19 @@
+// Following cursor 1 of the lap graph: the sample under it in the shown and the compared lap, the
+// cursor line, the row marks of the channel table, the band drag, the zoom window's scrolling and the
+// readouts.
+#pragma once
+
+namespace graph {
+
+void syncCursor();
+// The readouts at the cursor's sample: the channel value table and what follows it.
+void refreshCursorReadouts();
+
+// The sample of X (n samples) within `band` of `target`, walked one sample at a time from `start`
+// (clamped into the lap); an exact match with `cursorX` stops the walk too. 0 for an empty lap.
+int walkToSample(const double* x, int n, int start, double target, double cursorX, double band);
+
+// Samples of lap `lap` of run 1 (run 2 when `run2`), 0 for a lap outside the lap table.
+int lapLength(int lap, bool run2 = false);
+
+}  // namespace graph

@@ -1,0 +1,113 @@
+#include "graph/lap_display.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "circuit/map_loading.h"
+#include "core/compare_state.h"
+#include "core/run.h"
+#include "graph/cursor_line.h"
+#include "graph/graph_state.h"
+#include "graph/graph_toolbar.h"
+#include "graph/lap_plot.h"
+#include "platform/graph.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "ui/panels/graph_panel.h"
+
+namespace graph {
+
+LapDisplayServices lapDisplayServices;
+
+namespace {
+
+constexpr int kLapTimeFields[] = {ui::PANEL_LAPTIME3, ui::PANEL_LAPTIME1, ui::PANEL_LAPTIME2};
+constexpr int kComparedLapControls[] = {ui::PANEL_CMP2, ui::PANEL_LAP_2, ui::PANEL_LAPTIME1C,
+                                        ui::PANEL_LAPTIME2C, ui::PANEL_LAPTIME3C};
+
+int panel() { return graphState.graphPanel; }
+
+void setVisible(int control, bool visible) {
+    platform::setCtrlAttr(panel(), control, platform::CtrlAttr::Visible, visible ? 1 : 0);
+}
+
+// The shown lap's time in its three fields (minutes, ":ss", ":mmm") on the given background.
+void showLapTime(bool red) {
+    const int entry = std::clamp(graphState.curLap, 1, std::max(core::run1.lapCount, 1));
+    const core::LapTime& t = core::run1.lapTime[entry];
+    const std::string texts[] = {platform::format("%d", t.min), platform::format(":%02d", t.s),
+                                 platform::format(":%03d", t.ms)};
+    for (int k = 0; k < 3; ++k) {
+        platform::setCtrlVal(panel(), kLapTimeFields[k], texts[k]);
+        platform::setCtrlAttr(panel(), kLapTimeFields[k], platform::CtrlAttr::TextBgColour,
+                              red ? kRedColour : platform::TRANSPARENT);
+    }
+}
+
+template <typename Hook, typename... Args>
+void callService(const Hook& hook, Args... args) {
+    if (hook) hook(args...);
+}
+
+}  // namespace
+
+int lapFromLabel(std::string_view label, int lapCount) {
+    if (label.starts_with("In")) return lapCount;
+    std::size_t i = 0;
+    while (i < label.size() && label[i] == ' ') ++i;
+    int number = 0;
+    for (; i < label.size() && std::isdigit(static_cast<unsigned char>(label[i])); ++i)
+        number = std::min(number * 10 + (label[i] - '0'), core::kMaxLaps);
+    return number + 1;
+}
+
+void showLap(int mode) {
+    core::CompareState& compare = core::compare;
+    compare.compareStage = 0;
+    compare.twoRunDrawn = 0;
+    setVisible(ui::PANEL_COMP, false);
+    setVisible(ui::PANEL_COMPFILE, false);
+
+    std::string label;
+    platform::getCtrlVal(panel(), ui::PANEL_LAP, label);
+    graphState.curLap = lapFromLabel(label, core::run1.lapCount);
+    showLapTime(compare.overlayActive == 1);
+
+    setVisible(ui::PANEL_LAP, true);
+    for (int control : {ui::PANEL_FILENAME_1, ui::PANEL_FILENAME_2, ui::PANEL_CMP1})
+        setVisible(control, false);
+    if (mode == 0)
+        for (int control : kComparedLapControls) setVisible(control, false);
+
+    // Every comparison ends here, its shift included, so a later view is not offset by an old one.
+    compare.overlayActive = 0;
+    compare.twoRunCompare = 0;
+    compare.compareStage = 0;
+    graphState.compareShift = 0.0;
+
+    const int buttonColour = compare.browserRequester > 0 ? kRedColour : kLapButtonGrey;
+    for (int control : {ui::PANEL_TEXTMSG_6, ui::PANEL_LAPPLUS, ui::PANEL_LAPMIN})
+        platform::setCtrlAttr(panel(), control, platform::CtrlAttr::ButtonColour, buttonColour);
+
+    plotLapTraces(mode);
+    showLapTime(compare.overlayActive == 1 || compare.browserRequester > 0);
+
+    platform::setGraphCursor(panel(), ui::PANEL_GRAPH, 1, 0.0, 0.0);
+    graphState.cursorLinePlot = drawCursorLine(panel(), ui::PANEL_GRAPH, 0.0, graphState.cursorLinePlot);
+    callService(lapDisplayServices.redrawAnalysisView, graphState.analysisMode);
+    platform::setGraphAttr(panel(), ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour,
+                           graphState.plotAreaColour);
+
+    resetGraphToolbarSizes();
+    platform::displayPanel(panel());
+    setGraphPanelTooltips();
+    callService(lapDisplayServices.syncCursor);
+
+    if (circuit::mapState.circuitLoaded == 1) {
+        const int lap = graphState.curLap;
+        callService(lapDisplayServices.markSplitPoints, lap > 1 && lap < core::run1.lapCount ? 1 : 0);
+    }
+}
+
+}  // namespace graph
