@@ -13,30 +13,11 @@
 
 namespace {
 
-constexpr int kLapSamples = 3500;
-
-// Every channel present, every word in every frame, 350000 samples in 100 list entries.
-testsupport::RunOptions largestRunOptions() {
-    testsupport::RunOptions options;
-    options.flags = 0x10 | 0x05;
-    options.inputTypes = {1, 2, 3, 4};
-    options.extraChannels = {true, true, true, true};
-    options.entrySamples.assign(core::kMaxSamples / kLapSamples, kLapSamples);
-    options.entrySamples.back() -= 3;  // room for the three empty frames that end the data
-    for (int c = 0; c < core::kLoggerChannels; ++c)
-        for (int i = 0; i < 1000; ++i)
-            options.channels[c].push_back(static_cast<std::uint16_t>((i * 37 + c) % 4096));
-    for (int i = 0; i < 1000; ++i)
-        options.rpmSpeed.push_back(static_cast<std::uint16_t>(((i % 130) << 8) | (i % 250)));
-    options.channels[12].assign(1, 0x30);
-    return options;
-}
-
 core::Run& largestRun() {
     static core::Run run;
     if (!run.rawWords.empty()) return run;
     core::allocateRun(run);
-    const testsupport::RunOptions options = largestRunOptions();
+    const testsupport::RunOptions options = testsupport::largestRunOptions();
     const auto lin = testsupport::channelTableFor(options);
     const std::string header = testsupport::headerFor(options);
     run.linTable = lin;
@@ -89,7 +70,7 @@ void SplitOnly(benchmark::State& state) {
 void ReadRunFiles(benchmark::State& state) {
     testsupport::TempDrives drives;
     platform::makeFolders("c:\\runs");
-    const std::string tdf = testsupport::writeRunFiles(largestRunOptions(), "c:\\runs\\LARGEST");
+    const std::string tdf = testsupport::writeRunFiles(testsupport::largestRunOptions(), "c:\\runs\\LARGEST");
     static core::Run run;
     for (auto _ : state)
         if (core::readRun(tdf, "", false, run) != core::RunError::None) state.SkipWithError("run refused");
@@ -99,7 +80,7 @@ void ReadRunFiles(benchmark::State& state) {
 void ReadTdfBytes(benchmark::State& state) {
     testsupport::TempDrives drives;
     platform::makeFolders("c:\\runs");
-    const std::string tdf = testsupport::writeRunFiles(largestRunOptions(), "c:\\runs\\LARGEST");
+    const std::string tdf = testsupport::writeRunFiles(testsupport::largestRunOptions(), "c:\\runs\\LARGEST");
     std::vector<char> bytes(static_cast<std::size_t>(core::kMaxRawWords) * 2);
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::readByteImage(tdf, bytes.data(), static_cast<int>(bytes.size())));

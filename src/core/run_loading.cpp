@@ -1,6 +1,7 @@
 #include "core/run_loading.h"
 
 #include "channels/config_loading.h"
+#include "circuit/map_loading.h"
 #include "core/browser_exits.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
@@ -11,6 +12,7 @@
 #include "core/run_summary.h"
 #include "core/settings.h"
 #include "core/test_run_loading.h"
+#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "platform/table.h"
 #include "platform/ui.h"
@@ -158,6 +160,7 @@ int readRunTable(int panel, int control, int event, void* callbackData, int even
 }
 
 void registerRunLoadingCallbacks() {
+    graph::graphHooks.circuitLoaded = [] { return circuit::mapState.circuitLoaded == 1; };
     platform::registerCallback("Read", readRunTable);
     platform::registerCallback("tdata", tdata);
     registerBrowserExitCallbacks();

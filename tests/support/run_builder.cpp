@@ -133,4 +133,21 @@ std::string writeStoredRun(const RunOptions& o, int year, const std::string& cir
                                              o.driver.substr(0, 4).c_str(), number));
 }
 
+RunOptions largestRunOptions() {
+    constexpr int kLapSamples = 3500;
+    RunOptions options;
+    options.flags = 0x10 | 0x05;
+    options.inputTypes = {1, 2, 3, 4};
+    options.extraChannels = {true, true, true, true};
+    options.entrySamples.assign(core::kMaxSamples / kLapSamples, kLapSamples);
+    options.entrySamples.back() -= 3;  // room for the three empty frames that end the data
+    for (int c = 0; c < core::kLoggerChannels; ++c)
+        for (int i = 0; i < 1000; ++i)
+            options.channels[c].push_back(static_cast<std::uint16_t>((i * 37 + c) % 4096));
+    for (int i = 0; i < 1000; ++i)
+        options.rpmSpeed.push_back(static_cast<std::uint16_t>(((i % 130) << 8) | (i % 250)));
+    options.channels[12].assign(1, 0x30);
+    return options;
+}
+
 }  // namespace testsupport

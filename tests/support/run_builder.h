@@ -59,6 +59,10 @@ std::string writeRunFiles(const RunOptions& options, const std::string& basePath
 std::string writeStoredRun(const RunOptions& options, int year, const std::string& circuit,
                            const std::string& day, int number, bool test = false);
 
+// The largest run the buffers hold: every channel present and in every frame, 350000 samples in 100 list
+// entries of 3500 samples (the benchmarks' run).
+RunOptions largestRunOptions();
+
 // Lap clock of one entry in ms: its last time word x 10.
 int entryClockMs(const RunOptions& options, int entry);
 
