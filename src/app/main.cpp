@@ -3,6 +3,7 @@
 #include "graph/graph_registration.h"
 #include "devices/jbox_tool.h"
 #include "devices/logger.h"
+#include "laps/laps_registration.h"
 #include "ui/resource.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     devices::registerLoggerCallbacks();
     circuit::registerCircuitCallbacks();
     devices::registerJboxCallbacks();
+    laps::registerLapCallbacks();
     return core::main(argc, argv);
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/lap_table.h"
-
 namespace laps {
 
 namespace {
@@ -13,7 +11,15 @@ constexpr int kNumberCeiling = 1000000;  // far beyond any lap count; keeps the 
 
 }  // namespace
 
-std::string writeLapLabel(int position, int count) { return core::lapLabel(position, count); }
+std::string lapLabelWord(int position, int count) {
+    if (position <= 1) return "Out";
+    if (position == count) return "In";
+    return std::to_string(position - 1);
+}
+
+std::string writeLapLabel(int position, int count) {
+    return lapLabelWord(position, count) + "/" + std::to_string(count);
+}
 
 int readLapLabel(std::string_view label, int count, LabelRules rules) {
     if (label.starts_with(kComparePrefix)) label.remove_prefix(kComparePrefix.size());

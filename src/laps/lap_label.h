@@ -19,7 +19,10 @@ constexpr LabelRules kRun1LabelRules = {true, true};     // run 1's buttons and 
 constexpr LabelRules kRun2BackRules = {true, false};     // run 2's back button
 constexpr LabelRules kRun2ForwardRules = {false, true};  // run 2's forward button: the in lap reads as 1
 
-// "Out/N" for positions 0 and 1, "In/N" for N, otherwise the lap number (position - 1) and "/N".
+// The word before the slash: "Out" for positions 0 and 1, "In" for the count, otherwise the lap number
+// (position - 1).
+std::string lapLabelWord(int position, int count);
+// The word, "/" and the count: "Out/12", "3/12", "In/12".
 std::string writeLapLabel(int position, int count);
 
 // The lap list position a label names. A leading "Lap " (the same-run compare's reference label) is

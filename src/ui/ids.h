@@ -17,6 +17,7 @@ enum PanelId {
     PANEL_8 = 8,     // circuit mapping
     SERIAL = 130,    // J-box tool
     TPMS = 131,      // tyre-pressure monitor
+    PANEL_9 = 9,     // Split Lap (child of PANEL)
 };
 
 enum MenuBarId {

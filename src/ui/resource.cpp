@@ -11,6 +11,7 @@
 #include "ui/panels/main_menu.h"
 #include "ui/panels/system_settings.h"
 #include "ui/panels/tpms.h"
+#include "ui/panels/split_lap.h"
 
 namespace ui {
 
@@ -29,6 +30,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     circuitMappingPanel,
     jboxToolPanel,
     tpmsPanel,
+    splitLapPanelDef,
     circuitMapPanel,
 };
 

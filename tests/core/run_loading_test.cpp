@@ -16,6 +16,7 @@
 #include "core/graph_opening.h"
 #include "core/run_files.h"
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -36,6 +37,7 @@ class RunLoading : public BrowserTest {
     void SetUp() override {
         BrowserTest::SetUp();
         graph::registerGraphCallbacks();
+        laps::registerLapCallbacks();
         resetLoadState();
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include "circuit/circuit_panel.h"
 #include "core/run_loading.h"
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
@@ -63,6 +64,7 @@ TEST_F(GraphPanelScreen, LoadsWithEveryCallbackBound) {
     ui::registerPanels();
     graph::registerGraphCallbacks();
     circuit::registerCircuitCallbacks();
+    laps::registerLapCallbacks();
     core::registerRunLoadingCallbacks();  // the panel's ways out
     const int panel = platform::loadPanel(0, ui::PANEL);
     ASSERT_GT(panel, 0);

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "graph/graph_hooks.h"
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
@@ -93,6 +94,7 @@ class LapTest : public testsupport::AppTest {
         ui::registerPanels();
         graph::registerGraphCallbacks();
         circuit::registerCircuitCallbacks();
+        laps::registerLapCallbacks();
         core::registerRunLoadingCallbacks();  // the panel's ways out
         const int panel = graph::loadGraphPanel();
         platform::displayPanel(panel);

@@ -12,6 +12,7 @@
 #include "devices/jbox_tool.h"
 #include "devices/logger.h"
 #include "platform/named_pictures.h"
+#include "laps/laps_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
 
@@ -25,6 +26,7 @@ void registerEverything() {
     devices::registerLoggerCallbacks();
     circuit::registerCircuitCallbacks();
     devices::registerJboxCallbacks();
+    laps::registerLapCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {

@@ -43,9 +43,9 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_CHDIR, "Data Folder", "tool_data_folder", "chdir", true, 52}},
         {{PANEL_LOADCFG, "Load Channel Config", "tool_load_config", "Load3"},
          {PANEL_CFG, "Channel Config", "tool_channel_config"}},
-        {{PANEL_TEXTMSG_6, "Lap List", "tool_lap_list"},
-         {PANEL_LAPMIN, "Previous Lap", "tool_lap_previous"},
-         {PANEL_LAPPLUS, "Next Lap", "tool_lap_next"}},
+        {{PANEL_TEXTMSG_6, "Lap List", "tool_lap_list", "laplist"},
+         {PANEL_LAPMIN, "Previous Lap", "tool_lap_previous", "lapm"},
+         {PANEL_LAPPLUS, "Next Lap", "tool_lap_next", "lapp"}},
         {{PANEL_ZOOMIN, "Zoom In", "tool_zoom_in", "Zoomin"},
          {PANEL_ZOOMOUT, "Zoom Out", "tool_zoom_out", "Zoomout"},
          {PANEL_RESTORE, "Restore Graph Size", "tool_restore", "RestoreGraph"},
@@ -53,9 +53,9 @@ const std::vector<std::vector<Tool>>& toolGroups() {
         {{PANEL_MMA, "Max and Min", "tool_max_min"}, {PANEL_DELTA, "Difference", "tool_delta"}},
         {{PANEL_COMP, "Compare Laps", "tool_compare_laps"},
          {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs"},
-         {PANEL_TEXTMSG_7, "Compared Lap List", "tool_lap_list_2", {}, false},
-         {PANEL_LAPMIN2, "Previous Compared Lap", "tool_lap_previous_2", {}, false},
-         {PANEL_LAPPLUS2, "Next Compared Lap", "tool_lap_next_2", {}, false}},
+         {PANEL_TEXTMSG_7, "Compared Lap List", "tool_lap_list_2", "laplist2", false},
+         {PANEL_LAPMIN2, "Previous Compared Lap", "tool_lap_previous_2", "lapm2", false},
+         {PANEL_LAPPLUS2, "Next Compared Lap", "tool_lap_next_2", "lapp2", false}},
         {{PANEL_Histo, "Histogram and XY", "tool_histogram"},
          {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup"},
          {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window"},
@@ -121,10 +121,14 @@ void addLapControls(std::vector<CtrlDef>& controls) {
     controls.push_back(text(PANEL_LAPTIME3, "", {left + 58, 10, 20, 22}));
     controls.push_back(text(PANEL_LAPTIME1, "", {left + 78, 10, 26, 22}));
     controls.push_back(text(PANEL_LAPTIME2, "", {left + 104, 10, 34, 22}));
-    controls.push_back({.id = PANEL_LAPLIST, .kind = Kind::ListBox, .rect = {12, kGraphTop + 8, 230, 330}});
+    controls.push_back({.id = PANEL_LAPLIST,
+                        .kind = Kind::ListBox,
+                        .rect = {12, kGraphTop + 8, 230, 330},
+                        .callback = "sellap"});
     controls.push_back({.id = PANEL_LAPLIST2,
                         .kind = Kind::ListBox,
                         .rect = {250, kGraphTop + 8, 230, 330},
+                        .callback = "sellap2",
                         .visible = false});
 }
 
@@ -143,9 +147,10 @@ void addNameStrip(std::vector<CtrlDef>& controls) {
         {.id = PANEL_CMP2, .kind = Kind::Led, .rect = {206, top + 3, 16, 16}, .visible = false});
     controls.push_back(text(PANEL_FILENAME_2, "", {226, top, 170, 22}, false));
     controls.push_back(text(PANEL_LAP_2, "", {404, top, 56, 22}, false));
-    controls.push_back(text(PANEL_LAPTIME3C, "", {462, top, 20, 22}, false));
-    controls.push_back(text(PANEL_LAPTIME1C, "", {482, top, 26, 22}, false));
-    controls.push_back(text(PANEL_LAPTIME2C, "", {508, top, 34, 22}, false));
+    // The compared lap's minutes, seconds and milliseconds, left to right.
+    controls.push_back(text(PANEL_LAPTIME1C, "", {462, top, 20, 22}, false));
+    controls.push_back(text(PANEL_LAPTIME2C, "", {482, top, 26, 22}, false));
+    controls.push_back(text(PANEL_LAPTIME3C, "", {508, top, 34, 22}, false));
 }
 
 void addAnalysisViews(std::vector<CtrlDef>& controls) {

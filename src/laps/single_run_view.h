@@ -1,0 +1,14 @@
+// The way back from any comparison or analysis view to run 1 alone on the graph panel, and the Exit of
+// the Split Lap panel that takes it.
+#pragma once
+
+namespace laps {
+
+void restoreSingleRunView();
+// Run 1's lap list rebuilt from its lap table (laps, then the rows after them), sized, with the shown
+// lap's entry current.
+void fillRun1LapList();
+
+int exitlapsplit(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+
+}  // namespace laps
