@@ -20,9 +20,23 @@ namespace {
 
 // One line per panel definition.
 constexpr platform::PanelDef (*kPanels[])() = {
-    mainMenuPanel, helpPanel,     dataBrowserPanel,    graphPanelDef,       connectListPanel,
-    loggerPanel,   btSetupPanel,  systemSettingsPanel, circuitMappingPanel, jboxToolPanel,
-    tpmsPanel,     fileCopyPanel, circuitMapPanel,     channelConfigPanel,  splitLapPanelDef,
+    // clang-format off
+    mainMenuPanel,
+    helpPanel,
+    dataBrowserPanel,
+    graphPanelDef,
+    connectListPanel,
+    loggerPanel,
+    btSetupPanel,
+    systemSettingsPanel,
+    circuitMappingPanel,
+    jboxToolPanel,
+    tpmsPanel,
+    fileCopyPanel,
+    circuitMapPanel,
+    channelConfigPanel,
+    splitLapPanelDef,
+    // clang-format on
 };
 
 // One line per menu bar definition.
