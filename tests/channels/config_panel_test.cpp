@@ -322,3 +322,18 @@ TEST_F(ConfigPanel, LoadOfABadFileLeavesPanelAndTableAsTheyWere) {
 
 }  // namespace
 }  // namespace channeltest
+
+namespace channeltest {
+namespace {
+
+TEST_F(ConfigPanel, ApplyThatCannotRecordTheConfigurationSaysSo) {
+    tableShowing({2});
+    platform::makeFolders(kLastList);  // a folder where Last.lst should be
+    open();
+    popups.expectMessage("CONFIGURATION NOT RECORDED");
+    user.commit(panel, ui::PANEL_3_APPLY);
+    EXPECT_EQ(plots, std::vector<int>{0}) << "applied all the same";
+}
+
+}  // namespace
+}  // namespace channeltest
