@@ -1,5 +1,6 @@
-// What the two-run comparison tells the data browser: why the browser was opened and whether two runs
-// are compared, and the colour a compared second run is painted in.
+// The comparison state shared by the graph panel, the lap buttons and lists and the data browser: which
+// laps are shown and compared, how far a compare has gone, why the browser was opened, and the colour a
+// compared lap or run is painted in.
 #pragma once
 
 namespace core {
@@ -7,8 +8,9 @@ namespace core {
 struct CompareState {
     int browserRequester = 0;  // 0 pick a run (or run 2 of a compare), 1 pick run 1 again, 2 pick run 2 again
     int twoRunCompare = 0;     // 1 while two runs are compared
-    int compareStage = 0;
-    int overlayActive = 0;     // 1 while a compared lap is laid over the shown one
+    int compareStage = 0;      // 0 none, 1 reference kept, 2 both laps drawn
+    int overlayActive = 0;     // 1 while a compared lap is overlaid (same-run or two-run)
+    int twoRunDrawn = 0;       // 1 once a two-run compare has drawn both runs
     int run1BrowserIndex = 0;  // run numbers kept for the two runs of a compare
     int run2BrowserIndex = 0;
 };

@@ -369,6 +369,9 @@ int buildBrowser(int mode) {
     platform::getNumTableRows(panel(), ui::DATA_DRIVERS, rows);
     browser.selectedColumn = std::clamp(browser.selectedColumn, 1, std::max(browser.driverCount, 1));
     browser.selectedRow = std::clamp(browser.selectedRow, 1, std::max(rows, 1));
+    // More drivers or runs than the table shows at a time: scroll bars reach the rest.
+    platform::setTableAttr(panel(), ui::DATA_DRIVERS, platform::TableAttr::ScrollBars,
+                           (rows > kMaxVisibleRows ? 1 : 0) | (browser.driverCount > kMaxVisibleColumns ? 2 : 0));
     paintTable();
     placeTable();
 

@@ -22,6 +22,7 @@ struct LapScan {
     int count = 1;
     int bestLap = 0;
     int bestLapTime = kNoBestLapTime;
+    bool cut = false;  // more lap marks than places: the table ends at the last entry that fits
 };
 
 // One pass over the lap clock (seconds; 0 past the decoded rows).
@@ -40,9 +41,13 @@ RunError scanLapClock(const Run& run, LapScan& scan) {
         if (c0 != 0 && c1 != 0 && std::fabs(c0 - c1) > maxStep) return RunError::ClockJump;
         if (c2 == 0 || c1 != 0) continue;
         if (c0 != 0) {  // the clock restarted at row i - 1
-            if (m == kMaxLapEntries) return RunError::TooManyLaps;
             scan.bound[m] = i - 1;
             scan.total[m] = roundMs(1000 * c2);
+            if (m == kMaxLapEntries) {  // no place for the entries after this one
+                scan.cut = true;
+                ended = true;
+                break;
+            }
             if (m >= 2 && scan.total[m] < scan.bestLapTime) {
                 scan.bestLapTime = scan.total[m];
                 scan.bestLap = m;
@@ -65,9 +70,16 @@ RunError scanLapClock(const Run& run, LapScan& scan) {
     return RunError::None;
 }
 
+}  // namespace
+
 std::string lapTimeText(const LapTime& t) { return platform::format("%1d:%02d:%03d", t.min, t.s, t.ms); }
 
-}  // namespace
+std::string lapEntryText(const Run& run, int k) {
+    const std::string time = lapTimeText(run.lapTime[k]);
+    if (k == 1) return "-Out- " + time;
+    if (k == run.lapCount) return " -In-   " + time;
+    return platform::format(" -%02d-  ", k - 1) + time;
+}
 
 LapTime splitLapTime(int total) {
     LapTime t;
@@ -88,23 +100,14 @@ RunError findLaps(Run& run) {
     run.lapCount = scan.count;
     run.bestLap = scan.bestLap;
     run.bestLapTime = scan.bestLapTime;
+    run.lapTableCut = scan.cut;
     return RunError::None;
 }
 
 LapList lapListItems(const Run& run, const LapListContext& context) {
     LapList list;
     const int n = run.lapCount;
-    for (int k = 1; k <= n; ++k) {
-        const std::string time = lapTimeText(run.lapTime[k]);
-        std::string text;
-        if (k == 1)
-            text = "-Out- " + time;
-        else if (k == n)
-            text = " -In-   " + time;
-        else
-            text = platform::format(" -%02d-  ", k - 1) + time;
-        list.items.push_back({text, k});
-    }
+    for (int k = 1; k <= n; ++k) list.items.push_back({lapEntryText(run, k), k});
     const char* dataFile = context.english ? "DATA FILE" : "FILE DATI";
     if (context.secondRun) {
         for (const char* text : {" ", "SPLIT LAPS", "MAX-AVG-MIN", dataFile}) list.items.push_back({text, 0});

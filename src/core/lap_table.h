@@ -14,12 +14,19 @@ constexpr int kMaxLapEntries = kMaxLaps - 1;
 constexpr int kNoBestLapTime = 500000;  // ms; a lap of 500 s or more is never the best
 
 // Finds the laps of a decoded run from its lap clock at its own base rate: fills lapBound, lapTime
-// (split into min, s, ms), lapCount, bestLap and bestLapTime. A clock jump between two running samples,
-// more than 199 entries or a clock that never runs refuses the run and leaves the lap table as it was.
+// (split into min, s, ms), lapCount, bestLap and bestLapTime. A clock jump between two running samples
+// or a clock that never runs refuses the run and leaves the lap table as it was. A run of more entries
+// than the table holds keeps its first 199, the last ending at its own lap mark, and sets lapTableCut.
 RunError findLaps(Run& run);
 
 // Minutes, seconds and milliseconds of a total in ms, truncating.
 LapTime splitLapTime(int totalMs);
+
+// A lap time as the lists and tables write it: "1:05:007".
+std::string lapTimeText(const LapTime& time);
+// The lap list text of entry k (1..lapCount) of a run: "-Out- 1:05:007", " -03-  1:05:007",
+// " -In-   1:05:007".
+std::string lapEntryText(const Run& run, int entry);
 
 struct LapListItem {
     std::string text;

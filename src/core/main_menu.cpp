@@ -62,6 +62,7 @@ int roadButton(int event, const char* helpTopic, void (*open)()) {
 }  // namespace
 
 int startMainMenu() {
+    platform::setProgramName("QUORVIST");  // the title of the dialogs the program leaves untitled
     platform::getScreenSize(app.screenWidth, app.screenHeight);
     app.mainPanel = platform::loadPanel(0, ui::PANEL_5);
     if (app.mainPanel < 0) return -1;

@@ -77,6 +77,7 @@ struct Run : DecodeLayout {
     std::array<int, kMaxLaps> lapBound = {};
     std::array<LapTime, kMaxLaps> lapTime = {};
     int lapCount = 0;
+    bool lapTableCut = false;  // the run has more entries than the table holds; the rest is not listed
     int bestLap = 0;           // entry with the shortest timed lap (out and in laps excluded), 0 when none
     int bestLapTime = 500000;  // its time in ms; laps of 500 s or more never count
 };

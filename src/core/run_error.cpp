@@ -18,4 +18,16 @@ const char* runErrorText(RunError error) {
     }
 }
 
+const char* noticeTitle() { return tr("MESSAGE", "MESSAGGIO"); }
+
+const char* gpsUnreadableText() {
+    return tr("GPS File Damaged: the run is shown without GPS data",
+              "File GPS Danneggiato: il turno viene mostrato senza dati GPS");
+}
+
+const char* lapsCutText() {
+    return tr("Too Many Laps: only the first 199 entries are listed",
+              "Troppi Giri: sono elencate solo le prime 199 voci");
+}
+
 }  // namespace core

@@ -11,7 +11,6 @@ enum class RunError {
     BadWordText,       // a .tdf in text form with something other than numbers
     BadGpsCount,       // a .gps count that is not a finite whole number matching the file
     BadChannelTable,   // presence codes outside the channels, rates of 0, a frame the decoder cannot walk
-    TooManyLaps,       // more lap list entries than the table holds
     ClockNeverStarts,  // no sample with a running lap clock
     ClockJump,         // two running clock values further apart than the data allows
 };
@@ -19,5 +18,9 @@ enum class RunError {
 // Message box title and text in the language of the user interface.
 const char* runErrorTitle();
 const char* runErrorText(RunError error);
+// The notices of a run that loaded: a .gps that could not be read, a lap table cut at its last place.
+const char* noticeTitle();
+const char* gpsUnreadableText();
+const char* lapsCutText();
 
 }  // namespace core

@@ -2,46 +2,52 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/token_reader.h"
 
 namespace core {
 
 namespace {
 
-bool separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';'; }
-
-// Decimal integers, one per word; a value outside the 16-bit range or any other text refuses the file.
-RunError parseWordText(const std::string& text, std::vector<std::uint16_t>& words) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (separator(text[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && !separator(text[end])) ++end;
-        const std::string token = text.substr(i, end - i);
-        char* stop = nullptr;
-        const long value = std::strtol(token.c_str(), &stop, 10);
-        if (*stop != '\0' || value < -32768 || value > 65535) return RunError::BadWordText;
-        if (words.size() == static_cast<std::size_t>(kMaxRawWords)) return RunError::TooManyWords;
-        words.push_back(static_cast<std::uint16_t>(value));
-        i = end;
+// The leading decimal integer of a token, as a formatted read takes it; false when it has none.
+bool leadingInteger(const std::string& token, long& value, bool& whole) {
+    const char* begin = token.c_str();
+    if (*begin == '+') ++begin;
+    const auto [stop, ec] = std::from_chars(begin, token.c_str() + token.size(), value);
+    if (ec == std::errc::result_out_of_range) {
+        value = std::numeric_limits<long>::max();  // a number, but no 16-bit one
+    } else if (ec != std::errc()) {
+        return false;
     }
-    return words.empty() ? RunError::EmptyFile : RunError::None;
+    whole = stop == token.c_str() + token.size();
+    return true;
 }
 
-RunError readWordText(std::string_view path, long long size, Run& run) {
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (platform::readByteImage(path, text.data(), static_cast<int>(size)) != size)
-        return RunError::MissingFile;
+// Decimal integers, one per word, read up to the first text that is not a number, as a formatted read
+// stops there; streamed, so that padding of any length costs no memory. More numbers than the binary
+// form holds refuse the file, as a 16-bit value out of range does.
+RunError readWordText(std::string_view path, Run& run) {
+    platform::TokenReader reader(path, ",;");
+    if (!reader.isOpen()) return RunError::MissingFile;
     std::vector<std::uint16_t> words;
-    if (const RunError error = parseWordText(text, words); error != RunError::None) return error;
+    std::string token;
+    bool stray = false;
+    while (!stray && reader.next(token)) {
+        long value = 0;
+        bool whole = false;
+        if (!leadingInteger(token, value, whole)) break;
+        if (value < -32768 || value > 65535) return RunError::BadWordText;
+        if (words.size() == static_cast<std::size_t>(kMaxRawWords)) return RunError::TooManyWords;
+        words.push_back(static_cast<std::uint16_t>(value));
+        stray = !whole;
+    }
+    if (reader.failed()) return RunError::MissingFile;
+    if (words.empty()) return token.empty() ? RunError::EmptyFile : RunError::BadWordText;
     std::fill(run.rawWords.begin(), run.rawWords.end(), 0);
     std::copy(words.begin(), words.end(), run.rawWords.begin());
     return RunError::None;
@@ -62,8 +68,7 @@ RunError readRawWords(std::string_view path, Run& run) {
     std::uint16_t first = 0;
     if (size < 2 || platform::readWords(path, &first, 1) != 1) return RunError::EmptyFile;
     if (first != 0) {
-        if (size > std::numeric_limits<int>::max()) return RunError::TooManyWords;
-        const RunError error = readWordText(path, size, run);
+        const RunError error = readWordText(path, run);
         if (error == RunError::None) run.tdfFileSize = size;
         return error;
     }
@@ -90,8 +95,16 @@ RunError readRunHeader(std::string_view path, Run& run) {
 RunError readChannelTable(std::string_view path, Run& run) {
     long long size = 0;
     if (const RunError error = checkedSize(path, size); error != RunError::None) return error;
+    // Only the table's numbers are read; whatever follows them is not looked at.
+    platform::TokenReader reader(path);
     std::array<double, kLinEntries> table = {};
-    if (platform::readNumberArray(path, table.data(), kLinEntries) < 0) return RunError::BadChannelTable;
+    std::string token;
+    for (double& entry : table) {
+        if (!reader.next(token)) return reader.failed() ? RunError::MissingFile : RunError::BadChannelTable;
+        const char* begin = token.c_str() + (token.starts_with('+') ? 1 : 0);
+        const auto [stop, ec] = std::from_chars(begin, token.c_str() + token.size(), entry);
+        if (ec != std::errc() || stop != token.c_str() + token.size()) return RunError::BadChannelTable;
+    }
     run.linTable = table;
     return RunError::None;
 }

@@ -14,33 +14,45 @@ namespace {
 
 Run spare;
 
-RunError readInto(std::string_view tdfPath, std::string_view gpsPath, bool timeAxisName, Run& work) {
+void clearGps(Run& run) {
+    std::fill(run.gpsTrack.begin(), run.gpsTrack.end(), 0.0);
+    run.gpsCount = 0;
+}
+
+RunError readInto(std::string_view tdfPath, std::string_view gpsPath, bool timeAxisName, Run& work,
+                  RunNotices& notices) {
     RunError error = readRunHeader(companionPath(tdfPath, "dat"), work);
     if (error == RunError::None) error = readChannelTable(companionPath(tdfPath, "lin"), work);
     if (error == RunError::None) error = setupDecode(work);
     if (error == RunError::None) error = readRawWords(tdfPath, work);
     if (error != RunError::None) return error;
     if (gpsPath.empty()) {
-        std::fill(work.gpsTrack.begin(), work.gpsTrack.end(), 0.0);
-        work.gpsCount = 0;
-    } else if ((error = readGpsFile(gpsPath, work)) != RunError::None) {
-        return error;
+        clearGps(work);
+    } else if (readGpsFile(gpsPath, work) != RunError::None) {
+        clearGps(work);
+        notices.gpsUnreadable = true;
     }
     if ((error = decodeRunWords(work)) != RunError::None) return error;
     takeChannelNames(work, timeAxisName);
-    return findLaps(work);
+    if ((error = findLaps(work)) != RunError::None) return error;
+    notices.lapsCut = work.lapTableCut;
+    return RunError::None;
 }
 
 }  // namespace
 
-RunError readRun(std::string_view tdfPath, std::string_view gpsPath, bool timeAxisName, Run& run) {
+RunError readRun(std::string_view tdfPath, std::string_view gpsPath, bool timeAxisName, Run& run,
+                 RunNotices* notices) {
     allocateRun(spare);
     allocateRun(run);
     spare.tyrePressureDivisor = run.tyrePressureDivisor;
     spare.datHeader = {};
-    const RunError error = readInto(tdfPath, gpsPath, timeAxisName, spare);
-    if (error == RunError::None) std::swap(run, spare);
-    return error;
+    RunNotices found;
+    const RunError error = readInto(tdfPath, gpsPath, timeAxisName, spare, found);
+    if (error != RunError::None) return error;
+    std::swap(run, spare);
+    if (notices) *notices = found;
+    return RunError::None;
 }
 
 }  // namespace core

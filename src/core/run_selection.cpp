@@ -47,11 +47,15 @@ bool renumberPath(std::string& path, int n) {
     return true;
 }
 
-// A driver cell of the selection that holds no run: the TEST folder is offered in its place.
-void offerTestFolder() {
-    setBrowserCtrlVisible(ui::DATA_TESTDATA, true);
-    runSummary.rsiPath.clear();
+// The selected cell holds no run: nothing of the run shown before stays on screen or editable, and its
+// summary can no longer be written. A driver with a TEST folder is offered it in place of a run.
+int showNoRun(bool offerTest) {
+    dropRunSummary();
     clearRunSummaryFields();
+    setBrowserCtrlVisible(ui::DATA_TESTDATA, offerTest);
+    setBrowserCtrlVisible(ui::DATA_VIDEOINFO, false);
+    setBrowserCtrlVisible(ui::DATA_GPSINFO, false);
+    return offerTest ? 1 : 0;
 }
 
 }  // namespace
@@ -70,7 +74,7 @@ int selectRunCell([[maybe_unused]] int requester) {
     std::string text;
     platform::getActiveTableCell(browser.dataPanel, ui::DATA_DRIVERS, cell);
     platform::getTableCellVal(browser.dataPanel, ui::DATA_DRIVERS, cell, text);
-    if (text.empty()) return 0;
+    if (text.empty()) return showNoRun(false);
     const int c = cell.column, r = cell.row;
     paintCompareCells();
     browser.selectedRow = r;
@@ -82,7 +86,7 @@ int selectRunCell([[maybe_unused]] int requester) {
                                browserRingLabel(ui::DATA_EVNT) + "\\" + browserRingLabel(ui::DATA_DAY) +
                                "\\" + driver;
     const bool hasTest = c >= 1 && c <= kBrowserListMax && browser.driverHasTest[c - 1] == 1;
-    if (listRunFiles(folder) == 0 && !hasTest) return 0;
+    if (listRunFiles(folder) == 0 && !hasTest) return showNoRun(false);
     const bool listed = r >= 1 && r <= kBrowserListMax && !browser.runFileNames[r].empty();
     const std::string name = listed ? browser.runFileNames[r] : std::string(" ");
     selection.runDirPath = folder;
@@ -90,11 +94,7 @@ int selectRunCell([[maybe_unused]] int requester) {
     const bool run1Target = compare.twoRunCompare == 0 || compare.browserRequester == 1;
     const std::string path = folder + "\\" + name;
     (run1Target ? selection.dataFilePath : selection.dataFilePath2) = path;
-    if (!listed || !platform::fileExists(path)) {
-        if (!run1Target || !hasTest) return 0;
-        offerTestFolder();
-        return 1;
-    }
+    if (!listed || !platform::fileExists(path)) return showNoRun(run1Target && hasTest);
 
     if (readRunInfo(std::string(runBasePath(path)) + ".rsi") == 1)
         showRunSummaryFields();

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/data_browser.h"
+#include "core/file_text.h"
 #include "core/help.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -29,9 +30,8 @@ constexpr int kEditorControls[] = {ui::DATA_TEXTMSG1,   ui::DATA_TEXTMSG2, ui::D
                                    ui::DATA_TEXTMSG4,   ui::DATA_TEXTMSG6, ui::DATA_FILECOMMENT,
                                    ui::DATA_SAVECOMMENT};
 
-std::string fieldText(const std::array<char, kRsiSize>& image, int offset, int width = kRsiFieldWidth) {
-    const char* start = image.data() + offset;
-    return std::string(start, static_cast<std::size_t>(std::find(start, start + width, '\0') - start));
+std::string fieldAt(const std::array<char, kRsiSize>& image, int offset, int width = kRsiFieldWidth) {
+    return fieldText(std::string_view(image.data() + offset, static_cast<std::size_t>(width)));
 }
 
 // A whole number as the summary's texts hold them: leading digits count, anything else gives 0.
@@ -81,7 +81,9 @@ void saveRecord(bool comment) {
 int storeTypedField(int event, int control, int offset, std::size_t shortest) {
     if (!editorMayAct(event, platform::EVENT_LEFT_DOUBLE_CLICK)) return 0;
     std::string typed;
-    if (!askValue(typed, kPromptField) || typed.size() < shortest) return 0;
+    if (!askValue(typed, kPromptField) || platform::characterCount(typed) < shortest ||
+        !fileTextAccepted(typed))
+        return 0;
     setText(control, typed);
     storeRsiField(runSummary.rsiRecord, offset, typed);
     saveRecord(false);
@@ -90,24 +92,26 @@ int storeTypedField(int event, int control, int offset, std::size_t shortest) {
 
 }  // namespace
 
-void storeRsiField(std::array<char, kRsiSize>& image, int offset, std::string_view text) {
-    const std::size_t n = std::min<std::size_t>(text.size(), kRsiFieldWidth);
-    std::memcpy(image.data() + offset, text.data(), n);
-    if (n < kRsiFieldWidth) image[static_cast<std::size_t>(offset) + n] = '\0';
+bool storeRsiField(std::array<char, kRsiSize>& image, int offset, std::string_view text) {
+    std::string bytes;
+    if (!fieldBytes(text, kRsiFieldWidth, bytes)) return false;
+    std::memcpy(image.data() + offset, bytes.data(), bytes.size());
+    if (bytes.size() < kRsiFieldWidth) image[static_cast<std::size_t>(offset) + bytes.size()] = '\0';
+    return true;
 }
 
 void decodeRunSummary(const std::array<char, kRsiSize>& image, RunSummaryTexts& t) {
     double delay = 0.0;
-    if (platform::scanDouble(fieldText(image, kRsiCameraDelay), delay)) t.runCameraDelay = delay;
+    if (platform::scanDouble(fieldAt(image, kRsiCameraDelay), delay)) t.runCameraDelay = delay;
 
-    const int lapMarks = numberOf(fieldText(image, kRsiLapMarks));
+    const int lapMarks = numberOf(fieldAt(image, kRsiLapMarks));
     // A lap mark count outside 1..200 marks every field up to the best lap number as not valid.
     const bool valid = lapMarks >= 1 && lapMarks <= kMaxLapMarks;
-    auto shown = [&](int offset) { return valid ? fieldText(image, offset) : std::string(kNotValid); };
+    auto shown = [&](int offset) { return valid ? fieldAt(image, offset) : std::string(kNotValid); };
     t.rsiLapsText = valid ? std::to_string(lapMarks - 1) : kNotValid;
     t.rsiDriverText = shown(kRsiDriver);
     t.rsiMaxRpmText = shown(kRsiMaxRpm);
-    t.runComment = fieldText(image, kRsiCommentOffset, kRsiCommentLength);
+    t.runComment = fieldAt(image, kRsiCommentOffset, kRsiCommentLength);
 
     const int minutes = inRange(numberOf(shown(kRsiBestMinutes)), 0, 59);
     const int seconds = inRange(numberOf(shown(kRsiBestSeconds)), 0, 59);
@@ -226,7 +230,7 @@ int modbestlap(int, int, int event, void*, int, int) {
     // What the first answer changed stays in the image and goes with the next save of this run.
     std::string lapNumber;
     if (platform::promptPopup("", "Confirm New Best Lap Number", lapNumber, kPromptTime) < 0 ||
-        lapNumber.empty())
+        lapNumber.empty() || !fileTextAccepted(lapNumber))
         return 0;
     storeRsiField(runSummary.rsiRecord, kRsiBestLapNumber, lapNumber);
     saveRecord(false);
@@ -244,7 +248,9 @@ int modriver(int, int, int event, void*, int, int) {
 int modtime(int, int, int event, void*, int, int) {
     if (!editorMayAct(event, platform::EVENT_LEFT_DOUBLE_CLICK)) return 0;
     std::string typed;
-    if (!askValue(typed, kPromptTime) || typed.size() < kShortestTime) return 0;
+    if (!askValue(typed, kPromptTime) || platform::characterCount(typed) < kShortestTime ||
+        !fileTextAccepted(typed))
+        return 0;
     const StartTimeEntry e = parseStartTimeEntry(typed);
     storeRsiField(runSummary.rsiRecord, kRsiHour, e.hourText);
     storeRsiField(runSummary.rsiRecord, kRsiMinute, e.minuteText);
@@ -266,12 +272,14 @@ int savecomment(int, int, int event, void*, int, int) {
     if (!editorMayAct(event, platform::EVENT_LEFT_CLICK)) return 0;
     std::string comment;
     platform::getCtrlVal(browser.dataPanel, ui::DATA_FILECOMMENT, comment);
-    if (comment.size() > kRsiCommentLength) comment.resize(kRsiCommentLength);
+    std::string bytes;
+    if (!fileTextAccepted(comment) || !fieldBytes(comment, kRsiCommentLength, bytes)) return 0;
+    comment = platform::firstCharacters(comment, kRsiCommentLength);
     app.runComment = comment;
     runSummary.texts.runComment = comment;
     char* slot = runSummary.rsiRecord.data() + kRsiCommentOffset;
     std::memset(slot, 0, kRsiCommentLength);
-    std::memcpy(slot, comment.data(), comment.size());
+    std::memcpy(slot, bytes.data(), bytes.size());
     saveRecord(true);
     return 0;
 }

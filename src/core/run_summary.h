@@ -64,8 +64,9 @@ void dropRunSummary();
 // True when the held image is the summary of the selected run.
 bool summaryEditable();
 
-// A field's new text: its first five characters, a zero byte after a shorter one.
-void storeRsiField(std::array<char, kRsiSize>& image, int offset, std::string_view text);
+// A field's new text: its first five characters, a zero byte after a shorter one. False, and nothing
+// stored, when a character does not fit the field's character set.
+bool storeRsiField(std::array<char, kRsiSize>& image, int offset, std::string_view text);
 
 // Typed best lap and start time, split at their colons. A part that is empty or no number gives 0.
 struct BestLapEntry {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/file_text.h"
 #include "core/settings.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -40,6 +43,7 @@ struct TextField {
 };
 
 constexpr int kDelayColumn = 522;
+constexpr double kMaxCameraDelay = 3.5;
 constexpr int kDelayWrittenWidth = 6;  // "2.5000": six digits after the point, cut at the record's end
 constexpr int kDelayReadWidth = 5;
 
@@ -70,7 +74,13 @@ void putField(std::array<char, kTcpCfgSize>& record, int column, int width, std:
     std::copy_n(text.begin(), n, record.begin() + column);
 }
 
-std::array<char, kTcpCfgSize> formatRecord(SystemSettings& s) {
+// A delay the panel cannot offer (or no number at all) stands for the default of no delay.
+double validDelay(double delay) {
+    return std::isfinite(delay) && delay >= 0.0 && delay <= kMaxCameraDelay ? delay : 0.0;
+}
+
+// The record of the settings; nothing when a text holds a character its field cannot (the user is told).
+std::optional<std::array<char, kTcpCfgSize>> formatRecord(SystemSettings& s) {
     std::array<char, kTcpCfgSize> record;
     record.fill(' ');
     for (const IntField& f : intFields(s))
@@ -78,10 +88,12 @@ std::array<char, kTcpCfgSize> formatRecord(SystemSettings& s) {
                  platform::format(f.leftAligned ? "%-*i" : "%*i", f.width, *f.value));
     for (const TextField& f : textFields(s)) {
         // A name longer than its field keeps its first characters.
-        const std::string_view text = std::string_view(*f.value).substr(0, static_cast<std::size_t>(f.width));
-        putField(record, f.column, f.width, platform::format("%*s", f.width, std::string(text).c_str()));
+        std::string bytes;
+        if (!fileTextAccepted(*f.value) || !fieldBytes(*f.value, static_cast<std::size_t>(f.width), bytes))
+            return std::nullopt;
+        putField(record, f.column, f.width, platform::format("%*s", f.width, bytes.c_str()));
     }
-    putField(record, kDelayColumn, kDelayWrittenWidth, platform::format("%5f", s.cameraDelay));
+    putField(record, kDelayColumn, kDelayWrittenWidth, platform::format("%5f", validDelay(s.cameraDelay)));
     return record;
 }
 
@@ -90,14 +102,17 @@ bool scanTextField(std::string_view record, const TextField& f, std::string& out
     std::string_view text = platform::fieldAt(record, f.column, f.width);
     text = text.substr(0, text.find('\0'));
     if (text.find_first_not_of(' ') == std::string_view::npos) return false;
-    out = f.keepLeftBlanks ? std::string(text) : platform::trimLeft(text);
+    // The reserved text keeps its columns, also where a short record ends inside it.
+    out = f.keepLeftBlanks ? platform::padRight(text, f.width) : platform::trimLeft(text);
+    out = fieldText(out);
     return true;
 }
 
 void parseRecord(std::string_view record, SystemSettings& s) {
     for (const IntField& f : intFields(s)) platform::scanIntField(record, f.column, f.width, *f.value);
     for (const TextField& f : textFields(s)) scanTextField(record, f, *f.value);
-    platform::scanDoubleField(record, kDelayColumn, kDelayReadWidth, s.cameraDelay);
+    if (platform::scanDoubleField(record, kDelayColumn, kDelayReadWidth, s.cameraDelay))
+        s.cameraDelay = validDelay(s.cameraDelay);
 }
 
 // The logger link follows the device list only when it names exactly one device.
@@ -124,7 +139,9 @@ void readSystemConfig() {
 }
 
 bool writeSystemConfig() {
-    tcpCfgText = formatRecord(settings);
+    const auto record = formatRecord(settings);
+    if (!record) return false;
+    tcpCfgText = *record;
     platform::makeFolders(dataFolderPath("Config"));
     if (platform::writeByteImage(tcpCfgPath(), tcpCfgText.data(), kTcpCfgSize) >= 0) return true;
     platform::messagePopup(tr("ERROR", "ERRORE"),

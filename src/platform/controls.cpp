@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDial>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include "platform/detail/host.h"
 #include "platform/detail/named_pictures.h"
 #include "platform/detail/runtime_state.h"
+#include "platform/text.h"
 
 namespace platform::detail {
 
@@ -59,6 +61,33 @@ bool lockedIndicator(const Control& c) {
         default:
             return false;
     }
+}
+
+// A passing wheel changes no value: rings, numerics and slides change only by a click or a key. The open
+// list of a ring still scrolls.
+bool wheelRefused(const Control& c, QObject* watched) {
+    switch (c.kind) {
+        case Kind::Ring:
+            if (auto* ring = qobject_cast<QComboBox*>(c.widget.data());
+                ring && watched == ring->view()->viewport())
+                return false;
+            return true;
+        case Kind::PictureRing:
+        case Kind::Numeric:
+            return true;
+        default:
+            return lockedIndicator(c);
+    }
+}
+
+// Enter on a focused button presses it, as Space does.
+bool enterPresses(const Control& c, const QKeyEvent* key) {
+    const bool button =
+        c.kind == Kind::CommandButton || c.kind == Kind::PictureButton || c.kind == Kind::Toggle;
+    if (!button || key->isAutoRepeat() || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return false;
+    static_cast<QAbstractButton*>(c.widget.data())->click();  // may discard the control
+    return true;
 }
 
 QWidget* makeButton(Control& c, QWidget* parent, bool checkable) {
@@ -363,7 +392,7 @@ void showValue(Control& c) {
             auto* edit = static_cast<QLineEdit*>(w);
             const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
             edit->setMaxLength(max > 0 ? max : UNLIMITED_ENTRY_LENGTH);
-            if (max > 0 && int(c.text.size()) > max) c.text.resize(std::size_t(max));
+            if (max > 0) c.text = firstCharacters(c.text, std::size_t(max));
             edit->setText(toQString(c.text));
             break;
         }
@@ -372,7 +401,7 @@ void showValue(Control& c) {
             break;
         case Kind::TextBox: {
             const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
-            if (max > 0 && int(c.text.size()) > max) c.text.resize(std::size_t(max));
+            if (max > 0) c.text = firstCharacters(c.text, std::size_t(max));
             static_cast<QPlainTextEdit*>(w)->setPlainText(toQString(c.text));
             break;
         }
@@ -418,7 +447,9 @@ bool ControlFilter::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::ContextMenu) return true;
     Control* c = findControl(panel_, control_);
     if (!c || c->dimmed) return false;
-    if (type == QEvent::Wheel || type == QEvent::KeyPress) return lockedIndicator(*c);
+    if (type == QEvent::Wheel) return wheelRefused(*c, watched);
+    if (type == QEvent::KeyPress)
+        return enterPresses(*c, static_cast<QKeyEvent*>(event)) || lockedIndicator(*c);
     if (!isPressOrRelease(type)) return false;
 
     // A press a child left unhandled reaches the control's widget again: raise its events once.

@@ -16,6 +16,7 @@
 #include "platform/detail/runtime_state.h"
 #include "platform/detail/test_hooks.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -32,7 +33,8 @@ constexpr std::size_t MAX_PATH_LENGTH = 260;  // what every caller's path buffer
 constexpr const char* DEFAULT_FOLDER = "c:\\";
 
 bool english = true;
-std::string lastFolder;  // logical; where a file dialog opens when its caller names no usable folder
+std::string programName;  // the title of a dialog whose caller gives none
+std::string lastFolder;   // logical; where a file dialog opens when its caller names no usable folder
 
 struct Captions {
     const char* ok;
@@ -41,7 +43,7 @@ struct Captions {
     const char* cancel;
     const char* save;
     const char* select;
-    const char* outsideDrives;
+    std::string outsideDrives;
 };
 
 const Captions& captions() {
@@ -51,16 +53,21 @@ const Captions& captions() {
                              "Cancel",
                              "Save",
                              "Select",
-                             "The chosen folder is not on one of the program's drives."};
+                             "The chosen folder is not on one of the program's drives (c: is the home "
+                             "folder; other drives are links in ~/.quorvist/drives):\n"};
     static const Captions it{"OK",
                              "Si",
                              "No",
                              "Annulla",
                              "Salva",
                              "Seleziona",
-                             "La cartella scelta non si trova su un disco del programma."};
+                             "La cartella scelta non si trova su un disco del programma (c: e' la "
+                             "cartella home; gli altri dischi sono collegamenti in ~/.quorvist/drives):\n"};
     return english ? en : it;
 }
+
+// Every dialog window has a title: the caller's, else the program's name.
+std::string titled(std::string_view title) { return title.empty() ? programName : std::string(title); }
 
 // Dialogs have no parent window: a callback running in the dialog's loop (a timer tick) may discard any
 // panel, and the dialog on the caller's stack must not go with it. Application-modal, they still block
@@ -137,10 +144,15 @@ void hideCancel(QDialog& dialog) {
 }
 
 // A folder or file the user picked outside every mapped drive cannot be used by the program.
-std::string toLogical(const QString& host) {
-    std::string logical = logicalPath(host.toStdString());
-    if (logical.empty()) messagePopup("", captions().outsideDrives);
+std::string toLogical(const std::string& host, std::string_view dialogTitle) {
+    std::string logical = logicalPath(host);
+    if (logical.empty()) messagePopup(titled(dialogTitle), captions().outsideDrives + host);
     return logical;
+}
+
+// A test's answer is the logical path chosen, or a host path ("/...") as the window would return it.
+std::string answeredPath(const std::string& answer, std::string_view dialogTitle) {
+    return answer.starts_with('/') ? toLogical(answer, dialogTitle) : answer;
 }
 
 }  // namespace
@@ -152,10 +164,11 @@ void resetDialogMemory() { lastFolder.clear(); }
 using namespace detail;
 
 void setDialogLanguageEnglish(bool isEnglish) { english = isEnglish; }
+void setProgramName(std::string_view name) { programName = std::string(name); }
 
 void messagePopup(std::string_view title, std::string_view text) {
-    if (askHandler({testing::DialogRequest::Message, std::string(title), std::string(text), {}, 0})) return;
-    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(text), QMessageBox::NoButton,
+    if (askHandler({testing::DialogRequest::Message, titled(title), std::string(text), {}, 0})) return;
+    QMessageBox box(QMessageBox::NoIcon, toQString(titled(title)), toQString(text), QMessageBox::NoButton,
                     dialogParent());
     box.setTextFormat(Qt::PlainText);
     QPushButton* ok = box.addButton(captions().ok, QMessageBox::AcceptRole);
@@ -165,10 +178,9 @@ void messagePopup(std::string_view title, std::string_view text) {
 }
 
 int confirmPopup(std::string_view title, std::string_view text) {
-    if (auto answer =
-            askHandler({testing::DialogRequest::Confirm, std::string(title), std::string(text), {}, 0}))
+    if (auto answer = askHandler({testing::DialogRequest::Confirm, titled(title), std::string(text), {}, 0}))
         return answer->result != 0 ? 1 : 0;
-    QMessageBox box(QMessageBox::Question, toQString(title), toQString(text), QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, toQString(titled(title)), toQString(text), QMessageBox::NoButton,
                     dialogParent());
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(captions().yes, QMessageBox::YesRole);
@@ -181,18 +193,17 @@ int confirmPopup(std::string_view title, std::string_view text) {
 
 int promptPopup(std::string_view title, std::string_view message, std::string& response, int maxLength) {
     if (auto answer = askHandler(
-            {testing::DialogRequest::Prompt, std::string(title), std::string(message), {}, maxLength})) {
+            {testing::DialogRequest::Prompt, titled(title), std::string(message), {}, maxLength})) {
         if (answer->result < 0) {
             response.clear();
             return ERR_FAILED;
         }
         // The entry refuses whatever is typed beyond the maximum.
-        response = maxLength > 0 && int(answer->text.size()) > maxLength ? answer->text.substr(0, maxLength)
-                                                                         : answer->text;
+        response = maxLength > 0 ? firstCharacters(answer->text, std::size_t(maxLength)) : answer->text;
         return STATUS_OK;
     }
     QDialog dialog(dialogParent());
-    dialog.setWindowTitle(toQString(title));
+    dialog.setWindowTitle(toQString(titled(title)));
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(toQString(message), &dialog);
     label->setTextFormat(Qt::PlainText);
@@ -216,12 +227,15 @@ int promptPopup(std::string_view title, std::string_view message, std::string& r
 
 int fileSelectPopup(const FileSelect& request, std::string& path) {
     const std::string start = startFolderFor(request.startFolder);
-    if (auto answer = askHandler({testing::DialogRequest::FileSelect, std::string(request.title),
+    if (auto answer = askHandler({testing::DialogRequest::FileSelect, titled(request.title),
                                   std::string(request.typeList), start, 0})) {
         if (answer->result <= 0) return answer->result < 0 ? ERR_FAILED : 0;
-        return finishFileChoice(request, start, answer->text, path);
+        const std::string chosen = answeredPath(answer->text, request.title);
+        if (chosen.empty()) return ERR_FAILED;
+        return finishFileChoice(request, start, chosen, path);
     }
-    QFileDialog dialog(dialogParent(), toQString(request.title), QString::fromStdString(hostPath(start)));
+    QFileDialog dialog(dialogParent(), toQString(titled(request.title)),
+                       QString::fromStdString(hostPath(start)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, !request.allowNewFolders);
     dialog.setNameFilters(nameFilters(request));
@@ -238,7 +252,7 @@ int fileSelectPopup(const FileSelect& request, std::string& path) {
     if (!request.defaultSpec.empty() && request.defaultSpec.find('*') == std::string_view::npos)
         dialog.selectFile(toQString(request.defaultSpec));
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
-    const std::string logical = toLogical(dialog.selectedFiles().front());
+    const std::string logical = toLogical(toStdString(dialog.selectedFiles().front()), request.title);
     if (logical.empty()) return ERR_FAILED;
     return finishFileChoice(request, start, logical, path);
 }
@@ -246,12 +260,14 @@ int fileSelectPopup(const FileSelect& request, std::string& path) {
 int dirSelectPopup(std::string_view startFolder, std::string_view title, bool allowCancel,
                    bool allowNewFolders, std::string& path) {
     const std::string start = startFolderFor(startFolder);
-    if (auto answer = askHandler({testing::DialogRequest::DirSelect, std::string(title), {}, start, 0})) {
+    if (auto answer = askHandler({testing::DialogRequest::DirSelect, titled(title), {}, start, 0})) {
         if (answer->result <= 0 || answer->text.empty()) return answer->result < 0 ? ERR_FAILED : 0;
-        path = answer->text;
+        const std::string chosen = answeredPath(answer->text, title);
+        if (chosen.empty()) return ERR_FAILED;
+        path = chosen;
         return 1;
     }
-    QFileDialog dialog(dialogParent(), toQString(title), QString::fromStdString(hostPath(start)));
+    QFileDialog dialog(dialogParent(), toQString(titled(title)), QString::fromStdString(hostPath(start)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::ReadOnly, !allowNewFolders);
@@ -260,7 +276,7 @@ int dirSelectPopup(std::string_view startFolder, std::string_view title, bool al
     dialog.setLabelText(QFileDialog::Reject, captions().cancel);
     if (!allowCancel) hideCancel(dialog);
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
-    const std::string logical = toLogical(dialog.selectedFiles().front());
+    const std::string logical = toLogical(toStdString(dialog.selectedFiles().front()), title);
     if (logical.empty()) return ERR_FAILED;
     if (logical.size() > MAX_PATH_LENGTH) return ERR_OUT_OF_RANGE;
     path = logical;

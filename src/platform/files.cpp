@@ -46,6 +46,11 @@ char driveKey(char drive) {
     return (drive >= 'A' && drive <= 'Z') ? static_cast<char>(drive - 'A' + 'a') : drive;
 }
 
+std::string& linksFolder() {
+    static std::string folder = cleanHostPath(QDir::homePath().toStdString() + "/.quorvist/drives");
+    return folder;
+}
+
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 // Sort key of the listings: ASCII case-insensitive, then bytes, so that the order is total.
@@ -87,6 +92,19 @@ std::optional<std::vector<std::string>> splitComponents(std::string_view rest) {
     return parts;
 }
 
+// A letter linked in the drive links folder maps to the folder the link names, while that folder exists
+// (a stick that is not mounted leaves its drive unmapped).
+std::string linkedDrive(char key) {
+    const std::string& links = linksFolder();
+    if (links.empty() || key < 'a' || key > 'z') return {};
+    const std::optional<std::string> entry = findEntry(links, std::string(1, key));
+    if (!entry) return {};
+    std::error_code ec;
+    const fs::path target = fs::canonical(fs::path(links) / *entry, ec);
+    if (ec || !fs::is_directory(target, ec)) return {};
+    return cleanHostPath(target.string());
+}
+
 std::string resolve(std::string_view logical) {
     if (logical.size() < 2 || logical[1] != ':') return {};
     const std::string root = driveRoot(logical[0]);
@@ -112,11 +130,6 @@ fileio::Descriptor openLogical(std::string_view path) {
 int replaceFile(std::string_view path, const std::function<bool(int fd)>& fill) {
     const std::string host = resolve(path);
     return !host.empty() && fileio::replaceAtomically(host, fill) ? 0 : -1;
-}
-
-std::optional<std::string> readWhole(std::string_view path) {
-    const std::string host = resolve(path);
-    return host.empty() ? std::nullopt : fileio::readAllBytes(host);
 }
 
 // Fixed-size little-endian records read straight into the caller's array; only whole records count, and
@@ -163,23 +176,38 @@ int writeStream(std::string_view path, const T* values, int n) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
-// Walks the white-space separated tokens of a text, stopping at the first that is not a number.
+// The longest text taken for one number; a longer run of characters is no number of ours.
+constexpr std::size_t kNumberTextMax = 512;
+constexpr std::size_t kNumberChunk = 1 << 16;
+
+// Walks the white-space separated tokens of a file, stopping at the first that is not a number. Reads
+// no further than the n numbers asked for, so a file larger than its format costs nothing more.
 template <typename Store>
 int readNumbers(std::string_view path, int n, Store store) {
     if (n < 0) return -1;
-    const std::optional<std::string> text = readWhole(path);
-    if (!text) return -1;
-    const char* p = text->data();
-    const char* end = p + text->size();
+    const fileio::Descriptor fd = openLogical(path);
+    if (!fd.valid()) return -1;
+    std::vector<char> chunk(kNumberChunk);
+    std::string token;
     int count = 0;
-    while (count < n) {
-        while (p < end && isBlank(*p)) ++p;
-        const char* tokenEnd = p;
-        while (tokenEnd < end && !isBlank(*tokenEnd)) ++tokenEnd;
-        if (p == tokenEnd || !store(std::string_view(p, static_cast<std::size_t>(tokenEnd - p)), count))
-            break;
-        ++count;
-        p = tokenEnd;
+    bool more = true;
+    while (count < n && more) {
+        const long long got = fileio::readUpTo(fd.get(), chunk.data(), chunk.size());
+        if (got < 0) return -1;
+        more = static_cast<std::size_t>(got) == chunk.size();
+        for (long long i = 0; i <= got && count < n; ++i) {
+            const bool end = i == got;
+            if (end && more) break;  // the token may go on in the next chunk
+            if (!end && !isBlank(chunk[i])) {
+                if (token.size() == kNumberTextMax) return -1;
+                token += chunk[i];
+                continue;
+            }
+            if (token.empty()) continue;
+            if (!store(std::string_view(token), count)) return -1;
+            ++count;
+            token.clear();
+        }
     }
     return count == n ? count : -1;
 }
@@ -272,21 +300,32 @@ void setDriveRoot(char drive, std::string hostFolder) {
     driveTable()[driveKey(drive)] = cleanHostPath(hostFolder);
 }
 
-void clearDriveRoots() { driveTable().clear(); }
+void clearDriveRoots() {
+    driveTable().clear();
+    linksFolder().clear();
+}
+
+void setDriveLinksFolder(std::string hostFolder) {
+    linksFolder() = hostFolder.empty() ? std::string() : cleanHostPath(hostFolder);
+}
+
+std::string driveLinksFolder() { return linksFolder(); }
 
 std::string driveRoot(char drive) {
     const auto& table = driveTable();
     const auto it = table.find(driveKey(drive));
-    return it == table.end() ? std::string() : it->second;
+    return it == table.end() ? linkedDrive(driveKey(drive)) : it->second;
 }
 
 std::string hostPath(std::string_view logical) { return resolve(logical); }
 
-std::string logicalPath(std::string_view host) {
-    const std::string wanted = cleanHostPath(host);
+namespace {
+
+// The drive whose root holds `wanted` most closely, and the rest of the path after that root.
+std::string logicalUnder(const std::string& wanted, const std::map<char, std::string>& drives) {
     char bestDrive = 0;
     std::size_t bestLength = 0;
-    for (const auto& [drive, root] : driveTable()) {  // roots are stored clean
+    for (const auto& [drive, root] : drives) {
         const bool under = wanted == root ||
                            (wanted.starts_with(root) && (root.ends_with('/') || wanted[root.size()] == '/'));
         if (under && root.size() >= bestLength) {
@@ -299,6 +338,21 @@ std::string logicalPath(std::string_view host) {
     while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
     std::replace(rest.begin(), rest.end(), '/', kLogicalSeparator);
     return std::string{bestDrive, ':', kLogicalSeparator} + rest;
+}
+
+}  // namespace
+
+std::string logicalPath(std::string_view host) {
+    std::map<char, std::string> drives = driveTable();  // roots are stored clean
+    for (char letter = 'a'; letter <= 'z'; ++letter)
+        if (!drives.contains(letter))
+            if (std::string linked = linkedDrive(letter); !linked.empty()) drives[letter] = std::move(linked);
+    const std::string wanted = cleanHostPath(host);
+    if (std::string logical = logicalUnder(wanted, drives); !logical.empty()) return logical;
+    // Reached through a link (the drive links themselves, a linked home folder): the folder it names.
+    std::error_code ec;
+    const std::string real = fs::weakly_canonical(wanted, ec).string();
+    return ec || real == wanted ? std::string() : logicalUnder(cleanHostPath(real), drives);
 }
 
 int readByteImage(std::string_view path, char* buf, int n) {

@@ -11,12 +11,16 @@
 
 namespace platform {
 
-// Drive table. By default "c:" maps to the user's home folder; other letters are unmapped until set.
+// Drive table. By default "c:" maps to the user's home folder. Another letter is mapped when set here,
+// or by a link named after it (either case) in the drive links folder, ~/.quorvist/drives by default:
+// "D" -> a USB stick's mount point maps d: while that folder exists. A letter set here wins over a link.
 void setDriveRoot(char drive, std::string hostFolder);
-void clearDriveRoots();                    // every drive unmapped (tests)
-std::string driveRoot(char drive);         // empty when unmapped
-std::string hostPath(std::string_view logicalPath);     // empty when the drive is unmapped
-std::string logicalPath(std::string_view hostPath);     // inverse, for paths under a mapped drive; else empty
+void clearDriveRoots();                            // every drive unmapped and no links folder (tests)
+void setDriveLinksFolder(std::string hostFolder);  // empty: no links folder
+std::string driveLinksFolder();
+std::string driveRoot(char drive);                   // empty when unmapped
+std::string hostPath(std::string_view logicalPath);  // empty when the drive is unmapped
+std::string logicalPath(std::string_view hostPath);  // inverse, for paths under a mapped drive; else empty
 
 // Byte images: reads up to n bytes into the front of buf and returns the count read; a short file fills
 // only the front, and a missing file leaves buf untouched and returns < 0.
@@ -44,18 +48,19 @@ int writeDoubles(std::string_view path, const double* values, int n);
 long long fileSize(std::string_view path);  // < 0 when missing
 bool fileExists(std::string_view path);
 bool folderExists(std::string_view path);
-int testOpenRead(std::string_view path);     // >= 0 when present and readable
-int makeFolder(std::string_view path);       // one level; an existing folder is success
-int makeFolders(std::string_view path);      // every missing level
+int testOpenRead(std::string_view path);                         // >= 0 when present and readable
+int makeFolder(std::string_view path);                           // one level; an existing folder is success
+int makeFolders(std::string_view path);                          // every missing level
 std::vector<std::string> listSubfolders(std::string_view path);  // name order, case ignored
-std::vector<std::string> listFiles(std::string_view path, std::string_view pattern);  // pattern like "*.tdf", case ignored
-int renameFile(std::string_view from, std::string_view to);  // fails, changing nothing, when `to` exists
-int copyFile(std::string_view from, std::string_view to);    // overwrites `to` (temporary file, then replace)
+std::vector<std::string> listFiles(std::string_view path,
+                                   std::string_view pattern);  // pattern like "*.tdf", case ignored
+int renameFile(std::string_view from, std::string_view to);    // fails, changing nothing, when `to` exists
+int copyFile(std::string_view from, std::string_view to);  // overwrites `to` (temporary file, then replace)
 int deleteFile(std::string_view path);
 
 // Logical path helpers.
-std::string_view pathDirectory(std::string_view path);   // up to, without, the last '\'
-std::string_view pathFileName(std::string_view path);    // after the last '\'
+std::string_view pathDirectory(std::string_view path);         // up to, without, the last '\'
+std::string_view pathFileName(std::string_view path);          // after the last '\'
 std::string_view pathWithoutExtension(std::string_view path);  // cut at the last '.' after the last '\'
 std::string joinPath(std::string_view folder, std::string_view name);
 

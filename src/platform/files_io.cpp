@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 namespace platform::fileio {
 
@@ -16,7 +17,35 @@ namespace {
 constexpr int kTemporaryNameAttempts = 100;
 constexpr std::size_t kReadChunk = 1 << 20;
 
+std::set<std::string>& refusedFiles() {
+    static std::set<std::string> files;
+    return files;
+}
+
+std::set<std::string>& refusedFolders() {
+    static std::set<std::string> folders;
+    return folders;
+}
+
+std::string folderOf(const std::string& host) {
+    const std::size_t slash = host.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : host.substr(0, slash);
+}
+
+bool mayWrite(const std::string& host) {
+    if (refusedFiles().contains(host)) {
+        errno = EACCES;
+        return false;
+    }
+    return ::access(host.c_str(), W_OK) == 0;
+}
+
 Descriptor createTemporaryBeside(const std::string& target, std::string& name) {
+    if (refusedFolders().contains(folderOf(target))) {
+        errno = EACCES;
+        return Descriptor();
+    }
     static unsigned counter = 0;
     for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
         name = target + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".part";
@@ -41,9 +70,14 @@ Descriptor::~Descriptor() {
 }
 
 Descriptor openForReading(const std::string& host) {
-    Descriptor fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+    // Looked at before opening, so that no device is opened; checked again on the descriptor, in case
+    // the name was replaced meanwhile. Without O_NONBLOCK, opening a FIFO waits for a writer.
     struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return Descriptor();
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Descriptor();
+    Descriptor fd(::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return Descriptor();
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return Descriptor();
     return fd;
 }
 
@@ -89,14 +123,26 @@ std::optional<std::string> readAllBytes(const std::string& host) {
     }
 }
 
+namespace {
+
+// The fallback for a folder that takes no new files: the writable target is rewritten where it is.
+bool writeInPlace(const std::string& target, const std::function<bool(int fd)>& fill) {
+    const Descriptor fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC));
+    return fd.valid() && fill(fd.get()) && ::fsync(fd.get()) == 0;
+}
+
+}  // namespace
+
 bool replaceAtomically(const std::string& host, const std::function<bool(int fd)>& fill) {
     const std::string target = replaceTarget(host);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) return false;
+    if (exists && !S_ISREG(existing.st_mode)) return false;
+    // A rename would replace a file the user may not write; writing in place would be refused.
+    if (exists && !mayWrite(target)) return false;
     std::string temporary;
     Descriptor fd = createTemporaryBeside(target, temporary);
-    if (!fd.valid()) return false;
+    if (!fd.valid()) return exists && (errno == EACCES || errno == EPERM) && writeInPlace(target, fill);
     bool ok = fill(fd.get());
     if (ok && exists) ok = ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
     ok = ok && ::fsync(fd.get()) == 0;
@@ -106,8 +152,20 @@ bool replaceAtomically(const std::string& host, const std::function<bool(int fd)
 }
 
 bool appendBytes(const std::string& host, const char* data, std::size_t size) {
+    struct stat existing {};
+    const bool exists = ::stat(host.c_str(), &existing) == 0;
+    if (exists ? !S_ISREG(existing.st_mode) || !mayWrite(host) : refusedFolders().contains(folderOf(host)))
+        return false;
     const Descriptor fd(::open(host.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     return fd.valid() && writeFully(fd.get(), data, size) && ::fsync(fd.get()) == 0;
+}
+
+void refuseWriting(const std::string& hostFile) { refusedFiles().insert(hostFile); }
+void refuseNewFiles(const std::string& hostFolder) { refusedFolders().insert(hostFolder); }
+
+void clearRefusals() {
+    refusedFiles().clear();
+    refusedFolders().clear();
 }
 
 }  // namespace platform::fileio

@@ -2,6 +2,7 @@
 // callbacks), popups, geometry and the other panel attributes.
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -55,6 +56,18 @@ void PanelWindow::closeEvent(QCloseEvent* event) {
     if (!p || !p->def->closeQuits) return;
     QtDelivery delivery;
     dispatchCtrlEvent(handle_, p->def->closeControl, EVENT_COMMIT, 0, 0);
+}
+
+// Escape closes the panels whose definition says so, as their exit control does.
+void PanelWindow::keyPressEvent(QKeyEvent* event) {
+    Panel* p = findPanel(handle_);
+    if (!p || !p->def->escapeControl || event->key() != Qt::Key_Escape ||
+        event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QtDelivery delivery;
+    dispatchCtrlEvent(handle_, p->def->escapeControl, EVENT_COMMIT, 0, 0);
 }
 
 void PanelWindow::moveEvent(QMoveEvent* event) {
@@ -443,8 +456,8 @@ int centerPanel(int panel) {
     QRect area;
     if (Panel* parent = findPanel(p->parent); parent && parent->content)
         area = QRect(QPoint(0, 0), parent->content->size());
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        area = screen->geometry();
+    else
+        area = screenArea();
     setPanelPosition(*p, {area.left() + (area.width() - size.width()) / 2,
                           area.top() + (area.height() - size.height()) / 2});
     return STATUS_OK;

@@ -52,6 +52,14 @@ int setCtrlBitmap(int panel, int control, int bitmap) {
 
 int discardBitmap(int bitmap) { return runtime().bitmaps.erase(bitmap) ? STATUS_OK : ERR_INVALID_HANDLE; }
 
+int getBitmapSize(int bitmap, int& width, int& height) {
+    auto it = runtime().bitmaps.find(bitmap);
+    if (it == runtime().bitmaps.end()) return ERR_INVALID_HANDLE;
+    width = it->second.pixmap.width();
+    height = it->second.pixmap.height();
+    return STATUS_OK;
+}
+
 bool bitmapIsEmpty(int bitmap) {
     auto it = runtime().bitmaps.find(bitmap);
     return it == runtime().bitmaps.end() || it->second.pixmap.isNull();

@@ -86,6 +86,7 @@ struct PanelDef {
     std::string_view callback = {};  // registered panel callback name; empty: none
     bool closeQuits = false;         // the window's close box acts as the given control's commit
     int closeControl = 0;
+    int escapeControl = 0;  // non-zero: the Escape key acts as this control's commit
 };
 
 struct MenuItemDef {

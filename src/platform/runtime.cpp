@@ -3,11 +3,13 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 
 #include "platform/detail/host.h"
 #include "platform/detail/runtime_state.h"
+#include "platform/detail/test_hooks.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -86,8 +88,8 @@ QWidget* controlWidget(int panel, int control) {
     return c ? c->widget.data() : nullptr;
 }
 
-QString toQString(std::string_view text) { return QString::fromLatin1(text.data(), qsizetype(text.size())); }
-std::string toStdString(const QString& text) { return text.toLatin1().toStdString(); }
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+std::string toStdString(const QString& text) { return text.toUtf8().toStdString(); }
 QString shownAsTyped(std::string_view text) { return toQString(text).replace('&', QStringLiteral("&&")); }
 
 namespace {
@@ -161,7 +163,34 @@ void quitUserInterface(int code) {
     if (rt.mainLoop) rt.mainLoop->exit(code);
 }
 
+namespace detail {
+
+namespace {
+QSize testScreen;  // a test's screen size, empty for the real screen
+}  // namespace
+
+void setScreenArea(int width, int height) { testScreen = QSize(std::max(0, width), std::max(0, height)); }
+
+QRect screenArea() {
+    if (!testScreen.isEmpty()) return QRect(QPoint(0, 0), testScreen);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+}  // namespace detail
+
+void getScreenArea(int& width, int& height) {
+    const QRect area = screenArea();
+    width = area.width();
+    height = area.height();
+}
+
 void getScreenSize(int& width, int& height) {
+    if (!testScreen.isEmpty()) {
+        width = testScreen.width();
+        height = testScreen.height();
+        return;
+    }
     if (screenWidth == 0)
         if (QScreen* screen = QGuiApplication::primaryScreen()) {
             screenWidth = screen->geometry().width();

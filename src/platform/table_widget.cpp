@@ -42,9 +42,9 @@ QColor toQColor(int c) {
 }
 
 QString toQString(std::string_view s) {
-    return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
-std::string toStd(const QString& s) { return s.toLatin1().toStdString(); }
+std::string toStd(const QString& s) { return s.toUtf8().toStdString(); }
 
 std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -107,6 +107,15 @@ bool numberFromText(const QTableWidgetItem* item, std::string_view text, QVarian
     return false;
 }
 
+// A passing wheel changes no ring cell: its choice comes from a click or a key.
+class NoWheel : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
+};
+
 }  // namespace
 
 // The editor of a cell, by its type: a line entry for text and numbers, a drop-down list for rings.
@@ -120,6 +129,7 @@ class TableCellDelegate : public QStyledItemDelegate {
         if (!item) return nullptr;
         if (typeOf(item) == CellType::Ring) {
             auto* combo = new QComboBox(parent);
+            combo->installEventFilter(new NoWheel(combo));
             combo->addItems(item->data(kRingItemsRole).toStringList());
             // Picking an item from the list is the whole edit, as on a ring control.
             auto* self = const_cast<TableCellDelegate*>(this);
@@ -469,11 +479,18 @@ void TableWidget::applyHeaderFont() {
     f.setBold(headerBold_);
     horizontalHeader()->setFont(f);
     verticalHeader()->setFont(f);
+    refit();
 }
 
 void TableWidget::applyScrollBars() {
     setVerticalScrollBarPolicy((scrollBars_ & 1) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy((scrollBars_ & 2) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    refit();
+}
+
+void TableWidget::refit() {
+    if (fitRows_) fitHeightToRows();
+    if (fitColumns_) fitWidthToColumns();
 }
 
 // The control's height shows the column header and `visibleRows_` rows (22 px each by default).
@@ -536,9 +553,11 @@ int TableWidget::setTableAttr(TableAttr attr, int value) {
                 return ERR_OUT_OF_RANGE;
             if (attr == TableAttr::VisibleRows) {
                 visibleRows_ = value;
+                fitRows_ = true;
                 fitHeightToRows();
             } else {
                 visibleColumns_ = value;
+                fitColumns_ = true;
                 fitWidthToColumns();
             }
             return STATUS_OK;
@@ -625,6 +644,7 @@ int TableWidget::setHeaderLabel(Qt::Orientation side, int n, std::string_view la
     if (!it) return ERR_OUT_OF_RANGE;
     const QSignalBlocker block(this);
     it->setText(toQString(label));
+    if (side == Qt::Vertical) refit();  // the row labels decide the width of their header
     return STATUS_OK;
 }
 
@@ -639,6 +659,7 @@ int TableWidget::setColumnPixels(int column, int width) {
     if (column < 1 || column > columnCount() || width < 0) return ERR_OUT_OF_RANGE;
     const QSignalBlocker block(this);
     setColumnWidth(column - 1, width);
+    refit();
     return STATUS_OK;
 }
 

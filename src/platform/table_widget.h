@@ -107,6 +107,9 @@ class TableWidget : public QTableWidget {
     void applyScrollBars();
     void fitHeightToRows();
     void fitWidthToColumns();
+    // Keeps a size set by visible rows or columns in step with what it depends on: the header labels
+    // and font, the column widths and the scroll bars.
+    void refit();
     Cell cellAt(const QPoint& viewportPos) const;
     bool isIndicator(Cell cell) const;
     // Raises an event; false when the widget went away meanwhile (the callback discarded its panel).
@@ -120,6 +123,8 @@ class TableWidget : public QTableWidget {
     int tableBackground_ = 0xFFFFFF;
     int visibleRows_ = 0;
     int visibleColumns_ = 0;
+    bool fitRows_ = false;     // the height follows visibleRows_
+    bool fitColumns_ = false;  // the width follows visibleColumns_
     int scrollBars_ = 0;
     int headerPointSize_ = kHeaderPointSize;
     bool headerBold_ = true;

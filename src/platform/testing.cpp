@@ -8,6 +8,8 @@
 #include "platform/detail/panel_widgets.h"
 #include "platform/detail/runtime_state.h"
 #include "platform/detail/test_hooks.h"
+#include "platform/files.h"
+#include "platform/files_io.h"
 
 namespace platform::testing {
 
@@ -59,6 +61,11 @@ std::string bitmapSource(int panel, int control) {
     return c ? c->bitmapSource : std::string();
 }
 
+void refuseWriting(std::string_view logicalFile) { fileio::refuseWriting(hostPath(logicalFile)); }
+void refuseNewFiles(std::string_view logicalFolder) { fileio::refuseNewFiles(hostPath(logicalFolder)); }
+void clearFileRefusals() { fileio::clearRefusals(); }
+void setScreenArea(int width, int height) { detail::setScreenArea(width, height); }
+
 bool quitRequested() { return runtime().quitRequested; }
 int quitCode() { return runtime().quitCode; }
 
@@ -75,6 +82,8 @@ void resetRuntime() {
     setDialogLanguageEnglish(true);
     resetDialogMemory();
     detail::useVirtualClock(false);
+    clearFileRefusals();
+    detail::setScreenArea(0, 0);
 }
 
 void setDialogHandler(DialogHandler handler) { dialogHandler() = std::move(handler); }

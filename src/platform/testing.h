@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform::testing {
 
@@ -35,6 +36,14 @@ bool timerEnabled(int panel, int timer);
 void* controlWidget(int panel, int control);
 void* panelWidget(int panel);
 std::string bitmapSource(int panel, int control);  // the file a picture control shows, "" when empty
+
+// Refusals a privileged test user would not meet: the file's own write permission missing, or a folder
+// that takes no new files (logical paths). resetRuntime() clears them.
+void refuseWriting(std::string_view logicalFile);
+void refuseNewFiles(std::string_view logicalFolder);
+void clearFileRefusals();
+// The screen area that panels and their callers see, as on a smaller screen; 0 x 0: the real one.
+void setScreenArea(int width, int height);
 
 bool quitRequested();
 int quitCode();

@@ -1,5 +1,6 @@
-// Formatting, scanning and comparing single-byte text. Numbers always use the C conventions (a '.'
-// decimal point), whatever locale the desktop sets, because they end up in files and fixed-column records.
+// Formatting, scanning and comparing text, and the Windows-1252 fields of the program's files. Numbers always
+// use the C conventions (a '.' decimal point), whatever locale the desktop sets, because they end up in files
+// and fixed-column records.
 #include "platform/text.h"
 
 #include <locale.h>
@@ -50,7 +51,114 @@ bool blanksOnly(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return isBlank(c); });
 }
 
+// Windows-1252 bytes 0x80 to 0x9F; the five bytes without a character keep their C1 code points, so
+// that every byte reads and writes back unchanged.
+constexpr char32_t kHigh1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// One character of UTF-8 text at `i`: its code point and length in bytes. A byte that starts no valid
+// sequence is one character of its own, flagged as not UTF-8.
+struct Utf8Char {
+    char32_t code;
+    std::size_t length;
+    bool valid;
+};
+
+Utf8Char utf8At(std::string_view text, std::size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) return {lead, 1, true};
+    const std::size_t length = lead >= 0xF0 && lead <= 0xF4  ? 4
+                               : lead >= 0xE0                ? 3
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                             : 0;
+    if (length == 0 || i + length > text.size()) return {lead, 1, false};
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return {lead, 1, false};
+        code = (code << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {lead, 1, false};
+    return {code, length, true};
+}
+
+// The Windows-1252 byte of a character; -1 when it has none.
+int byteOf1252(const Utf8Char& ch) {
+    if (!ch.valid) return static_cast<int>(ch.code);  // a raw byte stands for itself
+    if (ch.code < 0x80 || (ch.code >= 0xA0 && ch.code <= 0xFF)) return static_cast<int>(ch.code);
+    for (int k = 0; k < 32; ++k)
+        if (kHigh1252[k] == ch.code) return 0x80 + k;
+    return -1;
+}
+
 }  // namespace
+
+bool toWindows1252(std::string_view utf8, std::string& out) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char ch = utf8At(utf8, i);
+        const int byte = byteOf1252(ch);
+        if (byte < 0) return false;
+        bytes += static_cast<char>(byte);
+        i += ch.length;
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+std::string fromWindows1252(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto byte = static_cast<unsigned char>(b);
+        appendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : char32_t(byte));
+    }
+    return text;
+}
+
+std::string firstCharacterOutside1252(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char ch = utf8At(utf8, i);
+        if (byteOf1252(ch) < 0) return std::string(utf8.substr(i, ch.length));
+        i += ch.length;
+    }
+    return {};
+}
+
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < utf8.size(); i += utf8At(utf8, i).length) ++count;
+    return count;
+}
+
+std::string firstCharacters(std::string_view utf8, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < count && i < utf8.size(); ++n) i += utf8At(utf8, i).length;
+    return std::string(utf8.substr(0, i));
+}
 
 std::string format(const char* fmt, ...) {
     const CNumbers numbers;

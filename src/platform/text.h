@@ -1,5 +1,6 @@
-// Formatted text: fixed-column records, bounded copies and the string comparisons the program uses.
-// Text is single-byte; case-insensitive comparison is ASCII-only.
+// Formatted text: fixed-column records, bounded copies, the string comparisons the program uses, and the
+// conversion of the fixed-width 8-bit fields of the program's files. Text inside the program is UTF-8;
+// case-insensitive comparison is ASCII-only.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,7 @@ std::string formatFixed(double value, int width, int decimals);
 std::string padRight(std::string_view text, int width);
 
 // Scanning. A field that does not convert leaves `out` unchanged and returns false.
-bool scanInt(std::string_view text, int& out);          // leading blanks skipped, optional sign, digits
+bool scanInt(std::string_view text, int& out);  // leading blanks skipped, optional sign, digits
 bool scanDouble(std::string_view text, double& out);
 // The field of `width` characters at `index` (clipped to the record).
 std::string_view fieldAt(std::string_view record, int index, int width);
@@ -32,5 +33,17 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 std::string toUpperAscii(std::string_view text);
 std::string trimLeft(std::string_view text);
 std::string trimRight(std::string_view text);
+
+// Windows-1252, the character set of the fixed-width fields of the run files and settings. Widths of
+// such fields count characters, and each character takes one byte in the file.
+// UTF-8 to Windows-1252; false, and `out` untouched, when a character has no Windows-1252 form. A byte
+// that starts no valid UTF-8 sequence is taken as the Windows-1252 byte it already is.
+bool toWindows1252(std::string_view utf8, std::string& out);
+std::string fromWindows1252(std::string_view bytes);
+// The first character that Windows-1252 cannot hold, as UTF-8; empty when every one fits.
+std::string firstCharacterOutside1252(std::string_view utf8);
+// Lengths and cuts of UTF-8 text counted in characters.
+std::size_t characterCount(std::string_view utf8);
+std::string firstCharacters(std::string_view utf8, std::size_t count);
 
 }  // namespace platform

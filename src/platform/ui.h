@@ -49,16 +49,19 @@ constexpr int ERR_FAILED = -6;
 
 using CtrlCallback =
     std::function<int(int panel, int control, int event, void* callbackData, int eventData1, int eventData2)>;
-using PanelCallback = std::function<int(int panel, int event, void* callbackData, int eventData1, int eventData2)>;
+using PanelCallback =
+    std::function<int(int panel, int event, void* callbackData, int eventData1, int eventData2)>;
 using MenuCallback = std::function<void(int menuBar, int menuItem, void* callbackData, int panel)>;
 
 // ---- Run-time and loop ----
 int initRuntime(int argc, char** argv);  // < 0 when no user interface can be started
 void closeRuntime();
-int runUserInterface();               // runs until quitUserInterface; returns the quit code
-void quitUserInterface(int code);     // the loop ends after the current callback returns
+int runUserInterface();            // runs until quitUserInterface; returns the quit code
+void quitUserInterface(int code);  // the loop ends after the current callback returns
 void getScreenSize(int& width, int& height);
+void getScreenArea(int& width, int& height);  // what windows may take: the screen less the desktop's bars
 void setDialogLanguageEnglish(bool english);  // captions of the standard dialogs' buttons
+void setProgramName(std::string_view name);   // the title of a dialog whose caller gives none
 
 int registerCallback(std::string_view name, CtrlCallback cb);
 int registerPanelCallback(std::string_view name, PanelCallback cb);
@@ -103,22 +106,22 @@ enum class CtrlAttr {
     TextColour,
     TextBgColour,
     LabelColour,
-    FrameColour,   // decorations and frames
+    FrameColour,  // decorations and frames
     ButtonColour,
     TextPointSize,
     TextBold,
-    MinValue,      // numeric (int or double)
+    MinValue,  // numeric (int or double)
     MaxValue,
     Increment,
     Precision,
     MaxEntryLength,
-    CtrlMode,      // 0 indicator, 1 hot
-    OnColour,      // LED, switches
+    CtrlMode,  // 0 indicator, 1 hot
+    OnColour,  // LED, switches
     OffColour,
-    Interval,      // timer, seconds (double)
-    Enabled,       // timer
-    VisibleLines,  // ring, list box
-    VertScrollBar, // list box
+    Interval,       // timer, seconds (double)
+    Enabled,        // timer
+    VisibleLines,   // ring, list box
+    VertScrollBar,  // list box
 };
 
 int setCtrlVal(int panel, int control, int value);
@@ -141,7 +144,8 @@ int insertListItem(int panel, int control, int index, std::string_view label, in
 int insertListItem(int panel, int control, int index, std::string_view label, std::string_view value);
 int replaceListItem(int panel, int control, int index, std::string_view label, int value);
 int replaceListItem(int panel, int control, int index, std::string_view label, std::string_view value);
-int replaceListItemLabel(int panel, int control, int index, std::string_view label);  // missing index: skipped
+int replaceListItemLabel(int panel, int control, int index,
+                         std::string_view label);                  // missing index: skipped
 int deleteListItem(int panel, int control, int index, int count);  // count -1: to the end
 int clearListCtrl(int panel, int control);
 int getNumListItems(int panel, int control, int& count);
@@ -158,6 +162,7 @@ int getBitmapFromFile(std::string_view path, int& bitmap);
 int setCtrlBitmap(int panel, int control, int bitmap);  // 0 clears the picture
 int discardBitmap(int bitmap);
 bool bitmapIsEmpty(int bitmap);
+int getBitmapSize(int bitmap, int& width, int& height);  // 0 x 0 for an empty bitmap
 
 // ---- Timers (controls of kind Timer: attributes Interval and Enabled) ----
 int suspendTimerCallbacks();
@@ -194,8 +199,8 @@ struct FileSelect {
 // > 0 chosen (path set, logical form), 0 cancelled (path untouched), < 0 error (path untouched).
 int fileSelectPopup(const FileSelect& request, std::string& path);
 // > 0 chosen (path set, logical form), 0 cancelled (path untouched).
-int dirSelectPopup(std::string_view startFolder, std::string_view title, bool allowCancel, bool allowNewFolders,
-                   std::string& path);
+int dirSelectPopup(std::string_view startFolder, std::string_view title, bool allowCancel,
+                   bool allowNewFolders, std::string& path);
 
 // ---- Date, time, delays ----
 struct DateTime {

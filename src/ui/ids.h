@@ -11,6 +11,16 @@ enum PanelId {
     PANEL_3 = 3,     // channel configuration
     PANEL = 1,       // graph panel
     CMAP = 102,      // floating circuit map (child of PANEL)
+    PANEL_4 = 4,     // logger Connect List
+    PANEL_6 = 6,     // logger CONNECT panel
+    BTSETUP = 160,   // logger Bluetooth setup popup
+    PANEL_8 = 8,     // circuit mapping
+    SERIAL = 130,    // J-box tool
+    TPMS = 131,      // tyre-pressure monitor
+};
+
+enum MenuBarId {
+    MENUBAR_3 = 303,  // the J-box tool's menu bar
 };
 
 }  // namespace ui

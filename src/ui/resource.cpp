@@ -2,11 +2,15 @@
 
 #include "platform/resource.h"
 #include "ui/panels/channel_config.h"
+#include "ui/panels/circuit_mapping.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
+#include "ui/panels/jbox_tool.h"
+#include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
 #include "ui/panels/system_settings.h"
+#include "ui/panels/tpms.h"
 
 namespace ui {
 
@@ -14,13 +18,30 @@ namespace {
 
 // One line per panel definition.
 constexpr platform::PanelDef (*kPanels[])() = {
-    mainMenuPanel, helpPanel, dataBrowserPanel, graphPanelDef, systemSettingsPanel, channelConfigPanel,
+    mainMenuPanel,
+    helpPanel,
+    dataBrowserPanel,
+    graphPanelDef,
+    connectListPanel,
+    loggerPanel,
+    btSetupPanel,
+    systemSettingsPanel,
+    channelConfigPanel,
+    circuitMappingPanel,
+    jboxToolPanel,
+    tpmsPanel,
+};
+
+// One line per menu bar definition.
+constexpr platform::MenuBarDef (*kMenuBars[])() = {
+    jboxMenuBar,
 };
 
 }  // namespace
 
 void registerPanels() {
     for (auto make : kPanels) platform::addPanelDef(make());
+    for (auto make : kMenuBars) platform::addMenuBarDef(make());
 }
 
 std::vector<int> panelIds() {

@@ -11,6 +11,7 @@
 #include "channels/config_files.h"
 #include "channels/config_loading.h"
 #include "channels/config_table.h"
+#include "circuit/circuit_panel.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
@@ -38,6 +39,7 @@ class ConfigPanel : public testsupport::AppTest {
         AppTest::SetUp();
         ui::registerPanels();
         graph::registerGraphCallbacks();
+        circuit::registerCircuitCallbacks();  // the graph panel's circuit buttons
         registerConfigPanelCallbacks();
         resetChannelState();
         graph::resetGraphState();

@@ -3,6 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QWheelEvent>
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -10,6 +17,7 @@
 #include "browser_fixture.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/screenshot.h"
 
 namespace browsertest {
 namespace {
@@ -330,6 +338,97 @@ TEST_F(DataBrowser, LeavingWithoutARunReturnsToTheMainMenu) {
     int active = 0;
     platform::getActiveCtrl(core::app.mainPanel, active);
     EXPECT_EQ(active, PANEL_5_QUIT);
+}
+
+TEST_F(DataBrowser, TheTableScrollsToDriversAndRunsBeyondWhatItShows) {
+    struct Case {
+        int drivers, runs;
+        int scrollBars;
+    };
+    for (const Case c : {Case{6, 12, 3}, Case{2, 3, 0}, Case{5, 2, 2}, Case{1, 11, 1}}) {
+        SCOPED_TRACE(std::to_string(c.drivers) + " drivers, " + std::to_string(c.runs) + " runs");
+        platform::testing::resetRuntime();
+        resetState();
+        std::filesystem::remove_all(platform::hostPath("c:\\MORVEX"));
+        for (int d = 1; d <= c.drivers; ++d)
+            storeRun(2014, "TRACKA", "12-SEP", "DRIVER" + std::to_string(d), 1);
+        storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", c.runs);
+        openBrowser();
+        EXPECT_EQ(tableAttr(platform::TableAttr::ScrollBars), c.scrollBars);
+
+        auto* table = static_cast<QTableWidget*>(platform::testing::controlWidget(panel(), DATA_DRIVERS));
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->verticalScrollBar()->isVisibleTo(table), (c.scrollBars & 1) != 0);
+        EXPECT_EQ(table->horizontalScrollBar()->isVisibleTo(table), (c.scrollBars & 2) != 0);
+        // The columns and rows shown at a time fit whole, next to the row labels, inside the panel.
+        const int columns = std::min(c.drivers, 4), rows = std::min(c.runs, 10);
+        EXPECT_GE(table->viewport()->width(), columns * core::kDriverColumnWidth);
+        EXPECT_GE(table->viewport()->height(), rows * table->rowHeight(0));
+        const QFontMetrics labels(table->verticalHeader()->font());
+        EXPECT_GE(table->verticalHeader()->width(), labels.horizontalAdvance(QString("RUN %1").arg(c.runs)));
+        EXPECT_LE(attr(DATA_DRIVERS, CtrlAttr::Left) + table->width(), 800);
+        if (c.drivers == 6) testsupport::saveScreenshot(panel(), "fix-browser-6-drivers-12-runs");
+    }
+}
+
+TEST_F(DataBrowser, APassingWheelOverARingChangesNothing) {
+    storeTwoYears();
+    openBrowser();
+    for (int ring : {DATA_YR, DATA_EVNT, DATA_DAY}) {
+        const std::string before = ringCurrent(ring);
+        auto* widget = static_cast<QComboBox*>(platform::testing::controlWidget(panel(), ring));
+        const QPointF at = widget->rect().center();
+        for (int steps : {-1, 1}) {
+            QWheelEvent wheel(at, widget->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(widget, &wheel);
+        }
+        EXPECT_EQ(ringCurrent(ring), before) << ring;
+    }
+    EXPECT_EQ(cell(1, 1).substr(0, 7), "2 Laps ") << "no rebuild: the table still lists 12-SEP";
+}
+
+TEST_F(DataBrowser, NamesInAnyLanguageAreListedShownAndOpened) {
+    const std::string tdf = storeRun(2014, "MUGELLO", "12-SEP", "NICOLÒ", 1);
+    openBrowser();
+    EXPECT_EQ(ringCurrent(DATA_EVNT), "MUGELLO");
+    EXPECT_EQ(columnLabel(1), "NICOLÒ");
+    auto* table = static_cast<QTableWidget*>(platform::testing::controlWidget(panel(), DATA_DRIVERS));
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), QString::fromUtf8("NICOLÒ"));
+    chooseCell(1, 1);
+    EXPECT_EQ(core::selection.dataFilePath, tdf);
+    EXPECT_EQ(core::selection.runDirPath, folder("2014\\MUGELLO\\12-SEP\\NICOLÒ"));
+    EXPECT_EQ(text(DATA_TEXTMSG1), "2") << "its summary is read through the folder's own name";
+    EXPECT_TRUE(std::filesystem::is_directory(platform::driveRoot('c') +
+                                              "/MORVEX/QUORVIST/data/2014/MUGELLO/12-SEP/NICOLÒ"));
+}
+
+TEST_F(DataBrowser, ADriveLinkedInTheDrivesFolderIsBrowsed) {
+    storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 1);
+    QTemporaryDir stick;
+    std::filesystem::create_directory_symlink(stick.path().toStdString(), drives.driveLinks() + "/D");
+    testsupport::RunOptions run;
+    run.driver = "STICKDRV";
+    platform::makeFolders("d:\\MORVEX\\QUORVIST\\data\\2014\\TRACKA\\12-SEP\\STICKDRV");
+    testsupport::writeRunFiles(run,
+                               "d:\\MORVEX\\QUORVIST\\data\\2014\\TRACKA\\12-SEP\\STICKDRV\\12SEPSTIC001");
+    openBrowser();
+
+    popups.expectDir(QDir::tempPath().toStdString(), "Data Directory").expectMessage(".quorvist/drives");
+    user.click(panel(), DATA_DPATH);
+    EXPECT_EQ(popups.shown().back().title, "Data Directory") << "the refusal says which choice it refuses";
+    EXPECT_EQ(browser.dataDrive, "c:");
+
+    popups.expectDir("d:\\", "Data Directory");
+    user.click(panel(), DATA_DPATH);
+    EXPECT_EQ(browser.dataDrive, "d:");
+    EXPECT_EQ(text(DATA_DPATH), "d:\\MORVEX\\QUORVIST\\data");
+    user.selectRingIndex(panel(), DATA_DAY, 0);
+    EXPECT_EQ(columnLabel(1), "STICKDRV");
+    chooseCell(1, 1);
+    EXPECT_EQ(core::selection.dataFilePath,
+              "d:\\MORVEX\\QUORVIST\\data\\2014\\TRACKA\\12-SEP\\STICKDRV\\12SEPSTIC001.tdf");
+    EXPECT_EQ(text(DATA_TEXTMSG3), "STIC");
 }
 
 }  // namespace

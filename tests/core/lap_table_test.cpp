@@ -143,12 +143,23 @@ TEST(LapTable, RefusesRunsItCannotSplit) {
 
     std::vector<double> clock;
     for (int k = 0; k < core::kMaxLapEntries + 1; ++k) appendEntry(clock, 3);
-    core::Run& many = runWithClock(clock);
-    EXPECT_EQ(core::findLaps(many), core::RunError::TooManyLaps);
     clock.resize(clock.size() - 3);  // exactly 199 entries fit
     core::Run& fits = runWithClock(clock);
     ASSERT_EQ(core::findLaps(fits), core::RunError::None);
     EXPECT_EQ(fits.lapCount, core::kMaxLapEntries);
+    EXPECT_FALSE(fits.lapTableCut);
+}
+
+TEST(LapTable, MoreEntriesThanPlacesEndAtTheLastMarkThatFits) {
+    std::vector<double> clock;
+    for (int k = 0; k < core::kMaxLapEntries + 3; ++k) appendEntry(clock, 3);
+    core::Run& many = runWithClock(clock);
+    ASSERT_EQ(core::findLaps(many), core::RunError::None);
+    EXPECT_TRUE(many.lapTableCut);
+    EXPECT_EQ(many.lapCount, core::kMaxLapEntries);
+    // The last listed entry is a whole lap, closed at its own mark.
+    EXPECT_EQ(many.lapBound[core::kMaxLapEntries], 3 * core::kMaxLapEntries);
+    EXPECT_EQ(many.lapTime[core::kMaxLapEntries].ms, 200);
 }
 
 TEST(LapTable, RunCutAtTheSampleCapacityClosesItsLastEntry) {

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "core/frame_decoder.h"
 #include "core/lap_table.h"
 #include "core/run_reader.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "support/drives.h"
 #include "support/run_builder.h"
 
@@ -141,9 +143,6 @@ TEST_F(RunFiles, BadFilesAreRefusedAndLeaveTheLoadedRun) {
         lin[entry] = value;
         platform::writeNumberArray(kBase + "X.lin", lin.data(), core::kLinEntries, core::kLinColumns);
     };
-    auto gpsValues = [&](std::vector<double> values) {
-        platform::writeDoubles(kBase + "X.gps", values.data(), static_cast<int>(values.size()));
-    };
     std::vector<std::uint16_t> huge(core::kMaxRawWords + 1, 0);
     huge[0] = 0;
 
@@ -158,7 +157,10 @@ TEST_F(RunFiles, BadFilesAreRefusedAndLeaveTheLoadedRun) {
          RunError::TooManyWords},
         {"tdf missing", [&] { platform::deleteFile(kBase + "X.tdf"); }, RunError::MissingFile},
         {"tdf empty", [&] { writeText(kBase + "X.tdf", ""); }, RunError::EmptyFile},
-        {"tdf text with a word", [&] { writeText(kBase + "X.tdf", "1 2 x3"); }, RunError::BadWordText},
+        {"tdf text that starts with a word", [&] { writeText(kBase + "X.tdf", "x3 1 2"); },
+         RunError::BadWordText},
+        {"tdf text out of the word range", [&] { writeText(kBase + "X.tdf", "0 70000"); },
+         RunError::BadWordText},
         {"dat missing", [&] { platform::deleteFile(kBase + "X.dat"); }, RunError::MissingFile},
         {"dat empty", [&] { writeText(kBase + "X.dat", ""); }, RunError::EmptyFile},
         {"lin missing", [&] { platform::deleteFile(kBase + "X.lin"); }, RunError::MissingFile},
@@ -166,24 +168,6 @@ TEST_F(RunFiles, BadFilesAreRefusedAndLeaveTheLoadedRun) {
         {"lin short", [&] { writeText(kBase + "X.lin", "1\t1\t12.94\n"); }, RunError::BadChannelTable},
         {"lin presence outside the channels", [&] { badLin(29, 40); }, RunError::BadChannelTable},
         {"lin rate 0", [&] { badLin(146, 0); }, RunError::BadChannelTable},
-        {"gps count above its size",
-         [&] {
-             gpsValues({13, 0, 45, 9, 1, 1, 1});
-         },
-         RunError::BadGpsCount},
-        {"gps count not a number",
-         [&] {
-             gpsValues({std::nan(""), 0, 45, 9, 1, 1, 1});
-         },
-         RunError::BadGpsCount},
-        {"gps count infinite", [&] { gpsValues({INFINITY}); }, RunError::BadGpsCount},
-        {"gps count of half a fix",
-         [&] {
-             gpsValues({4, 0, 45, 9});
-         },
-         RunError::BadGpsCount},
-        {"gps cut inside a value", [&] { writeText(kBase + "X.gps", std::string(12, '\0')); },
-         RunError::BadGpsCount},
         {"clock never starts", [&] { writeText(kBase + "X.tdf", std::string(40, '\0')); },
          RunError::ClockNeverStarts},
     };
@@ -197,15 +181,100 @@ TEST_F(RunFiles, BadFilesAreRefusedAndLeaveTheLoadedRun) {
     }
 }
 
-TEST_F(RunFiles, MoreLapsThanTheTableHoldsAreRefused) {
+TEST_F(RunFiles, RunOfMoreLapsThanTheTableHoldsKeepsItsFirstEntries) {
     RunOptions options;
-    options.entrySamples.assign(core::kMaxLapEntries + 1, 3);
+    options.entrySamples.assign(core::kMaxLapEntries + 5, 3);
     const std::string tdf = testsupport::writeRunFiles(options, kBase);
     core::Run& run = loaded();
-    const Snapshot before(run);
-    EXPECT_EQ(core::readRun(tdf, "", false, run), RunError::TooManyLaps);
-    EXPECT_TRUE(Snapshot(run) == before);
-    EXPECT_STREQ(core::runErrorText(RunError::TooManyLaps), "Errore Formato Dati");
+    core::RunNotices notices;
+    ASSERT_EQ(core::readRun(tdf, "", false, run, &notices), RunError::None);
+    EXPECT_TRUE(notices.lapsCut);
+    EXPECT_FALSE(notices.gpsUnreadable);
+    EXPECT_EQ(run.lapCount, core::kMaxLapEntries);
+    EXPECT_EQ(run.lapBound[core::kMaxLapEntries], 3 * core::kMaxLapEntries);
+    // The samples after the last listed entry stay decoded.
+    EXPECT_GT(run.sampleCount, 3 * (core::kMaxLapEntries + 4));
+}
+
+TEST_F(RunFiles, UnreadableGpsLeavesTheRunWithoutFixes) {
+    RunOptions options;
+    options.firmware = 150;
+    options.gpsFixes = {0, 45.1, 9.2, 100, 90, 7};
+    const std::string tdf = testsupport::writeRunFiles(options, kBase);
+    const std::string gps = core::companionPath(tdf, "gps");
+    auto gpsValues = [&](std::vector<double> values) {
+        platform::writeDoubles(gps, values.data(), static_cast<int>(values.size()));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"count above its size",
+         [&] {
+             gpsValues({13, 0, 45, 9, 1, 1, 1});
+         }},
+        {"count not a number",
+         [&] {
+             gpsValues({std::nan(""), 0, 45, 9, 1, 1, 1});
+         }},
+        {"count infinite", [&] { gpsValues({INFINITY}); }},
+        {"count of half a fix",
+         [&] {
+             gpsValues({4, 0, 45, 9});
+         }},
+        {"cut inside a value", [&] { writeText(gps, std::string(12, '\0')); }},
+        {"empty", [&] { writeText(gps, ""); }},
+        {"missing", [&] { platform::deleteFile(gps); }},
+    };
+    for (const Case& c : cases) {
+        c.damage();
+        EXPECT_NE(core::readGpsFile(gps, core::run2), RunError::None) << c.what;
+        core::Run& run = core::run1;
+        run.gpsCount = 99;
+        run.gpsTrack[0] = 5;
+        core::RunNotices notices;
+        ASSERT_EQ(core::readRun(tdf, gps, false, run, &notices), RunError::None) << c.what;
+        EXPECT_TRUE(notices.gpsUnreadable) << c.what;
+        EXPECT_EQ(run.gpsCount, 0) << c.what;
+        EXPECT_EQ(run.gpsTrack[0], 0) << c.what;
+        EXPECT_EQ(run.lapCount, 4) << c.what;
+    }
+}
+
+TEST_F(RunFiles, TextWordsEndAtTheFirstStrayToken) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::uint16_t> words;
+    };
+    const std::string padding(200000, ' ');  // several read blocks
+    const Case cases[] = {
+        {"a word", "0 10240 7 x3 5", {0, 10240, 7, 0}},
+        {"a NUL byte", std::string("0 10240 7 \0 5", 14), {0, 10240, 7, 0}},
+        {"a number glued to text", "0 10240 7x 5", {0, 10240, 7, 0}},
+        {"numbers across read blocks", "0" + padding + "10240" + padding + "7", {0, 10240, 7, 0}},
+    };
+    for (const Case& c : cases) {
+        writeText("c:\\runs\\t.tdf", c.text);
+        core::Run& run = core::run2;
+        std::fill(run.rawWords.begin(), run.rawWords.begin() + 10, 99);
+        ASSERT_EQ(core::readRawWords("c:\\runs\\t.tdf", run), RunError::None) << c.what;
+        EXPECT_EQ(std::vector<std::uint16_t>(run.rawWords.begin(), run.rawWords.begin() + 4), c.words)
+            << c.what;
+    }
+}
+
+TEST_F(RunFiles, ChannelTableIsReadAsFarAsItsNumbers) {
+    const RunOptions options;
+    const auto table = testsupport::channelTableFor(options);
+    std::string text;
+    for (double v : table) text += platform::format("%g\t", v);
+    text += std::string(1 << 20, 'z');  // whatever follows is never looked at
+    writeText("c:\\runs\\t.lin", text);
+    core::Run& run = core::run2;
+    ASSERT_EQ(core::readChannelTable("c:\\runs\\t.lin", run), RunError::None);
+    EXPECT_EQ(run.linTable, table);
 }
 
 TEST_F(RunFiles, EachRunKeepsItsOwnLayout) {

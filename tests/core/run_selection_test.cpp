@@ -118,7 +118,8 @@ TEST_F(RunSelection, ABlankRowOfADriverWithATestFolderOffersTestData) {
 
     chooseCell(3, 1);
     EXPECT_EQ(browser.selectedColumn, 3);
-    EXPECT_EQ(text(DATA_TEXTMSG1), "2") << "nothing to show: the previous summary stays";
+    EXPECT_EQ(text(DATA_TEXTMSG1), "") << "a cell without a run shows no other run's summary";
+    EXPECT_TRUE(dimmed(DATA_TEXTMSG1));
     EXPECT_FALSE(visible(DATA_TESTDATA));
 
     chooseCell(2, 1);

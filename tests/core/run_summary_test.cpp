@@ -7,9 +7,11 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "browser_fixture.h"
 #include "platform/files.h"
+#include "support/screenshot.h"
 
 namespace browsertest {
 namespace {
@@ -289,6 +291,128 @@ TEST_F(RunSummaryEditing, AnUnreadableSummaryLeavesEverythingAsItWas) {
     EXPECT_EQ(runSummary.rsiRecordPath, before.rsiRecordPath);
     EXPECT_EQ(runSummary.texts.rsiLapsText, "6");
     EXPECT_EQ(runSummary.rsiRecord, before.rsiRecord);
+}
+
+TEST_F(RunSummaryEditing, ACellWithoutARunLeavesNothingOfAnotherRunToEdit) {
+    storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 4);  // row 3 is a blank cell
+    const std::string base = folder("2014\\TRACKA\\12-SEP\\DRIVER1\\12SEPDRIV001");
+    for (const char* companion : {".avi", ".gps"}) platform::writeByteImage(base + companion, "x", 1);
+    for (const char* day : {"2014\\TRACKA\\14-SEP", "2014\\TRACKB\\01-OCT", "2015\\TRACKA\\01-JAN"})
+        platform::makeFolders(folder(day));  // days without drivers
+    const std::string lastRunDir = core::dataFolderPath("defdir.txt");
+    struct Road {
+        const char* what;
+        std::function<void()> take;
+    };
+    const Road roads[] = {
+        {"a blank cell", [&] { chooseCell(1, 3); }},
+        {"the year ring", [&] { user.selectRingIndex(panel(), DATA_YR, 1); }},
+        {"the circuit ring", [&] { user.selectRingIndex(panel(), DATA_EVNT, 1); }},
+        {"the day ring", [&] { user.selectRingIndex(panel(), DATA_DAY, 1); }},
+        {"EXIT and DATA again onto a day without drivers",
+         [&] {
+             // The remembered folder is gone; the store's first day now has no drivers.
+             core::writeLastRunDir(folder("2014\\TRACKA\\12-SEP\\GONE"));
+             platform::makeFolders(folder("2013\\AAA\\01-JAN"));
+             user.click(panel(), DATA_SKIPINFO);
+             popups.expectMessage("Non ci sono Dati");
+             user.click(core::app.mainPanel, PANEL_5_DATANALYS);
+             popups.verifyAllUsed();
+             popups.clear();
+         }},
+    };
+    auto freshBrowser = [&] {
+        platform::testing::resetRuntime();
+        resetState();
+        platform::deleteFile(lastRunDir);
+        std::filesystem::remove_all(platform::hostPath(folder("2013")));
+        openBrowser();
+    };
+    const Image run1 = fileImage(rsi_), run2 = fileImage(other_);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        freshBrowser();
+        ASSERT_EQ(text(DATA_TEXTMSG1), "6");
+        ASSERT_TRUE(visible(DATA_VIDEOINFO));
+        user.typeText(panel(), DATA_FILECOMMENT, "wet", false);
+        ASSERT_TRUE(visible(DATA_SAVECOMMENT));
+
+        road.take();
+        if (std::string(road.what) == "a blank cell")
+            testsupport::saveScreenshot(panel(), "fix-browser-blank-cell");
+        for (int control :
+             {DATA_TEXTMSG1, DATA_TEXTMSG2, DATA_TEXTMSG3, DATA_TEXTMSG4, DATA_TEXTMSG6, DATA_FILECOMMENT}) {
+            EXPECT_EQ(text(control), "") << control;
+            EXPECT_TRUE(dimmed(control)) << control;
+        }
+        EXPECT_TRUE(dimmed(DATA_SAVECOMMENT) || !visible(DATA_SAVECOMMENT));
+        for (int control : {DATA_TESTDATA, DATA_VIDEOINFO, DATA_GPSINFO})
+            EXPECT_FALSE(visible(control)) << control;
+        user.doubleClick(panel(), DATA_TEXTMSG1);
+        user.click(panel(), DATA_SAVECOMMENT);
+        // Even past the dimmed controls, the editors have no summary to write.
+        core::modriver(panel(), DATA_TEXTMSG3, platform::EVENT_LEFT_DOUBLE_CLICK, nullptr, 0, 0);
+        core::savecomment(panel(), DATA_SAVECOMMENT, platform::EVENT_LEFT_CLICK, nullptr, 0, 0);
+        EXPECT_TRUE(popups.noneShown());
+        EXPECT_EQ(fileImage(rsi_), run1);
+    }
+
+    // An editor writes to the summary of the run whose cell is selected and shown.
+    freshBrowser();
+    chooseCell(1, 3);
+    chooseCell(1, 2);
+    popups.expectPrompt("RUN2").expectMessage("SALVATA");
+    edit(DATA_TEXTMSG3);
+    EXPECT_EQ(fileImage(rsi_), run1);
+    EXPECT_NE(fileImage(other_), run2);
+    EXPECT_EQ(std::string(fileImage(other_).data() + 800, 4), "RUN2");
+}
+
+TEST_F(RunSummaryEditing, AFileTheUserMayNotWriteIsNotSavedAndAReadOnlyFolderIsNoHindrance) {
+    openBrowser();
+    const Image before = fileImage(rsi_);
+    platform::testing::refuseWriting(rsi_);
+    popups.expectPrompt("8").expectMessage("LA MODIFICA NON E' STATA SALVATA");
+    edit(DATA_TEXTMSG1);
+    EXPECT_EQ(fileImage(rsi_), before);
+
+    platform::testing::clearFileRefusals();
+    platform::testing::refuseNewFiles(platform::pathDirectory(rsi_));
+    popups.expectPrompt("8").expectMessage("LA MODIFICA E' STATA SALVATA");
+    edit(DATA_TEXTMSG1);
+    EXPECT_EQ(field(0, 2), std::string("9\0", 2));
+}
+
+TEST_F(RunSummaryEditing, TypedTextIsStoredInTheFieldsCharacterSetOrRefused) {
+    core::settings.uiFlags = 1;
+    ASSERT_TRUE(core::writeSystemConfig());
+    openBrowser();
+    popups.expectPrompt("€ÒAB").expectMessage("CHANGE SAVED");
+    edit(DATA_TEXTMSG3);
+    EXPECT_EQ(field(800, 5), std::string("\x80\xD2"
+                                         "AB\0",
+                                         5));
+    EXPECT_EQ(text(DATA_TEXTMSG3), "€ÒAB");
+
+    const Image before = fileImage(rsi_);
+    popups.expectPrompt("✓").expectMessage("CHARACTER NOT ALLOWED: ✓");
+    edit(DATA_TEXTMSG3);
+    EXPECT_EQ(popups.shown().back().title, "QUORVIST");
+    EXPECT_EQ(text(DATA_TEXTMSG3), "€ÒAB");
+    user.typeText(panel(), DATA_FILECOMMENT, "pista bagnata ✓", false);
+    popups.expectMessage("✓");
+    user.click(panel(), DATA_SAVECOMMENT);
+    EXPECT_EQ(fileImage(rsi_), before) << "nothing stored in place of what the field cannot hold";
+
+    const std::string comment = "Curva à destra " + std::string(190, 'x');  // 205 characters
+    platform::setCtrlVal(panel(), DATA_FILECOMMENT, comment);
+    popups.expectMessage("COMMENT SAVED");
+    user.click(panel(), DATA_SAVECOMMENT);
+    EXPECT_EQ(field(1800, 200), "Curva \xE0 destra " + std::string(185, 'x'));
+    chooseCell(1, 2);
+    chooseCell(1, 1);
+    EXPECT_EQ(text(DATA_TEXTMSG3), "€ÒAB");
+    EXPECT_EQ(text(DATA_FILECOMMENT), "Curva à destra " + std::string(185, 'x'));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/system_config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -167,6 +168,16 @@ TEST_F(SystemConfig, FieldCases) {
          [](const core::SystemSettings& s) { EXPECT_DOUBLE_EQ(s.cameraDelay, 3.5); }},
         {"delay that does not convert", 522, "  .   ",
          [](const core::SystemSettings& s) { EXPECT_DOUBLE_EQ(s.cameraDelay, 1.25); }},
+        {"delay in exponent form beyond the range", 522, "77e77 ",
+         [](const core::SystemSettings& s) { EXPECT_DOUBLE_EQ(s.cameraDelay, 0.0); }},
+        {"delay above 3.5 s", 522, "3.600 ",
+         [](const core::SystemSettings& s) { EXPECT_DOUBLE_EQ(s.cameraDelay, 0.0); }},
+        {"negative delay", 522, "-0.50 ",
+         [](const core::SystemSettings& s) { EXPECT_DOUBLE_EQ(s.cameraDelay, 0.0); }},
+        {"delay that is no finite number", 522, "nan   ",
+         [](const core::SystemSettings& s) { EXPECT_DOUBLE_EQ(s.cameraDelay, 0.0); }},
+        {"name in the file's character set", 96, "    NICOL\xD2",
+         [](const core::SystemSettings& s) { EXPECT_EQ(s.clientName[0], "NICOLÒ"); }},
         {"English and imperial", 518, "  3",
          [](const core::SystemSettings& s) {
              EXPECT_EQ(s.uiFlags, 3);
@@ -259,6 +270,58 @@ TEST_F(SystemConfig, AFailedWriteIsReportedAndTheValuesHoldForThisRun) {
         EXPECT_EQ(settings.clientName[1], "BIKE");
     }
     EXPECT_FALSE(platform::fileExists(kTcpCfg));
+}
+
+TEST_F(SystemConfig, NamesAreStoredOneByteACharacterOrRefused) {
+    settings.clientName[0] = "NICOLÒ";
+    settings.clientName[1] = "Zoë €";
+    settings.clientName[2] = "ÀÉÌÒÙàèìòùx";  // eleven characters: the first ten are kept
+    ASSERT_TRUE(core::writeSystemConfig());
+    const std::string bytes = fileBytes(kTcpCfg);
+    ASSERT_EQ(bytes.size(), 528u);
+    EXPECT_EQ(bytes.substr(96, 10), "    NICOL\xD2");
+    EXPECT_EQ(bytes.substr(107, 10), "     Zo\xEB \x80");
+    EXPECT_EQ(bytes.substr(118, 10), "\xC0\xC9\xCC\xD2\xD9\xE0\xE8\xEC\xF2\xF9");
+    settings = core::SystemSettings{};
+    core::readSystemConfig();
+    EXPECT_EQ(settings.clientName[0], "NICOLÒ");
+    EXPECT_EQ(settings.clientName[1], "Zoë €");
+    EXPECT_EQ(settings.clientName[2], "ÀÉÌÒÙàèìòù");
+
+    settings.clientName[3] = "GO ✓";
+    popups.expectMessage("CARATTERE NON AMMESSO: ✓");
+    EXPECT_FALSE(core::writeSystemConfig());
+    EXPECT_EQ(fileBytes(kTcpCfg), bytes) << "nothing is stored in place of what the field cannot hold";
+}
+
+TEST_F(SystemConfig, TheDelayIsWrittenInRangeAndWithoutExponent) {
+    for (double delay : {77e77, -1.0, 3.6}) {
+        settings.cameraDelay = delay;
+        ASSERT_TRUE(core::writeSystemConfig());
+        EXPECT_EQ(fileBytes(kTcpCfg).substr(522), "0.0000") << delay;
+    }
+}
+
+TEST_F(SystemConfig, AShortRecordKeepsItsTextColumnsOnSave) {
+    core::SystemSettings s;
+    s.configText30 = "   spaced   out  text    ";
+    const std::string full = writerLine(s);
+    putFile(kTcpCfg, full.substr(0, 505));  // ends inside the reserved text
+    core::readSystemConfig();
+    ASSERT_TRUE(core::writeSystemConfig());
+    const std::string bytes = fileBytes(kTcpCfg);
+    EXPECT_EQ(bytes.substr(487, 18), full.substr(487, 18));
+    EXPECT_EQ(bytes.substr(505, 12), std::string(12, ' '));
+}
+
+TEST_F(SystemConfig, AFifoInPlaceOfTheFileIsPassedByAtOnce) {
+    platform::makeFolders("c:\\MORVEX\\QUORVIST\\Config");
+    ASSERT_EQ(::mkfifo(platform::hostPath(kTcpCfg).c_str(), 0600), 0);  // no writer will ever come
+    settings.uiFlags = 1;
+    core::readSystemConfig();
+    EXPECT_EQ(settings.uiFlags, 1) << "nothing read";
+    popups.expectMessage("SYSTEM SETTINGS NOT SAVED");
+    EXPECT_FALSE(core::writeSystemConfig());
 }
 
 }  // namespace

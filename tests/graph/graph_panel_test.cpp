@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "circuit/circuit_panel.h"
 #include "graph/graph_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
@@ -60,6 +61,7 @@ class GraphPanelScreen : public testsupport::AppTest {};
 TEST_F(GraphPanelScreen, LoadsWithEveryCallbackBound) {
     ui::registerPanels();
     graph::registerGraphCallbacks();
+    circuit::registerCircuitCallbacks();
     const int panel = platform::loadPanel(0, ui::PANEL);
     ASSERT_GT(panel, 0);
     int visible = 1;

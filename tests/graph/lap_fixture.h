@@ -11,6 +11,7 @@
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_table.h"
+#include "circuit/circuit_panel.h"
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "core/settings.h"
@@ -90,6 +91,7 @@ class LapTest : public testsupport::AppTest {
     int openGraphPanel() {
         ui::registerPanels();
         graph::registerGraphCallbacks();
+        circuit::registerCircuitCallbacks();
         const int panel = graph::loadGraphPanel();
         platform::displayPanel(panel);
         return panel;

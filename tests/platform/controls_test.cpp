@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <cctype>
 #include <functional>
 #include <ostream>
@@ -516,6 +517,79 @@ TEST_F(Controls, PicturesFromFiles) {
     EXPECT_EQ(pt::bitmapSource(panel, CT_PICTURE), "");
     discardBitmap(bitmap);
     EXPECT_LT(setCtrlBitmap(panel, CT_PICTURE, bitmap), 0);
+}
+
+// A turn of the mouse wheel over a widget, as the window system delivers it.
+void wheel(QWidget* over, int steps) {
+    const QPointF at = over->rect().center();
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &event);
+}
+
+TEST_F(Controls, APassingWheelChangesNoValue) {
+    show();
+    // A ring's value is its current item; the others hold a number.
+    auto valueOf = [this](int control) {
+        double value = 0;
+        int index = 0;
+        if (control != CT_RING) return getCtrlVal(panel, control, value), value;
+        getCtrlIndex(panel, control, index);
+        return double(index);
+    };
+    for (int control : {CT_RING, CT_INT_BOX, CT_GAIN, CT_SLIDE, CT_KNOB}) {
+        const double before = valueOf(control);
+        QWidget* w = widget(control);
+        w->setFocus();
+        for (QWidget* target : {w, w->focusProxy() ? w->focusProxy() : w}) {
+            wheel(target, -1);
+            wheel(target, 2);
+        }
+        EXPECT_EQ(valueOf(control), before) << control;
+    }
+    EXPECT_TRUE(seen.empty()) << "no callback fires from the wheel";
+
+    // The keys still change a ring, as before.
+    widget(CT_RING)->setFocus();
+    QTest::keyClick(widget(CT_RING), Qt::Key_Down);
+    EXPECT_EQ(seen, (std::vector<Seen>{{CT_RING, EVENT_VAL_CHANGED}, {CT_RING, EVENT_COMMIT}}));
+}
+
+TEST_F(Controls, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
+    show();
+    for (auto key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        seen.clear();
+        widget(CT_BUTTON)->setFocus();
+        QTest::keyClick(widget(CT_BUTTON), key);
+        EXPECT_EQ(seen, (std::vector<Seen>{{CT_BUTTON, EVENT_COMMIT}})) << key;
+    }
+    seen.clear();
+    QTest::keyClick(widget(CT_TOGGLE), Qt::Key_Return);
+    int on = 0;
+    getCtrlVal(panel, CT_TOGGLE, on);
+    EXPECT_EQ(on, 1);
+    EXPECT_EQ(seen, (std::vector<Seen>{{CT_TOGGLE, EVENT_COMMIT}}));
+
+    seen.clear();
+    setCtrlAttr(panel, CT_BUTTON, CtrlAttr::Dimmed, 1);
+    QTest::keyClick(widget(CT_BUTTON), Qt::Key_Return);
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Controls, TextsAreUtf8BothWays) {
+    show();
+    setCtrlVal(panel, CT_MESSAGE, "NICOLÒ €");
+    EXPECT_EQ(static_cast<QLabel*>(widget(CT_MESSAGE))->text(), QString::fromUtf8("NICOLÒ €"));
+    insertListItem(panel, CT_RING, -1, "MONZÀ", 9);
+    EXPECT_EQ(static_cast<QComboBox*>(widget(CT_RING))->itemText(4), QString::fromUtf8("MONZÀ"));
+    for (QChar ch : QString::fromUtf8("Nicolò"))
+        QTest::sendKeyEvent(QTest::Click, widget(CT_STRING), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    std::string typed;
+    getCtrlVal(panel, CT_STRING, typed);
+    EXPECT_EQ(typed, "Nicolò");
+    setCtrlVal(panel, CT_STRING, "ÀÉÌÒÙÀÉÌÒÙÀÉ");  // the entry holds 11 characters
+    getCtrlVal(panel, CT_STRING, typed);
+    EXPECT_EQ(typed, "ÀÉÌÒÙÀÉÌÒÙÀ");
 }
 
 }  // namespace

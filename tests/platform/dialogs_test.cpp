@@ -225,6 +225,27 @@ TEST_F(Dialogs, RealSaveDialogGivesALogicalPathWithTheExtension) {
     EXPECT_EQ(path, "c:\\Cfg\\setup.cfg");
 }
 
+TEST_F(Dialogs, EveryDialogHasATitle) {
+    setProgramName("QUORVIST");
+    popups.expectMessage().expectConfirm(1).expectPrompt("x").expectFile("c:\\a.cfg").expectDir("c:\\");
+    messagePopup("", "text");
+    confirmPopup("", "sure?");
+    std::string answer;
+    promptPopup("", "Enter New Value", answer, 5);
+    fileSelectPopup({.typeList = "*.cfg"}, answer);
+    dirSelectPopup("c:\\", "", true, false, answer);
+    for (const auto& shown : popups.shown()) EXPECT_EQ(shown.title, "QUORVIST") << shown.text;
+
+    // A folder off every drive: refused with a message titled like the dialog that chose it.
+    popups.clear();
+    popups.expectDir(QDir::tempPath().toStdString(), "Data Directory").expectMessage("~/.quorvist/drives");
+    answer = "unchanged";
+    EXPECT_LT(dirSelectPopup("c:\\", "Data Directory", true, false, answer), 0);
+    EXPECT_EQ(answer, "unchanged");
+    EXPECT_EQ(popups.shown().back().title, "Data Directory");
+    setProgramName("");
+}
+
 TEST_F(Dialogs, RealDirectoryDialogGivesALogicalPathAndRefusesFoldersOffTheDrives) {
     testsupport::PopupScript::uninstall();
     makeFolders("c:\\Data\\2026");
@@ -236,8 +257,11 @@ TEST_F(Dialogs, RealDirectoryDialogGivesALogicalPathAndRefusesFoldersOffTheDrive
             files->setDirectory(folder);
             files->selectFile(folder);
             static_cast<QDialog*>(files)->accept();
-            if (folder == QDir::tempPath())  // then the message that refuses it
-                whenDialogShows([](QWidget* message) { static_cast<QDialog*>(message)->accept(); });
+            if (folder == QDir::tempPath())  // then the message that refuses it, titled
+                whenDialogShows([](QWidget* message) {
+                    EXPECT_EQ(message->windowTitle(), "Data Directory");
+                    static_cast<QDialog*>(message)->accept();
+                });
         });
         std::string path = "unchanged";
         const int result = dirSelectPopup("c:\\", "Data Directory", true, false, path);

@@ -1,12 +1,15 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QTemporaryDir>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "platform/testing.h"
 #include "support/drives.h"
 
 namespace {
@@ -250,6 +253,96 @@ TEST(LogicalPaths, Helpers) {
     EXPECT_EQ(platform::joinPath("c:\\data", "run.tdf"), "c:\\data\\run.tdf");
     EXPECT_EQ(platform::joinPath("c:\\", "run.tdf"), "c:\\run.tdf");
     EXPECT_EQ(platform::joinPath("", "run.tdf"), "run.tdf");
+}
+
+TEST(Readers, RefuseWhatIsNoFileAtOnce) {
+    TempDrives drives;
+    const std::string c = drives.host();
+    ASSERT_EQ(::mkfifo((c + "/Tcp.cfg").c_str(), 0600), 0);  // nobody ever writes to it
+    fs::create_symlink("/dev/zero", c + "/zero.cfg");
+    fs::create_symlink("/dev/null", c + "/null.rsi");
+    fs::create_directories(c + "/folder.gpx");
+    char buf[4] = {'k', 'k', 'k', 'k'};
+    double numbers[2] = {7, 7};
+    for (const char* path : {"c:\\Tcp.cfg", "c:\\zero.cfg", "c:\\null.rsi", "c:\\folder.gpx"}) {
+        EXPECT_LT(platform::readByteImage(path, buf, sizeof buf), 0) << path;
+        EXPECT_LT(platform::readNumberArray(path, numbers, 2), 0) << path;
+        EXPECT_LT(platform::testOpenRead(path), 0) << path;
+        EXPECT_LT(platform::readWords(path, reinterpret_cast<std::uint16_t*>(buf), 2), 0) << path;
+    }
+    EXPECT_EQ(std::string(buf, 4), "kkkk");
+    EXPECT_EQ(numbers[1], 7);
+    EXPECT_LT(platform::writeByteImage("c:\\Tcp.cfg", "x", 1), 0) << "a FIFO is not replaced either";
+    EXPECT_TRUE(fs::is_fifo(c + "/Tcp.cfg"));
+}
+
+TEST(NumberArrays, AFileLargerThanItsFormatIsReadOnlyAsFarAsNeeded) {
+    TempDrives drives;
+    const std::string c = drives.host();
+    putHostFile(c + "/a.cfg", "1 2 3 4 ");
+    fs::resize_file(c + "/a.cfg", 8ull << 30);  // sparse: 8 GB of zero bytes after the numbers
+    int values[3] = {};
+    EXPECT_EQ(platform::readNumberArray("c:\\a.cfg", values, 3), 3);
+    EXPECT_EQ(values[2], 3);
+    int more[5] = {};
+    EXPECT_LT(platform::readNumberArray("c:\\a.cfg", more, 5), 0) << "zero bytes are no number";
+    EXPECT_EQ(more[3], 4);
+}
+
+TEST(Writes, AFileTheUserMayNotWriteIsNeverReplaced) {
+    TempDrives drives;
+    const std::string dir = drives.host() + "/Run";
+    putHostFile(dir + "/a.rsi", "old");
+    platform::testing::refuseWriting("c:\\Run\\a.rsi");
+    const std::uint16_t words[] = {1};
+    EXPECT_LT(platform::writeByteImage("c:\\run\\A.RSI", "new", 3), 0);
+    EXPECT_LT(platform::writeByteImage("c:\\Run\\a.rsi", "new", 3, true), 0);
+    EXPECT_LT(platform::writeWords("c:\\Run\\a.rsi", words, 1), 0);
+    EXPECT_LT(platform::copyFile("c:\\Run\\a.rsi", "c:\\Run\\a.rsi"), 0);
+    EXPECT_EQ(hostBytes(dir + "/a.rsi"), "old");
+    EXPECT_EQ(platform::writeByteImage("c:\\Run\\b.rsi", "new", 3), 3) << "the folder still takes files";
+    EXPECT_EQ(hostEntries(dir), (std::vector<std::string>{"a.rsi", "b.rsi"}));
+    platform::testing::clearFileRefusals();
+}
+
+TEST(Writes, AFolderRefusingNewFilesStillLetsAWritableFileBeSaved) {
+    TempDrives drives;
+    const std::string dir = drives.host() + "/Run";
+    putHostFile(dir + "/a.rsi", "old contents");
+    platform::testing::refuseNewFiles("c:\\Run");
+    EXPECT_EQ(platform::writeByteImage("c:\\Run\\a.rsi", "new", 3), 3);
+    EXPECT_EQ(hostBytes(dir + "/a.rsi"), "new");
+    const double values[] = {1.5};
+    EXPECT_EQ(platform::writeNumberArray("c:\\Run\\a.rsi", values, 1, 1), 1);
+    EXPECT_EQ(hostBytes(dir + "/a.rsi"), "1.5\r\n");
+    EXPECT_LT(platform::writeByteImage("c:\\Run\\b.rsi", "new", 3), 0) << "a new file needs the folder";
+    EXPECT_LT(platform::writeByteImage("c:\\Run\\c.csv", "x", 1, true), 0);
+    EXPECT_EQ(hostEntries(dir), std::vector<std::string>{"a.rsi"});
+    platform::testing::clearFileRefusals();
+}
+
+TEST(LogicalPaths, DriveLinksMapOtherLettersWhileTheirFolderExists) {
+    TempDrives drives;
+    const std::string links = drives.driveLinks();
+    QTemporaryDir stick, other;
+    const std::string stickPath = fs::canonical(stick.path().toStdString()).string();
+    fs::create_directories(stickPath + "/MORVEX/QUORVIST/data");
+    fs::create_directory_symlink(stickPath, links + "/D");
+    fs::create_directory_symlink(links + "/missing", links + "/E");
+    fs::create_directory_symlink(other.path().toStdString(), links + "/c");
+
+    EXPECT_EQ(platform::driveRoot('d'), stickPath);
+    EXPECT_EQ(platform::hostPath("D:\\morvex\\QUORVIST\\data"), stickPath + "/MORVEX/QUORVIST/data");
+    EXPECT_TRUE(platform::folderExists("d:\\MORVEX\\QUORVIST\\data"));
+    EXPECT_EQ(platform::logicalPath(stickPath + "/MORVEX"), "d:\\MORVEX");
+    EXPECT_EQ(platform::logicalPath(links + "/D/MORVEX/QUORVIST"), "d:\\MORVEX\\QUORVIST")
+        << "through the link";
+    EXPECT_EQ(platform::hostPath("e:\\x"), "") << "a stick that is not there leaves its drive unmapped";
+    EXPECT_EQ(platform::hostPath("c:\\x"), drives.host() + "/x") << "the drive table wins over a link";
+    EXPECT_EQ(platform::hostPath("f:\\x"), "");
+
+    platform::clearDriveRoots();
+    EXPECT_EQ(platform::hostPath("d:\\x"), "") << "no links folder, no linked drive";
 }
 
 }  // namespace

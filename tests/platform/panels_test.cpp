@@ -82,6 +82,25 @@ TEST_F(Panels, OnlyTheMainMenusCloseBoxActsAsItsQuit) {
     EXPECT_TRUE(pt::quitRequested()) << "the main menu's close box quits, as its QUIT button";
 }
 
+TEST_F(Panels, EscapeActsAsTheExitOfPanelsThatNameOne) {
+    addPanelDef({.id = PN_OTHER,
+                 .title = "Help",
+                 .width = 400,
+                 .height = 300,
+                 .controls = {{PN_QUIT, Kind::CommandButton, "Exit", {10, 10, 60, 24}, "pnQuit"},
+                              {.id = PN_NAME, .kind = Kind::String, .rect = {10, 40, 100, 22}}},
+                 .escapeControl = PN_QUIT});
+    const int help = loadPanel(0, PN_OTHER);
+    const int main = loadPanel(0, PN_MAIN);
+    for (int panel : {main, help}) {
+        displayPanel(panel);
+        auto* name = static_cast<QWidget*>(pt::controlWidget(panel, PN_NAME));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Escape);  // from the focused control up to its window
+        EXPECT_EQ(pt::quitRequested(), panel == help) << "Escape only where the panel names its exit";
+    }
+}
+
 TEST_F(Panels, GeometryOfTopLevelAndChildPanels) {
     const int main = loadPanel(0, PN_MAIN);
     const int child = loadPanel(main, PN_CHILD);

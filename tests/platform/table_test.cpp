@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QWheelEvent>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -444,6 +446,12 @@ TEST_F(Table, AnEditedCellRaisesValueChangedThenCommit) {
     QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, centre(kEdit, port));
     auto* combo = t.findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
+    combo->hidePopup();  // the list closed, the wheel would otherwise step through the items
+    const QPointF at = combo->rect().center();
+    QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &wheel);
+    EXPECT_EQ(combo->currentIndex(), 0) << "a passing wheel picks nothing";
     combo->setCurrentIndex(2);
     emit combo->activated(2);
     QCoreApplication::processEvents();

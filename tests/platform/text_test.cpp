@@ -118,4 +118,34 @@ TEST(Strings, CompareCountsLengthsAndFoldsAsciiCaseOnRequest) {
     EXPECT_EQ(platform::trimRight("   "), "");
 }
 
+TEST(FileText, Windows1252FieldsConvertAtTheirBoundary) {
+    struct Case {
+        const char* utf8;
+        const char* bytes;
+    } cases[] = {
+        {"NICOLÒ", "NICOL\xD2"},
+        {"€ 5", "\x80 5"},
+        {"Œuvre‰", "\x8Cuvre\x89"},
+        {"\xC2\x81", "\x81"},  // a byte without a character keeps its code point
+        {"", ""},
+    };
+    for (const Case& k : cases) {
+        std::string bytes = "untouched";
+        EXPECT_TRUE(platform::toWindows1252(k.utf8, bytes)) << k.utf8;
+        EXPECT_EQ(bytes, k.bytes) << k.utf8;
+        EXPECT_EQ(platform::fromWindows1252(k.bytes), k.utf8) << k.utf8;
+    }
+    std::string bytes = "untouched";
+    EXPECT_FALSE(platform::toWindows1252("ok ✓", bytes));
+    EXPECT_EQ(bytes, "untouched") << "nothing stands in for a character the field cannot hold";
+    EXPECT_EQ(platform::firstCharacterOutside1252("Nicolò ✓ 𝄞"), "✓");
+    EXPECT_EQ(platform::firstCharacterOutside1252("Nicolò €"), "");
+    EXPECT_TRUE(platform::toWindows1252("Mugello\xE8", bytes)) << "a stray byte is taken as it stands";
+    EXPECT_EQ(bytes, "Mugello\xE8");
+
+    EXPECT_EQ(platform::characterCount("NICOLÒ€"), 7u);
+    EXPECT_EQ(platform::firstCharacters("ÀÉÌÒÙx", 5), "ÀÉÌÒÙ");
+    EXPECT_EQ(platform::firstCharacters("ab", 5), "ab");
+}
+
 }  // namespace

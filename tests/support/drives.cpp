@@ -12,6 +12,14 @@ TempDrives::TempDrives() {
 TempDrives::~TempDrives() {
     platform::clearDriveRoots();
     for (auto& [drive, dir] : dirs_) delete dir;
+    delete links_;
+}
+
+std::string TempDrives::driveLinks() {
+    if (!links_) links_ = new QTemporaryDir();
+    const std::string path = links_->path().toStdString();
+    platform::setDriveLinksFolder(path);
+    return path;
 }
 
 std::string TempDrives::addDrive(char drive) {

@@ -8,15 +8,18 @@
 namespace testsupport {
 
 class TempDrives {
-public:
+  public:
     TempDrives();   // maps c: to a new empty folder
     ~TempDrives();  // unmaps every drive and removes the folders
     // Maps another drive letter to a new empty folder and returns its host path.
     std::string addDrive(char drive);
     std::string host(char drive = 'c') const;
+    // A fresh, empty drive links folder in use from now on (none until asked for); its host path.
+    std::string driveLinks();
 
-private:
+  private:
     std::map<char, QTemporaryDir*> dirs_;
+    QTemporaryDir* links_ = nullptr;
 };
 
 }  // namespace testsupport

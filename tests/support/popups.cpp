@@ -53,6 +53,14 @@ PopupScript& PopupScript::cancelDir(std::string titleContains) {
     return push(DialogRequest::DirSelect, std::move(titleContains), 0, {});
 }
 
+PopupScript& PopupScript::beforeAnswer(std::function<void()> hook) {
+    if (queue_.empty())
+        ADD_FAILURE() << "beforeAnswer needs a dialog queued first";
+    else
+        queue_.back().beforeAnswer = std::move(hook);
+    return *this;
+}
+
 void PopupScript::install() {
     platform::testing::setDialogHandler([this](const DialogRequest& request) { return answer(request); });
 }
@@ -75,6 +83,7 @@ DialogAnswer PopupScript::answer(const DialogRequest& request) {
         return refuse;
     }
     queue_.pop_front();
+    if (next.beforeAnswer) next.beforeAnswer();
     if (!next.contains.empty() && request.text.find(next.contains) == std::string::npos &&
         request.title.find(next.contains) == std::string::npos)
         ADD_FAILURE() << "expected a " << dialogKindName(next.kind) << " popup showing \"" << next.contains

@@ -4,11 +4,13 @@
 //   popups.expectConfirm(1, "Delete the lap");   // answers Yes; the text must contain "Delete the lap"
 //   popups.expectPrompt("12");                    // types 12 and presses OK
 //   popups.expectFile("c:\\data\\run.tdf");       // chooses that file
+//   popups.expectConfirm(1, "SET POSITION").beforeAnswer([&] { user.tick(panel, TIMER); });
 //   user.click(panel, PANEL_DELETE);
 //   EXPECT_TRUE(popups.allUsed());
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,9 @@ class PopupScript {
     PopupScript& cancelFile(std::string titleContains = {});
     PopupScript& expectDir(std::string logicalPath, std::string titleContains = {});
     PopupScript& cancelDir(std::string titleContains = {});
+    // Runs `hook` while the last queued dialog is open, just before it is answered: timers tick while a
+    // real dialog waits for the user.
+    PopupScript& beforeAnswer(std::function<void()> hook);
 
     // Answers every dialog from the script from now on (the fixture installs it).
     void install();
@@ -49,6 +54,7 @@ class PopupScript {
         DialogKind kind;
         std::string contains;
         platform::testing::DialogAnswer answer;
+        std::function<void()> beforeAnswer = {};
     };
     PopupScript& push(DialogKind kind, std::string contains, int result, std::string text);
     platform::testing::DialogAnswer answer(const platform::testing::DialogRequest& request);

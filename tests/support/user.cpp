@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/testing.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 
 namespace testsupport {
@@ -83,11 +84,14 @@ int User::typeText(int panel, int control, std::string_view text, bool enter) co
     if (int status = setCtrlVal(panel, control, std::string_view()); status < 0) return status;
     int max = 0;
     getCtrlAttr(panel, control, CtrlAttr::MaxEntryLength, max);
-    for (char ch : text) {
-        // Each key adds to whatever the text is now (a callback may have rewritten it).
+    for (std::size_t at = 0; at < text.size();) {
+        // One character (a UTF-8 sequence) a key; each adds to whatever the text is now (a callback may
+        // have rewritten it).
+        const std::string ch = platform::firstCharacters(text.substr(at), 1);
+        at += ch.size();
         std::string now;
         if (getCtrlVal(panel, control, now) < 0) return ERR_INVALID_HANDLE;
-        if (max > 0 && int(now.size()) >= max) continue;
+        if (max > 0 && int(platform::characterCount(now)) >= max) continue;
         setCtrlVal(panel, control, now + ch);
         fireCtrlEvent(panel, control, EVENT_VAL_CHANGED);
     }

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "channels/config_panel.h"
+#include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
+#include "devices/jbox_tool.h"
+#include "devices/logger.h"
 #include "graph/graph_registration.h"
 #include "platform/named_pictures.h"
 #include "platform/resource.h"
@@ -21,6 +24,9 @@ void registerEverything() {
     core::registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
     channels::registerConfigPanelCallbacks();
+    devices::registerLoggerCallbacks();
+    circuit::registerCircuitCallbacks();
+    devices::registerJboxCallbacks();
 }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {

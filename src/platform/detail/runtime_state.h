@@ -163,6 +163,9 @@ void discardMenuBar(int handle);
 // Panels (panels.cpp).
 void discardAllPanels();
 
+// The part of the primary screen windows may take (a test may set a smaller one).
+QRect screenArea();
+
 QString toQString(std::string_view text);
 QString shownAsTyped(std::string_view text);  // for buttons and menus: '&' is shown, not a shortcut mark
 std::string toStdString(const QString& text);

@@ -11,6 +11,8 @@ void resetDialogMemory();  // forgets the last folder used by the file dialogs
 // Raises a menu item's callback as the user's choice does (dimmed items and submenus raise nothing).
 int selectMenuItem(int menuBar, int item);
 
+void setScreenArea(int width, int height);  // 0 x 0: the real screen
+
 void useVirtualClock(bool on);  // switching it on or off restarts it at 0
 double virtualSeconds();
 

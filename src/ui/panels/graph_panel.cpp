@@ -64,7 +64,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_GPSCFG, "GPS Track", "tool_gps"},
          {PANEL_VIDEO, "Video", "tool_video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live"}},
-        {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping"},
+        {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
          {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip"}},
         {{PANEL_GETVISIO, "Steering", "tool_steering"},
          {PANEL_GETTPMS, "Tyre Pressures", "tool_tyre_pressure"}},

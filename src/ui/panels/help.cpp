@@ -20,7 +20,12 @@ platform::PanelDef helpPanel() {
                  .label = "Exit",
                  .rect = {370, 620, 80, 30},
                  .callback = "exithelp"},
+                {.id = HELP_MISSING, .kind = Kind::TextMessage, .rect = {10, 10, 800, 24}},
             },
+        // The close box and Escape leave the picture as Exit does.
+        .closeQuits = true,
+        .closeControl = HELP_EXITHELP,
+        .escapeControl = HELP_EXITHELP,
     };
 }
 

@@ -1,0 +1,67 @@
+#include "circuit/circuit_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "circuit/circuit_map.h"
+#include "platform/files.h"
+
+namespace circuit {
+
+namespace {
+
+// One flat buffer of numbers, so a bad file is checked whole before anything reaches circuitMap.
+std::vector<double>& scratch() {
+    static std::vector<double> buffer(static_cast<std::size_t>(kMaxRecords) * kRecordFields);
+    return buffer;
+}
+
+bool validCount(double n) {
+    return std::isfinite(n) && n == std::trunc(n) && n >= kMinMapPoints && n <= kMaxMapPoints;
+}
+
+int writeRecords(std::string_view path, const std::array<Record, kMaxRecords>& records, int count) {
+    std::vector<double>& flat = scratch();
+    for (int r = 0; r < count; ++r)
+        std::copy(records[r].begin(), records[r].end(), flat.begin() + r * kRecordFields);
+    return platform::writeNumberArray(path, flat.data(), count * kRecordFields, kRecordFields) < 0 ? -1 : 0;
+}
+
+}  // namespace
+
+int readCircuitFile(std::string_view path) {
+    double header[kRecordFields] = {};
+    if (platform::readNumberArray(path, header, kRecordFields) < 0) return kCircuitFileMissing;
+    if (!validCount(header[0])) return kCircuitFileBadCount;
+    const int records = static_cast<int>(header[0]) + 2;
+    std::vector<double>& flat = scratch();
+    if (platform::readNumberArray(path, flat.data(), records * kRecordFields) < 0)
+        return kCircuitFileTruncated;
+    if (!std::all_of(flat.begin(), flat.begin() + records * kRecordFields,
+                     [](double v) { return std::isfinite(v); }))
+        return kCircuitFileBadNumber;
+    for (int r = 0; r < records; ++r)
+        std::copy_n(flat.begin() + r * kRecordFields, kRecordFields, mapState.circuitMap[r].begin());
+    return 0;
+}
+
+int writeNewCircuitFile(std::string_view path, double lengthMetres) {
+    const int points = mapState.mapCount - 1;
+    if (points < kMinMapPoints || points > kMaxMapPoints) return -1;
+    const Extents e = pointExtents(points);
+    mapState.mapAxisRange = {e.xMin, e.xMax, e.yMin, e.yMax};
+    auto& buffer = mapState.circuitSaveBuffer;
+    buffer[0] = {static_cast<double>(points), e.xMax, e.xMin, e.yMax, e.yMin};
+    buffer[1] = {lengthMetres, 0, 0, 0, 0};
+    for (int i = 0; i < points; ++i) buffer[i + 2] = {mapState.mapX[i], mapState.mapY[i], 0, 0, 0};
+    return writeRecords(path, buffer, points + 2);
+}
+
+int writeCircuitImage(std::string_view path) {
+    const int n = storedPointCount();
+    if (n == 0) return -1;
+    return writeRecords(path, mapState.circuitMap, n + 2);
+}
+
+}  // namespace circuit

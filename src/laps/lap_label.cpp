@@ -1,0 +1,30 @@
+#include "laps/lap_label.h"
+
+#include <algorithm>
+
+#include "core/lap_table.h"
+
+namespace laps {
+
+namespace {
+
+constexpr std::string_view kComparePrefix = "Lap ";
+constexpr int kNumberCeiling = 1000000;  // far beyond any lap count; keeps the sum in range
+
+}  // namespace
+
+std::string writeLapLabel(int position, int count) { return core::lapLabel(position, count); }
+
+int readLapLabel(std::string_view label, int count, LabelRules rules) {
+    if (label.starts_with(kComparePrefix)) label.remove_prefix(kComparePrefix.size());
+    if (rules.inIsLast && label.starts_with("In")) return count;
+    if (rules.ouIsFirst && label.starts_with("Ou")) return 1;
+    std::size_t i = 0;
+    while (i < label.size() && label[i] == ' ') ++i;
+    int number = 0;
+    for (; i < label.size() && label[i] >= '0' && label[i] <= '9'; ++i)
+        number = std::min(kNumberCeiling, number * 10 + (label[i] - '0'));
+    return number + 1;
+}
+
+}  // namespace laps

@@ -1,0 +1,396 @@
+// The Circuit Mapping panel as the user works it: opening, the controls each button leaves, the messages,
+// the manual adjustment's question, saving, opening a file, sector marking and leaving.
+#include "circuit/circuit_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "circuit/circuit_file.h"
+#include "circuit/circuit_map.h"
+#include "core/main_menu.h"
+#include "core/run.h"
+#include "core/run_selection.h"
+#include "core/settings.h"
+#include "graph/graph_registration.h"
+#include "graph/graph_state.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "support/app_fixture.h"
+#include "support/screenshot.h"
+#include "ui/panels/circuit_mapping.h"
+#include "ui/panels/graph_panel.h"
+#include "ui/resource.h"
+
+namespace {
+
+using namespace circuit;
+using namespace ui;
+
+constexpr const char* kRunCircuit = "c:\\MORVEX\\QUORVIST\\Circuit\\Vallelunga.map";
+constexpr const char* kOtherCircuit = "c:\\MORVEX\\QUORVIST\\Circuit\\Other.map";
+
+class CircuitPanel : public testsupport::AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ui::registerPanels();
+        core::registerMainMenuCallbacks();
+        graph::registerGraphCallbacks();
+        registerCircuitCallbacks();
+        mapState = CircuitMapState{};
+        mapCalc = MapComputation{};
+        panelState = CircuitPanelState{};
+        core::settings = core::SystemSettings{};
+        core::settings.uiFlags = 1;
+        core::selection.circuitMapName = "Vallelunga.map";
+        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+        graph::resetGraphState();
+        core::allocateRun(core::run1);
+        setLap(600, 90, 0.9 * 2 * M_PI);
+    }
+
+    // The shown lap: `samples` at one metre each, a steady speed and the Ay that turns it by `turn` rad.
+    void setLap(int samples, double speed, double turn) {
+        graph::GraphState& g = graph::graphState;
+        core::run1.lapCount = 1;
+        core::run1.lapBound[0] = 0;
+        core::run1.lapBound[1] = samples;
+        core::run1.chanName[13] = "Ay   ";
+        g.curLap = 1;
+        g.xAxisDistance = 0;
+        const double ay = samples > 1 ? turn / (samples - 1) * speed * speed / kLateralFactor : 0;
+        for (int i = 0; i < samples; ++i) {
+            g.chanVal[0][i] = g.lapDist[i] = i;
+            g.chanVal[2][i] = speed;
+            g.chanVal[13][i] = ay;
+            g.chanVal[12][i] = 50 + 50 * std::cos(i * 0.05);
+        }
+        g.chanMax[2] = speed;
+        g.chanMax[12] = 100;
+        g.chanMin[12] = 0;
+    }
+
+    // A stored circuit of 40 points on a 400 m square, loaded as the run's own.
+    static void writeRunCircuit(const char* path = kRunCircuit, double mark = 0) {
+        std::ostringstream text;
+        text << "40\t100\t0\t100\t0\r\n400\t0\t" << mark << "\t0\t0\r\n";
+        for (int i = 0; i < 40; ++i) {
+            const int side = i / 10, step = i % 10;
+            const double x = side == 0 ? step * 10 : side == 1 ? 100 : side == 2 ? 100 - step * 10 : 0;
+            const double y = side == 0 ? 0 : side == 1 ? step * 10 : side == 2 ? 100 : 100 - step * 10;
+            text << x << "\t" << y << "\t" << (i < 5 ? mark : 0) << "\t0\t0\r\n";
+        }
+        std::ofstream(platform::hostPath(path), std::ios::binary) << text.str();
+    }
+    static void loadRunCircuit() {
+        writeRunCircuit();
+        ASSERT_EQ(readCircuitFile(kRunCircuit), 0);
+        mapState.circuitLoaded = 1;
+        mapState.circuitLength = mapState.circuitMap[1][0];
+    }
+    static std::string fileText(const char* path) {
+        std::ifstream in(platform::hostPath(path), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // The circuit button of the graph panel.
+    int open() {
+        if (!platform::panelExists(graphPanel)) graphPanel = graph::loadGraphPanel();
+        user.click(graphPanel, PANEL_CIRCUIT);
+        return panelState.circuitPanel;
+    }
+    int graphPanel = 0;
+    int p() const { return panelState.circuitPanel; }
+    bool visible(int control) const {
+        int v = 0;
+        platform::getCtrlAttr(p(), control, platform::CtrlAttr::Visible, v);
+        return v != 0;
+    }
+    bool dimmed(int control) const {
+        int v = 0;
+        platform::getCtrlAttr(p(), control, platform::CtrlAttr::Dimmed, v);
+        return v != 0;
+    }
+    double value(int control) const {
+        double v = 0;
+        platform::getCtrlVal(p(), control, v);
+        return v;
+    }
+    int mode(int control) const {
+        int v = 0;
+        platform::getCtrlAttr(p(), control, platform::CtrlAttr::CtrlMode, v);
+        return v;
+    }
+    double totalTurn() const { return mapCalc.mapHeading[mapState.mapCount - 2] - mapCalc.mapHeading[1]; }
+};
+
+TEST_F(CircuitPanel, OpensOnAClosedMapFromTheLapWhenTheRunHasNoCircuit) {
+    ASSERT_GT(open(), 0);
+    EXPECT_TRUE(visible(PANEL_8_GRAPH_CRC));
+    for (int c : {PANEL_8_AYS, PANEL_8_AYS_2, PANEL_8_ALPHA, PANEL_8_INVAY, PANEL_8_CWISE})
+        EXPECT_TRUE(visible(c)) << c;
+    for (int c : {PANEL_8_ALPHA_2, PANEL_8_CINVC}) EXPECT_FALSE(visible(c)) << c;
+    EXPECT_FALSE(dimmed(PANEL_8_APP_2));
+    EXPECT_EQ(mapCalc.mapCloseFlag, 1);
+    EXPECT_LE(totalTurn(), -6.1);  // closed clockwise: AntiClockwise is not ticked
+    EXPECT_EQ(value(PANEL_8_CIRCDIST), 599);
+    EXPECT_EQ(mode(PANEL_8_CIRCDIST), 1);
+    std::string tip;
+    platform::getCtrlAttr(p(), PANEL_8_AYS, platform::CtrlAttr::TooltipText, tip);
+    EXPECT_EQ(tip, "Manual Gain Adjustmen");
+    testsupport::saveScreenshot(p(), "circuit_mapping_computed");
+}
+
+TEST_F(CircuitPanel, OpensOnTheRunsStoredMap) {
+    loadRunCircuit();
+    ASSERT_GT(open(), 0);
+    EXPECT_EQ(mapState.circuitMapShown, 1);
+    EXPECT_EQ(mapState.mapCount, 40);
+    for (int c : {PANEL_8_AYS, PANEL_8_AYS_2, PANEL_8_ALPHA, PANEL_8_ALPHA_2, PANEL_8_CINVC})
+        EXPECT_FALSE(visible(c)) << c;
+    EXPECT_TRUE(dimmed(PANEL_8_APP_2));
+    EXPECT_EQ(value(PANEL_8_CIRCDIST), 400);
+    EXPECT_EQ(mode(PANEL_8_CIRCDIST), 0);
+    EXPECT_EQ(mapState.mapAxisRange, (std::array<double, 4>{0, 100, 0, 100}));
+    testsupport::saveScreenshot(p(), "circuit_mapping_stored");
+}
+
+TEST_F(CircuitPanel, ButtonsLeaveTheirControls) {
+    ASSERT_GT(open(), 0);
+    struct Step {
+        const char* what;
+        int button;
+        std::vector<int> shown, hidden, dim, undim;
+    };
+    const Step steps[] = {
+        {"Adjust",
+         PANEL_8_APP_2,
+         {PANEL_8_ALPHA_2, PANEL_8_CINVC, PANEL_8_APP, PANEL_8_CLOSEC},
+         {PANEL_8_AYS, PANEL_8_AYS_2, PANEL_8_ALPHA, PANEL_8_APP_2, PANEL_8_LOADC, PANEL_8_INVAY,
+          PANEL_8_CWISE},
+         {PANEL_8_SDEF},
+         {}},
+        {"App",
+         PANEL_8_APP,
+         {PANEL_8_AYS, PANEL_8_AYS_2, PANEL_8_ALPHA, PANEL_8_APP_2, PANEL_8_INVAY, PANEL_8_CWISE},
+         {PANEL_8_ALPHA_2, PANEL_8_CINVC, PANEL_8_LOADC},
+         {PANEL_8_SDEF},
+         {PANEL_8_APP_2}},
+        {"Close",
+         PANEL_8_CLOSEC,
+         {PANEL_8_AYS, PANEL_8_AYS_2, PANEL_8_ALPHA, PANEL_8_APP_2},
+         {PANEL_8_ALPHA_2, PANEL_8_CINVC, PANEL_8_LOADC},
+         {PANEL_8_SDEF},
+         {PANEL_8_APP_2}},
+    };
+    for (const Step& s : steps) {
+        user.click(p(), s.button);
+        for (int c : s.shown) EXPECT_TRUE(visible(c)) << s.what << " shows " << c;
+        for (int c : s.hidden) EXPECT_FALSE(visible(c)) << s.what << " hides " << c;
+        for (int c : s.dim) EXPECT_TRUE(dimmed(c)) << s.what << " dims " << c;
+        for (int c : s.undim) EXPECT_FALSE(dimmed(c)) << s.what << " undims " << c;
+    }
+}
+
+TEST_F(CircuitPanel, CloseKeepsTheDriftItReachedAndAppStartsAgainFromNone) {
+    ASSERT_GT(open(), 0);
+    const double drift = mapCalc.headingDrift;
+    EXPECT_NE(drift, 0);
+    user.click(p(), PANEL_8_CLOSEC);
+    EXPECT_EQ(mapCalc.lastClosingSteps, 0);
+    EXPECT_EQ(mapCalc.headingDrift, drift);
+    user.click(p(), PANEL_8_APP);
+    EXPECT_EQ(mapCalc.headingDrift, 0);
+    EXPECT_EQ(mapCalc.mapCloseFlag, 0);
+    EXPECT_NEAR(totalTurn(), 0.9 * 2 * M_PI * 597 / 599 / kDefaultGain, 1e-9);  // the lap's own turn, open
+}
+
+TEST_F(CircuitPanel, RefusesLapsItCannotMap) {
+    // Opening on a lap without distance: the message, and no panel.
+    setLap(600, 90, 1);
+    for (int i = 0; i < 600; ++i) graph::graphState.lapDist[i] = 0.0009 * i;
+    popups.expectMessage("DISTANCE VALUE NOT AVAILABLE");
+    EXPECT_EQ(open(), 0);
+
+    // App or Close on a slow lap, or on a lap too short to map: the speed message, the map as it was.
+    setLap(600, 90, 1);
+    ASSERT_GT(open(), 0);
+    const auto x = mapState.mapX;
+    for (int samples : {600, 2}) {
+        setLap(samples, samples == 2 ? 90 : 9.9, 1);
+        for (int button : {PANEL_8_APP, PANEL_8_CLOSEC}) {
+            popups.expectMessage("'Speed' channel value error");
+            user.click(p(), button);
+            EXPECT_EQ(mapState.mapX, x);
+        }
+    }
+
+    // Sectors without a stored map.
+    popups.expectMessage("Load a Saved Circuit");
+    user.click(p(), PANEL_8_SDEF);
+    EXPECT_EQ(panelState.sectorMarkMode, 0);
+}
+
+TEST_F(CircuitPanel, ItalianMessagesAndTooltips) {
+    core::settings.uiFlags = 0;
+    ASSERT_GT(open(), 0);
+    std::string tip;
+    platform::getCtrlAttr(p(), PANEL_8_CWISE, platform::CtrlAttr::TooltipText, tip);
+    EXPECT_EQ(tip, "Seleziona se il Circuito e' Percorso in Senso Antiorario");
+    popups.cancelFile("Name of File to Save");
+    popups.expectMessage("IL FILE NON E' STATO SALVATO");
+    user.click(p(), PANEL_8_SAVEC);
+    EXPECT_EQ(popups.shown().back().title, "ERRORE FILE");
+}
+
+TEST_F(CircuitPanel, HoldChangeAsksOnceAfterADefChange) {
+    ASSERT_GT(open(), 0);
+    user.click(p(), PANEL_8_APP_2);
+    const auto base = mapCalc.mapCurvature;
+    user.enterNumber(p(), PANEL_8_CINVC, 1.2);
+    EXPECT_EQ(panelState.gainChanged, 1);
+
+    popups.expectConfirm(0, "HOLD CHANGE ?");
+    user.enterNumber(p(), PANEL_8_ALPHA_2, 0.5);
+    EXPECT_EQ(value(PANEL_8_CINVC), 1.2);  // No: DEF stays, the base curvature too
+    EXPECT_EQ(mapCalc.mapCurvature, base);
+    EXPECT_EQ(panelState.adjustKept, 1);
+    EXPECT_EQ(panelState.gainChanged, 0);
+    EXPECT_EQ(mapCalc.mapHeading[0], 0.5);
+
+    user.enterNumber(p(), PANEL_8_ALPHA_2, 0.2);  // no change pending: no question
+
+    user.enterNumber(p(), PANEL_8_CINVC, 1.3);
+    popups.expectConfirm(1, "HOLD CHANGE ?");
+    user.enterNumber(p(), PANEL_8_ALPHA_2, 0.3);
+    EXPECT_EQ(value(PANEL_8_CINVC), 1.0);  // Yes: the adjusted curvature becomes the base
+    EXPECT_EQ(mapCalc.mapCurvature, mapCalc.mapCurvatureAdj);
+}
+
+TEST_F(CircuitPanel, SavesTheTypedDistanceInMetres) {
+    struct Case {
+        int uiFlags;
+        double typed, metres;
+    };
+    for (const Case c : {Case{1, 2500, 2500}, Case{3, 2, 2 / 0.00062137}}) {
+        core::settings.uiFlags = c.uiFlags;
+        ASSERT_GT(open(), 0);
+        user.enterNumber(p(), PANEL_8_CIRCDIST, c.typed);
+        popups.expectFile(kOtherCircuit, "Name of File to Save");
+        user.click(p(), PANEL_8_SAVEC);
+        ASSERT_EQ(readCircuitFile(kOtherCircuit), 0);
+        EXPECT_NEAR(mapState.circuitMap[1][0], c.metres, 1e-6) << c.uiFlags;
+        EXPECT_EQ(storedPointCount(), 599) << c.uiFlags;
+        EXPECT_EQ(mapState.circuitFilePath, kOtherCircuit);
+        user.click(p(), PANEL_8_EXIT_C_1);
+    }
+}
+
+TEST_F(CircuitPanel, SavingTheShownStoredMapKeepsEveryPointAndMark) {
+    writeRunCircuit(kRunCircuit, 1);
+    ASSERT_EQ(readCircuitFile(kRunCircuit), 0);
+    mapState.circuitLoaded = 1;
+    ASSERT_GT(open(), 0);
+    popups.expectFile(kOtherCircuit, "Name of File to Save");
+    user.click(p(), PANEL_8_SAVEC);
+    ASSERT_EQ(readCircuitFile(kOtherCircuit), 0);
+    EXPECT_EQ(storedPointCount(), 40);
+    EXPECT_EQ(pointMark(0), 1);
+    EXPECT_EQ(mapState.circuitMap[1][0], 400);
+
+    // After App the map shown is the computed one: a new file of its points.
+    user.click(p(), PANEL_8_APP);
+    popups.expectFile(kOtherCircuit, "Name of File to Save");
+    user.click(p(), PANEL_8_SAVEC);
+    ASSERT_EQ(readCircuitFile(kOtherCircuit), 0);
+    EXPECT_EQ(storedPointCount(), 599);
+    EXPECT_EQ(pointMark(0), 0);
+}
+
+TEST_F(CircuitPanel, OpenShowsAnotherFileOrSaysItWasNotLoaded) {
+    loadRunCircuit();
+    ASSERT_GT(open(), 0);
+    writeRunCircuit(kOtherCircuit);
+    std::ofstream(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\Cut.map"), std::ios::binary)
+        << "40\t100\t0\t100\t0\r\n400\t0\t0\t0\t0\r\n0\t0\t0";
+
+    popups.expectFile("c:\\MORVEX\\QUORVIST\\Circuit\\Cut.map", "Name of File to Read");
+    popups.expectMessage("File not loaded");
+    user.click(p(), PANEL_8_LOADC);
+    EXPECT_TRUE(visible(PANEL_8_GRAPH_CRC));  // the map shown stays
+    EXPECT_EQ(mapState.circuitFilePath, kRunCircuit);
+    EXPECT_EQ(mapState.circuitLoaded, 1);
+
+    popups.cancelFile("Name of File to Read");
+    popups.expectMessage("File not loaded");
+    user.click(p(), PANEL_8_LOADC);
+    EXPECT_FALSE(visible(PANEL_8_GRAPH_CRC));
+
+    popups.expectFile(kOtherCircuit, "Name of File to Read");
+    user.click(p(), PANEL_8_LOADC);
+    EXPECT_TRUE(visible(PANEL_8_GRAPH_CRC));
+    EXPECT_EQ(mapState.circuitLoaded, 0);
+    EXPECT_EQ(mapState.circuitMapShown, 1);
+    EXPECT_EQ(mapState.circuitFilePath, kOtherCircuit);
+    for (int c : {PANEL_8_APP, PANEL_8_APP_2, PANEL_8_CLOSEC, PANEL_8_SAVEC, PANEL_8_AYS, PANEL_8_CINVC,
+                  PANEL_8_ALPHA, PANEL_8_ALPHA_2, PANEL_8_INVAY, PANEL_8_CWISE})
+        EXPECT_TRUE(dimmed(c)) << c;
+}
+
+TEST_F(CircuitPanel, SectorMarkingClearsTheMarksAndExitOffersToSaveThem) {
+    writeRunCircuit(kRunCircuit, 2);
+    const std::string original = fileText(kRunCircuit);
+    struct Case {
+        int answer;
+        const char* message;
+        bool written;
+    };
+    for (const Case c : {Case{0, nullptr, false}, Case{1, "SPLIT SAVED", true}}) {
+        std::ofstream(platform::hostPath(kRunCircuit), std::ios::binary) << original;
+        loadRunCircuit();
+        writeRunCircuit(kRunCircuit, 2);
+        ASSERT_EQ(readCircuitFile(kRunCircuit), 0);
+        ASSERT_GT(open(), 0);
+        user.click(p(), PANEL_8_SDEF);
+        EXPECT_EQ(panelState.sectorMarkMode, 1);
+        EXPECT_EQ(pointMark(0), 0);  // every mark cleared in memory
+        for (int b : {PANEL_8_APP, PANEL_8_APP_2, PANEL_8_CLOSEC, PANEL_8_SAVEC}) EXPECT_TRUE(dimmed(b)) << b;
+        testsupport::saveScreenshot(p(), "circuit_mapping_sectors");
+        mapState.circuitMap[12][2] = 1;  // a sector marked on the map
+        popups.expectConfirm(c.answer, "SAVE SPLIT ?");
+        if (c.message) popups.expectMessage(c.message);
+        user.click(p(), PANEL_8_EXIT_C_1);
+        EXPECT_FALSE(platform::panelExists(p()));
+        EXPECT_EQ(mapState.circuitMapShown, 0);
+        EXPECT_EQ(mapState.circuitLoaded, 1);
+        // The run's file read again: the marks in memory are those of the file.
+        EXPECT_EQ(pointMark(0), c.written ? 0 : 2) << c.answer;
+        EXPECT_EQ(mapState.circuitMap[12][2], c.written ? 1 : 0) << c.answer;
+    }
+}
+
+TEST_F(CircuitPanel, AFailedSectorSaveSaysSo) {
+    loadRunCircuit();
+    ASSERT_GT(open(), 0);
+    user.click(p(), PANEL_8_SDEF);
+    mapState.circuitFilePath = "c:\\MORVEX\\QUORVIST\\NoFolder\\Vallelunga.map";
+    popups.expectConfirm(1, "SAVE SPLIT ?");
+    popups.expectMessage("SPLIT SAVING ERROR......");
+    user.click(p(), PANEL_8_EXIT_C_1);
+}
+
+TEST_F(CircuitPanel, ASecondClickBringsTheOpenPanelForward) {
+    const int first = open();
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(open(), first);
+    user.click(first, PANEL_8_EXIT_C_1);
+    EXPECT_FALSE(platform::panelExists(first));
+    EXPECT_EQ(mapState.circuitMapShown, 0);
+}
+
+}  // namespace

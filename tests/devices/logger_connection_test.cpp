@@ -1,0 +1,262 @@
+// Connecting to the logger through the simulator: the Connect List, the parameter block and what it
+// switches on the CONNECT panel, a silent or noisy logger, the flash status and the date check.
+#include <gtest/gtest.h>
+
+#include "devices/logger_fixture.h"
+#include "platform/table.h"
+#include "platform/text.h"
+#include "support/screenshot.h"
+
+namespace {
+
+using namespace ui;
+using platform::CtrlAttr;
+using testsupport::Bytes;
+using testsupport::LoggerParams;
+
+class LoggerConnection : public testsupport::LoggerTest {};
+
+TEST_F(LoggerConnection, TheParameterBlockFillsTheConnectPanelByFirmware) {
+    const struct {
+        int firmware;
+        bool bluetooth, gyro;
+        const char* version;
+    } cases[] = {
+        {207, true, false, "UB0207"}, {299, true, false, "UB0299"}, {320, false, true, "UB0320"},
+        {400, true, false, "UB0400"}, {499, true, false, "UB0499"}, {150, false, false, "UB0150"},
+    };
+    LoggerParams params = today();
+    params.driver = "JOHN";
+    params.circuit = "MONZA";
+    params.sampling = 1;
+    params.runsToOffload = 2;
+    params.totalRuns = 5;
+    params.serial = 42;
+    startLogger(params);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        params.firmware = c.firmware;
+        sim->setParams(params);
+        const int p = connect();
+        ASSERT_FALSE(atMainMenu());
+        EXPECT_EQ(text(p, PANEL_6_VN), c.version);
+        EXPECT_EQ(text(p, PANEL_6_SN), "SN00042");
+        EXPECT_EQ(text(p, PANEL_6_FS), "FLASH OK");
+        EXPECT_EQ(text(p, PANEL_6_DRIVER), "JOHN");
+        EXPECT_EQ(text(p, PANEL_6_CIRCUIT), "MONZA");
+        int sampling = -1;
+        platform::getCtrlIndex(p, PANEL_6_SAMPLING, sampling);
+        EXPECT_EQ(sampling, 1);
+        EXPECT_EQ(number(p, PANEL_6_TOTRUN), 5);
+        EXPECT_EQ(number(p, PANEL_6_ROFF), 2);
+        EXPECT_EQ(visible(p, PANEL_6_BT), c.bluetooth);
+        EXPECT_FALSE(visible(p, PANEL_6_GPST));  // no GPS unit tool in this program yet
+        EXPECT_FALSE(visible(p, PANEL_6_CAM));   // no camera configured
+        EXPECT_EQ(visible(p, PANEL_6_PICTURE_GYRO), c.gyro);
+        EXPECT_EQ(visible(p, PANEL_6_PICTURE), !c.gyro);
+        std::string label;
+        platform::getCtrlAttr(p, PANEL_6_AX, CtrlAttr::LabelText, label);
+        EXPECT_EQ(label, c.gyro ? "YAW RATE" : "AX");
+        platform::getCtrlAttr(p, PANEL_6_AY, CtrlAttr::LabelText, label);
+        EXPECT_EQ(label, c.gyro ? "LEAN RATE" : "AY");
+        EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+        EXPECT_FALSE(visible(p, PANEL_6_UPDATEUBOX));
+        int active = 0;
+        platform::getActiveCtrl(p, active);
+        EXPECT_EQ(active, PANEL_6_UCOMMENT);
+        EXPECT_EQ(devices::loggerLink.deviceConnected, 1);
+        if (c.firmware == 320) testsupport::saveScreenshot(p, "logger_connect_gyro");
+        if (c.firmware == 207) testsupport::saveScreenshot(p, "logger_connect");
+
+        user.click(p, PANEL_6_EXUBC);
+        ASSERT_TRUE(atMainMenu());
+        std::string title;
+        platform::getPanelAttr(core::app.mainPanel, platform::PanelAttr::Title, title);
+        EXPECT_EQ(title, "QUORVIST V2.5");
+        EXPECT_FALSE(platform::comIsOpen(testsupport::kLoggerCom));
+    }
+    EXPECT_EQ(sim->frameCount(0x76), 6);  // one request each: the logger answered at once
+}
+
+TEST_F(LoggerConnection, TheConnectListShowsTheConfiguredClientsAndConnectsToTheChosenOne) {
+    core::settings.clientComPort[0] = 9;
+    core::settings.clientName[0] = "ALPHA";
+    core::settings.clientComPort[2] = 7;
+    core::settings.clientName[2] = "BRAVO";
+    core::settings.clientComPort[6] = 8;
+    core::settings.clientName[6] = "CHARLIE";
+    startLogger(today(), 7);
+    pressLogger();
+    const int list = devices::loggerLink.connectListPanel;
+    ASSERT_TRUE(platform::panelExists(list));
+    EXPECT_FALSE(platform::panelExists(core::app.mainPanel));
+    int rows = 0;
+    platform::getNumTableRows(list, PANEL_4_CLIENTABLE, rows);
+    EXPECT_EQ(rows, 3);
+    std::string name;
+    platform::getTableCellVal(list, PANEL_4_CLIENTABLE, {1, 2}, name);
+    EXPECT_EQ(name, "BRAVO");
+    int scroll = -1;
+    platform::getTableAttr(list, PANEL_4_CLIENTABLE, platform::TableAttr::ScrollBars, scroll);
+    EXPECT_EQ(scroll, 0);
+    testsupport::saveScreenshot(list, "logger_connect_list");
+
+    platform::setActiveTableCell(list, PANEL_4_CLIENTABLE, {1, 2});
+    user.commit(list, PANEL_4_CLIENTABLE);
+    EXPECT_EQ(core::settings.comPort, 7);
+    EXPECT_TRUE(platform::panelExists(logger()));
+    EXPECT_FALSE(platform::panelExists(list));
+}
+
+TEST_F(LoggerConnection, AClientWhosePortCannotOpenLeavesTheListForAnotherChoice) {
+    core::settings.clientComPort[0] = 9;
+    core::settings.clientName[0] = "ALPHA";
+    core::settings.clientComPort[1] = 11;
+    core::settings.clientName[1] = "BRAVO";
+    ports.link(11, ports.folder() + "/unplugged");
+    pressLogger();
+    const int list = devices::loggerLink.connectListPanel;
+    std::string shownWhileConnecting;
+    popups.expectMessage("CHECK COM PORT");
+    platform::testing::setDialogHandler([&](const platform::testing::DialogRequest& r) {
+        shownWhileConnecting = text(list, PANEL_4_TEXTMSG);
+        EXPECT_EQ(r.title, "ERROR");
+        EXPECT_EQ(r.text, "CHECK COM PORT");
+        return platform::testing::DialogAnswer{};
+    });
+    platform::setActiveTableCell(list, PANEL_4_CLIENTABLE, {1, 2});
+    user.commit(list, PANEL_4_CLIENTABLE);
+    popups.install();
+    popups.clear();
+    EXPECT_EQ(shownWhileConnecting, "Connecting to\n\nBRAVO ....");
+    ASSERT_TRUE(platform::panelExists(list));
+    EXPECT_TRUE(visible(list, PANEL_4_CLIENTABLE));
+    EXPECT_EQ(text(list, PANEL_4_TEXTMSG), " ");
+
+    user.click(list, PANEL_4_EXCON);
+    EXPECT_FALSE(platform::panelExists(list));
+    ASSERT_TRUE(atMainMenu());
+    std::string title;
+    platform::getPanelAttr(core::app.mainPanel, platform::PanelAttr::Title, title);
+    EXPECT_EQ(title, "QUORVIST");  // the short return
+}
+
+TEST_F(LoggerConnection, TenClientsShowNineRowsAndAScrollBar) {
+    for (int i = 0; i < 10; ++i) {
+        core::settings.clientComPort[i] = 20 + i;
+        core::settings.clientName[i] = "CAR" + std::to_string(i + 1);
+    }
+    pressLogger();
+    const int list = devices::loggerLink.connectListPanel;
+    int rows = 0, shown = 0, scroll = 0;
+    platform::getNumTableRows(list, PANEL_4_CLIENTABLE, rows);
+    platform::getTableAttr(list, PANEL_4_CLIENTABLE, platform::TableAttr::VisibleRows, shown);
+    platform::getTableAttr(list, PANEL_4_CLIENTABLE, platform::TableAttr::ScrollBars, scroll);
+    EXPECT_EQ(rows, 10);
+    EXPECT_EQ(shown, 9);
+    EXPECT_EQ(scroll, 1);
+    testsupport::saveScreenshot(list, "logger_connect_list_ten");
+}
+
+TEST_F(LoggerConnection, OnTheDirectRoadAPortThatCannotOpenKeepsTheMainMenu) {
+    ports.link(testsupport::kLoggerCom, ports.folder() + "/unplugged");
+    popups.expectMessage("CHECK COM PORT");
+    pressLogger();
+    EXPECT_TRUE(atMainMenu());
+    EXPECT_FALSE(platform::panelExists(devices::loggerLink.connectListPanel));
+}
+
+TEST_F(LoggerConnection, ASilentLoggerIsAskedTwiceDirectlyAndFourTimesFromTheList) {
+    startLogger().cutLine(true);
+    popups.expectMessage("NO ANSWER FROM LOGGER");
+    pressLogger();
+    EXPECT_EQ(sim->frameCount(0x76), 2);
+    EXPECT_TRUE(atMainMenu());
+    EXPECT_FALSE(platform::comIsOpen(testsupport::kLoggerCom));
+    ASSERT_TRUE(popups.allUsed());
+
+    // From the list: a logger that talks but never says the header spends the same budget at once.
+    sim->cutLine(false);
+    sim->clearLog();
+    sim->noiseFrames(4, 15);
+    core::settings.clientComPort[0] = testsupport::kLoggerCom;
+    core::settings.clientName[0] = "ALPHA";
+    core::settings.clientComPort[1] = 9;
+    core::settings.clientName[1] = "BRAVO";
+    pressLogger();
+    const int list = devices::loggerLink.connectListPanel;
+    platform::setActiveTableCell(list, PANEL_4_CLIENTABLE, {1, 1});
+    popups.expectMessage("NO ANSWER FROM LOGGER");
+    user.commit(list, PANEL_4_CLIENTABLE);
+    EXPECT_EQ(sim->frameCount(0x76), 4);
+    EXPECT_TRUE(atMainMenu());
+    EXPECT_FALSE(platform::panelExists(list));
+}
+
+TEST_F(LoggerConnection, TheHeaderIsFoundThroughNoiseAndASplit) {
+    startLogger().garbageBeforeNextReply({0x00, 0x76, 0x13});
+    EXPECT_TRUE(platform::panelExists(connect()));
+    user.click(logger(), PANEL_6_EXUBC);
+    sim->splitNextHeader({0x55});
+    EXPECT_EQ(text(connect(), PANEL_6_DRIVER), "JOHN");
+}
+
+TEST_F(LoggerConnection, BlockBytesAreShownAsTheyCame) {
+    LoggerParams params = today();
+    params.driver = "AB/..\\C";
+    params.month = 13;
+    params.day = params.month;  // never today: the date question comes
+    startLogger(params);
+    popups.expectConfirm(0, "NEW DATE");
+    const int p = connect();
+    EXPECT_EQ(text(p, PANEL_6_DRIVER), "AB/..\\C");
+    EXPECT_EQ(text(p, PANEL_6_UBOXD), "13-JAN");
+    EXPECT_EQ(core::logger.loggerDateShort, "13JAN");
+    EXPECT_EQ(sim->frameCodes(), std::vector<int>{0x76});  // No: nothing written
+}
+
+TEST_F(LoggerConnection, AFlashErrorIsReportedAndTheLinkStays) {
+    LoggerParams params = today();
+    params.flash = 0;
+    startLogger(params);
+    popups.expectMessage("FLASH MEMORY ERROR, IMPOSSIBLE TO STORE DATA");
+    const int p = connect();
+    EXPECT_EQ(text(p, PANEL_6_FS), "FLASH ERROR");
+    EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+}
+
+TEST_F(LoggerConnection, ANewDayWritesTheDateAndResetsTheRunCounter) {
+    const platform::DateTime now = platform::currentDateTime();
+    LoggerParams params = today();
+    params.day = now.day == 1 ? 2 : 1;
+    startLogger(params);
+    popups.expectConfirm(1, "NEW DATE, RESET RUN NUMBER ? (RUNS TO OFFLOAD WILL BE CANCELLED)");
+    popups.expectMessage("RESET COMPLETED");
+    const int p = connect();
+    EXPECT_EQ(sim->frameCodes(), (std::vector<int>{0x76, 0x7E, 0x80, 0x76}));
+    const LoggerParams held = sim->params();
+    EXPECT_EQ(held.month, now.month);
+    EXPECT_EQ(held.day, now.day);
+    EXPECT_EQ(text(p, PANEL_6_UBOXD), platform::format("%02i-%s", now.day, devices::monthName(now.month)));
+    EXPECT_EQ(number(p, PANEL_6_TOTRUN), 0);
+    EXPECT_EQ(number(p, PANEL_6_ROFF), 0);
+}
+
+TEST_F(LoggerConnection, ADateWriteWithoutAnswerIsSkippedSilently) {
+    LoggerParams params = today();
+    params.month = params.month % 12 + 1;
+    startLogger(params);
+    popups.expectConfirm(1, "NEW DATE");
+    // The date frame gets noise in place of its header; the connection's own request was answered.
+    platform::testing::setDialogHandler([&](const platform::testing::DialogRequest&) {
+        sim->noiseFrames(1, 40);
+        return platform::testing::DialogAnswer{1, {}};
+    });
+    connect();
+    popups.install();
+    popups.clear();
+    EXPECT_EQ(sim->frameCodes(), (std::vector<int>{0x76, 0x7E}));
+    EXPECT_EQ(devices::loggerLink.loggerRequest[devices::kResetRequest], 0);
+}
+
+}  // namespace

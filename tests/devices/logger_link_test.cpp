@@ -1,0 +1,248 @@
+// The link timer through the simulator: live accelerometers, the silent-logger count, the order in which
+// one tick serves the user's requests, the setup write and leaving.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "devices/logger_fixture.h"
+
+namespace {
+
+using namespace ui;
+using platform::CtrlAttr;
+using testsupport::Bytes;
+using testsupport::LoggerParams;
+
+class LoggerLink : public testsupport::LoggerTest {
+  protected:
+    // Connected, with the log cleared so that a test sees only its own exchanges.
+    int connected(LoggerParams params = today()) {
+        startLogger(std::move(params));
+        const int p = connect();
+        sim->clearLog();
+        return p;
+    }
+    static int colour(int panel, int control) { return attr(panel, control, CtrlAttr::TextBgColour); }
+    std::array<int, devices::kLoggerRequests>& requests() { return devices::loggerLink.loggerRequest; }
+};
+
+TEST_F(LoggerLink, TheLiveReplyShowsBothAxes) {
+    const struct {
+        int firmware;
+        int bytes[4];
+        double ax, ay;
+    } cases[] = {
+        {207, {100, 120, 147, 120}, 1.294, 0.0},
+        {320, {100, 120, 147, 120}, 60.818, 0.0},
+        {207, {130, 100, 100, 147}, -30 * 12.94 / 470, 1.294},
+    };
+    const int p = connected();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        core::logger.deviceFirmware = c.firmware;
+        sim->setLive(c.bytes[0], c.bytes[1], c.bytes[2], c.bytes[3]);
+        tick();
+        EXPECT_NEAR(number(p, PANEL_6_AX), c.ax, 1e-9);
+        EXPECT_NEAR(number(p, PANEL_6_AY), c.ay, 1e-9);
+    }
+    const std::vector<Bytes> frames = sim->frames();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back(), (Bytes{0xFF, 0xFD, 0xFC, 0xFB, 0xFA, 0x7C}));
+}
+
+TEST_F(LoggerLink, AStrayByteNoLongerShiftsTheReadings) {
+    const int p = connected();
+    sim->setLive(100, 120, 147, 120);
+    sim->inject({0x33});
+    tick();
+    EXPECT_NEAR(number(p, PANEL_6_AX), 1.294, 1e-9);
+    EXPECT_NEAR(number(p, PANEL_6_AY), 0.0, 1e-9);
+    // The request itself is unchanged on the wire.
+    EXPECT_EQ(sim->fromPc(), (Bytes{0xFF, 0xFD, 0xFC, 0xFB, 0xFA, 0x7C}));
+}
+
+TEST_F(LoggerLink, TwentySilentTicksDropTheLinkWithoutAMessage) {
+    const int p = connected();
+    // Silent ticks wait out the time-out the last exchange left; a short one keeps the test quick.
+    platform::SetComTime(testsupport::kLoggerCom, 0.01);
+    requests()[devices::kResetRequest] = 1;
+    sim->silenceFrames(19);
+    for (int i = 0; i < 19; ++i) tick();
+    EXPECT_EQ(devices::loggerLink.noAnswerCount, 19);
+    EXPECT_EQ(requests()[devices::kResetRequest], 1);  // pending through silent ticks
+    sim->cutNextReply(2);                              // a cut live reply is one more silent tick
+    tick();
+    EXPECT_EQ(devices::loggerLink.noAnswerCount, 20 % 20);
+    ASSERT_TRUE(atMainMenu());
+    EXPECT_FALSE(platform::panelExists(p));
+    EXPECT_FALSE(platform::comIsOpen(testsupport::kLoggerCom));
+    EXPECT_EQ(requests()[devices::kResetRequest], 0);  // nothing carried to the next logger
+    EXPECT_TRUE(popups.noneShown());
+}
+
+TEST_F(LoggerLink, AnAnswerAfterNineteenSilentTicksKeepsTheLink) {
+    const int p = connected();
+    platform::SetComTime(testsupport::kLoggerCom, 0.01);
+    sim->silenceFrames(19);
+    for (int i = 0; i < 19; ++i) tick();
+    tick();
+    EXPECT_EQ(devices::loggerLink.noAnswerCount, 0);
+    EXPECT_TRUE(platform::panelExists(p));
+    sim->silenceFrames(1);
+    tick();
+    EXPECT_EQ(devices::loggerLink.noAnswerCount, 1);
+}
+
+TEST_F(LoggerLink, OneTickServesAResetThenBothZeroes) {
+    const int p = connected();
+    user.click(p, PANEL_6_RESET);
+    popups.expectConfirm(1, "CONFIRM ZERO AX ?").expectConfirm(1, "CONFIRM ZERO AY ?");
+    user.doubleClick(p, PANEL_6_AX);
+    user.doubleClick(p, PANEL_6_AY);
+    popups.expectMessage("RESET COMPLETED")
+        .expectMessage("ACCEL X ZERO COMPLETED")
+        .expectMessage("ACCEL Y ZERO COMPLETED");
+    tick();
+    EXPECT_EQ(sim->frameCodes(), (std::vector<int>{0x7C, 0x80, 0x76, 0x82, 0x84}));
+    EXPECT_EQ(requests(), (std::array<int, 7>{}));
+    EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+    EXPECT_EQ(number(p, PANEL_6_TOTRUN), 0);
+    const LoggerParams held = sim->params();
+    EXPECT_EQ(held.axZero, held.axNow);
+
+    // A refused confirmation asks nothing.
+    popups.expectConfirm(0, "CONFIRM ZERO AX ?");
+    user.doubleClick(p, PANEL_6_AX);
+    EXPECT_EQ(requests()[devices::kZeroAxRequest], 0);
+}
+
+TEST_F(LoggerLink, AFailedRequestEndsTheTickAndTheOthersWait) {
+    const int p = connected();
+    requests()[devices::kResetRequest] = 1;
+    requests()[devices::kZeroAxRequest] = 1;
+    sim->noiseFor(0x80, 40);  // the reset's whole budget, without its header
+    popups.expectMessage("RESET ERROR");
+    tick();
+    EXPECT_EQ(sim->frameCodes(), (std::vector<int>{0x7C, 0x80}));
+    EXPECT_EQ(requests()[devices::kResetRequest], 0);
+    EXPECT_EQ(requests()[devices::kZeroAxRequest], 1);
+    EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+
+    sim->noiseFor(0x82, 60);
+    popups.expectMessage("ACCEL X ZERO ERROR");
+    tick();
+    EXPECT_EQ(requests()[devices::kZeroAxRequest], 0);
+    EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+}
+
+TEST_F(LoggerLink, SetupAndOffloadPendingTogetherTakeTwoTicks) {
+    const int p = connected();
+    user.typeText(p, PANEL_6_DRIVER, "Anna");
+    user.click(p, PANEL_6_UPDATEUBOX);
+    user.click(p, PANEL_6_OFFLOADUBOX);
+    EXPECT_EQ(attr(p, PANEL_6_OFFLOADUBOX, CtrlAttr::Dimmed), 1);
+    tick();
+    EXPECT_EQ(sim->frameCodes(), (std::vector<int>{0x7C, 0x78}));
+    EXPECT_EQ(requests()[devices::kSetupRequest], 0);
+    EXPECT_EQ(requests()[devices::kOffloadRequest], 1);
+}
+
+TEST_F(LoggerLink, TypedNamesKeepOnlyLettersAndDigits) {
+    const int p = connected();
+    popups.expectMessage("Character not allowed");
+    user.typeText(p, PANEL_6_DRIVER, "Jo#hn");
+    EXPECT_EQ(text(p, PANEL_6_DRIVER), "John");
+    EXPECT_EQ(colour(p, PANEL_6_DRIVER), 0xFF0000);
+    EXPECT_TRUE(visible(p, PANEL_6_UPDATEUBOX));
+    EXPECT_EQ(colour(p, PANEL_6_CIRCUIT), devices::kFieldColour);
+
+    user.selectRingIndex(p, PANEL_6_SAMPLING, 1);
+    EXPECT_EQ(colour(p, PANEL_6_SAMPLING), 0xFF0000);
+}
+
+TEST_F(LoggerLink, TheSetupWriteSendsTheFirstWordsAndChecksTheEcho) {
+    const struct {
+        const char* name;
+        const char* driver;  // as the panel holds it
+        int firmware;
+        int ring;
+        bool upper, otherCircuit;
+        const char* sentDriver;
+        int sentSampling;
+        int exchanges;
+        bool circuitRed;
+    } cases[] = {
+        {"a name with a blank", "Mario Rossi", 207, 0, false, false, "Mario", 0, 1, false},
+        {"an upper-case echo matches", "Anna", 207, 1, true, false, "Anna", 1, 1, false},
+        {"GPS firmware samples High", "Anna", 150, 0, false, false, "Anna", 1, 1, false},
+        {"an echo that never matches", "Anna", 207, 0, false, true, "Anna", 0, 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggerParams params = today();
+        params.firmware = c.firmware;
+        sim.reset();
+        const int p = connected(params);
+        sim->echoUpperCase(c.upper);
+        sim->echoOtherCircuit(c.otherCircuit);
+        platform::setCtrlVal(p, PANEL_6_DRIVER, c.driver);
+        user.typeText(p, PANEL_6_CIRCUIT, "Monza");  // edited: red until the logger confirms it
+        platform::setCtrlIndex(p, PANEL_6_SAMPLING, c.ring);
+        user.click(p, PANEL_6_UPDATEUBOX);
+        tick();
+        EXPECT_EQ(sim->frameCount(0x78), c.exchanges);
+        Bytes expected(23, 0);
+        std::copy_n(c.sentDriver, std::strlen(c.sentDriver), expected.begin());
+        std::copy_n("Monza", 5, expected.begin() + 11);
+        expected[22] = static_cast<std::uint8_t>(c.sentSampling);
+        EXPECT_EQ(sim->lastSetupRecord(), expected);
+        EXPECT_EQ(text(p, PANEL_6_DRIVER), c.sentDriver);
+        EXPECT_EQ(text(p, PANEL_6_CIRCUIT), "Monza");
+        int ring = -1;
+        platform::getCtrlIndex(p, PANEL_6_SAMPLING, ring);
+        EXPECT_EQ(ring, c.sentSampling);
+        EXPECT_EQ(colour(p, PANEL_6_DRIVER), devices::kFieldColour);
+        EXPECT_EQ(colour(p, PANEL_6_CIRCUIT), c.circuitRed ? 0xFF0000 : devices::kFieldColour);
+        EXPECT_FALSE(visible(p, PANEL_6_UPDATEUBOX));
+        EXPECT_EQ(core::logger.loggerDriver, c.sentDriver);
+        EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+        user.click(p, PANEL_6_EXUBC);
+    }
+}
+
+TEST_F(LoggerLink, ASetupTheLoggerNeverTookKeepsTheNamesItHolds) {
+    const int p = connected();
+    user.typeText(p, PANEL_6_DRIVER, "Anna");
+    user.typeText(p, PANEL_6_CIRCUIT, "Mugello");
+    user.click(p, PANEL_6_UPDATEUBOX);
+    sim->noiseFor(0x78, 30);
+    popups.expectMessage("SETUP ERROR");
+    tick();
+    EXPECT_EQ(core::logger.loggerDriver, "JOHN");
+    EXPECT_EQ(core::logger.loggerCircuit, "MONZA");
+    EXPECT_EQ(devices::loggerLink.loggerSampling, 0);
+    // The user's entries stay for another try.
+    EXPECT_EQ(text(p, PANEL_6_DRIVER), "Anna");
+    EXPECT_EQ(text(p, PANEL_6_CIRCUIT), "Mugello");
+    EXPECT_TRUE(visible(p, PANEL_6_UPDATEUBOX));
+    EXPECT_EQ(requests()[devices::kSetupRequest], 0);
+    EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+}
+
+TEST_F(LoggerLink, RequestsLeftPendingDieWithTheConnection) {
+    int p = connected();
+    user.click(p, PANEL_6_RESET);
+    user.click(p, PANEL_6_OFFLOADUBOX);
+    user.click(p, PANEL_6_EXUBC);
+    EXPECT_EQ(requests(), (std::array<int, 7>{}));
+    ASSERT_TRUE(atMainMenu());
+
+    p = connect();
+    sim->clearLog();
+    tick();
+    EXPECT_EQ(sim->frameCodes(), std::vector<int>{0x7C});
+    EXPECT_EQ(attr(p, PANEL_6_OFFLOADUBOX, CtrlAttr::Dimmed), 0);
+}
+
+}  // namespace
