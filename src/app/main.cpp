@@ -1,20 +1,7 @@
-#include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
-#include "graph/graph_registration.h"
-#include "devices/jbox_tool.h"
-#include "devices/logger.h"
-#include "channels/config_panel.h"
-#include "laps/laps_registration.h"
-#include "ui/resource.h"
+#include "core/program_registration.h"
 
 int main(int argc, char** argv) {
-    ui::registerPanels();
-    core::registerMainMenuCallbacks();
-    graph::registerGraphCallbacks();
-    devices::registerLoggerCallbacks();
-    circuit::registerCircuitCallbacks();
-    devices::registerJboxCallbacks();
-    laps::registerLapCallbacks();
-    channels::registerConfigPanelCallbacks();
+    core::registerProgram();
     return core::main(argc, argv);
 }

@@ -51,7 +51,7 @@ int loadGraphPanel() {
 void registerGraphCallbacks() {
     allocateGraphState();
     platform::registerCallback("Load3", channels::Load3);
-    platform::registerCallback("cfg", channels::cfg);
+    channels::registerConfigPanelCallbacks();  // the CHANNEL CONFIG panel opens from the graph
     channels::hooks.plotLapTraces = plotLapTraces;
     channels::hooks.clearTraceMarks = clearTraceMarks;
     channels::hooks.resetChannelTableFlags = resetChannelTableFlags;

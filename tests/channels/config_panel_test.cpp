@@ -12,6 +12,7 @@
 #include "channels/config_loading.h"
 #include "channels/config_table.h"
 #include "core/run_loading.h"
+#include "circuit/circuit_panel.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
@@ -40,6 +41,7 @@ class ConfigPanel : public testsupport::AppTest {
         ui::registerPanels();
         graph::registerGraphCallbacks();
         core::registerRunLoadingCallbacks();  // the graph panel's ways out
+        circuit::registerCircuitCallbacks();  // the graph panel's circuit buttons
         registerConfigPanelCallbacks();
         resetChannelState();
         graph::resetGraphState();
@@ -320,6 +322,21 @@ TEST_F(ConfigPanel, LoadOfABadFileLeavesPanelAndTableAsTheyWere) {
     EXPECT_EQ(value(ConfigColumn::Shown, 4), 0);
     EXPECT_EQ(attr(5, CtrlAttr::Visible), 1);
     EXPECT_EQ(lastListText(), good + "#0");
+}
+
+}  // namespace
+}  // namespace channeltest
+
+namespace channeltest {
+namespace {
+
+TEST_F(ConfigPanel, ApplyThatCannotRecordTheConfigurationSaysSo) {
+    tableShowing({2});
+    platform::makeFolders(kLastList);  // a folder where Last.lst should be
+    open();
+    popups.expectMessage("CONFIGURATION NOT RECORDED");
+    user.commit(panel, ui::PANEL_3_APPLY);
+    EXPECT_EQ(plots, std::vector<int>{0}) << "applied all the same";
 }
 
 }  // namespace

@@ -6,13 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "circuit/circuit_panel.h"
-#include "core/main_menu.h"
-#include "graph/graph_registration.h"
-#include "devices/jbox_tool.h"
-#include "devices/logger.h"
-#include "channels/config_panel.h"
-#include "laps/laps_registration.h"
+#include "core/program_registration.h"
 #include "platform/named_pictures.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
@@ -20,16 +14,7 @@
 namespace {
 
 // What the program registers at start-up: every panel definition and every subsystem's callbacks.
-void registerEverything() {
-    ui::registerPanels();
-    core::registerMainMenuCallbacks();
-    graph::registerGraphCallbacks();
-    devices::registerLoggerCallbacks();
-    circuit::registerCircuitCallbacks();
-    devices::registerJboxCallbacks();
-    laps::registerLapCallbacks();
-    channels::registerConfigPanelCallbacks();
-}
+void registerEverything() { core::registerProgram(); }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
     registerEverything();
