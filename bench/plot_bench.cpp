@@ -13,7 +13,9 @@
 
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
+#include "channels/config_panel.h"
 #include "channels/config_table.h"
+#include "core/main_menu.h"
 #include "core/run.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
@@ -74,8 +76,11 @@ struct Screen {
     platform::detail::GraphWidget* graph = nullptr;
     QImage image;
     Screen() {
+        // Everything the program registers at start-up, so the graph panel loads as it does there.
         ui::registerPanels();
+        core::registerMainMenuCallbacks();
         graph::registerGraphCallbacks();
+        channels::registerConfigPanelCallbacks();
         panel = graph::loadGraphPanel();
         platform::displayPanel(panel);
         graph = static_cast<platform::detail::GraphWidget*>(
