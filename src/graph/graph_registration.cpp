@@ -5,7 +5,9 @@
 #include "channels/config_loading.h"
 #include "channels/config_panel.h"
 #include "channels/hooks.h"
+#include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
+#include "core/run_loading.h"
 #include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_events.h"
@@ -16,6 +18,7 @@
 #include "graph/row_states.h"
 #include "graph/x_base.h"
 #include "graph/zoom.h"
+#include "laps/laps_registration.h"
 #include "platform/ui.h"
 #include "ui/ids.h"
 #include "ui/panels/graph_panel.h"
@@ -68,6 +71,11 @@ void registerGraphCallbacks() {
     platform::registerCallback("Space", Space);
     channels::hooks.showConfigName = showConfigName;
     channels::hooks.traceDragged = [] { return graphState.traceDragged; };
+    // What the graph panel's own controls lead to is bound with it: the ways out, the lap lists and
+    // buttons, and the circuit map.
+    core::registerRunLoadingCallbacks();
+    laps::registerLapCallbacks();
+    circuit::registerCircuitCallbacks();
 }
 
 }  // namespace graph
