@@ -14,6 +14,7 @@
 #include "core/run_loading.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -39,6 +40,7 @@ class ConfigPanel : public testsupport::AppTest {
         AppTest::SetUp();
         ui::registerPanels();
         graph::registerGraphCallbacks();
+        laps::registerLapCallbacks();
         core::registerRunLoadingCallbacks();  // the graph panel's ways out
         registerConfigPanelCallbacks();
         resetChannelState();
