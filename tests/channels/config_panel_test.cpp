@@ -15,6 +15,7 @@
 #include "circuit/circuit_panel.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
+#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -40,6 +41,7 @@ class ConfigPanel : public testsupport::AppTest {
         AppTest::SetUp();
         ui::registerPanels();
         graph::registerGraphCallbacks();
+        laps::registerLapCallbacks();
         core::registerRunLoadingCallbacks();  // the graph panel's ways out
         circuit::registerCircuitCallbacks();  // the graph panel's circuit buttons
         registerConfigPanelCallbacks();
