@@ -2,7 +2,7 @@
 
 namespace circuit {
 
-CircuitMapState mapState;
+// mapState is defined with the circuit map itself.
 
 void loadCircuitMap() { mapState.circuitLoaded = 0; }
 
