@@ -8,6 +8,7 @@
 #include "graph/palettes.h"
 #include "graph/trace_values.h"
 #include "platform/table.h"
+#include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
 
 namespace graph {
@@ -139,6 +140,10 @@ void updateChannelTable(int stage, int twoRun, int which) {
     platform::setTableAttr(panel, table, platform::TableAttr::DefaultPointSize, 12);
     initTablePalette();
     platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, 0);
+    // The one column spans the table, so whole lines show.
+    int width = 0;
+    platform::getCtrlAttr(panel, table, platform::CtrlAttr::Width, width);
+    if (width > 0) platform::setTableColumnWidth(panel, table, 1, width);
     int row = 0;
     if (g.mmaState > 0) {
         platform::setTableAttr(panel, table, platform::TableAttr::DefaultTextColour,

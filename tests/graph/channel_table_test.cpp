@@ -9,6 +9,7 @@
 #include "graph/palettes.h"
 #include "lap_fixture.h"
 #include "platform/table.h"
+#include "support/screenshot.h"
 
 namespace graphtest {
 namespace {
@@ -125,6 +126,7 @@ TEST_F(ChannelTable, HeaderMaximaAndColoursByStage) {
     EXPECT_EQ(lines[3], "Rpm  =     5001  rpm");  // the same run's compared lap
     EXPECT_EQ(cellAttr(1, platform::CellAttr::TextColour), 0xFF0000);
     EXPECT_EQ(cellAttr(2, platform::CellAttr::TextColour), 0x00FF00);
+    testsupport::saveScreenshot(graph::graphState.graphPanel, "channel_table_compare");
 }
 
 TEST_F(ChannelTable, TwoRunCompareFollowsTheChannelByNameAndLeavesAMissingOneEmpty) {
