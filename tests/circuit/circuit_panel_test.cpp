@@ -12,10 +12,12 @@
 #include "circuit/circuit_map.h"
 #include "core/main_menu.h"
 #include "core/run.h"
+#include "core/run_loading.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
+#include "laps/laps_registration.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
@@ -39,6 +41,8 @@ class CircuitPanel : public testsupport::AppTest {
         ui::registerPanels();
         core::registerMainMenuCallbacks();
         graph::registerGraphCallbacks();
+        laps::registerLapCallbacks();
+        core::registerRunLoadingCallbacks();
         registerCircuitCallbacks();
         mapState = CircuitMapState{};
         mapCalc = MapComputation{};

@@ -11,13 +11,14 @@
 
 #include "browser_fixture.h"
 #include "channels/channel_state.h"
+#include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
 #include "core/browser_exits.h"
 #include "core/graph_opening.h"
 #include "core/run_files.h"
 #include "graph/graph_registration.h"
-#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
+#include "laps/laps_registration.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "support/screenshot.h"
@@ -38,6 +39,7 @@ class RunLoading : public BrowserTest {
         BrowserTest::SetUp();
         graph::registerGraphCallbacks();
         laps::registerLapCallbacks();
+        circuit::registerCircuitCallbacks();
         resetLoadState();
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_table.h"
+#include "circuit/circuit_panel.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
 #include "core/lap_table.h"
@@ -46,6 +47,7 @@ class LapsTest : public testsupport::AppTest {
         core::registerMainMenuCallbacks();
         graph::registerGraphCallbacks();
         laps::registerLapCallbacks();
+        circuit::registerCircuitCallbacks();
         resetState();
         core::settings.uiFlags = 1;
     }
