@@ -8,6 +8,7 @@
 #include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
 #include "core/run_loading.h"
+#include "graph/channel_table.h"
 #include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_events.h"
@@ -59,6 +60,7 @@ void registerGraphCallbacks() {
     channels::hooks.clearTraceMarks = clearTraceMarks;
     channels::hooks.resetChannelTableFlags = resetChannelTableFlags;
     lapDisplayServices.syncCursor = syncCursor;
+    graphHooks.updateChannelTable = updateChannelTable;
     graphHooks.showLap = showLap;
     if (!graphHooks.circuitLoaded)
         graphHooks.circuitLoaded = [] { return circuit::mapState.circuitLoaded == 1; };

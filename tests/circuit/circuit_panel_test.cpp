@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
+#include "laps/laps_registration.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
@@ -40,6 +41,7 @@ class CircuitPanel : public testsupport::AppTest {
         ui::registerPanels();
         core::registerMainMenuCallbacks();
         graph::registerGraphCallbacks();
+        laps::registerLapCallbacks();
         core::registerRunLoadingCallbacks();
         registerCircuitCallbacks();
         mapState = CircuitMapState{};

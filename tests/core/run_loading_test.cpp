@@ -18,8 +18,8 @@
 #include "core/graph_opening.h"
 #include "core/run_files.h"
 #include "graph/graph_registration.h"
-#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
+#include "laps/laps_registration.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/text.h"
@@ -42,6 +42,7 @@ class RunLoading : public BrowserTest {
         graph::registerGraphCallbacks();
         circuit::registerCircuitCallbacks();
         laps::registerLapCallbacks();
+        circuit::registerCircuitCallbacks();
         resetLoadState();
     }
     void TearDown() override {

@@ -11,6 +11,7 @@
 #include "channels/config_table.h"
 #include "circuit/map_loading.h"
 #include "core/app_state.h"
+#include "circuit/circuit_panel.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
 #include "core/lap_table.h"
@@ -50,6 +51,7 @@ class LapsTest : public testsupport::AppTest {
         graph::registerGraphCallbacks();
         laps::registerLapCallbacks();
         core::registerRunLoadingCallbacks();
+        circuit::registerCircuitCallbacks();
         resetState();
         core::settings.uiFlags = 1;
     }
