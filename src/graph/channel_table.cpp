@@ -5,6 +5,9 @@
 #include "channels/channel_state.h"
 #include "core/run.h"
 #include "core/settings.h"
+#include "graph/delta_section.h"
+#include "graph/graph_hooks.h"
+#include "graph/overlay_refresh.h"
 #include "graph/palettes.h"
 #include "graph/trace_values.h"
 #include "platform/table.h"
@@ -139,7 +142,9 @@ void updateChannelTable(int stage, int twoRun, int which) {
     platform::setTableAttr(panel, table, platform::TableAttr::DefaultCellBg, bg);
     platform::setTableAttr(panel, table, platform::TableAttr::DefaultPointSize, 12);
     initTablePalette();
-    platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, 0);
+    // While the delta tool is on its section decides the scroll bar.
+    if (!(graphHooks.deltaActive && graphHooks.deltaActive()))
+        platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, 0);
     // The one column spans the table, so whole lines show.
     int width = 0;
     platform::getCtrlAttr(panel, table, platform::CtrlAttr::Width, width);
@@ -181,6 +186,10 @@ void updateChannelTable(int stage, int twoRun, int which) {
                                                  reading.decimals, reading.unit.text));
         platform::setTableAttr(panel, table, platform::TableAttr::DefaultStrikeOut, 0);
     }
+    appendDeltaSection(stage);
+    placeValueTable();
+    fillDeltaTable();
+    refreshOverlayPanels();
 }
 
 }  // namespace graph

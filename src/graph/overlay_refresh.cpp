@@ -1,0 +1,7 @@
+#include "graph/overlay_refresh.h"
+
+namespace graph {
+
+void refreshOverlayPanels() {}
+
+}  // namespace graph
