@@ -60,6 +60,7 @@ void resetRunState() {
     }
     for (int k = 0; k < kChannelNames; ++k) runLoad.chanHasName[k] = run1.chanName[k].empty() ? 0 : 1;
     graph::graphState.zoomed = 0;
+    if (runLoadingServices.endDeltaTool) runLoadingServices.endDeltaTool();
 }
 
 void fillLapList() {

@@ -28,6 +28,7 @@ struct RunLoadingServices {
     std::function<void()> restoreSingleRunView;     // ends a two-run compare, run 1 alone on the graph
     std::function<void()> settleStripEdits;         // asks to keep or undo strip edits not yet confirmed
     std::function<void()> closeAnalysisView;        // saves the open view's settings and closes it
+    std::function<void()> endDeltaTool;             // the cursor delta tool off: a new run is on the graph
 };
 
 extern RunLoadingServices runLoadingServices;

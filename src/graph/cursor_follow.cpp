@@ -6,10 +6,13 @@
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "graph/band_drag.h"
+#include "graph/band_marks.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "graph/lap_x_axis.h"
+#include "laps/delta_tool.h"
+#include "laps/lap_state.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -21,6 +24,8 @@ namespace {
 constexpr int kWalkLimit = kLapCapacity;
 constexpr double kDistanceBand = 0.5;  // metres
 constexpr double kScrollCursorY = 50.0;
+constexpr int kDeltaBandColour = 0xFF3300;
+constexpr int kChannelMapView = 2;  // the analysis view of the circuit coloured by a channel
 
 double baseRate() { return core::run1.baseRate > 0 ? core::run1.baseRate : std::max(core::sampleRate, 1); }
 
@@ -67,6 +72,19 @@ void autoScroll() {
         if (g.zoomXmin >= g.lapXmin && g.zoomXmin < g.zoomXmax) setZoomWindow();
         if (g.cursorX > g.lapXmin) centreCursor();
     }
+}
+
+// The delta tool's band from its reference to the cursor, replaced at every move, and its reading there.
+void refreshDeltaBand() {
+    GraphState& g = graphState;
+    auto& d = laps::delta;
+    const auto& cmp = core::compare;
+    if (d.deltaBandPlot > 0) platform::deleteGraphPlot(g.graphPanel, ui::PANEL_GRAPH, d.deltaBandPlot);
+    d.deltaBandPlot =
+        platform::plotRectangle(g.graphPanel, ui::PANEL_GRAPH, d.deltaRefCursorX, g.cursorY - 1.0, g.cursorX,
+                                g.cursorY + 1.0, kDeltaBandColour, kDeltaBandColour);
+    laps::Get_Delta(cmp.overlayActive, cmp.twoRunCompare);
+    g.deltaX = d.deltaCurX - (cmp.overlayActive == 1 ? d.deltaRefXCmp : d.deltaRefX);
 }
 
 void findSamples() {
@@ -119,10 +137,23 @@ int walkToSample(const double* x, int n, int start, double target, double cursor
 
 void refreshCursorReadouts() {
     GraphState& g = graphState;
-    g.readoutIndex = g.cursorIndex;
-    g.readoutIndex2 = g.cursorIndex2;
-    if (graphHooks.updateChannelTable)
-        graphHooks.updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
+    const auto& cmp = core::compare;
+    const bool overlaid = cmp.overlayActive == 1 && cmp.compareStage == 2;
+    // The circuit-by-channel view has already put the shown lap's readout at its map point.
+    if (overlaid && g.analysisMode != kChannelMapView) g.readoutIndex = g.cursorIndex;
+    if (cmp.overlayActive == 0 && g.stripDragMode == 1) {
+        const int n = lapLength(g.curLap);
+        plotChannelCursorMarks(highlightedTrace(), n > 0 ? g.lapX[n - 1] : 0.0);
+    }
+    if (overlaid) {
+        g.readoutIndex2 = g.cursorIndex2;
+        if (g.analysisMode == kChannelMapView && g.mapReadoutPending == 1) {
+            g.readoutIndex2 = g.mapReadoutIndex2;
+            g.mapReadoutPending = 0;
+        }
+    }
+    if (laps::delta.deltaActive == 1) refreshDeltaBand();
+    if (graphHooks.updateChannelTable) graphHooks.updateChannelTable(cmp.compareStage, cmp.twoRunCompare, 0);
 }
 
 void syncCursor() {

@@ -15,7 +15,7 @@ void allocate(LapArray& a, std::size_t size = kLapCapacity) {
 void allocateGraphState() {
     GraphState& g = graphState;
     for (LapArray* a : {&g.lapDist, &g.lapX, &g.lapXRef, &g.lapX2, &g.lapDist2, &g.zeroLineY,
-                        &g.auxZeroLineY1, &g.auxZeroLineY2, &g.shiftedX})
+                        &g.auxZeroLineY1, &g.auxZeroLineY2, &g.shiftedX, &g.deltaRaw})
         allocate(*a);
     for (int k = 0; k < kTraces; ++k) {
         allocate(g.plotY[k]);

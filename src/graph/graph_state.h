@@ -118,6 +118,21 @@ struct GraphState {
     int videoReplayIndex = 0;
     int ggDotPlot = 0;
     std::array<int, 4> ggFramePlots = {};
+    // The circuit-by-channel view's compared-lap offset of its map point, read once by the next refresh.
+    int mapReadoutIndex2 = 0;
+    int mapReadoutPending = 0;
+    // Width, height, left and top of the lap graph, read when the value tables are placed beside it.
+    std::array<int, 4> graphGeometry = {};
+
+    // The comparison's difference trace by sample offset of the compared lap: the time between the two
+    // laps on the distance base, the distance on the time base. The comparison writes it.
+    LapArray deltaRaw;
+    // The delta tool's X difference at the cursor (s or m, by the X base).
+    double deltaX = 0.0;
+    // The band edge marks of the highlighted trace (lowest, highest level), and the plot cursor 1 is
+    // placed on by sample index.
+    std::array<int, 2> bandMarkPlot = {};
+    int cursorPlot = 0;
 };
 
 extern GraphState graphState;

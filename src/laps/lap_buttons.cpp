@@ -8,6 +8,7 @@
 #include "graph/cursor_line.h"
 #include "graph/graph_state.h"
 #include "laps/compare_entries.h"
+#include "laps/delta_tool.h"
 #include "laps/lap_display.h"
 #include "laps/lap_label.h"
 #include "laps/lap_state.h"
@@ -40,16 +41,6 @@ void stepRun1(int step) {
 }
 
 }  // namespace
-
-void endDeltaTool() {
-    const int panel = graphPanel();
-    delta.deltaActive = 0;
-    for (int* plot : {&delta.deltaBandPlot, &delta.deltaLinePlot}) {
-        if (*plot > 0) platform::deleteGraphPlot(panel, ui::PANEL_GRAPH, *plot);
-        *plot = 0;
-    }
-    platform::repaintCtrl(panel, ui::PANEL_GRAPH);
-}
 
 void lapChangePreamble(bool resetMaxMin) {
     if (resetMaxMin) nav.mmaState = 0;

@@ -4,10 +4,6 @@
 
 namespace laps {
 
-// Ends the cursor delta tool: its flag 0, its band and reference line deleted from the lap graph, which
-// is redrawn at once.
-void endDeltaTool();
-
 // What every lap change does first: the Display Max and Min cycle restarts (resetMaxMin), its button
 // follows the overlay unless zoomed, the auxiliary cursors hide and the delta tool ends.
 void lapChangePreamble(bool resetMaxMin);

@@ -1,6 +1,6 @@
 // State of the lap buttons, the lap lists and the lap display: the marks set in run 1's lap list, which
-// list is shown, the lap label and time texts last written, and the cursor delta tool's on flag and plots
-// (ended by every lap change).
+// list is shown, the lap label and time texts last written, and the cursor delta tool's reference, reading
+// and plots (ended by every lap change).
 #pragma once
 
 #include <array>
@@ -28,9 +28,22 @@ struct LapNavState {
     int mmaState = 0;
 };
 
+using DeltaValues = std::array<double, 17>;  // one value per trace 0..16
+
+// The cursor delta tool: a reference taken at the cursor by the DELTA button, the last reading at the
+// cursor and their differences, for the shown lap and, under an overlay, for the compared lap. X values
+// are in s on the time base and in m on the distance base; trace values in their physical units.
 struct DeltaToolState {
     int deltaActive = 0;
-    int deltaBandPlot = 0;  // handles on the graph
+    double deltaRefCursorX = 0.0;  // cursor X at the reference: the line, and the band's far end
+    double deltaRefRaw = 0.0;      // the comparison's difference trace at the compared lap's readout
+    double deltaRefX = 0.0;        // the shown lap's X at the reference
+    double deltaRefXCmp = 0.0;     // the compared lap's X at the reference
+    DeltaValues deltaRefVal = {}, deltaRefValCmp = {};
+    double deltaCurX = 0.0;  // X at the cursor: the compared lap's under an overlay
+    DeltaValues deltaCurVal = {}, deltaCurValCmp = {};
+    DeltaValues deltaDiff = {}, deltaDiffCmp = {};  // reading minus reference
+    int deltaBandPlot = 0;                          // handles on the lap graph
     int deltaLinePlot = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "laps/compare_entries.h"
+#include "laps/delta_tool.h"
 #include "laps/floating_map.h"
 #include "laps/lap_buttons.h"
 #include "laps/lap_display.h"
