@@ -27,6 +27,7 @@ using platform::TableAttr;
 constexpr int kBlack = 0x000000, kWhite = 0xFFFFFF, kLightGrey = 0xE0E0E0, kRed = 0xFF0000;
 constexpr double kMilesPerMetre = 0.00062137, kMphPerKph = 0.62137;
 constexpr int kRowsWithoutScrollBar = 8;  // shown channels the value table lists with the delta section
+constexpr int kTableFrame = 4;            // pixels of a table's frame, top and bottom
 
 struct Geometry {
     int width = 0, height = 0, left = 0, top = 0;
@@ -121,12 +122,24 @@ int heightFactor() {
     return mode >= 3 && mode <= 5 ? 2 : 1;
 }
 
+// The rows fit in the height the value table is given beside the graph.
+bool rowsFit(int panel, int table) {
+    int rows = 0, rowHeight = 0, graphHeight = 0;
+    platform::getNumTableRows(panel, table, rows);
+    platform::getTableRowHeight(panel, table, 1, rowHeight);
+    platform::getCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Height, graphHeight);
+    return rows * rowHeight <= graphHeight * heightFactor() - kTableFrame;
+}
+
 // Puts a one-column table at `left`, `top`, `width` wide, its column across the whole width.
 void placeTable(int table, int left, int top, int width) {
     const int panel = graphState.graphPanel;
     platform::setCtrlAttr(panel, table, CtrlAttr::Top, top);
     platform::setCtrlAttr(panel, table, CtrlAttr::Left, left);
     platform::setCtrlAttr(panel, table, CtrlAttr::Width, width);
+    // Plain lists of readouts: no column or row labels, and the one column across the whole width.
+    platform::setTableAttr(panel, table, TableAttr::ColumnHeaderVisible, 0);
+    platform::setTableAttr(panel, table, TableAttr::RowHeaderVisible, 0);
     if (width > 0) platform::setTableColumnWidth(panel, table, 1, width);
 }
 
@@ -196,8 +209,10 @@ void appendDeltaSection(int stage) {
         appendRow(panel, table, stage == 2 ? compareColour : colour,
                   core::compare.overlayActive == 1 ? text(d.deltaDiffCmp[k]) : "");
     }
-    // Set by the number of channels at every refill, so that the section can always be scrolled to.
-    platform::setTableAttr(panel, table, TableAttr::ScrollBars, shownRows() > kRowsWithoutScrollBar ? 1 : 0);
+    // Decided afresh at every refill, so that the section can always be scrolled to: by the number of
+    // channels, and whenever the rows are more than the table's height shows.
+    const bool scroll = shownRows() > kRowsWithoutScrollBar || !rowsFit(panel, table);
+    platform::setTableAttr(panel, table, TableAttr::ScrollBars, scroll ? 1 : 0);
 }
 
 void placeValueTable() {

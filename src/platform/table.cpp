@@ -119,6 +119,9 @@ int getTableRowLabel(int panel, int table, int row, std::string& label) {
 int setTableRowHeight(int panel, int table, int row, int height) {
     return onTable(panel, table, [&](TableWidget& t) { return t.setRowPixels(row, height); });
 }
+int getTableRowHeight(int panel, int table, int row, int& height) {
+    return onTable(panel, table, [&](TableWidget& t) { return t.rowPixels(row, height); });
+}
 
 int setActiveTableCell(int panel, int table, Cell cell) {
     return onTable(panel, table, [&](TableWidget& t) { return t.setActiveCell(cell); });

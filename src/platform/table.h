@@ -71,6 +71,7 @@ int setTableColumnWidth(int panel, int table, int column, int width);
 int setTableRowLabel(int panel, int table, int row, std::string_view label);
 int getTableRowLabel(int panel, int table, int row, std::string& label);
 int setTableRowHeight(int panel, int table, int row, int height);
+int getTableRowHeight(int panel, int table, int row, int& height);  // pixels
 
 // Active cell: setting outside the table clamps into range; an empty table reports (0, 0).
 int setActiveTableCell(int panel, int table, Cell cell);

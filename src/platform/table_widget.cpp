@@ -670,6 +670,12 @@ int TableWidget::setRowPixels(int row, int height) {
     return STATUS_OK;
 }
 
+int TableWidget::rowPixels(int row, int& height) const {
+    if (row < 1 || row > rowCount()) return ERR_OUT_OF_RANGE;
+    height = rowHeight(row - 1);
+    return STATUS_OK;
+}
+
 // ---- Active cell ----
 
 int TableWidget::setActiveCell(Cell cell) {

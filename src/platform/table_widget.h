@@ -69,6 +69,7 @@ class TableWidget : public QTableWidget {
     int setRowLabel(int row, std::string_view label) { return setHeaderLabel(Qt::Vertical, row, label); }
     int rowLabel(int row, std::string& label) const { return headerLabel(Qt::Vertical, row, label); }
     int setRowPixels(int row, int height);
+    int rowPixels(int row, int& height) const;
 
     int setActiveCell(Cell cell);
     Cell activeCell() const;  // (0, 0) when the table has no cell

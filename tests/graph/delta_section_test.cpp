@@ -12,6 +12,7 @@
 #include "lap_fixture.h"
 #include "laps/lap_state.h"
 #include "platform/table.h"
+#include "support/screenshot.h"
 
 namespace graphtest {
 namespace {
@@ -159,14 +160,24 @@ TEST_F(DeltaSection, FollowsTheChannelRowsWithTheirColoursAndNoStrikeOut) {
 TEST_F(DeltaSection, ScrollBarFollowsTheChannelCountAtEveryRefill) {
     const char* names[] = {"Dist ", "Rpm  ", "Speed", "Thr  ", "Ped1 ", "Ped2 ", "Valvp", "Trq  ", "Gyro "};
     for (int k = 0; k < 9; ++k) channel(k, names[k], 1.0);
-    graph::updateChannelTable(0, 0, 0);
+    core::compare.overlayActive = 1;
+    core::compare.compareStage = 2;
+    graph::updateChannelTable(2, 0, 0);
     EXPECT_EQ(scrollBars(), 1);
-    channels::channelState.rowEnable[8] = 0;
-    graph::updateChannelTable(0, 0, 0);
-    EXPECT_EQ(scrollBars(), 0);
-    channels::channelState.rowEnable[8] = 1;
-    graph::updateChannelTable(0, 0, 0);
-    EXPECT_EQ(scrollBars(), 1) << "back with the ninth channel";
+    testsupport::saveScreenshot(panel(), "graph_panel_delta_section_compare");
+    core::compare = {};
+    // Shown channels after each refill, and whether the table scrolls: beyond eight channels, and also
+    // whenever the rows are more than the graph's height shows (eight channels and the section are).
+    struct Case {
+        int shown;
+        int scroll;
+    };
+    for (const Case& c : {Case{6, 0}, Case{9, 1}, Case{8, 1}, Case{5, 0}, Case{9, 1}}) {
+        SCOPED_TRACE(std::to_string(c.shown) + " channels");
+        for (int k = 0; k < 9; ++k) channels::channelState.rowEnable[k] = k < c.shown ? 1 : 0;
+        graph::updateChannelTable(0, 0, 0);
+        EXPECT_EQ(scrollBars(), c.scroll);
+    }
     laps::delta.deltaActive = 0;
     graph::updateChannelTable(0, 0, 0);
     EXPECT_EQ(scrollBars(), 0);
