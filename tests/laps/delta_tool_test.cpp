@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "circuit/map_loading.h"
+#include "core/app_state.h"
 #include "core/browser_fixture.h"
+#include "core/main_menu.h"
 #include "core/run_loading.h"
 #include "graph/channel_table.h"
 #include "graph/cursor_follow.h"
@@ -22,6 +24,7 @@
 #include "platform/table.h"
 #include "platform/testing.h"
 #include "support/screenshot.h"
+#include "ui/panels/help.h"
 
 namespace graphtest {
 namespace {
@@ -146,6 +149,19 @@ TEST_F(DeltaTool, OnMoveMoveOff) {
     EXPECT_EQ(cells(ui::PANEL_TLABELS).size(), 4u);
     EXPECT_EQ(cells(ui::PANEL_TLABELS_2).size(), 1u);
     EXPECT_TRUE(plots(PlotKind::Rectangle, kBandOrange).empty());
+}
+
+TEST_F(DeltaTool, RightClickShowsItsHelpAndLeavesTheToolAlone) {
+    core::registerMainMenuCallbacks();  // the help picture's Exit button
+    for (int flags : {1, 0}) {
+        core::settings.uiFlags = flags;
+        user.rightClick(panel, ui::PANEL_DELTA);
+        EXPECT_EQ(core::app.helpImagePath, flags ? "c:\\MORVEX\\QUORVIST\\Help\\UK\\DELTA-UK.jpg"
+                                                 : "c:\\MORVEX\\QUORVIST\\Help\\ITA\\DELTA-ITA.jpg");
+        EXPECT_EQ(delta.deltaActive, 0);
+        EXPECT_TRUE(plots(PlotKind::Line, kLineBlue).empty());
+        user.click(core::app.helpPanel, ui::HELP_EXITHELP);
+    }
 }
 
 TEST_F(DeltaTool, ComparedLapIsReadFromItsOwnArrays) {
