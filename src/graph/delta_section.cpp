@@ -162,8 +162,8 @@ double lapDifference(int index) {
                                                                       : 0.0;
 }
 
-// The row of how far apart the two laps are at the cursor (since the delta reference while the tool is
-// on), on a background of the lap that is ahead.
+// The row of how far apart the two laps are at the cursor (its change since the delta reference while the
+// tool is on), on the background of one lap's colour or the other's by the sign of the difference.
 void appendLapDifference(int panel, int table, bool deltaOn) {
     const GraphState& g = graphState;
     double d = lapDifference(g.cursorIndex2);

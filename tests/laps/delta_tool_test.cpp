@@ -151,6 +151,31 @@ TEST_F(DeltaTool, OnMoveMoveOff) {
     EXPECT_TRUE(plots(PlotKind::Rectangle, kBandOrange).empty());
 }
 
+TEST_F(DeltaTool, AClickOnEitherReadoutTableEndsIt) {
+    struct Case {
+        const char* table;
+        int control, event;
+        int distanceBase;  // after the click
+    };
+    const Case cases[] = {
+        {"delta table: the X base switches too", ui::PANEL_TLABELS_2, platform::EVENT_LEFT_CLICK, 1},
+        {"value table", ui::PANEL_TLABELS, platform::EVENT_LEFT_CLICK_UP, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        graphState.xAxisDistance = 0;
+        moveCursor(5.0);
+        user.click(panel, ui::PANEL_DELTA);
+        moveCursor(7.0);
+        ASSERT_EQ(plots(PlotKind::Rectangle, kBandOrange).size(), 1u);
+        platform::testing::fireCtrlEvent(panel, c.control, c.event);
+        EXPECT_EQ(delta.deltaActive, 0);
+        EXPECT_TRUE(plots(PlotKind::Line, kLineBlue).empty());
+        EXPECT_TRUE(plots(PlotKind::Rectangle, kBandOrange).empty());
+        EXPECT_EQ(graphState.xAxisDistance, c.distanceBase);
+    }
+}
+
 TEST_F(DeltaTool, RightClickShowsItsHelpAndLeavesTheToolAlone) {
     core::registerMainMenuCallbacks();  // the help picture's Exit button
     for (int flags : {1, 0}) {
