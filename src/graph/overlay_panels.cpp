@@ -192,7 +192,7 @@ int visiopan(int, int, int event, void*, int, int) {
         showVisioPanel();
         graphState.visioShown = 1;
     } else if (event == platform::EVENT_RIGHT_CLICK) {
-        core::showHelpPicture("Help\\UK\\STEER.jpg", "Help\\ITA\\STEER.jpg");
+        core::helpPicture("STEER");
     }
     return 0;
 }
@@ -211,7 +211,7 @@ int tpmspan(int, int, int event, void*, int, int) {
         showTpmsOverlayPanel();
         graphState.vtpmsShown = 1;
     } else if (event == platform::EVENT_RIGHT_CLICK) {
-        core::showHelpPicture("Help\\UK\\TPMS.jpg", "Help\\ITA\\TPMS.jpg");
+        core::helpPicture("TPMS");
     }
     return 0;
 }
