@@ -40,8 +40,8 @@ void openOverlays(const Screen& s) {
     for (int w = 0; w < 4; ++w) rename(8 + w, kPressures[w]);
     core::run1.tyrePressureDivisor = core::kBarDivisor;
     graph::plotLapTraces(0);
-    platform::testing::fireCtrlEvent(s.panel, ui::PANEL_GETVISIO, platform::EVENT_LEFT_CLICK);
-    platform::testing::fireCtrlEvent(s.panel, ui::PANEL_GETTPMS, platform::EVENT_LEFT_CLICK);
+    platform::testing::fireCtrlEvent(s.panel, ui::PANEL_GETVISIO, platform::EVENT_COMMIT);
+    platform::testing::fireCtrlEvent(s.panel, ui::PANEL_GETTPMS, platform::EVENT_COMMIT);
 }
 
 // One cursor move: the cursor steps 0.37 s along the lap and wraps at its end, so the walks start

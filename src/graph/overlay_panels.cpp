@@ -187,8 +187,9 @@ void reloadSteeringOverlay() {
     graphState.visioReload = 1;
 }
 
+// The buttons act on the commit that ends a left click, which the keyboard raises as well.
 int visiopan(int, int, int event, void*, int, int) {
-    if (event == platform::EVENT_LEFT_CLICK && graphState.steerFound == 1) {
+    if (event == platform::EVENT_COMMIT && graphState.steerFound == 1) {
         showVisioPanel();
         graphState.visioShown = 1;
     } else if (event == platform::EVENT_RIGHT_CLICK) {
@@ -198,7 +199,7 @@ int visiopan(int, int, int event, void*, int, int) {
 }
 
 int exitvisio(int, int, int event, void*, int, int) {
-    if (event != platform::EVENT_LEFT_CLICK) return 0;
+    if (event != platform::EVENT_COMMIT) return 0;
     discardVisioPanel();
     setVisible(graphPanel(), ui::PANEL_GETVISIO, true);
     graphState.visioShown = 0;
@@ -207,7 +208,7 @@ int exitvisio(int, int, int event, void*, int, int) {
 }
 
 int tpmspan(int, int, int event, void*, int, int) {
-    if (event == platform::EVENT_LEFT_CLICK && graphState.pressureFound == 1) {
+    if (event == platform::EVENT_COMMIT && graphState.pressureFound == 1) {
         showTpmsOverlayPanel();
         graphState.vtpmsShown = 1;
     } else if (event == platform::EVENT_RIGHT_CLICK) {
@@ -217,7 +218,7 @@ int tpmspan(int, int, int event, void*, int, int) {
 }
 
 int exittpms(int, int, int event, void*, int, int) {
-    if (event != platform::EVENT_LEFT_CLICK) return 0;
+    if (event != platform::EVENT_COMMIT) return 0;
     discardTpmsPanel();
     setVisible(graphPanel(), ui::PANEL_GETTPMS, true);
     graphState.vtpmsShown = 0;

@@ -1,6 +1,8 @@
 // Opening, closing, placing and reloading the steering and tyre-pressure overlays over the graph panel.
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include "channels/hooks.h"
 #include "graph/lap_display.h"
 #include "graph/lap_plot.h"
@@ -85,9 +87,24 @@ TEST_F(OverlayPanels, ButtonsOpenCloseAndShowHelp) {
     graph::updateChannelTable(0, 0, 0);
     for (const Overlay& o : kOverlays) {
         EXPECT_FALSE(visible(panel, o.openButton)) << o.name;
-        platform::testing::fireCtrlEvent(panel, o.openButton, platform::EVENT_LEFT_CLICK);
+        platform::testing::fireCtrlEvent(panel, o.openButton, platform::EVENT_COMMIT);
         EXPECT_EQ(graphState.*o.shown, 0) << o.name;
         EXPECT_EQ(liveCopies(o.resourceId), 0) << o.name;
+    }
+}
+
+// The keyboard presses a button the way a click does: both overlays open and close from it.
+TEST_F(OverlayPanels, TheKeyboardReachesTheButtons) {
+    const auto press = [](int p, int control) {
+        static_cast<QPushButton*>(platform::testing::controlWidget(p, control))->click();
+    };
+    for (const Overlay& o : kOverlays) {
+        SCOPED_TRACE(o.name);
+        press(panel, o.openButton);
+        ASSERT_TRUE(platform::panelExists(handle(o)));
+        press(handle(o), o.exitButton);
+        EXPECT_EQ(liveCopies(o.resourceId), 0);
+        EXPECT_EQ(graphState.*o.shown, 0);
     }
 }
 
