@@ -8,6 +8,7 @@
 #include "graph/delta_section.h"
 #include "graph/graph_hooks.h"
 #include "graph/overlay_refresh.h"
+#include "graph/overlay_values.h"
 #include "graph/palettes.h"
 #include "graph/trace_values.h"
 #include "platform/table.h"
@@ -77,31 +78,47 @@ RowReading rowReading(int r, const std::string& name) {
     }
 }
 
+// The second run's trace that carries display row r's channel (rows 1..3 their own), -1 when none.
+int run2Trace(int r) {
+    if (r <= 3) return r - 1;
+    for (int j = 2; j < kTraces; ++j)
+        if (compareValues.run2ChannelSlot[j] == r - 2) return j;
+    return -1;
+}
+
 // The compared lap's trace for display row r, or nullptr when the compared run lacks its channel.
 const LapArray* comparedTrace(int r, int twoRun) {
-    const int k = r - 1;
-    if (twoRun == 0) return &compareValues.refTrace[k];
-    if (r <= 3) return &compareValues.cmpChanVal[k];
-    for (int j = 2; j < kTraces; ++j)
-        if (compareValues.run2ChannelSlot[j] == r - 2) return &compareValues.cmpChanVal[j];
-    return nullptr;
+    if (twoRun == 0) return &compareValues.refTrace[r - 1];
+    const int j = run2Trace(r);
+    return j >= 0 ? &compareValues.cmpChanVal[j] : nullptr;
 }
 
 double valueAt(const LapArray& a, int i) {
     return i >= 0 && static_cast<size_t>(i) < a.size() ? a[static_cast<size_t>(i)] : 0.0;
 }
 
-void noteSteerAndPressure(int r, const std::string& name) {
-    GraphState& g = graphState;
+// The tyre whose pressure display row r carries under its own name, -1 for any other row or name.
+int pressureTyre(int r, const std::string& name) {
+    return r >= 9 && r <= 12 && name == kPressureNames[r - 9] ? r - 9 : -1;
+}
+
+// What a name-unit row (5..12) writes into the overlays before its line is formatted.
+void noteOverlayRow(int r, const std::string& name, int stage, int twoRun) {
     if (r < 5 || r > 12) return;
-    if (name == "Steer") {
-        g.steerFound = 1;
-        g.steerChannel = r - 4;
-    } else if (name == "Gyro ") {
-        g.gyroChannel = r - 4;
-    } else if (r >= 9 && name == kPressureNames[r - 9]) {
-        g.pressureFound = 1;
-    }
+    if (name == "Steer")
+        noteSteeringRow(r, stage, twoRun);
+    else if (name == "Gyro ")
+        noteGyroRow(r);
+    else if (const int tyre = pressureTyre(r, name); tyre >= 0)
+        updatePressureTexts(tyre, r - 1, stage, twoRun);
+}
+
+// What a name-unit row's compare line writes into the overlays in a two-run compare.
+void noteOverlayCompareLine(int r, const std::string& name) {
+    const int j = run2Trace(r);
+    if (r < 5 || r > 12 || j < 0) return;
+    noteComparedSteering(r, j);
+    if (const int tyre = pressureTyre(r, name); tyre >= 0) noteComparedPressure(tyre, r - 1, j);
 }
 
 }  // namespace
@@ -118,8 +135,7 @@ RowUnit nameUnit(int row, const std::string& name) {
             if (name == t) return temperatureUnit();
     if (name == "Trq  ") return {"Nm"};
     if (name == "Gyro ") return {" dg/s"};
-    if (row >= 9 && row <= 12 && name == kPressureNames[row - 9])
-        return {core::run1.tyrePressureDivisor == core::kBarDivisor ? " bar" : " psi"};
+    if (row >= 9 && row <= 12 && name == kPressureNames[row - 9]) return {pressureUnit()};
     return {" "};
 }
 
@@ -135,6 +151,7 @@ void updateChannelTable(int stage, int twoRun, int which) {
     if (panel <= 0) return;
     compareValues.allocate();
     g.steerFound = g.pressureFound = 0;
+    g.run2SteerTrace = 0;
     platform::deleteTableRows(panel, table, 1, -1);
     const bool light = core::settings.outdoorColours == 1 || g.printColours == 1;
     const int bg = light ? kLightGrey : kBlack;
@@ -161,8 +178,8 @@ void updateChannelTable(int stage, int twoRun, int which) {
         const int k = r - 1;
         if (!traceShown(k)) continue;
         const std::string name = core::run1.chanName[k].substr(0, 5);
+        noteOverlayRow(r, name, stage, twoRun);
         const RowReading reading = rowReading(r, name);
-        noteSteerAndPressure(r, name);
         const int i = (which == 0 || r == 1) ? g.readoutIndex
                       : which == 1           ? g.chanMaxIndex[k]
                                              : g.chanMinIndex[k];
@@ -179,6 +196,7 @@ void updateChannelTable(int stage, int twoRun, int which) {
             platform::setTableAttr(panel, table, platform::TableAttr::DefaultTextColour, compareLineColour());
         platform::insertTableRows(panel, table, -1, 1);
         ++row;
+        if (stage == 2 && twoRun == 1) noteOverlayCompareLine(r, name);
         // A channel the compared run lacks shows no value on its compare line.
         if (const LapArray* cmp = stage == 2 ? comparedTrace(r, twoRun) : nullptr)
             platform::setTableCellVal(panel, table, {1, row},

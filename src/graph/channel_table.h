@@ -17,6 +17,10 @@ struct CompareValues {
     std::array<LapArray, kTraces> refTrace;
     std::array<LapArray, kTraces> cmpChanVal;
     std::array<int, kTraces> run2ChannelSlot = {};
+    // Sample offsets of the extremes: of each tyre's pressure in the same run's compared lap (front
+    // left, front right, rear left, rear right), and of each trace in the second run's compared lap.
+    std::array<int, 4> refPressureMaxIndex = {}, refPressureMinIndex = {};
+    std::array<int, kTraces> cmpMaxIndex = {}, cmpMinIndex = {};
     void allocate();
 };
 

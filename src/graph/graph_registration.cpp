@@ -16,6 +16,7 @@
 #include "graph/graph_state.h"
 #include "graph/lap_display.h"
 #include "graph/lap_plot.h"
+#include "graph/overlay_panels.h"
 #include "graph/row_states.h"
 #include "graph/x_base.h"
 #include "graph/zoom.h"
@@ -71,6 +72,7 @@ void registerGraphCallbacks() {
     platform::registerCallback("PlotData", PlotData);
     platform::registerCallback("mxx", mxx);
     platform::registerCallback("Space", Space);
+    registerOverlayCallbacks();
     channels::hooks.showConfigName = showConfigName;
     channels::hooks.traceDragged = [] { return graphState.traceDragged; };
     // What the graph panel's own controls lead to is bound with it: the ways out, the lap lists and

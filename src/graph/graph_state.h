@@ -74,6 +74,11 @@ struct GraphState {
     int steerFound = 0, pressureFound = 0;  // found by the last refill of the channel value table
     int visioShown = 0, vtpmsShown = 0;     // the steering and tyre-pressure overlays are open
     int visioReload = 0, vtpmsReload = 0;   // reload them at the next refill
+    int visioPanel = 0, vtpmsPanel = 0;     // the overlays' panels as last loaded
+    int visioLeft = 0, visioTop = 0;        // where each overlay opens; both 0: not placed yet
+    int vtpmsLeft = 0, vtpmsTop = 0;
+    double theoYaw = 0.0, theoYaw2 = 0.0;  // theoretical yaw rate (deg/s) of the shown and compared lap
+    int run2SteerTrace = 0;                // second run's trace matched to the steering row; 0 none
 
     // Cursor 1 and the readout positions.
     double cursorX = 0.0, cursorY = 0.0;

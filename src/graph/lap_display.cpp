@@ -11,6 +11,7 @@
 #include "graph/graph_state.h"
 #include "graph/graph_toolbar.h"
 #include "graph/lap_plot.h"
+#include "graph/overlay_panels.h"
 #include "laps/lap_label.h"
 #include "platform/graph.h"
 #include "platform/text.h"
@@ -49,6 +50,20 @@ void showLapTime(bool red) {
 template <typename Hook, typename... Args>
 void callService(const Hook& hook, Args... args) {
     if (hook) hook(args...);
+}
+
+// An open overlay comes back over the new lap while its channel is shown, and is forgotten otherwise.
+void reshowOverlays() {
+    GraphState& g = graphState;
+    const bool single = core::compare.overlayActive == 0;
+    if (g.visioShown == 1 && g.steerFound == 1 && single)
+        showVisioPanel();
+    else if (g.steerFound == 0)
+        g.visioShown = 0;
+    if (g.vtpmsShown == 1 && g.pressureFound == 1 && single)
+        showTpmsOverlayPanel();
+    else if (g.pressureFound == 0)
+        g.vtpmsShown = 0;
 }
 
 }  // namespace
@@ -101,6 +116,7 @@ void showLap(int mode) {
         const int lap = graphState.curLap;
         callService(lapDisplayServices.markSplitPoints, lap > 1 && lap < core::run1.lapCount ? 1 : 0);
     }
+    reshowOverlays();
 }
 
 }  // namespace graph

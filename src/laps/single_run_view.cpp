@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
+#include "graph/overlay_panels.h"
 #include "laps/compare_entries.h"
 #include "laps/delta_tool.h"
 #include "laps/floating_map.h"
@@ -136,6 +137,7 @@ void restoreSingleRunView() {
     for (int control : {ui::PANEL_LAPMIN2, ui::PANEL_LAPPLUS2, ui::PANEL_TEXTMSG_7})
         setVisible(control, false);
 
+    graph::reloadSteeringOverlay();  // sized again for one lap at the replot's refill
     graph::plotLapTraces(0);
     formatLapTime();
     showMainLapTime();

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <memory>
 
@@ -27,8 +28,26 @@ QString resourcePath(std::string_view name) {
     return QStringLiteral(":/pictures/") + detail::toQString(name) + QStringLiteral(".svg");
 }
 
-// One renderer per picture, made on first use; a name without a file maps to nullptr.
-QSvgRenderer* renderer(std::string_view name) {
+// A picture's name, and how far it is turned: "steering_wheel@-30" is steering_wheel.svg turned 30
+// degrees anticlockwise.
+struct TurnedName {
+    std::string_view base;
+    int degrees = 0;
+    bool valid = true;
+};
+
+TurnedName splitTurn(std::string_view name) {
+    const auto at = name.rfind('@');
+    if (at == std::string_view::npos) return {name};
+    const std::string_view number = name.substr(at + 1);
+    TurnedName t{name.substr(0, at)};
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), t.degrees);
+    t.valid = !number.empty() && ec == std::errc() && end == number.data() + number.size();
+    return t;
+}
+
+// One renderer per picture file, made on first use; a name without a file maps to nullptr.
+QSvgRenderer* fileRenderer(std::string_view name) {
     static std::map<std::string, std::unique_ptr<QSvgRenderer>, std::less<>> cache;
     if (name.empty()) return nullptr;
     auto it = cache.find(name);
@@ -39,6 +58,11 @@ QSvgRenderer* renderer(std::string_view name) {
     return it->second.get();
 }
 
+QSvgRenderer* renderer(std::string_view name) {
+    const TurnedName t = splitTurn(name);
+    return t.valid ? fileRenderer(t.base) : nullptr;
+}
+
 QRectF fitted(const QSizeF& picture, const QRectF& box) {
     if (picture.isEmpty()) return box;
     const QSizeF size = picture.scaled(box.size(), Qt::KeepAspectRatio);
@@ -46,10 +70,15 @@ QRectF fitted(const QSizeF& picture, const QRectF& box) {
             size.width(), size.height()};
 }
 
-void paint(QSvgRenderer& svg, QPainter& painter, const QRectF& box, bool dimmed) {
+void paint(QSvgRenderer& svg, QPainter& painter, const QRectF& box, bool dimmed, int degrees = 0) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (dimmed) painter.setOpacity(painter.opacity() * kDimmedOpacity);
+    if (degrees != 0) {
+        painter.translate(box.center());
+        painter.rotate(degrees);
+        painter.translate(-box.center());
+    }
     svg.render(&painter, fitted(svg.defaultSize(), box));
     painter.restore();
 }
@@ -130,7 +159,7 @@ namespace detail {
 bool paintNamedPicture(QPainter& painter, const QRect& rect, std::string_view name, bool dimmed) {
     QSvgRenderer* svg = renderer(name);
     if (!svg) return false;
-    platform::paint(*svg, painter, rect, dimmed);
+    platform::paint(*svg, painter, rect, dimmed, splitTurn(name).degrees);
     return true;
 }
 

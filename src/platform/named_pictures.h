@@ -2,6 +2,8 @@
 // so adding a picture is adding a file. A control names its picture in the resource (CtrlDef::image for
 // picture buttons, toggles and pictures; CtrlDef::pictures for the items of a picture ring). A button
 // with a picture shows the picture alone, sized to the button; its label stays its accessible name.
+// A name may end in "@<degrees>": the picture turned clockwise that far about its centre (negative:
+// anticlockwise), e.g. "steering_wheel@-30".
 #pragma once
 
 #include <string>

@@ -10,7 +10,9 @@
 #include "ui/panels/jbox_tool.h"
 #include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
+#include "ui/panels/pressure_overlay.h"
 #include "ui/panels/split_lap.h"
+#include "ui/panels/steering_overlay.h"
 #include "ui/panels/system_settings.h"
 #include "ui/panels/tpms.h"
 
@@ -36,6 +38,8 @@ constexpr platform::PanelDef (*kPanels[])() = {
     circuitMapPanel,
     channelConfigPanel,
     splitLapPanelDef,
+    steeringOverlayPanel,
+    pressureOverlayPanel,
     // clang-format on
 };
 
