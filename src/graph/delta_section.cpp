@@ -122,13 +122,13 @@ int heightFactor() {
     return mode >= 3 && mode <= 5 ? 2 : 1;
 }
 
-// The rows fit in the height the value table is given beside the graph.
+// The table's rows fit in its height.
 bool rowsFit(int panel, int table) {
-    int rows = 0, rowHeight = 0, graphHeight = 0;
+    int rows = 0, rowHeight = 0, height = 0;
     platform::getNumTableRows(panel, table, rows);
     platform::getTableRowHeight(panel, table, 1, rowHeight);
-    platform::getCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Height, graphHeight);
-    return rows * rowHeight <= graphHeight * heightFactor() - kTableFrame;
+    platform::getCtrlAttr(panel, table, CtrlAttr::Height, height);
+    return rows * rowHeight <= height - kTableFrame;
 }
 
 // Puts a one-column table at `left`, `top`, `width` wide, its column across the whole width.
@@ -209,10 +209,9 @@ void appendDeltaSection(int stage) {
         appendRow(panel, table, stage == 2 ? compareColour : colour,
                   core::compare.overlayActive == 1 ? text(d.deltaDiffCmp[k]) : "");
     }
-    // Decided afresh at every refill, so that the section can always be scrolled to: by the number of
-    // channels, and whenever the rows are more than the table's height shows.
-    const bool scroll = shownRows() > kRowsWithoutScrollBar || !rowsFit(panel, table);
-    platform::setTableAttr(panel, table, TableAttr::ScrollBars, scroll ? 1 : 0);
+    // Decided afresh at every refill, so that the section can always be scrolled to (the placement adds
+    // the scroll bar whenever the rows are more than the table's height shows).
+    platform::setTableAttr(panel, table, TableAttr::ScrollBars, shownRows() > kRowsWithoutScrollBar ? 1 : 0);
 }
 
 void placeValueTable() {
@@ -220,6 +219,9 @@ void placeValueTable() {
     const int panel = graphState.graphPanel;
     placeTable(ui::PANEL_TLABELS, geo.left + geo.width * widthFactor(), geo.top, tableWidth(geo));
     platform::setCtrlAttr(panel, ui::PANEL_TLABELS, CtrlAttr::Height, geo.height * heightFactor());
+    // No row is ever out of reach: rows beyond the table's height bring the scroll bar, delta tool or not.
+    if (!rowsFit(panel, ui::PANEL_TLABELS))
+        platform::setTableAttr(panel, ui::PANEL_TLABELS, TableAttr::ScrollBars, 1);
 }
 
 void fillDeltaTable() {

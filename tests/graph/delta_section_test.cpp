@@ -181,6 +181,10 @@ TEST_F(DeltaSection, ScrollBarFollowsTheChannelCountAtEveryRefill) {
     laps::delta.deltaActive = 0;
     graph::updateChannelTable(0, 0, 0);
     EXPECT_EQ(scrollBars(), 0);
+    // Without the section too, channel rows beyond the table's height can be scrolled to.
+    for (int k = 9; k < graph::kTraces; ++k) channel(k, "Aux  ", 1.0);
+    graph::updateChannelTable(0, 0, 0);
+    EXPECT_EQ(scrollBars(), 1) << "17 channels, 34 rows";
 }
 
 TEST_F(DeltaSection, DeltaTableRowsByStateWithTheLeadingLapsColour) {
