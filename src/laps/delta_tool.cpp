@@ -94,7 +94,8 @@ int deltam(int, int, int event, void*, int, int) {
         core::helpPicture("DELTA");
         return 0;
     }
-    if (event != platform::EVENT_LEFT_CLICK) return 0;
+    // A click's commit, which the keyboard raises as well.
+    if (event != platform::EVENT_COMMIT) return 0;
     const auto& g = graph::graphState;
     const auto& c = core::compare;
     // The readouts are left as they are: the band and the differences come with the next cursor move.

@@ -5,7 +5,7 @@
 
 namespace laps {
 
-// The DELTA button: a left click takes (or moves) the reference, a right click shows its help.
+// The DELTA button: a click takes (or moves) the reference, a right click shows its help.
 int deltam(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
 // The reference at the cursor's samples. overlay: a compared lap is overlaid; twoRun: it is run 2's.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,13 @@ TEST_F(DeltaTool, OnMoveMoveOff) {
     EXPECT_EQ(cells(ui::PANEL_TLABELS).size(), 4u);
     EXPECT_EQ(cells(ui::PANEL_TLABELS_2).size(), 1u);
     EXPECT_TRUE(plots(PlotKind::Rectangle, kBandOrange).empty());
+}
+
+TEST_F(DeltaTool, TheKeyboardReachesTheButton) {
+    moveCursor(6.0);
+    static_cast<QPushButton*>(platform::testing::controlWidget(panel, ui::PANEL_DELTA))->click();
+    EXPECT_EQ(delta.deltaActive, 1);
+    expectLineAt(6.0);
 }
 
 TEST_F(DeltaTool, AClickOnEitherReadoutTableEndsIt) {
