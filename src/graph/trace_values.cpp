@@ -45,18 +45,20 @@ struct LapColumns {
         values.resize(std::size_t(core::kSampleColumns) * kStride);
         start = lap.start;
         rows = lap.n + 2;
-        for (int j = 0; j < rows; ++j)
-            for (int c = 0; c < core::kSampleColumns; ++c)
-                values[std::size_t(c) * kStride + j] = storedSample(start + j, c);
+        double* out = values.data();
+        for (int j = 0; j < rows; ++j) {
+            const int row = start + j;
+            if (row < 0 || row >= core::kMaxSamples) {
+                for (int c = 0; c < core::kSampleColumns; ++c) out[std::size_t(c) * kStride + j] = 0.0;
+                continue;
+            }
+            const double* in = &core::run1.sample(row, 0);
+            for (int c = 0; c < core::kSampleColumns; ++c) out[std::size_t(c) * kStride + j] = in[c];
+        }
     }
+    // Column `column` of the lap: its first row, then the rows after it.
+    const double* column(int column) const { return values.data() + std::size_t(column) * kStride; }
 } lapColumns;
-
-double sample(int row, int column) {
-    const int j = row - lapColumns.start;
-    if (j >= 0 && j < lapColumns.rows)
-        return lapColumns.values[std::size_t(column) * LapColumns::kStride + j];
-    return storedSample(row, column);
-}
 
 int truncated(double v) {
     return static_cast<int>(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
@@ -78,67 +80,119 @@ void normalise(int k, int n, double lo, double hi) {
     for (int j = 0; j < n; ++j) y[j] = bandPosition(y[j], lo, hi, band.maxPct, band.minPct);
 }
 
-// The standard conversion of a logger channel (traces 3..13), sample by sample; leaves the last
-// sample's gain and offset in traceGain / traceOffset.
-void convertStandard(int k, const LapSpan& lap, double* w) {
-    const int c = k - 1;
-    const double type = lin(130 + c), limitA = lin(104 + c), limitB = lin(117 + c), direction = lin(c);
-    const double t1 = lin(234 + c), t2 = lin(247 + c), t3 = lin(260 + c);
-    const bool stepped = type >= 18;
-    auto step = limitA <= limitB ? stepLevelAsc : stepLevelDesc;
-    double g = lin(c), o = lin(13 + c);
-    for (int j = 0; j < lap.n; ++j) {
-        const double raw = sample(lap.start + j, k);
-        if (stepped) {
-            g = step(raw, t1, t2, t3, lin(c), lin(156 + c), lin(182 + c), lin(208 + c));
-            o = step(raw, t1, t2, t3, lin(13 + c), lin(169 + c), lin(195 + c), lin(221 + c));
+// The replacement values of a sensor at either end of its range (convertRanged), decided once per
+// channel instead of at every sample.
+struct RangeEnds {
+    bool on = false;
+    bool upward = true;  // the low end is at the lower limit
+    double lo = 0, hi = 0;
+    double lowValue = 0, highValue = 0;
+
+    RangeEnds(double limitA, double limitB, double direction, double typeCode) {
+        // No range, or a sensor type that keeps its value at the ends.
+        if (limitA == limitB || !(direction > 0 || direction < 0) || typeCode > 22) return;
+        on = true;
+        upward = direction > 0;
+        lo = limitA < limitB ? limitA : limitB;
+        hi = limitA < limitB ? limitB : limitA;
+        if (typeCode == 19 || typeCode == 20 || typeCode == 21) {
+            lowValue = 0.0;
+            highValue = 100.0;
+        } else if (typeCode == 22) {
+            lowValue = -60.0;
+            highValue = 60.0;
         }
-        w[j] = convertRanged(raw, limitA, limitB, direction, g, o, type);
     }
-    if (lap.n > 0) {
-        graphState.traceGain[k] = g;
-        graphState.traceOffset[k] = o;
+    // c converted from the scaled value v, or the replacement when v is at an end.
+    double apply(double v, double c) const {
+        const bool lowEnd = upward ? v <= lo : v >= hi;
+        const bool highEnd = upward ? v >= hi : v <= lo;
+        return lowEnd ? lowValue : highEnd ? highValue : c;
+    }
+};
+
+// A logger channel converted linearly with a gain other than 0, each sample to w (with the range's
+// replacement values when `Ranged`) and, when `Input`, to the filter input `in` (without them).
+// Branch-free, so that the compiler converts several samples at once.
+template <bool Ranged, bool Input>
+void linearLoop(const double* __restrict raw, int n, double g, double o, const RangeEnds& ends,
+                double* __restrict w, double* __restrict in) {
+    const double atZero = 0.0 / g + o;
+    const double lo = ends.lo, hi = ends.hi, lowValue = ends.lowValue, highValue = ends.highValue;
+    const bool upward = ends.upward;
+    for (int j = 0; j < n; ++j) {
+        const double v = raw[j] * kRawScale;
+        const double linear = v / g + o;
+        double value = v == 0.0 ? atZero : linear;
+        if constexpr (Ranged) {
+            const bool lowEnd = upward ? v <= lo : v >= hi;
+            const bool highEnd = upward ? v >= hi : v <= lo;
+            value = lowEnd ? lowValue : highEnd ? highValue : value;
+        }
+        w[j] = value;
+        if constexpr (Input) in[j] = linear;
     }
 }
 
-// The input the filter smooths for trace k at sample row i.
-double filterInput(int k, int i) {
-    const GraphState& g = graphState;
-    switch (k) {
-        case 1:
-        case 2:
-            return sample(i, k);
-        case kHighByteTrace:
-            return convertLinear(highByte(truncated(sample(i, 14))), g.traceGain[k], g.traceOffset[k]);
-        case kLowByteTrace:
-            return convertLinear(lowByte(truncated(sample(i, 14))), g.traceGain[k], g.traceOffset[k]);
-        case kSplitTrace:
-            return convertLinear(sample(i, 15), g.traceGain[k], g.traceOffset[k]) + 1.0;
-        default:
-            return convertLinear(sample(i, k), g.traceGain[k], g.traceOffset[k]);
+// The standard conversion of a logger channel (traces 3..13); leaves the last sample's gain and offset
+// in traceGain / traceOffset. With `in`, also the filter's input: the same samples converted linearly
+// with that last gain and offset.
+void convertStandard(int k, const LapSpan& lap, double* w, double* in) {
+    const int c = k - 1;
+    const double type = lin(130 + c), limitA = lin(104 + c), limitB = lin(117 + c), direction = lin(c);
+    const RangeEnds ends(limitA, limitB, direction, type);
+    const double* raw = lapColumns.column(k);
+    const int n = lap.n;
+    double g = lin(c), o = lin(13 + c);
+    if (type >= 18) {
+        // Stepped: gain and offset follow the level that the sample's threshold range gives.
+        auto step = limitA <= limitB ? stepLevelAsc : stepLevelDesc;
+        const double t1 = lin(234 + c), t2 = lin(247 + c), t3 = lin(260 + c);
+        const double g1 = lin(c), g2 = lin(156 + c), g3 = lin(182 + c), g4 = lin(208 + c);
+        const double o1 = lin(13 + c), o2 = lin(169 + c), o3 = lin(195 + c), o4 = lin(221 + c);
+        for (int j = 0; j < n; ++j) {
+            g = step(raw[j], t1, t2, t3, g1, g2, g3, g4);
+            o = step(raw[j], t1, t2, t3, o1, o2, o3, o4);
+            w[j] = convertRanged(raw[j], limitA, limitB, direction, g, o, type);
+        }
+        if (in)
+            for (int j = 0; j < n; ++j) in[j] = convertLinear(raw[j], g, o);
+    } else {
+        // One division per sample serves both the value and the filter input: they differ only where
+        // the range replaces the value, and in the sign of a zero sample (the value adds +0 first).
+        if (g == 0.0) {  // no reading: 0, or the range's replacement
+            for (int j = 0; j < n; ++j) w[j] = ends.on ? ends.apply(raw[j] * kRawScale, 0.0) : 0.0;
+            if (in) std::fill(in, in + n, 0.0);
+        } else if (ends.on) {
+            in ? linearLoop<true, true>(raw, n, g, o, ends, w, in)
+               : linearLoop<true, false>(raw, n, g, o, ends, w, in);
+        } else {
+            in ? linearLoop<false, true>(raw, n, g, o, ends, w, in)
+               : linearLoop<false, false>(raw, n, g, o, ends, w, in);
+        }
+    }
+    if (n > 0) {
+        graphState.traceGain[k] = g;
+        graphState.traceOffset[k] = o;
     }
 }
 
 // Which traces were smoothed by this plot, so the lean angle reads only a fresh filter output.
 std::array<bool, kTraces> filteredNow = {};
 
-// Smooths trace k's values w in place: the lap padded with copies of its first and last value, filtered
-// once forward, and read back at the filter's delay. A filter that cannot be used leaves w as it is.
-bool lowPass(int k, const LapSpan& lap, double* w) {
+// Samples trace k is read back at after its filter, -1 when this plot does not filter it.
+int filterReadBack(int k, const LapSpan& lap) {
     const int order = rows().rowFilterOrder[k], cutoff = rows().rowFilterFreq[k];
-    if (order <= 0 || cutoff <= 0 || lap.n < 1) return false;
-    const int delay = filterDelay(order, cutoff);
-    if (delay < 0) return false;
+    if (order <= 0 || cutoff <= 0 || lap.n < 1) return -1;
+    return filterDelay(order, cutoff);
+}
+
+// The padded input of trace k's filter: the lap's filter input `in` (already in place after the first
+// kFilterPad entries) between copies of the first and last value of the trace w.
+void padFilterInput(int k, const LapSpan& lap, const double* w) {
     double* buffer = graphState.filterBuffer[k].data();
-    const int filled = lap.n + 2 * kFilterPad;
-    for (int j = 0; j < kFilterPad; ++j) buffer[j] = w[0];
-    for (int j = 0; j < lap.n; ++j) buffer[kFilterPad + j] = filterInput(k, lap.start + j);
-    for (int j = lap.n + kFilterPad; j < filled; ++j) buffer[j] = w[lap.n - 1];
-    // The filter runs forward from a zero state, so the values past the padding cannot change what is read.
-    if (platform::Bw_LPF(buffer, filled, core::sampleRate, cutoff, order, buffer) < 0) return false;
-    for (int j = 0; j < lap.n; ++j) w[j] = buffer[j + delay];
-    filteredNow[k] = true;
-    return true;
+    std::fill(buffer, buffer + kFilterPad, w[0]);
+    std::fill(buffer + kFilterPad + lap.n, buffer + lap.n + 2 * kFilterPad, w[lap.n - 1]);
 }
 
 bool isLeanChannel() { return platform::equalsNoCase(core::run1.chanName[kLeanTrace], "Lean "); }
@@ -157,44 +211,45 @@ void leanAngle(const LapSpan& lap, double* w) {
             w[j] = std::atan(kLeanGain * out12[j + delay12] * speed[j]) * kLeanDegrees;
         return;
     }
+    const double* raw = lapColumns.column(12);
     for (int j = 0; j < lap.n; ++j) {
-        const double x = convertRanged(sample(lap.start + j, 12), lin(115), lin(128), lin(11),
-                                       g.traceGain[12], g.traceOffset[12], lin(141));
+        const double x =
+            convertRanged(raw[j], lin(115), lin(128), lin(11), g.traceGain[12], g.traceOffset[12], lin(141));
         w[j] = std::atan(x * kLeanGain * speed[j]) * kLeanDegrees;
     }
 }
 
 void byteTrace(int k, const LapSpan& lap, double* w) {
     const int gainEntry = k == kHighByteTrace ? 52 : 53;
-    graphState.traceGain[k] = lin(gainEntry);
-    graphState.traceOffset[k] = lin(gainEntry + 13);
+    const double gain = lin(gainEntry), offset = lin(gainEntry + 13);
+    graphState.traceGain[k] = gain;
+    graphState.traceOffset[k] = offset;
+    const double* raw = lapColumns.column(14);
     for (int j = 0; j < lap.n; ++j) {
-        const int v = truncated(sample(lap.start + j, 14));
-        w[j] = convertLinear(k == kHighByteTrace ? highByte(v) : lowByte(v), lin(gainEntry),
-                             lin(gainEntry + 13));
+        const int v = truncated(raw[j]);
+        w[j] = convertLinear(k == kHighByteTrace ? highByte(v) : lowByte(v), gain, offset);
     }
 }
 
 // The split counter: rises by one at each split code that holds for three samples, never falls, ignores
 // a jump by more than one, and restarts at code 5. The first steps of the lap are recorded with their
 // markers.
-void splitCounter(const LapSpan& lap, double* y) {
+void splitCounter(const LapSpan& lap, double* y, double* in) {
     GraphState& g = graphState;
     g.splitX.fill(0.0);
     g.splitFraction.fill(0.0);
     g.traceGain[kSplitTrace] = lin(54);
     g.traceOffset[kSplitTrace] = lin(67);
-    const int end = lap.start + lap.n;
     const double lapDistance = lap.n > 0 ? g.lapDist[lap.n - 1] : 0.0;
     const double halfWidth = 0.5 + 14.5 * g.xAxisDistance;
+    const double* codes = lapColumns.column(15);  // with the two rows after the lap
     int m = 0;
     for (int j = 0; j < lap.n; ++j) {
-        const int i = lap.start + j;
-        const double s0 = sample(i, 15), s1 = sample(i + 1, 15), s2 = sample(i + 2, 15);
+        const double s0 = codes[j], s1 = codes[j + 1], s2 = codes[j + 2];
         double v = 1.0;
-        if (s0 > 0 && s1 == s0 && s2 == s1 && i < end - 1)
+        if (s0 > 0 && s1 == s0 && s2 == s1 && j < lap.n - 1)
             v = s0 + 1;
-        else if (s0 > 0 && s1 != s0 && s2 != s1 && i < end - 1 && i > lap.start)
+        else if (s0 > 0 && s1 != s0 && s2 != s1 && j < lap.n - 1 && j > 0)
             v = y[j - 1];
         if (v == 6.0) {
             v = 1.0;
@@ -214,38 +269,57 @@ void splitCounter(const LapSpan& lap, double* y) {
             if (m < 2) ++m;
         }
     }
+    // The filter smooths the split codes themselves, converted and raised by one.
+    if (in)
+        for (int j = 0; j < lap.n; ++j)
+            in[j] = convertLinear(codes[j], g.traceGain[kSplitTrace], g.traceOffset[kSplitTrace]) + 1.0;
 }
 
-void traceValues(int k, const LapSpan& lap, double* w) {
+// Trace k's values into w and, with `in`, its filter's input (the lean angle is left to later).
+void traceValues(int k, const LapSpan& lap, double* w, double* in) {
     switch (k) {
         case 1:
-        case 2:
-            for (int j = 0; j < lap.n; ++j) w[j] = sample(lap.start + j, k);
-            return;
-        case kLeanTrace:
-            if (isLeanChannel()) return leanAngle(lap, w);
-            return convertStandard(k, lap, w);
+        case 2: {
+            const double* raw = lapColumns.column(k);
+            std::copy(raw, raw + lap.n, w);
+            break;
+        }
         case kHighByteTrace:
         case kLowByteTrace:
-            return byteTrace(k, lap, w);
+            byteTrace(k, lap, w);
+            break;
         case kSplitTrace:
-            return splitCounter(lap, w);
+            return splitCounter(lap, w, in);
         default:
-            return convertStandard(k, lap, w);
+            return convertStandard(k, lap, w, in);
     }
+    // The recorded values and the bytes go into the filter as they are.
+    if (in) std::copy(w, w + lap.n, in);
 }
 
-void computeTrace(int k, const LapSpan& lap) {
+// Scratch space every plot reuses.
+std::vector<double> medianScratch;
+std::vector<platform::LowPassJob> filterJobs;
+std::vector<int> filterJobTrace;
+std::array<int, kTraces> readBack = {};
+
+// The products of trace k after its values (and its filter): the filtered values read back at the
+// delay, the physical values, extremes, band scale, median, name and band positions.
+void finishTrace(int k, const LapSpan& lap) {
     GraphState& g = graphState;
     double* w = g.plotY[k].data();
-    traceValues(k, lap, w);
-    // The lean angle takes its smoothing from trace 12's filter.
-    if (!(k == kLeanTrace && isLeanChannel())) lowPass(k, lap, w);
-    std::copy(g.plotY[k].begin(), g.plotY[k].end(), g.chanVal[k].begin());
+    double* physical = g.chanVal[k].data();
+    if (filteredNow[k]) {
+        const double* out = g.filterBuffer[k].data() + readBack[k];
+        for (int j = 0; j < lap.n; ++j) w[j] = physical[j] = out[j];
+    } else {
+        std::copy(w, w + lap.n, physical);
+    }
+    std::copy(g.plotY[k].begin() + lap.n, g.plotY[k].end(), g.chanVal[k].begin() + lap.n);
     platform::MaxMin1D(w, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
     g.traceScaleMax[k] = stripScaleMax(rows().rowScaleMax[k], g.chanMax[k], 0);
     g.traceScaleMin[k] = stripScaleMin(rows().rowScaleMin[k], g.chanMin[k], 0);
-    platform::Median(w, lap.n, &g.chanMedian[k]);
+    platform::Median(w, lap.n, &g.chanMedian[k], medianScratch);
     core::run1.chanName[k] = headerName(6 * (k + 1));
     normalise(k, lap.n, g.traceScaleMin[k], g.traceScaleMax[k]);
 }
@@ -281,10 +355,37 @@ void computeTrace0(const LapSpan& lap) {
 }
 
 void computeTraces(const LapSpan& lap) {
+    platform::clearUpperVectorState();
+    GraphState& g = graphState;
     filteredNow.fill(false);
     lapColumns.gather(lap);
-    for (int k = 1; k < kTraces; ++k)
-        if (tracePresent(k)) computeTrace(k, lap);
+    // The lean angle takes its smoothing from trace 12's filter and the filtered speed, so it waits
+    // until every filter has run.
+    const bool lean = isLeanChannel();
+    filterJobs.clear();
+    filterJobTrace.clear();
+    for (int k = 1; k < kTraces; ++k) {
+        if (!tracePresent(k) || (k == kLeanTrace && lean)) continue;
+        double* w = g.plotY[k].data();
+        readBack[k] = filterReadBack(k, lap);
+        double* in = readBack[k] >= 0 ? g.filterBuffer[k].data() + kFilterPad : nullptr;
+        traceValues(k, lap, w, in);
+        if (!in) continue;
+        padFilterInput(k, lap, w);
+        filterJobs.push_back({g.filterBuffer[k].data(), lap.n + 2 * kFilterPad, double(core::sampleRate),
+                              double(rows().rowFilterFreq[k]), rows().rowFilterOrder[k]});
+        filterJobTrace.push_back(k);
+    }
+    // Each filtered trace's padded lap runs once forward from a zero state and is read back at the
+    // filter's delay (finishTrace); a filter that cannot be used leaves the values unfiltered and unshifted.
+    platform::Bw_LPFMany(filterJobs.data(), static_cast<int>(filterJobs.size()));
+    for (std::size_t i = 0; i < filterJobs.size(); ++i)
+        filteredNow[filterJobTrace[i]] = filterJobs[i].status >= 0;
+    for (int k = 1; k < kTraces; ++k) {
+        if (!tracePresent(k)) continue;
+        if (k == kLeanTrace && lean) leanAngle(lap, g.plotY[k].data());
+        finishTrace(k, lap);
+    }
 }
 
 }  // namespace graph

@@ -2,12 +2,31 @@
 #include "platform/analysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <utility>
 #include <vector>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace platform {
+
+#if defined(__x86_64__) || defined(__i386__)
+namespace {
+__attribute__((target("avx"))) void zeroUpper() { _mm256_zeroupper(); }
+}  // namespace
+
+void clearUpperVectorState() {
+    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+    if (avx) zeroUpper();
+}
+#else
+void clearUpperVectorState() {}
+#endif
 
 namespace {
 
@@ -16,25 +35,37 @@ struct Section {
     double b0, b1, b2, a1, a2;
 };
 
+constexpr int kMaxSections = kMaxFilterOrder / 2 + 1;
+
+struct Cascade {
+    Section sections[kMaxSections];
+    int count = 0;
+};
+
 // Low-pass sections of the analog Butterworth prototype mapped by the bilinear transform. k is the
 // pre-warped cut-off tan(pi fc / fs), so that the digital response is -3 dB exactly at fc.
 // A conjugate pole pair gives s^2 + 2 sin(theta) s + 1, theta = (2i - 1) pi / (2 order); substituting
 // s = (1 - z^-1) / (k (1 + z^-1)) and multiplying through by k^2 (1 + z^-1)^2 gives the section below.
-std::vector<Section> butterworthSections(double k, int order) {
-    std::vector<Section> sections;
+Cascade butterworth(double k, int order) {
+    Cascade c;
     const double k2 = k * k;
     for (int i = 1; i <= order / 2; ++i) {
         const double damping = 2 * std::sin((2 * i - 1) * std::numbers::pi / (2 * order));
         const double a0 = 1 + damping * k + k2;
         const double b0 = k2 / a0;
-        sections.push_back({b0, 2 * b0, b0, 2 * (k2 - 1) / a0, (1 - damping * k + k2) / a0});
+        c.sections[c.count++] = {b0, 2 * b0, b0, 2 * (k2 - 1) / a0, (1 - damping * k + k2) / a0};
     }
     if (order % 2 == 1) {
         // The real pole s + 1.
         const double b0 = k / (1 + k);
-        sections.push_back({b0, b0, 0, (k - 1) / (k + 1), 0});
+        c.sections[c.count++] = {b0, b0, 0, (k - 1) / (k + 1), 0};
     }
-    return sections;
+    return c;
+}
+
+bool validLowPass(int n, double fs, double fc, int order) {
+    // Written so that NaN arguments are refused as well.
+    return n >= 1 && fs > 0 && fc > 0 && fc < fs / 2 && order >= 1 && order <= kMaxFilterOrder;
 }
 
 // Transposed direct form II, in place, from a zero state.
@@ -49,16 +80,95 @@ void runSection(const Section& s, double* y, int n) {
     }
 }
 
+// L signals of S sections each, in place and in one pass: every sample goes through a signal's whole
+// cascade, and the signals step side by side. Each section still computes exactly what runSection
+// computes, but the recursions of different sections and signals no longer wait for one another.
+template <int L, int S>
+void runCascades(double* const* y, const Cascade* const* cascades, int n) {
+    Section c[L][S];
+    double z1[L][S] = {}, z2[L][S] = {};
+    double* out[L];
+    for (int l = 0; l < L; ++l) {
+        out[l] = y[l];
+        for (int s = 0; s < S; ++s) c[l][s] = cascades[l]->sections[s];
+    }
+    for (int i = 0; i < n; ++i) {
+        for (int l = 0; l < L; ++l) {
+            double v = out[l][i];
+            for (int s = 0; s < S; ++s) {
+                const double o = c[l][s].b0 * v + z1[l][s];
+                z1[l][s] = c[l][s].b1 * v - c[l][s].a1 * o + z2[l][s];
+                z2[l][s] = c[l][s].b2 * v - c[l][s].a2 * o;
+                v = o;
+            }
+            out[l][i] = v;
+        }
+    }
+}
+
+constexpr int kMaxLanes = 4;
+constexpr int kMaxFusedSections = 4;  // orders up to 8 run in one pass
+
+using CascadeRunner = void (*)(double* const*, const Cascade* const*, int);
+
+template <int S, int... L>
+constexpr std::array<CascadeRunner, kMaxLanes> runnersOf(std::integer_sequence<int, L...>) {
+    return {&runCascades<L + 1, S>...};
+}
+template <int... S>
+constexpr std::array<std::array<CascadeRunner, kMaxLanes>, kMaxFusedSections> runnerTable(
+    std::integer_sequence<int, S...>) {
+    return {runnersOf<S + 1>(std::make_integer_sequence<int, kMaxLanes>{})...};
+}
+constexpr auto kRunners = runnerTable(std::make_integer_sequence<int, kMaxFusedSections>{});
+
+// Filters `lanes` signals of the same length and the same number of sections.
+void runGroup(double* const* y, const Cascade* const* cascades, int lanes, int n) {
+    const int sections = cascades[0]->count;
+    if (sections <= kMaxFusedSections) return kRunners[sections - 1][lanes - 1](y, cascades, n);
+    for (int l = 0; l < lanes; ++l)
+        for (int s = 0; s < sections; ++s) runSection(cascades[l]->sections[s], y[l], n);
+}
+
 }  // namespace
 
 int Bw_LPF(const double* x, int n, double fs, double fc, int order, double* y) {
     if (!x || !y) return -1;
     if (n > 0 && x != y) std::memmove(y, x, static_cast<std::size_t>(n) * sizeof(double));
-    // Written so that NaN arguments are refused as well.
-    if (n < 1 || !(fs > 0) || !(fc > 0) || !(fc < fs / 2) || order < 1 || order > kMaxFilterOrder) return -1;
-    for (const Section& s : butterworthSections(std::tan(std::numbers::pi * fc / fs), order))
-        runSection(s, y, n);
+    if (!validLowPass(n, fs, fc, order)) return -1;
+    const Cascade cascade = butterworth(std::tan(std::numbers::pi * fc / fs), order);
+    const Cascade* cascades[] = {&cascade};
+    runGroup(&y, cascades, 1, n);
     return 0;
+}
+
+void Bw_LPFMany(LowPassJob* jobs, int count) {
+    std::vector<Cascade> cascades(static_cast<std::size_t>(std::max(count, 0)));
+    std::vector<bool> done(cascades.size());
+    for (int i = 0; i < count; ++i) {
+        LowPassJob& job = jobs[i];
+        if (!job.y || !validLowPass(job.n, job.fs, job.fc, job.order)) {
+            job.status = -1;
+            done[i] = true;
+            continue;
+        }
+        job.status = 0;
+        cascades[i] = butterworth(std::tan(std::numbers::pi * job.fc / job.fs), job.order);
+    }
+    // Signals of the same length and cascade length go through together, up to kMaxLanes at a time.
+    for (int i = 0; i < count; ++i) {
+        if (done[i]) continue;
+        double* y[kMaxLanes];
+        const Cascade* group[kMaxLanes];
+        int lanes = 0;
+        for (int j = i; j < count && lanes < kMaxLanes; ++j) {
+            if (done[j] || jobs[j].n != jobs[i].n || cascades[j].count != cascades[i].count) continue;
+            y[lanes] = jobs[j].y;
+            group[lanes++] = &cascades[j];
+            done[j] = true;
+        }
+        runGroup(y, group, lanes, jobs[i].n);
+    }
 }
 
 int MaxMin1D(const double* x, int n, double* max, int* imax, double* min, int* imin) {
@@ -76,8 +186,13 @@ int MaxMin1D(const double* x, int n, double* max, int* imax, double* min, int* i
 }
 
 int Median(const double* x, int n, double* median) {
+    std::vector<double> scratch;
+    return Median(x, n, median, scratch);
+}
+
+int Median(const double* x, int n, double* median, std::vector<double>& sorted) {
     if (!x || !median || n <= 0) return -1;
-    std::vector<double> sorted(x, x + n);
+    sorted.assign(x, x + n);
     const auto middle = sorted.begin() + n / 2;
     std::nth_element(sorted.begin(), middle, sorted.end());
     *median = n % 2 == 1 ? *middle : (*std::max_element(sorted.begin(), middle) + *middle) / 2;

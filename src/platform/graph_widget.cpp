@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/analysis.h"
 #include "platform/graph_raster.h"
 #include "platform/ui.h"
 
@@ -177,6 +178,8 @@ void GraphWidget::paint(QPainter& painter) {
     paintCursors(painter, t);
     painter.restore();
     paintAnnotations(painter, t);
+    // The painter's fills leave the wide vector registers in use: cleared for the next replot's work.
+    clearUpperVectorState();
 }
 
 // Plots added on top since the last paint: only those are drawn. The layer as it was before the first
@@ -377,6 +380,7 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
 }
 
 void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) {
+    clearUpperVectorState();  // after the painter's frame, axes and shapes
     if (!plot.reducedValid || !(plot.reducedFor == t)) {
         plot.reduced.clear();
         reducePolyline(plot.xs(), plot.ys(), static_cast<std::size_t>(plot.count()), t, plot.reduced,

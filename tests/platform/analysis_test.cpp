@@ -93,6 +93,42 @@ TEST(LowPass, InvalidArgumentsLeaveTheInputInTheOutput) {
     }
 }
 
+// Filtered side by side, each signal comes out exactly as it does alone: mixed orders (one section,
+// several, more than run in one pass, odd ones with their first-order section), cut-offs, lengths, and
+// jobs that cannot be run among them.
+TEST(LowPass, ManySignalsAtOnceMatchOneAtATimeToTheBit) {
+    struct Case {
+        int n;
+        double fs, fc;
+        int order;
+        bool valid;
+    } cases[] = {
+        {3000, 100, 10, 2, true}, {3000, 100, 3, 2, true},   {3000, 100, 10, 1, true},
+        {3000, 100, 7, 5, true},  {3000, 100, 10, 2, true},  {3000, 100, 49, 8, true},
+        {3000, 100, 20, 2, true}, {3000, 100, 50, 2, false}, {3000, 100, 4, 11, true},
+        {1500, 100, 10, 2, true}, {3000, 100, 10, 0, false}, {3000, 100, 12, 3, true},
+        {3000, 50, 2, 4, true},   {7, 100, 10, 2, true},
+    };
+    std::vector<std::vector<double>> many, alone;
+    std::vector<platform::LowPassJob> jobs;
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        std::vector<double> x(cases[c].n);
+        for (int i = 0; i < cases[c].n; ++i) x[i] = 40 * std::sin(i * 0.01 * (c + 1)) + (i % 17) - 0.5 * c;
+        many.push_back(x);
+        alone.push_back(x);
+    }
+    for (std::size_t c = 0; c < std::size(cases); ++c)
+        jobs.push_back({many[c].data(), cases[c].n, cases[c].fs, cases[c].fc, cases[c].order});
+    platform::Bw_LPFMany(jobs.data(), static_cast<int>(jobs.size()));
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        const Case& k = cases[c];
+        const int status = platform::Bw_LPF(alone[c].data(), k.n, k.fs, k.fc, k.order, alone[c].data());
+        EXPECT_EQ(status >= 0, k.valid) << c;
+        EXPECT_EQ(jobs[c].status >= 0, k.valid) << c;
+        EXPECT_EQ(many[c], alone[c]) << "case " << c;  // untouched where the job cannot run
+    }
+}
+
 TEST(ArrayFunctions, ExtremesAndMedian) {
     const double x[] = {3, 1, 5, 5, 1, 2};
     double max = 0, min = 0, median = 0;
