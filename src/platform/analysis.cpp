@@ -12,6 +12,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -171,12 +174,68 @@ void Bw_LPFMany(LowPassJob* jobs, int count) {
     }
 }
 
+namespace {
+
+// The largest and smallest value, NaNs left out (x[0] is not NaN).
+void extremeValues(const double* x, int n, double& max, double& min) {
+    double hi = x[0], lo = x[0];
+    int i = 1;
+#if defined(__SSE2__)
+    if (n >= 9) {
+        // Eight values at a time in four independent pairs; a NaN lane keeps what it had.
+        __m128d h[4], l[4];
+        for (int k = 0; k < 4; ++k) h[k] = l[k] = _mm_set1_pd(hi);
+        for (; i + 7 < n; i += 8)
+            for (int k = 0; k < 4; ++k) {
+                const __m128d v = _mm_loadu_pd(x + i + 2 * k);
+                h[k] = _mm_max_pd(v, h[k]);
+                l[k] = _mm_min_pd(v, l[k]);
+            }
+        double hs[8], ls[8];
+        for (int k = 0; k < 4; ++k) {
+            _mm_storeu_pd(hs + 2 * k, h[k]);
+            _mm_storeu_pd(ls + 2 * k, l[k]);
+        }
+        for (int k = 0; k < 8; ++k) {
+            hi = hs[k] > hi ? hs[k] : hi;
+            lo = ls[k] < lo ? ls[k] : lo;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        hi = x[i] > hi ? x[i] : hi;
+        lo = x[i] < lo ? x[i] : lo;
+    }
+    max = hi;
+    min = lo;
+}
+
+// The first index holding v, which x holds.
+int firstIndexOf(const double* x, int n, double v) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d target = _mm_set1_pd(v);
+    for (; i + 3 < n; i += 4) {
+        const __m128d a = _mm_cmpeq_pd(_mm_loadu_pd(x + i), target);
+        const __m128d b = _mm_cmpeq_pd(_mm_loadu_pd(x + i + 2), target);
+        if (_mm_movemask_pd(_mm_or_pd(a, b)) != 0) break;
+    }
+#endif
+    while (!(x[i] == v)) ++i;
+    return i;
+}
+
+}  // namespace
+
 int MaxMin1D(const double* x, int n, double* max, int* imax, double* min, int* imin) {
     if (!x || n <= 0) return -1;
+    // A NaN first value is never beaten; otherwise the first index of each extreme value.
     int hi = 0, lo = 0;
-    for (int i = 1; i < n; ++i) {
-        if (x[i] > x[hi]) hi = i;
-        if (x[i] < x[lo]) lo = i;
+    if (x[0] == x[0]) {
+        double top = 0, bottom = 0;
+        extremeValues(x, n, top, bottom);
+        hi = firstIndexOf(x, n, top);
+        lo = firstIndexOf(x, n, bottom);
     }
     if (max) *max = x[hi];
     if (imax) *imax = hi;

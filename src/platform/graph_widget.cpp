@@ -46,6 +46,14 @@ QRectF captionBox(QPointF at, int xOffset, int yOffset, double width, double hei
     return QRectF(start(at.x(), xOffset, width), start(at.y(), yOffset, height), width, height);
 }
 
+// b lies on the level or upright segment from a to c, between them.
+bool onStraightRun(QPointF a, QPointF b, QPointF c) {
+    auto between = [](double u, double v, double w) { return (u <= v && v <= w) || (u >= v && v >= w); };
+    if (a.y() == b.y() && b.y() == c.y()) return between(a.x(), b.x(), c.x());
+    if (a.x() == b.x() && b.x() == c.x()) return between(a.y(), b.y(), c.y());
+    return false;
+}
+
 QRectF cornersRect(const Plot& plot, const Transform& t) {
     return QRectF(QPointF(t.px(plot.xs()[0]), t.py(plot.ys()[0])),
                   QPointF(t.px(plot.xs()[1]), t.py(plot.ys()[1])))
@@ -382,6 +390,9 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
 void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) {
     clearUpperVectorState();  // after the painter's frame, axes and shapes
     if (!plot.reducedValid || !(plot.reducedFor == t)) {
+        // A replot's traces reuse the storage of the ones they replace: fresh pages cost more than the
+        // reduction itself.
+        if (plot.reduced.capacity() == 0) plot.reduced = model_.takeReducedStorage();
         plot.reduced.clear();
         reducePolyline(plot.xs(), plot.ys(), static_cast<std::size_t>(plot.count()), t, plot.reduced,
                        plot.orderedX);
@@ -396,8 +407,17 @@ void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) 
         return;
     }
     p.setPen(penOf(plot.colour, fat ? kFatLineWidth : 0, Qt::DashLine));
+    // The painter dashes segment by segment: a run of points along one straight level or upright line
+    // (a zero line is one across the whole plot) goes to it as a single segment, with the same dashes.
     points_.clear();
-    for (const PixelPoint& pt : plot.reduced) points_.emplace_back(pt.x, pt.y);
+    for (const PixelPoint& pt : plot.reduced) {
+        const QPointF c(pt.x, pt.y);
+        if (points_.size() >= 2 && onStraightRun(points_[points_.size() - 2], points_.back(), c)) {
+            points_.back() = c;
+            continue;
+        }
+        points_.push_back(c);
+    }
     if (points_.size() == 1)
         p.drawPoint(points_[0]);
     else

@@ -154,6 +154,36 @@ TEST(ArrayFunctions, ExtremesAndMedian) {
     EXPECT_EQ(imax + imin, 2 * 42);
 }
 
+// NaNs never win after the first value, and a NaN first value is never beaten; ties, zeros of either
+// sign included, go to the first index, wherever the extremes lie in a long array.
+TEST(ArrayFunctions, ExtremesSkipNaNsAndKeepTheFirstOfEqualValues) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> x;
+        int imax, imin;
+    };
+    std::vector<Case> cases = {
+        {{nan, 5, -5, 7}, 0, 0},
+        {{1, nan, 5, nan, -5, 5, -5, nan}, 2, 4},
+        {{0.0, 2, -0.0, 2, 0.0, 1, 1}, 1, 0},
+        {{-0.0, 0.0, -0.0, 0.0, 0.0}, 0, 0},
+    };
+    std::vector<double> ramp(1001);
+    for (int i = 0; i < 1001; ++i) ramp[i] = i % 2 == 0 ? i : -i;  // max last, min one before it
+    cases.push_back({ramp, 1000, 999});
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& k = cases[c];
+        double max = 0, min = 0;
+        int imax = -1, imin = -1;
+        ASSERT_GE(platform::MaxMin1D(k.x.data(), int(k.x.size()), &max, &imax, &min, &imin), 0);
+        EXPECT_EQ(imax, k.imax) << c;
+        EXPECT_EQ(imin, k.imin) << c;
+        // The values are the ones at those indexes, to the sign of a zero.
+        EXPECT_EQ(std::signbit(max), std::signbit(k.x[k.imax])) << c;
+        EXPECT_EQ(std::signbit(min), std::signbit(k.x[k.imin])) << c;
+    }
+}
+
 TEST(ArrayFunctions, HistogramBinsAreHalfOpenWithTopInTheLast) {
     const double x[] = {0, 0.999, 1, 3.5, 4, -0.1, 4.1, std::numeric_limits<double>::quiet_NaN()};
     int counts[4] = {9, 9, 9, 9};
