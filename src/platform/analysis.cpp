@@ -109,28 +109,92 @@ void runCascades(double* const* y, const Cascade* const* cascades, int n) {
     }
 }
 
-constexpr int kMaxLanes = 4;
 constexpr int kMaxFusedSections = 4;  // orders up to 8 run in one pass
+
+#if defined(__SSE2__)
+// The same for 2P signals, two to a vector register: each lane still computes exactly what
+// runCascades computes for its signal.
+template <int P, int S>
+void runPairs(double* const* y, const Cascade* const* cascades, int n) {
+    __m128d b0[P][S], b1[P][S], b2[P][S], a1[P][S], a2[P][S], z1[P][S], z2[P][S];
+    for (int p = 0; p < P; ++p)
+        for (int s = 0; s < S; ++s) {
+            const Section& l = cascades[2 * p]->sections[s];
+            const Section& h = cascades[2 * p + 1]->sections[s];
+            b0[p][s] = _mm_set_pd(h.b0, l.b0);
+            b1[p][s] = _mm_set_pd(h.b1, l.b1);
+            b2[p][s] = _mm_set_pd(h.b2, l.b2);
+            a1[p][s] = _mm_set_pd(h.a1, l.a1);
+            a2[p][s] = _mm_set_pd(h.a2, l.a2);
+            z1[p][s] = z2[p][s] = _mm_setzero_pd();
+        }
+    for (int i = 0; i < n; ++i)
+        for (int p = 0; p < P; ++p) {
+            __m128d v = _mm_set_pd(y[2 * p + 1][i], y[2 * p][i]);
+            for (int s = 0; s < S; ++s) {
+                const __m128d o = _mm_add_pd(_mm_mul_pd(b0[p][s], v), z1[p][s]);
+                z1[p][s] = _mm_add_pd(_mm_sub_pd(_mm_mul_pd(b1[p][s], v), _mm_mul_pd(a1[p][s], o)), z2[p][s]);
+                z2[p][s] = _mm_sub_pd(_mm_mul_pd(b2[p][s], v), _mm_mul_pd(a2[p][s], o));
+                v = o;
+            }
+            _mm_storel_pd(y[2 * p] + i, v);
+            _mm_storeh_pd(y[2 * p + 1] + i, v);
+        }
+}
+constexpr int kLanesPerRun = 2;
+#else
+constexpr int kLanesPerRun = 1;
+#endif
+
+// R runs of kLanesPerRun signals each.
+template <int R, int S>
+void runLanes(double* const* y, const Cascade* const* cascades, int n) {
+#if defined(__SSE2__)
+    runPairs<R, S>(y, cascades, n);
+#else
+    runCascades<R, S>(y, cascades, n);
+#endif
+}
+
+// Up to four runs side by side.
+constexpr int kMaxLanes = 4 * kLanesPerRun;
 
 using CascadeRunner = void (*)(double* const*, const Cascade* const*, int);
 
-template <int S, int... L>
-constexpr std::array<CascadeRunner, kMaxLanes> runnersOf(std::integer_sequence<int, L...>) {
-    return {&runCascades<L + 1, S>...};
+template <int S, int... R>
+constexpr std::array<CascadeRunner, 4> runnersOf(std::integer_sequence<int, R...>) {
+    return {&runLanes<R + 1, S>...};
 }
 template <int... S>
-constexpr std::array<std::array<CascadeRunner, kMaxLanes>, kMaxFusedSections> runnerTable(
+constexpr std::array<std::array<CascadeRunner, 4>, kMaxFusedSections> runnerTable(
     std::integer_sequence<int, S...>) {
-    return {runnersOf<S + 1>(std::make_integer_sequence<int, kMaxLanes>{})...};
+    return {runnersOf<S + 1>(std::make_integer_sequence<int, 4>{})...};
 }
 constexpr auto kRunners = runnerTable(std::make_integer_sequence<int, kMaxFusedSections>{});
 
 // Filters `lanes` signals of the same length and the same number of sections.
 void runGroup(double* const* y, const Cascade* const* cascades, int lanes, int n) {
     const int sections = cascades[0]->count;
-    if (sections <= kMaxFusedSections) return kRunners[sections - 1][lanes - 1](y, cascades, n);
-    for (int l = 0; l < lanes; ++l)
-        for (int s = 0; s < sections; ++s) runSection(cascades[l]->sections[s], y[l], n);
+    if (sections > kMaxFusedSections) {
+        for (int l = 0; l < lanes; ++l)
+            for (int s = 0; s < sections; ++s) runSection(cascades[l]->sections[s], y[l], n);
+        return;
+    }
+    if (lanes == 1) {
+        constexpr CascadeRunner single[] = {&runCascades<1, 1>, &runCascades<1, 2>, &runCascades<1, 3>,
+                                            &runCascades<1, 4>};
+        return single[sections - 1](y, cascades, n);
+    }
+    // A lane left over from the pairs runs twice: both copies read the same input and write the same
+    // output.
+    double* ys[kMaxLanes];
+    const Cascade* cs[kMaxLanes];
+    const int runs = (lanes + kLanesPerRun - 1) / kLanesPerRun;
+    for (int l = 0; l < runs * kLanesPerRun; ++l) {
+        ys[l] = y[std::min(l, lanes - 1)];
+        cs[l] = cascades[std::min(l, lanes - 1)];
+    }
+    kRunners[sections - 1][runs - 1](ys, cs, n);
 }
 
 }  // namespace
