@@ -74,10 +74,19 @@ std::string headerName(int offset) {
     return name.substr(0, name.find('\0'));
 }
 
-void normalise(int k, int n, double lo, double hi) {
+// Wide vector instructions, where the processor has them, divide twice as many values at a time; the
+// values are the same either way.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORVIST_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define QUORVIST_WIDE_LOOP
+#endif
+
+// Trace k's band positions y of its values v.
+QUORVIST_WIDE_LOOP void normalise(int k, int n, double lo, double hi, const double* __restrict v,
+                                  double* __restrict y) {
     const channels::StripBand band = rows().stripBand[k];
-    double* y = graphState.plotY[k].data();
-    for (int j = 0; j < n; ++j) y[j] = bandPosition(y[j], lo, hi, band.maxPct, band.minPct);
+    for (int j = 0; j < n; ++j) y[j] = bandPosition(v[j], lo, hi, band.maxPct, band.minPct);
 }
 
 // The replacement values of a sensor at either end of its range (convertRanged), decided once per
@@ -115,8 +124,8 @@ struct RangeEnds {
 // replacement values when `Ranged`) and, when `Input`, to the filter input `in` (without them).
 // Branch-free, so that the compiler converts several samples at once.
 template <bool Ranged, bool Input>
-void linearLoop(const double* __restrict raw, int n, double g, double o, const RangeEnds& ends,
-                double* __restrict w, double* __restrict in) {
+QUORVIST_WIDE_LOOP void linearLoop(const double* __restrict raw, int n, double g, double o,
+                                   const RangeEnds& ends, double* __restrict w, double* __restrict in) {
     const double atZero = 0.0 / g + o;
     const double lo = ends.lo, hi = ends.hi, lowValue = ends.lowValue, highValue = ends.highValue;
     const bool upward = ends.upward;
@@ -307,21 +316,16 @@ std::array<int, kTraces> readBack = {};
 // delay, the physical values, extremes, band scale, median, name and band positions.
 void finishTrace(int k, const LapSpan& lap) {
     GraphState& g = graphState;
-    double* w = g.plotY[k].data();
     double* physical = g.chanVal[k].data();
-    if (filteredNow[k]) {
-        const double* out = g.filterBuffer[k].data() + readBack[k];
-        for (int j = 0; j < lap.n; ++j) w[j] = physical[j] = out[j];
-    } else {
-        std::copy(w, w + lap.n, physical);
-    }
+    const double* values = filteredNow[k] ? g.filterBuffer[k].data() + readBack[k] : g.plotY[k].data();
+    std::copy(values, values + lap.n, physical);
     std::copy(g.plotY[k].begin() + lap.n, g.plotY[k].end(), g.chanVal[k].begin() + lap.n);
-    platform::MaxMin1D(w, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
+    platform::MaxMin1D(physical, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
     g.traceScaleMax[k] = stripScaleMax(rows().rowScaleMax[k], g.chanMax[k], 0);
     g.traceScaleMin[k] = stripScaleMin(rows().rowScaleMin[k], g.chanMin[k], 0);
-    platform::Median(w, lap.n, &g.chanMedian[k], medianScratch);
+    platform::Median(physical, lap.n, &g.chanMedian[k], medianScratch);
     core::run1.chanName[k] = headerName(6 * (k + 1));
-    normalise(k, lap.n, g.traceScaleMin[k], g.traceScaleMax[k]);
+    normalise(k, lap.n, g.traceScaleMin[k], g.traceScaleMax[k], physical, g.plotY[k].data());
 }
 
 }  // namespace
@@ -351,7 +355,7 @@ void computeTrace0(const LapSpan& lap) {
     platform::MaxMin1D(w, lap.n, &g.chanMax[0], &g.chanMaxIndex[0], &g.chanMin[0], &g.chanMinIndex[0]);
     std::copy(g.plotY[0].begin(), g.plotY[0].end(), g.chanVal[0].begin());
     core::run1.chanName[0] = headerName(g.xAxisDistance == 0 ? 6 : 0);
-    normalise(0, lap.n, g.chanMin[0], g.chanMax[0]);
+    normalise(0, lap.n, g.chanMin[0], g.chanMax[0], g.chanVal[0].data(), w);
 }
 
 void computeTraces(const LapSpan& lap) {
