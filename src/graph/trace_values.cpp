@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "channels/channel_state.h"
 #include "core/run.h"
 #include "graph/conversions.h"
@@ -46,15 +50,29 @@ struct LapColumns {
         start = lap.start;
         rows = lap.n + 2;
         double* out = values.data();
-        for (int j = 0; j < rows; ++j) {
-            const int row = start + j;
-            if (row < 0 || row >= core::kMaxSamples) {
-                for (int c = 0; c < core::kSampleColumns; ++c) out[std::size_t(c) * kStride + j] = 0.0;
-                continue;
+        auto zeroRow = [&](int j) {  // a row outside the sample store reads 0
+            for (int c = 0; c < core::kSampleColumns; ++c) out[std::size_t(c) * kStride + j] = 0.0;
+        };
+        int j = 0;
+        for (; j < rows && start + j < 0; ++j) zeroRow(j);
+        const int stored = std::clamp(core::kMaxSamples - start, j, rows);
+#if defined(__SSE2__)
+        // Two rows at a time: each pair of columns of the two rows gives two values of each column.
+        for (; j + 1 < stored; j += 2) {
+            const double* a = &core::run1.sample(start + j, 0);
+            const double* b = a + core::kSampleColumns;
+            for (int c = 0; c < core::kSampleColumns; c += 2) {
+                const __m128d ra = _mm_loadu_pd(a + c), rb = _mm_loadu_pd(b + c);
+                _mm_storeu_pd(out + std::size_t(c) * kStride + j, _mm_unpacklo_pd(ra, rb));
+                _mm_storeu_pd(out + std::size_t(c + 1) * kStride + j, _mm_unpackhi_pd(ra, rb));
             }
-            const double* in = &core::run1.sample(row, 0);
+        }
+#endif
+        for (; j < stored; ++j) {
+            const double* in = &core::run1.sample(start + j, 0);
             for (int c = 0; c < core::kSampleColumns; ++c) out[std::size_t(c) * kStride + j] = in[c];
         }
+        for (; j < rows; ++j) zeroRow(j);
     }
     // Column `column` of the lap: its first row, then the rows after it.
     const double* column(int column) const { return values.data() + std::size_t(column) * kStride; }
