@@ -313,8 +313,59 @@ int Median(const double* x, int n, double* median) {
     return Median(x, n, median, scratch);
 }
 
+namespace {
+
+// The values of x[0..n) within [lo, hi] gathered into out, and the count of those below lo; false when
+// a value is NaN.
+bool gatherBetween(const double* x, int n, double lo, double hi, double* out, int& kept, int& below) {
+    int k = 0, under = 0;
+    bool nan = false;
+    for (int i = 0; i < n; ++i) {
+        const double v = x[i];
+        under += v < lo;
+        nan |= v != v;
+        if (v >= lo && v <= hi) out[k++] = v;
+    }
+    kept = k;
+    below = under;
+    return !nan;
+}
+
+}  // namespace
+
 int Median(const double* x, int n, double* median, std::vector<double>& sorted) {
     if (!x || !median || n <= 0) return -1;
+    const int first = (n - 1) / 2, last = n / 2;
+    // A long input is narrowed first: two values from a sample of it bracket the middle ranks, and the
+    // selection runs over the values between them only, which gives the same order statistics.
+    constexpr int kNarrowFrom = 4096, kSample = 512, kMargin = 40;
+    if (n >= kNarrowFrom) {
+        double sample[kSample];
+        bool nan = false;
+        for (int i = 0; i < kSample; ++i) {
+            sample[i] = x[static_cast<long long>(i) * n / kSample];
+            nan |= sample[i] != sample[i];
+        }
+        if (!nan) {
+            const int low =
+                std::max(0, static_cast<int>(static_cast<long long>(first) * kSample / n) - kMargin);
+            const int high =
+                std::min(kSample - 1, static_cast<int>(static_cast<long long>(last) * kSample / n) + kMargin);
+            // The second selection leaves the first's value in place.
+            std::nth_element(sample, sample + low, sample + kSample);
+            std::nth_element(sample + low + 1, sample + high, sample + kSample);
+            sorted.resize(static_cast<std::size_t>(n));
+            int kept = 0, below = 0;
+            if (gatherBetween(x, n, sample[low], sample[high], sorted.data(), kept, below) &&
+                below <= first && last < below + kept) {
+                double* v = sorted.data();
+                double* middle = v + (last - below);
+                std::nth_element(v, middle, v + kept);
+                *median = first == last ? *middle : (*std::max_element(v, middle) + *middle) / 2;
+                return 0;
+            }
+        }
+    }
     sorted.assign(x, x + n);
     const auto middle = sorted.begin() + n / 2;
     std::nth_element(sorted.begin(), middle, sorted.end());

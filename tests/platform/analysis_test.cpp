@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -152,6 +154,40 @@ TEST(ArrayFunctions, ExtremesAndMedian) {
     EXPECT_LT(platform::Median(x, -1, &median), 0);
     EXPECT_EQ(max + min + median, 3 * 42);
     EXPECT_EQ(imax + imin, 2 * 42);
+}
+
+// Long inputs are narrowed around their middle before selection: whatever their shape, the median is
+// the one sorting gives, including inputs whose sample misleads the narrowing.
+TEST(ArrayFunctions, MedianOfLongInputsIsTheOneSortingGives) {
+    std::mt19937 random(7);
+    auto uniform = [&] { return std::uniform_real_distribution<double>(-50, 50)(random); };
+    std::vector<std::pair<const char*, std::vector<double>>> cases;
+    auto add = [&](const char* name, int n, auto value) {
+        std::vector<double> x(n);
+        for (int i = 0; i < n; ++i) x[i] = value(i);
+        cases.emplace_back(name, x);
+    };
+    add("sine", 35000, [](int i) { return 1294 + 1035 * std::sin(i * 0.002 + 1); });
+    add("sine, odd count", 35001, [](int i) { return std::sin(i * 0.03); });
+    add("random", 20000, [&](int) { return uniform(); });
+    add("rising", 9000, [](int i) { return i * 0.5; });
+    add("falling", 9001, [](int i) { return -i * 0.5; });
+    add("steps", 35000, [](int i) { return double((i / 3000) % 4); });
+    add("constant", 5000, [](int) { return 7.25; });
+    // Every sampled position holds the same low value.
+    add("sample misled", 512 * 64, [](int i) { return i % 64 == 0 ? -1.0 : double(i); });
+    add("with infinities", 8000,
+        [](int i) { return i % 100 == 0 ? std::numeric_limits<double>::infinity() : std::cos(i * 0.01); });
+    for (const auto& [name, x] : cases) {
+        std::vector<double> sorted = x;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        const double expected = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        double median = 0;
+        std::vector<double> scratch;
+        ASSERT_GE(platform::Median(x.data(), int(n), &median, scratch), 0) << name;
+        EXPECT_EQ(median, expected) << name;
+    }
 }
 
 // NaNs never win after the first value, and a NaN first value is never beaten; ties, zeros of either
