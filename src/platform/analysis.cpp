@@ -315,12 +315,64 @@ int Median(const double* x, int n, double* median) {
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+bool wideRegisters() {
+    static const bool avx2 =
+        (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"));
+    return avx2;
+}
+
+// For each set of the four lanes of a wide register, the 32-bit halves that move those lanes, in
+// order, to the front.
+struct LanePicks {
+    alignas(32) int halves[16][8] = {};
+    constexpr LanePicks() {
+        for (int mask = 0; mask < 16; ++mask) {
+            int to = 0;
+            for (int lane = 0; lane < 4; ++lane)
+                if (mask & (1 << lane)) {
+                    halves[mask][2 * to] = 2 * lane;
+                    halves[mask][2 * to + 1] = 2 * lane + 1;
+                    ++to;
+                }
+        }
+    }
+};
+constexpr LanePicks kLanePicks;
+
+// gatherBetween four values at a time, the kept ones moved together within the register (each store
+// also writes up to three values past what it keeps, within what it has read). Returns how far it went.
+__attribute__((target("avx2,popcnt"))) int gatherBetweenWide(const double* x, int n, double lo, double hi,
+                                                             double* out, int& kept, int& below, bool& nan) {
+    const __m256d low = _mm256_set1_pd(lo), high = _mm256_set1_pd(hi);
+    int k = 0, under = 0, unordered = 0, i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m256d v = _mm256_loadu_pd(x + i);
+        const int inside = _mm256_movemask_pd(
+            _mm256_and_pd(_mm256_cmp_pd(v, low, _CMP_GE_OQ), _mm256_cmp_pd(v, high, _CMP_LE_OQ)));
+        under += __builtin_popcount(_mm256_movemask_pd(_mm256_cmp_pd(v, low, _CMP_LT_OQ)));
+        unordered |= _mm256_movemask_pd(_mm256_cmp_pd(v, v, _CMP_UNORD_Q));
+        const __m256i picks = _mm256_load_si256(reinterpret_cast<const __m256i*>(kLanePicks.halves[inside]));
+        _mm256_storeu_pd(out + k,
+                         _mm256_castsi256_pd(_mm256_permutevar8x32_epi32(_mm256_castpd_si256(v), picks)));
+        k += __builtin_popcount(inside);
+    }
+    kept = k;
+    below = under;
+    nan = unordered != 0;
+    return i;
+}
+#endif
+
 // The values of x[0..n) within [lo, hi] gathered into out, and the count of those below lo; false when
 // a value is NaN.
 bool gatherBetween(const double* x, int n, double lo, double hi, double* out, int& kept, int& below) {
-    int k = 0, under = 0;
+    int k = 0, under = 0, i = 0;
     bool nan = false;
-    for (int i = 0; i < n; ++i) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (wideRegisters()) i = gatherBetweenWide(x, n, lo, hi, out, k, under, nan);
+#endif
+    for (; i < n; ++i) {
         const double v = x[i];
         under += v < lo;
         nan |= v != v;
