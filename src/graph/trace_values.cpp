@@ -138,31 +138,34 @@ struct RangeEnds {
     }
 };
 
-// A logger channel converted linearly with a gain other than 0, each sample to w (with the range's
-// replacement values when `Ranged`) and, when `Input`, to the filter input `in` (without them).
-// Branch-free, so that the compiler converts several samples at once.
-template <bool Ranged, bool Input>
+// A logger channel converted linearly with a gain other than 0, each sample to w, with the range's
+// replacement values when `Ranged`. Branch-free, so that the compiler converts several samples at once.
+template <bool Ranged>
 QUORVIST_WIDE_LOOP void linearLoop(const double* __restrict raw, int n, double g, double o,
-                                   const RangeEnds& ends, double* __restrict w, double* __restrict in) {
+                                   const RangeEnds& ends, double* __restrict w) {
     const double atZero = 0.0 / g + o;
     const double lo = ends.lo, hi = ends.hi, lowValue = ends.lowValue, highValue = ends.highValue;
     const bool upward = ends.upward;
     for (int j = 0; j < n; ++j) {
         const double v = raw[j] * kRawScale;
-        const double linear = v / g + o;
-        double value = v == 0.0 ? atZero : linear;
+        double value = v == 0.0 ? atZero : v / g + o;
         if constexpr (Ranged) {
             const bool lowEnd = upward ? v <= lo : v >= hi;
             const bool highEnd = upward ? v >= hi : v <= lo;
             value = lowEnd ? lowValue : highEnd ? highValue : value;
         }
         w[j] = value;
-        if constexpr (Input) in[j] = linear;
     }
 }
 
+// The filter's input of a logger channel: its samples converted linearly, without the range.
+QUORVIST_WIDE_LOOP void inputLoop(const double* __restrict raw, int n, double g, double o,
+                                  double* __restrict in) {
+    for (int j = 0; j < n; ++j) in[j] = convertLinear(raw[j], g, o);
+}
+
 // The standard conversion of a logger channel (traces 3..13); leaves the last sample's gain and offset
-// in traceGain / traceOffset. With `in`, also the filter's input: the same samples converted linearly
+// in traceGain / traceOffset. With `in`, the filter's input instead: the same samples converted linearly
 // with that last gain and offset.
 void convertStandard(int k, const LapSpan& lap, double* w, double* in) {
     const int c = k - 1;
@@ -184,19 +187,20 @@ void convertStandard(int k, const LapSpan& lap, double* w, double* in) {
         }
         if (in)
             for (int j = 0; j < n; ++j) in[j] = convertLinear(raw[j], g, o);
-    } else {
-        // One division per sample serves both the value and the filter input: they differ only where
-        // the range replaces the value, and in the sign of a zero sample (the value adds +0 first).
-        if (g == 0.0) {  // no reading: 0, or the range's replacement
-            for (int j = 0; j < n; ++j) w[j] = ends.on ? ends.apply(raw[j] * kRawScale, 0.0) : 0.0;
-            if (in) std::fill(in, in + n, 0.0);
-        } else if (ends.on) {
-            in ? linearLoop<true, true>(raw, n, g, o, ends, w, in)
-               : linearLoop<true, false>(raw, n, g, o, ends, w, in);
-        } else {
-            in ? linearLoop<false, true>(raw, n, g, o, ends, w, in)
-               : linearLoop<false, false>(raw, n, g, o, ends, w, in);
+    } else if (in) {
+        // A filtered trace's values are the filter's output: of the converted ones only the first and
+        // the last are kept, for the padding.
+        inputLoop(raw, n, g, o, in);
+        if (n > 0) {
+            w[0] = convertRanged(raw[0], limitA, limitB, direction, g, o, type);
+            w[n - 1] = convertRanged(raw[n - 1], limitA, limitB, direction, g, o, type);
         }
+    } else if (g == 0.0) {  // no reading: 0, or the range's replacement
+        for (int j = 0; j < n; ++j) w[j] = ends.on ? ends.apply(raw[j] * kRawScale, 0.0) : 0.0;
+    } else if (ends.on) {
+        linearLoop<true>(raw, n, g, o, ends, w);
+    } else {
+        linearLoop<false>(raw, n, g, o, ends, w);
     }
     if (n > 0) {
         graphState.traceGain[k] = g;
@@ -302,14 +306,23 @@ void splitCounter(const LapSpan& lap, double* y, double* in) {
             in[j] = convertLinear(codes[j], g.traceGain[kSplitTrace], g.traceOffset[kSplitTrace]) + 1.0;
 }
 
-// Trace k's values into w and, with `in`, its filter's input (the lean angle is left to later).
+// Trace k's values into w or, with `in`, its filter's input and of the values at least the first and
+// the last (the lean angle is left to later).
 void traceValues(int k, const LapSpan& lap, double* w, double* in) {
     switch (k) {
         case 1:
         case 2: {
             const double* raw = lapColumns.column(k);
-            std::copy(raw, raw + lap.n, w);
-            break;
+            if (!in) {
+                std::copy(raw, raw + lap.n, w);
+                return;
+            }
+            std::copy(raw, raw + lap.n, in);
+            if (lap.n > 0) {
+                w[0] = raw[0];
+                w[lap.n - 1] = raw[lap.n - 1];
+            }
+            return;
         }
         case kHighByteTrace:
         case kLowByteTrace:
@@ -320,7 +333,7 @@ void traceValues(int k, const LapSpan& lap, double* w, double* in) {
         default:
             return convertStandard(k, lap, w, in);
     }
-    // The recorded values and the bytes go into the filter as they are.
+    // The bytes go into the filter as they are.
     if (in) std::copy(w, w + lap.n, in);
 }
 
@@ -401,8 +414,11 @@ void computeTraces(const LapSpan& lap) {
     // Each filtered trace's padded lap runs once forward from a zero state and is read back at the
     // filter's delay (finishTrace); a filter that cannot be used leaves the values unfiltered and unshifted.
     platform::Bw_LPFMany(filterJobs.data(), static_cast<int>(filterJobs.size()));
-    for (std::size_t i = 0; i < filterJobs.size(); ++i)
-        filteredNow[filterJobTrace[i]] = filterJobs[i].status >= 0;
+    for (std::size_t i = 0; i < filterJobs.size(); ++i) {
+        const int k = filterJobTrace[i];
+        filteredNow[k] = filterJobs[i].status >= 0;
+        if (!filteredNow[k]) traceValues(k, lap, g.plotY[k].data(), nullptr);
+    }
     for (int k = 1; k < kTraces; ++k) {
         if (!tracePresent(k)) continue;
         if (k == kLeanTrace && lean) leanAngle(lap, g.plotY[k].data());
