@@ -33,12 +33,10 @@ void lapDistance(const LapSpan& lap) {
     GraphState& g = graphState;
     if (lap.n < 1) return;
     double* d = g.lapDist.data();
-    const double* row = &core::run1.sample(lap.start, 0);
-    constexpr int kRow = core::kSampleColumns;
+    const double *time = lapColumn(0), *speed = lapColumn(2);
     // Each sample's step first, none waiting on another, then their running sum.
     d[0] = 0.0;
-    for (int j = 1; j < lap.n; ++j)
-        d[j] = row[j * kRow + 2] * (row[j * kRow] - row[(j - 1) * kRow]) / kKmhMsToM;
+    for (int j = 1; j < lap.n; ++j) d[j] = speed[j] * (time[j] - time[j - 1]) / kKmhMsToM;
     for (int j = 1; j < lap.n; ++j) d[j] += d[j - 1];
 }
 
@@ -136,6 +134,7 @@ void plotLapTraces(int mode) {
     const LapSpan lap{window.start, window.n};
     g.lapSamples = lap.n;
 
+    gatherLapColumns(lap);
     computeAxes(lap);
     if (g.xAxisDistance == 1 && lapHasNoDistance(lap)) {
         showDistanceMessage();

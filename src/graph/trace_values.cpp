@@ -32,11 +32,6 @@ constexpr int kSplitTrace = 16;
 
 double lin(int entry) { return core::run1.linTable[entry]; }
 
-// A sample of run 1; rows past the sample store read 0.
-double storedSample(int row, int column) {
-    return row >= 0 && row < core::kMaxSamples ? core::run1.sample(row, column) : 0.0;
-}
-
 // The lap's rows copied column by column (and the two rows after it, which the split counter reads),
 // so that each trace walks one contiguous column instead of every row of the sample store.
 struct LapColumns {
@@ -361,6 +356,10 @@ void finishTrace(int k, const LapSpan& lap) {
 
 }  // namespace
 
+void gatherLapColumns(const LapSpan& lap) { lapColumns.gather(lap); }
+
+const double* lapColumn(int column) { return lapColumns.column(column); }
+
 int filterDelay(int order, int cutoff) {
     if (order < 1 || order > platform::kMaxFilterOrder || cutoff <= 0) return -1;
     if (core::sampleRate <= 0 || cutoff >= core::sampleRate / 2.0) return -1;
@@ -382,7 +381,7 @@ void computeTrace0(const LapSpan& lap) {
     GraphState& g = graphState;
     double* w = g.plotY[0].data();
     for (int j = 0; j < lap.n; ++j)
-        w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : storedSample(lap.start + j, 0) / 1000.0;
+        w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : lapColumns.column(0)[j] / 1000.0;
     platform::MaxMin1D(w, lap.n, &g.chanMax[0], &g.chanMaxIndex[0], &g.chanMin[0], &g.chanMinIndex[0]);
     std::copy(g.plotY[0].begin(), g.plotY[0].end(), g.chanVal[0].begin());
     core::run1.chanName[0] = headerName(g.xAxisDistance == 0 ? 6 : 0);
@@ -393,7 +392,6 @@ void computeTraces(const LapSpan& lap) {
     platform::clearUpperVectorState();
     GraphState& g = graphState;
     filteredNow.fill(false);
-    lapColumns.gather(lap);
     // The lean angle takes its smoothing from trace 12's filter and the filtered speed, so it waits
     // until every filter has run.
     const bool lean = isLeanChannel();
