@@ -138,12 +138,11 @@ struct RangeEnds {
 template <bool Ranged>
 QUORVIST_WIDE_LOOP void linearLoop(const double* __restrict raw, int n, double g, double o,
                                    const RangeEnds& ends, double* __restrict w) {
-    const double atZero = 0.0 / g + o;
     const double lo = ends.lo, hi = ends.hi, lowValue = ends.lowValue, highValue = ends.highValue;
     const bool upward = ends.upward;
     for (int j = 0; j < n; ++j) {
-        const double v = raw[j] * kRawScale;
-        double value = v == 0.0 ? atZero : v / g + o;
+        const double v = raw[j] * kRawScale + 0.0;  // as convertRanged: a zero sample reads +0
+        double value = v / g + o;
         if constexpr (Ranged) {
             const bool lowEnd = upward ? v <= lo : v >= hi;
             const bool highEnd = upward ? v >= hi : v <= lo;
