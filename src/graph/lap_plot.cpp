@@ -32,12 +32,12 @@ constexpr int kSplitFill = platform::makeColor(102, 0, 204);
 void lapDistance(const LapSpan& lap) {
     GraphState& g = graphState;
     if (lap.n < 1) return;
-    g.lapDist[0] = 0.0;
-    for (int j = 1; j < lap.n; ++j) {
-        const int i = lap.start + j;
-        const double dt = core::run1.sample(i, 0) - core::run1.sample(i - 1, 0);
-        g.lapDist[j] = g.lapDist[j - 1] + core::run1.sample(i, 2) * dt / kKmhMsToM;
-    }
+    double* d = g.lapDist.data();
+    const double *time = lapColumn(0), *speed = lapColumn(2);
+    // Each sample's step first, none waiting on another, then their running sum.
+    d[0] = 0.0;
+    for (int j = 1; j < lap.n; ++j) d[j] = speed[j] * (time[j] - time[j - 1]) / kKmhMsToM;
+    for (int j = 1; j < lap.n; ++j) d[j] += d[j - 1];
 }
 
 // Steps up to trace 0: arrays cleared, palette, distance, X axis, X range, trace 0.
@@ -134,6 +134,7 @@ void plotLapTraces(int mode) {
     const LapSpan lap{window.start, window.n};
     g.lapSamples = lap.n;
 
+    gatherLapColumns(lap);
     computeAxes(lap);
     if (g.xAxisDistance == 1 && lapHasNoDistance(lap)) {
         showDistanceMessage();

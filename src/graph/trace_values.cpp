@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "channels/channel_state.h"
 #include "core/run.h"
 #include "graph/conversions.h"
@@ -28,11 +32,6 @@ constexpr int kSplitTrace = 16;
 
 double lin(int entry) { return core::run1.linTable[entry]; }
 
-// A sample of run 1; rows past the sample store read 0.
-double storedSample(int row, int column) {
-    return row >= 0 && row < core::kMaxSamples ? core::run1.sample(row, column) : 0.0;
-}
-
 // The lap's rows copied column by column (and the two rows after it, which the split counter reads),
 // so that each trace walks one contiguous column instead of every row of the sample store.
 struct LapColumns {
@@ -45,18 +44,34 @@ struct LapColumns {
         values.resize(std::size_t(core::kSampleColumns) * kStride);
         start = lap.start;
         rows = lap.n + 2;
-        for (int j = 0; j < rows; ++j)
-            for (int c = 0; c < core::kSampleColumns; ++c)
-                values[std::size_t(c) * kStride + j] = storedSample(start + j, c);
+        double* out = values.data();
+        auto zeroRow = [&](int j) {  // a row outside the sample store reads 0
+            for (int c = 0; c < core::kSampleColumns; ++c) out[std::size_t(c) * kStride + j] = 0.0;
+        };
+        int j = 0;
+        for (; j < rows && start + j < 0; ++j) zeroRow(j);
+        const int stored = std::clamp(core::kMaxSamples - start, j, rows);
+#if defined(__SSE2__)
+        // Two rows at a time: each pair of columns of the two rows gives two values of each column.
+        for (; j + 1 < stored; j += 2) {
+            const double* a = &core::run1.sample(start + j, 0);
+            const double* b = a + core::kSampleColumns;
+            for (int c = 0; c < core::kSampleColumns; c += 2) {
+                const __m128d ra = _mm_loadu_pd(a + c), rb = _mm_loadu_pd(b + c);
+                _mm_storeu_pd(out + std::size_t(c) * kStride + j, _mm_unpacklo_pd(ra, rb));
+                _mm_storeu_pd(out + std::size_t(c + 1) * kStride + j, _mm_unpackhi_pd(ra, rb));
+            }
+        }
+#endif
+        for (; j < stored; ++j) {
+            const double* in = &core::run1.sample(start + j, 0);
+            for (int c = 0; c < core::kSampleColumns; ++c) out[std::size_t(c) * kStride + j] = in[c];
+        }
+        for (; j < rows; ++j) zeroRow(j);
     }
+    // Column `column` of the lap: its first row, then the rows after it.
+    const double* column(int column) const { return values.data() + std::size_t(column) * kStride; }
 } lapColumns;
-
-double sample(int row, int column) {
-    const int j = row - lapColumns.start;
-    if (j >= 0 && j < lapColumns.rows)
-        return lapColumns.values[std::size_t(column) * LapColumns::kStride + j];
-    return storedSample(row, column);
-}
 
 int truncated(double v) {
     return static_cast<int>(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX)));
@@ -72,73 +87,137 @@ std::string headerName(int offset) {
     return name.substr(0, name.find('\0'));
 }
 
-void normalise(int k, int n, double lo, double hi) {
+// Wide vector instructions, where the processor has them, divide twice as many values at a time; the
+// values are the same either way.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QUORVIST_WIDE_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define QUORVIST_WIDE_LOOP
+#endif
+
+// Trace k's band positions y of its values v.
+QUORVIST_WIDE_LOOP void normalise(int k, int n, double lo, double hi, const double* __restrict v,
+                                  double* __restrict y) {
     const channels::StripBand band = rows().stripBand[k];
-    double* y = graphState.plotY[k].data();
-    for (int j = 0; j < n; ++j) y[j] = bandPosition(y[j], lo, hi, band.maxPct, band.minPct);
+    for (int j = 0; j < n; ++j) y[j] = bandPosition(v[j], lo, hi, band.maxPct, band.minPct);
 }
 
-// The standard conversion of a logger channel (traces 3..13), sample by sample; leaves the last
-// sample's gain and offset in traceGain / traceOffset.
-void convertStandard(int k, const LapSpan& lap, double* w) {
+// The replacement values of a sensor at either end of its range (convertRanged), decided once per
+// channel instead of at every sample.
+struct RangeEnds {
+    bool on = false;
+    bool upward = true;  // the low end is at the lower limit
+    double lo = 0, hi = 0;
+    double lowValue = 0, highValue = 0;
+
+    RangeEnds(double limitA, double limitB, double direction, double typeCode) {
+        // No range, or a sensor type that keeps its value at the ends.
+        if (limitA == limitB || !(direction > 0 || direction < 0) || typeCode > 22) return;
+        on = true;
+        upward = direction > 0;
+        lo = limitA < limitB ? limitA : limitB;
+        hi = limitA < limitB ? limitB : limitA;
+        if (typeCode == 19 || typeCode == 20 || typeCode == 21) {
+            lowValue = 0.0;
+            highValue = 100.0;
+        } else if (typeCode == 22) {
+            lowValue = -60.0;
+            highValue = 60.0;
+        }
+    }
+    // c converted from the scaled value v, or the replacement when v is at an end.
+    double apply(double v, double c) const {
+        const bool lowEnd = upward ? v <= lo : v >= hi;
+        const bool highEnd = upward ? v >= hi : v <= lo;
+        return lowEnd ? lowValue : highEnd ? highValue : c;
+    }
+};
+
+// A logger channel converted linearly with a gain other than 0, each sample to w, with the range's
+// replacement values when `Ranged`. Branch-free, so that the compiler converts several samples at once.
+template <bool Ranged>
+QUORVIST_WIDE_LOOP void linearLoop(const double* __restrict raw, int n, double g, double o,
+                                   const RangeEnds& ends, double* __restrict w) {
+    const double lo = ends.lo, hi = ends.hi, lowValue = ends.lowValue, highValue = ends.highValue;
+    const bool upward = ends.upward;
+    for (int j = 0; j < n; ++j) {
+        const double v = raw[j] * kRawScale + 0.0;  // as convertRanged: a zero sample reads +0
+        double value = v / g + o;
+        if constexpr (Ranged) {
+            const bool lowEnd = upward ? v <= lo : v >= hi;
+            const bool highEnd = upward ? v >= hi : v <= lo;
+            value = lowEnd ? lowValue : highEnd ? highValue : value;
+        }
+        w[j] = value;
+    }
+}
+
+// The filter's input of a logger channel: its samples converted linearly, without the range.
+QUORVIST_WIDE_LOOP void inputLoop(const double* __restrict raw, int n, double g, double o,
+                                  double* __restrict in) {
+    for (int j = 0; j < n; ++j) in[j] = convertLinear(raw[j], g, o);
+}
+
+// The standard conversion of a logger channel (traces 3..13); leaves the last sample's gain and offset
+// in traceGain / traceOffset. With `in`, the filter's input instead: the same samples converted linearly
+// with that last gain and offset.
+void convertStandard(int k, const LapSpan& lap, double* w, double* in) {
     const int c = k - 1;
     const double type = lin(130 + c), limitA = lin(104 + c), limitB = lin(117 + c), direction = lin(c);
-    const double t1 = lin(234 + c), t2 = lin(247 + c), t3 = lin(260 + c);
-    const bool stepped = type >= 18;
-    auto step = limitA <= limitB ? stepLevelAsc : stepLevelDesc;
+    const RangeEnds ends(limitA, limitB, direction, type);
+    const double* raw = lapColumns.column(k);
+    const int n = lap.n;
     double g = lin(c), o = lin(13 + c);
-    for (int j = 0; j < lap.n; ++j) {
-        const double raw = sample(lap.start + j, k);
-        if (stepped) {
-            g = step(raw, t1, t2, t3, lin(c), lin(156 + c), lin(182 + c), lin(208 + c));
-            o = step(raw, t1, t2, t3, lin(13 + c), lin(169 + c), lin(195 + c), lin(221 + c));
+    if (type >= 18) {
+        // Stepped: gain and offset follow the level that the sample's threshold range gives.
+        auto step = limitA <= limitB ? stepLevelAsc : stepLevelDesc;
+        const double t1 = lin(234 + c), t2 = lin(247 + c), t3 = lin(260 + c);
+        const double g1 = lin(c), g2 = lin(156 + c), g3 = lin(182 + c), g4 = lin(208 + c);
+        const double o1 = lin(13 + c), o2 = lin(169 + c), o3 = lin(195 + c), o4 = lin(221 + c);
+        for (int j = 0; j < n; ++j) {
+            g = step(raw[j], t1, t2, t3, g1, g2, g3, g4);
+            o = step(raw[j], t1, t2, t3, o1, o2, o3, o4);
+            w[j] = convertRanged(raw[j], limitA, limitB, direction, g, o, type);
         }
-        w[j] = convertRanged(raw, limitA, limitB, direction, g, o, type);
+        if (in)
+            for (int j = 0; j < n; ++j) in[j] = convertLinear(raw[j], g, o);
+    } else if (in) {
+        // A filtered trace's values are the filter's output: of the converted ones only the first and
+        // the last are kept, for the padding.
+        inputLoop(raw, n, g, o, in);
+        if (n > 0) {
+            w[0] = convertRanged(raw[0], limitA, limitB, direction, g, o, type);
+            w[n - 1] = convertRanged(raw[n - 1], limitA, limitB, direction, g, o, type);
+        }
+    } else if (g == 0.0) {  // no reading: 0, or the range's replacement
+        for (int j = 0; j < n; ++j) w[j] = ends.on ? ends.apply(raw[j] * kRawScale, 0.0) : 0.0;
+    } else if (ends.on) {
+        linearLoop<true>(raw, n, g, o, ends, w);
+    } else {
+        linearLoop<false>(raw, n, g, o, ends, w);
     }
-    if (lap.n > 0) {
+    if (n > 0) {
         graphState.traceGain[k] = g;
         graphState.traceOffset[k] = o;
-    }
-}
-
-// The input the filter smooths for trace k at sample row i.
-double filterInput(int k, int i) {
-    const GraphState& g = graphState;
-    switch (k) {
-        case 1:
-        case 2:
-            return sample(i, k);
-        case kHighByteTrace:
-            return convertLinear(highByte(truncated(sample(i, 14))), g.traceGain[k], g.traceOffset[k]);
-        case kLowByteTrace:
-            return convertLinear(lowByte(truncated(sample(i, 14))), g.traceGain[k], g.traceOffset[k]);
-        case kSplitTrace:
-            return convertLinear(sample(i, 15), g.traceGain[k], g.traceOffset[k]) + 1.0;
-        default:
-            return convertLinear(sample(i, k), g.traceGain[k], g.traceOffset[k]);
     }
 }
 
 // Which traces were smoothed by this plot, so the lean angle reads only a fresh filter output.
 std::array<bool, kTraces> filteredNow = {};
 
-// Smooths trace k's values w in place: the lap padded with copies of its first and last value, filtered
-// once forward, and read back at the filter's delay. A filter that cannot be used leaves w as it is.
-bool lowPass(int k, const LapSpan& lap, double* w) {
+// Samples trace k is read back at after its filter, -1 when this plot does not filter it.
+int filterReadBack(int k, const LapSpan& lap) {
     const int order = rows().rowFilterOrder[k], cutoff = rows().rowFilterFreq[k];
-    if (order <= 0 || cutoff <= 0 || lap.n < 1) return false;
-    const int delay = filterDelay(order, cutoff);
-    if (delay < 0) return false;
+    if (order <= 0 || cutoff <= 0 || lap.n < 1) return -1;
+    return filterDelay(order, cutoff);
+}
+
+// The padded input of trace k's filter: the lap's filter input `in` (already in place after the first
+// kFilterPad entries) between copies of the first and last value of the trace w.
+void padFilterInput(int k, const LapSpan& lap, const double* w) {
     double* buffer = graphState.filterBuffer[k].data();
-    const int filled = lap.n + 2 * kFilterPad;
-    for (int j = 0; j < kFilterPad; ++j) buffer[j] = w[0];
-    for (int j = 0; j < lap.n; ++j) buffer[kFilterPad + j] = filterInput(k, lap.start + j);
-    for (int j = lap.n + kFilterPad; j < filled; ++j) buffer[j] = w[lap.n - 1];
-    // The filter runs forward from a zero state, so the values past the padding cannot change what is read.
-    if (platform::Bw_LPF(buffer, filled, core::sampleRate, cutoff, order, buffer) < 0) return false;
-    for (int j = 0; j < lap.n; ++j) w[j] = buffer[j + delay];
-    filteredNow[k] = true;
-    return true;
+    std::fill(buffer, buffer + kFilterPad, w[0]);
+    std::fill(buffer + kFilterPad + lap.n, buffer + lap.n + 2 * kFilterPad, w[lap.n - 1]);
 }
 
 bool isLeanChannel() { return platform::equalsNoCase(core::run1.chanName[kLeanTrace], "Lean "); }
@@ -157,44 +236,45 @@ void leanAngle(const LapSpan& lap, double* w) {
             w[j] = std::atan(kLeanGain * out12[j + delay12] * speed[j]) * kLeanDegrees;
         return;
     }
+    const double* raw = lapColumns.column(12);
     for (int j = 0; j < lap.n; ++j) {
-        const double x = convertRanged(sample(lap.start + j, 12), lin(115), lin(128), lin(11),
-                                       g.traceGain[12], g.traceOffset[12], lin(141));
+        const double x =
+            convertRanged(raw[j], lin(115), lin(128), lin(11), g.traceGain[12], g.traceOffset[12], lin(141));
         w[j] = std::atan(x * kLeanGain * speed[j]) * kLeanDegrees;
     }
 }
 
 void byteTrace(int k, const LapSpan& lap, double* w) {
     const int gainEntry = k == kHighByteTrace ? 52 : 53;
-    graphState.traceGain[k] = lin(gainEntry);
-    graphState.traceOffset[k] = lin(gainEntry + 13);
+    const double gain = lin(gainEntry), offset = lin(gainEntry + 13);
+    graphState.traceGain[k] = gain;
+    graphState.traceOffset[k] = offset;
+    const double* raw = lapColumns.column(14);
     for (int j = 0; j < lap.n; ++j) {
-        const int v = truncated(sample(lap.start + j, 14));
-        w[j] = convertLinear(k == kHighByteTrace ? highByte(v) : lowByte(v), lin(gainEntry),
-                             lin(gainEntry + 13));
+        const int v = truncated(raw[j]);
+        w[j] = convertLinear(k == kHighByteTrace ? highByte(v) : lowByte(v), gain, offset);
     }
 }
 
 // The split counter: rises by one at each split code that holds for three samples, never falls, ignores
 // a jump by more than one, and restarts at code 5. The first steps of the lap are recorded with their
 // markers.
-void splitCounter(const LapSpan& lap, double* y) {
+void splitCounter(const LapSpan& lap, double* y, double* in) {
     GraphState& g = graphState;
     g.splitX.fill(0.0);
     g.splitFraction.fill(0.0);
     g.traceGain[kSplitTrace] = lin(54);
     g.traceOffset[kSplitTrace] = lin(67);
-    const int end = lap.start + lap.n;
     const double lapDistance = lap.n > 0 ? g.lapDist[lap.n - 1] : 0.0;
     const double halfWidth = 0.5 + 14.5 * g.xAxisDistance;
+    const double* codes = lapColumns.column(15);  // with the two rows after the lap
     int m = 0;
     for (int j = 0; j < lap.n; ++j) {
-        const int i = lap.start + j;
-        const double s0 = sample(i, 15), s1 = sample(i + 1, 15), s2 = sample(i + 2, 15);
+        const double s0 = codes[j], s1 = codes[j + 1], s2 = codes[j + 2];
         double v = 1.0;
-        if (s0 > 0 && s1 == s0 && s2 == s1 && i < end - 1)
+        if (s0 > 0 && s1 == s0 && s2 == s1 && j < lap.n - 1)
             v = s0 + 1;
-        else if (s0 > 0 && s1 != s0 && s2 != s1 && i < end - 1 && i > lap.start)
+        else if (s0 > 0 && s1 != s0 && s2 != s1 && j < lap.n - 1 && j > 0)
             v = y[j - 1];
         if (v == 6.0) {
             v = 1.0;
@@ -214,43 +294,70 @@ void splitCounter(const LapSpan& lap, double* y) {
             if (m < 2) ++m;
         }
     }
+    // The filter smooths the split codes themselves, converted and raised by one.
+    if (in)
+        for (int j = 0; j < lap.n; ++j)
+            in[j] = convertLinear(codes[j], g.traceGain[kSplitTrace], g.traceOffset[kSplitTrace]) + 1.0;
 }
 
-void traceValues(int k, const LapSpan& lap, double* w) {
+// Trace k's values into w or, with `in`, its filter's input and of the values at least the first and
+// the last (the lean angle is left to later).
+void traceValues(int k, const LapSpan& lap, double* w, double* in) {
     switch (k) {
         case 1:
-        case 2:
-            for (int j = 0; j < lap.n; ++j) w[j] = sample(lap.start + j, k);
+        case 2: {
+            const double* raw = lapColumns.column(k);
+            if (!in) {
+                std::copy(raw, raw + lap.n, w);
+                return;
+            }
+            std::copy(raw, raw + lap.n, in);
+            if (lap.n > 0) {
+                w[0] = raw[0];
+                w[lap.n - 1] = raw[lap.n - 1];
+            }
             return;
-        case kLeanTrace:
-            if (isLeanChannel()) return leanAngle(lap, w);
-            return convertStandard(k, lap, w);
+        }
         case kHighByteTrace:
         case kLowByteTrace:
-            return byteTrace(k, lap, w);
+            byteTrace(k, lap, w);
+            break;
         case kSplitTrace:
-            return splitCounter(lap, w);
+            return splitCounter(lap, w, in);
         default:
-            return convertStandard(k, lap, w);
+            return convertStandard(k, lap, w, in);
     }
+    // The bytes go into the filter as they are.
+    if (in) std::copy(w, w + lap.n, in);
 }
 
-void computeTrace(int k, const LapSpan& lap) {
+// Scratch space every plot reuses.
+std::vector<double> medianScratch;
+std::vector<platform::LowPassJob> filterJobs;
+std::vector<int> filterJobTrace;
+std::array<int, kTraces> readBack = {};
+
+// The products of trace k after its values (and its filter): the filtered values read back at the
+// delay, the physical values, extremes, band scale, median, name and band positions.
+void finishTrace(int k, const LapSpan& lap) {
     GraphState& g = graphState;
-    double* w = g.plotY[k].data();
-    traceValues(k, lap, w);
-    // The lean angle takes its smoothing from trace 12's filter.
-    if (!(k == kLeanTrace && isLeanChannel())) lowPass(k, lap, w);
-    std::copy(g.plotY[k].begin(), g.plotY[k].end(), g.chanVal[k].begin());
-    platform::MaxMin1D(w, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
+    double* physical = g.chanVal[k].data();
+    const double* values = filteredNow[k] ? g.filterBuffer[k].data() + readBack[k] : g.plotY[k].data();
+    std::copy(values, values + lap.n, physical);
+    std::copy(g.plotY[k].begin() + lap.n, g.plotY[k].end(), g.chanVal[k].begin() + lap.n);
+    platform::MaxMin1D(physical, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
     g.traceScaleMax[k] = stripScaleMax(rows().rowScaleMax[k], g.chanMax[k], 0);
     g.traceScaleMin[k] = stripScaleMin(rows().rowScaleMin[k], g.chanMin[k], 0);
-    platform::Median(w, lap.n, &g.chanMedian[k]);
+    platform::Median(physical, lap.n, &g.chanMedian[k], medianScratch);
     core::run1.chanName[k] = headerName(6 * (k + 1));
-    normalise(k, lap.n, g.traceScaleMin[k], g.traceScaleMax[k]);
+    normalise(k, lap.n, g.traceScaleMin[k], g.traceScaleMax[k], physical, g.plotY[k].data());
 }
 
 }  // namespace
+
+void gatherLapColumns(const LapSpan& lap) { lapColumns.gather(lap); }
+
+const double* lapColumn(int column) { return lapColumns.column(column); }
 
 int filterDelay(int order, int cutoff) {
     if (order < 1 || order > platform::kMaxFilterOrder || cutoff <= 0) return -1;
@@ -273,18 +380,47 @@ void computeTrace0(const LapSpan& lap) {
     GraphState& g = graphState;
     double* w = g.plotY[0].data();
     for (int j = 0; j < lap.n; ++j)
-        w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : storedSample(lap.start + j, 0) / 1000.0;
+        w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : lapColumns.column(0)[j] / 1000.0;
     platform::MaxMin1D(w, lap.n, &g.chanMax[0], &g.chanMaxIndex[0], &g.chanMin[0], &g.chanMinIndex[0]);
     std::copy(g.plotY[0].begin(), g.plotY[0].end(), g.chanVal[0].begin());
     core::run1.chanName[0] = headerName(g.xAxisDistance == 0 ? 6 : 0);
-    normalise(0, lap.n, g.chanMin[0], g.chanMax[0]);
+    normalise(0, lap.n, g.chanMin[0], g.chanMax[0], g.chanVal[0].data(), w);
 }
 
 void computeTraces(const LapSpan& lap) {
+    platform::clearUpperVectorState();
+    GraphState& g = graphState;
     filteredNow.fill(false);
-    lapColumns.gather(lap);
-    for (int k = 1; k < kTraces; ++k)
-        if (tracePresent(k)) computeTrace(k, lap);
+    // The lean angle takes its smoothing from trace 12's filter and the filtered speed, so it waits
+    // until every filter has run.
+    const bool lean = isLeanChannel();
+    filterJobs.clear();
+    filterJobTrace.clear();
+    for (int k = 1; k < kTraces; ++k) {
+        if (!tracePresent(k) || (k == kLeanTrace && lean)) continue;
+        double* w = g.plotY[k].data();
+        readBack[k] = filterReadBack(k, lap);
+        double* in = readBack[k] >= 0 ? g.filterBuffer[k].data() + kFilterPad : nullptr;
+        traceValues(k, lap, w, in);
+        if (!in) continue;
+        padFilterInput(k, lap, w);
+        filterJobs.push_back({g.filterBuffer[k].data(), lap.n + 2 * kFilterPad, double(core::sampleRate),
+                              double(rows().rowFilterFreq[k]), rows().rowFilterOrder[k]});
+        filterJobTrace.push_back(k);
+    }
+    // Each filtered trace's padded lap runs once forward from a zero state and is read back at the
+    // filter's delay (finishTrace); a filter that cannot be used leaves the values unfiltered and unshifted.
+    platform::Bw_LPFMany(filterJobs.data(), static_cast<int>(filterJobs.size()));
+    for (std::size_t i = 0; i < filterJobs.size(); ++i) {
+        const int k = filterJobTrace[i];
+        filteredNow[k] = filterJobs[i].status >= 0;
+        if (!filteredNow[k]) traceValues(k, lap, g.plotY[k].data(), nullptr);
+    }
+    for (int k = 1; k < kTraces; ++k) {
+        if (!tracePresent(k)) continue;
+        if (k == kLeanTrace && lean) leanAngle(lap, g.plotY[k].data());
+        finishTrace(k, lap);
+    }
 }
 
 }  // namespace graph

@@ -10,10 +10,16 @@ struct LapSpan {
     int n = 0;
 };
 
+// Copies the lap's rows of run 1's samples column by column (rows past the sample store read 0); the
+// traces below and the lap's distance read the lap from these copies.
+void gatherLapColumns(const LapSpan& lap);
+// Column `column` of the lap last gathered: its first row, then the rows after it (two more than the lap).
+const double* lapColumn(int column);
+
 // Trace 0, the other axis quantity: distance on the time base, time on the distance base.
 void computeTrace0(const LapSpan& lap);
-// Traces 1 to 16 in order; a trace whose channel the run did not record is skipped and keeps the
-// products of the last lap that had it.
+// Traces 1 to 16 in order, from the lap's columns; a trace whose channel the run did not record is
+// skipped and keeps the products of the last lap that had it.
 void computeTraces(const LapSpan& lap);
 
 // Trace k's channel was recorded (traces 3..16 carry a presence code in the channel table).

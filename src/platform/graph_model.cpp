@@ -296,6 +296,11 @@ void GraphModel::setTracePoints(Plot& plot, const double* x, const double* y, st
 }
 
 void GraphModel::keepBlock(Plot& plot) {
+    constexpr std::size_t kSpareReduced = 64;
+    if (plot.reduced.capacity() > 0 && spareReduced_.size() < kSpareReduced) {
+        spareReduced_.push_back(std::move(plot.reduced));
+        plot.reducedValid = false;
+    }
     if (plot.count() < static_cast<int>(kSharedTracePoints)) return;
     std::size_t bytes = 0;
     for (const auto& block : spareBlocks_) bytes += block.capacity() * sizeof(double);
@@ -330,6 +335,7 @@ bool GraphModel::deletePlot(int handle) {
     if (handle == -1) {
         const bool any = !plots_.empty();
         spareBlocks_.clear();  // only the blocks of the latest replot are worth keeping
+        spareReduced_.clear();
         for (Plot& p : plots_) keepBlock(p);
         plots_.clear();
         byHandle_.clear();
@@ -346,6 +352,14 @@ bool GraphModel::deletePlot(int handle) {
     byHandle_.erase(it);
     boundsValid_ = false;
     return true;
+}
+
+std::vector<PixelPoint> GraphModel::takeReducedStorage() {
+    if (spareReduced_.empty()) return {};
+    std::vector<PixelPoint> storage = std::move(spareReduced_.back());
+    spareReduced_.pop_back();
+    storage.clear();
+    return storage;
 }
 
 Plot* GraphModel::findPlot(int handle) {

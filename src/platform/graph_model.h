@@ -147,6 +147,8 @@ class GraphModel {
     // equal to the previous trace's is shared instead of copied again.
     void setTracePoints(Plot& plot, const double* x, const double* y, std::size_t n);
     bool deletePlot(int handle);  // -1: all; false when nothing was removed
+    // Storage for a trace's reduced polyline, taken over from a deleted trace when there is one.
+    std::vector<PixelPoint> takeReducedStorage();
     Plot* findPlot(int handle);
     const std::list<Plot>& plots() const { return plots_; }
     // The most recently added XY plot of several points still on the graph, nullptr when none.
@@ -177,7 +179,8 @@ class GraphModel {
     void keepBlock(Plot& plot);
 
     std::shared_ptr<const std::vector<double>> lastTraceX_;
-    std::vector<std::vector<double>> spareBlocks_;  // point blocks of deleted traces, for the next ones
+    std::vector<std::vector<double>> spareBlocks_;       // point blocks of deleted traces, for the next ones
+    std::vector<std::vector<PixelPoint>> spareReduced_;  // their reduced polylines' storage
     std::vector<int> traceHandles_;  // multi-point XY plots in creation order; stale ones pruned lazily
     mutable Bounds bounds_;
     mutable bool boundsValid_ = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/analysis.h"
 #include "platform/graph_raster.h"
 #include "platform/ui.h"
 
@@ -43,6 +44,14 @@ QRectF captionBox(QPointF at, int xOffset, int yOffset, double width, double hei
         return offset < 0 ? from + offset - size : offset > 0 ? from + offset : from - size / 2;
     };
     return QRectF(start(at.x(), xOffset, width), start(at.y(), yOffset, height), width, height);
+}
+
+// b lies on the level or upright segment from a to c, between them.
+bool onStraightRun(QPointF a, QPointF b, QPointF c) {
+    auto between = [](double u, double v, double w) { return (u <= v && v <= w) || (u >= v && v >= w); };
+    if (a.y() == b.y() && b.y() == c.y()) return between(a.x(), b.x(), c.x());
+    if (a.x() == b.x() && b.x() == c.x()) return between(a.y(), b.y(), c.y());
+    return false;
 }
 
 QRectF cornersRect(const Plot& plot, const Transform& t) {
@@ -177,6 +186,8 @@ void GraphWidget::paint(QPainter& painter) {
     paintCursors(painter, t);
     painter.restore();
     paintAnnotations(painter, t);
+    // The painter's fills leave the wide vector registers in use: cleared for the next replot's work.
+    clearUpperVectorState();
 }
 
 // Plots added on top since the last paint: only those are drawn. The layer as it was before the first
@@ -377,7 +388,11 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
 }
 
 void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) {
+    clearUpperVectorState();  // after the painter's frame, axes and shapes
     if (!plot.reducedValid || !(plot.reducedFor == t)) {
+        // A replot's traces reuse the storage of the ones they replace: fresh pages cost more than the
+        // reduction itself.
+        if (plot.reduced.capacity() == 0) plot.reduced = model_.takeReducedStorage();
         plot.reduced.clear();
         reducePolyline(plot.xs(), plot.ys(), static_cast<std::size_t>(plot.count()), t, plot.reduced,
                        plot.orderedX);
@@ -392,8 +407,17 @@ void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) 
         return;
     }
     p.setPen(penOf(plot.colour, fat ? kFatLineWidth : 0, Qt::DashLine));
+    // The painter dashes segment by segment: a run of points along one straight level or upright line
+    // (a zero line is one across the whole plot) goes to it as a single segment, with the same dashes.
     points_.clear();
-    for (const PixelPoint& pt : plot.reduced) points_.emplace_back(pt.x, pt.y);
+    for (const PixelPoint& pt : plot.reduced) {
+        const QPointF c(pt.x, pt.y);
+        if (points_.size() >= 2 && onStraightRun(points_[points_.size() - 2], points_.back(), c)) {
+            points_.back() = c;
+            continue;
+        }
+        points_.push_back(c);
+    }
     if (points_.size() == 1)
         p.drawPoint(points_[0]);
     else

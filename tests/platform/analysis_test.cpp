@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -93,6 +95,42 @@ TEST(LowPass, InvalidArgumentsLeaveTheInputInTheOutput) {
     }
 }
 
+// Filtered side by side, each signal comes out exactly as it does alone: mixed orders (one section,
+// several, more than run in one pass, odd ones with their first-order section), cut-offs, lengths, and
+// jobs that cannot be run among them.
+TEST(LowPass, ManySignalsAtOnceMatchOneAtATimeToTheBit) {
+    struct Case {
+        int n;
+        double fs, fc;
+        int order;
+        bool valid;
+    } cases[] = {
+        {3000, 100, 10, 2, true}, {3000, 100, 3, 2, true},   {3000, 100, 10, 1, true},
+        {3000, 100, 7, 5, true},  {3000, 100, 10, 2, true},  {3000, 100, 49, 8, true},
+        {3000, 100, 20, 2, true}, {3000, 100, 50, 2, false}, {3000, 100, 4, 11, true},
+        {1500, 100, 10, 2, true}, {3000, 100, 10, 0, false}, {3000, 100, 12, 3, true},
+        {3000, 50, 2, 4, true},   {7, 100, 10, 2, true},
+    };
+    std::vector<std::vector<double>> many, alone;
+    std::vector<platform::LowPassJob> jobs;
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        std::vector<double> x(cases[c].n);
+        for (int i = 0; i < cases[c].n; ++i) x[i] = 40 * std::sin(i * 0.01 * (c + 1)) + (i % 17) - 0.5 * c;
+        many.push_back(x);
+        alone.push_back(x);
+    }
+    for (std::size_t c = 0; c < std::size(cases); ++c)
+        jobs.push_back({many[c].data(), cases[c].n, cases[c].fs, cases[c].fc, cases[c].order});
+    platform::Bw_LPFMany(jobs.data(), static_cast<int>(jobs.size()));
+    for (std::size_t c = 0; c < std::size(cases); ++c) {
+        const Case& k = cases[c];
+        const int status = platform::Bw_LPF(alone[c].data(), k.n, k.fs, k.fc, k.order, alone[c].data());
+        EXPECT_EQ(status >= 0, k.valid) << c;
+        EXPECT_EQ(jobs[c].status >= 0, k.valid) << c;
+        EXPECT_EQ(many[c], alone[c]) << "case " << c;  // untouched where the job cannot run
+    }
+}
+
 TEST(ArrayFunctions, ExtremesAndMedian) {
     const double x[] = {3, 1, 5, 5, 1, 2};
     double max = 0, min = 0, median = 0;
@@ -116,6 +154,70 @@ TEST(ArrayFunctions, ExtremesAndMedian) {
     EXPECT_LT(platform::Median(x, -1, &median), 0);
     EXPECT_EQ(max + min + median, 3 * 42);
     EXPECT_EQ(imax + imin, 2 * 42);
+}
+
+// Long inputs are narrowed around their middle before selection: whatever their shape, the median is
+// the one sorting gives, including inputs whose sample misleads the narrowing.
+TEST(ArrayFunctions, MedianOfLongInputsIsTheOneSortingGives) {
+    std::mt19937 random(7);
+    auto uniform = [&] { return std::uniform_real_distribution<double>(-50, 50)(random); };
+    std::vector<std::pair<const char*, std::vector<double>>> cases;
+    auto add = [&](const char* name, int n, auto value) {
+        std::vector<double> x(n);
+        for (int i = 0; i < n; ++i) x[i] = value(i);
+        cases.emplace_back(name, x);
+    };
+    add("sine", 35000, [](int i) { return 1294 + 1035 * std::sin(i * 0.002 + 1); });
+    add("sine, odd count", 35001, [](int i) { return std::sin(i * 0.03); });
+    add("random", 20000, [&](int) { return uniform(); });
+    add("rising", 9000, [](int i) { return i * 0.5; });
+    add("falling", 9001, [](int i) { return -i * 0.5; });
+    add("steps", 35000, [](int i) { return double((i / 3000) % 4); });
+    add("constant", 5000, [](int) { return 7.25; });
+    // Every sampled position holds the same low value.
+    add("sample misled", 512 * 64, [](int i) { return i % 64 == 0 ? -1.0 : double(i); });
+    add("with infinities", 8000,
+        [](int i) { return i % 100 == 0 ? std::numeric_limits<double>::infinity() : std::cos(i * 0.01); });
+    for (const auto& [name, x] : cases) {
+        std::vector<double> sorted = x;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        const double expected = n % 2 == 1 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+        double median = 0;
+        std::vector<double> scratch;
+        ASSERT_GE(platform::Median(x.data(), int(n), &median, scratch), 0) << name;
+        EXPECT_EQ(median, expected) << name;
+    }
+}
+
+// NaNs never win after the first value, and a NaN first value is never beaten; ties, zeros of either
+// sign included, go to the first index, wherever the extremes lie in a long array.
+TEST(ArrayFunctions, ExtremesSkipNaNsAndKeepTheFirstOfEqualValues) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        std::vector<double> x;
+        int imax, imin;
+    };
+    std::vector<Case> cases = {
+        {{nan, 5, -5, 7}, 0, 0},
+        {{1, nan, 5, nan, -5, 5, -5, nan}, 2, 4},
+        {{0.0, 2, -0.0, 2, 0.0, 1, 1}, 1, 0},
+        {{-0.0, 0.0, -0.0, 0.0, 0.0}, 0, 0},
+    };
+    std::vector<double> ramp(1001);
+    for (int i = 0; i < 1001; ++i) ramp[i] = i % 2 == 0 ? i : -i;  // max last, min one before it
+    cases.push_back({ramp, 1000, 999});
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const Case& k = cases[c];
+        double max = 0, min = 0;
+        int imax = -1, imin = -1;
+        ASSERT_GE(platform::MaxMin1D(k.x.data(), int(k.x.size()), &max, &imax, &min, &imin), 0);
+        EXPECT_EQ(imax, k.imax) << c;
+        EXPECT_EQ(imin, k.imin) << c;
+        // The values are the ones at those indexes, to the sign of a zero.
+        EXPECT_EQ(std::signbit(max), std::signbit(k.x[k.imax])) << c;
+        EXPECT_EQ(std::signbit(min), std::signbit(k.x[k.imin])) << c;
+    }
 }
 
 TEST(ArrayFunctions, HistogramBinsAreHalfOpenWithTopInTheLast) {

@@ -525,6 +525,28 @@ TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
     EXPECT_EQ(at(image, 40, 50), 0x000000);
 }
 
+// A dashed trace of many points along level and upright runs looks exactly like the same runs given
+// by their corners alone.
+TEST_F(Graph, DashedTracesDrawTheSameWhateverTheirPointCount) {
+    setRange(kFree, Axis::X, 0, 100);
+    setRange(kFree, Axis::LeftY, 0, 100);
+    auto dashed = [&](const std::vector<double>& x, const std::vector<double>& y) {
+        deleteGraphPlot(panel, kFree, -1);
+        plotXY(panel, kFree, x.data(), y.data(), static_cast<int>(x.size()), PlotStyle::ThinLine,
+               LineStyle::Dashed, kGreen);
+        return render(kFree);
+    };
+    std::vector<double> x, level;
+    for (int i = 0; i <= 1000; ++i) {
+        x.push_back(i / 10.0);
+        level.push_back(50);
+    }
+    EXPECT_EQ(dashed(x, level), dashed({0, 100}, {50, 50}));
+    // Corners stay where the runs turn.
+    EXPECT_EQ(dashed({0, 10, 20, 30, 30, 30, 40, 50, 60, 70}, {20, 20, 20, 20, 50, 80, 80, 80, 50, 50}),
+              dashed({0, 30, 30, 50, 60, 70}, {20, 20, 80, 80, 50, 50}));
+}
+
 TEST_F(Graph, PaintsHistogramBarsAndScatter) {
     setRange(kFree, Axis::X, 0, 100);
     setRange(kFree, Axis::LeftY, 0, 100);
