@@ -89,7 +89,7 @@ inline DrivenLap driveLap(const CentreLine& c, int rateHz, double topKmh = 200) 
     const double ds = 0.5;
     const int m = static_cast<int>(c.length / ds);
     std::vector<double> heading(m);
-    double px, py, qx, qy;
+    double px = 0.0, py = 0.0, qx = 0.0, qy = 0.0;
     for (int j = 0; j < m; ++j) {
         pointAt(c, j * ds, px, py);
         pointAt(c, (j + 1) * ds, qx, qy);

@@ -85,9 +85,10 @@ TEST(OffloadDecode, FastModeGroupsAFullRecordWithFourShortOnes) {
     OffloadRunInfo info{.firmware = 207, .flags = 0x40, .inputTypes = {12, 14, 0, 0}};
     Bytes data = {0x30, 77, 0x80, 0x7F, 0x40, 0x41, 0x00, 0xC5, 0x99};  // full: two input bytes
     for (int i = 0; i < 2; ++i)
-        data.insert(data.end(), {static_cast<std::uint8_t>(0x31 + i), 0x81, 0x7E,
-                                 static_cast<std::uint8_t>(i == 1 ? 5 : 0), 0x55});
-    data.insert(data.end(), {0x40, 88, 0x80, 0x7F, 0x40, 0x41, 0x00, 0x05, 0x06});
+        for (const int b : {0x31 + i, 0x81, 0x7E, i == 1 ? 5 : 0, 0x55})
+            data.push_back(static_cast<std::uint8_t>(b));
+    for (const int b : {0x40, 88, 0x80, 0x7F, 0x40, 0x41, 0x00, 0x05, 0x06})
+        data.push_back(static_cast<std::uint8_t>(b));
     const DecodeResult d = decode(info, data);
     // Full record: time, rpm/speed, inputs (type 12 keeps 6 bits), X, Y, temperatures, status.
     EXPECT_EQ(words(d, 0, 8), (std::vector<int>{0, 0x304D, 0x05, 0x99, 0x80, 0x7F, 0x4041, 0}));

@@ -34,6 +34,10 @@ class LapDisplayPanel : public LapTest {
         panel = openGraphPanel();
         platform::setCtrlVal(panel, ui::PANEL_LAP, "In/2");
     }
+    void TearDown() override {
+        graph::lapDisplayServices = {};  // its hooks capture the test's locals
+        LapTest::TearDown();
+    }
     bool shown(int control) const {
         int value = -1;
         platform::getCtrlAttr(panel, control, CtrlAttr::Visible, value);

@@ -11,6 +11,7 @@
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_table.h"
+#include "circuit/circuit_map.h"
 #include "circuit/circuit_panel.h"
 #include "core/compare_state.h"
 #include "core/run.h"
@@ -42,6 +43,7 @@ class LapTest : public testsupport::AppTest {
         core::allocateRun(core::run1);
         core::compare = {};
         core::settings = {};
+        circuit::mapState = {};  // a circuit left loaded by an earlier test changes the distance checks
         core::sampleRate = kRate;
         nameTrace(0, "Dist ");
         std::memcpy(core::run1.datHeader.data(), "Time  ", 6);
