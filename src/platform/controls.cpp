@@ -315,6 +315,7 @@ QWidget* createControlWidget(Panel& p, Control& c) {
 
     c.widget = makeWidget(p, c);
     c.widget->setGeometry(def.rect.left, def.rect.top, def.rect.width, def.rect.height);
+    if (!def.accessibleName.empty()) c.widget->setAccessibleName(toQString(def.accessibleName));
     // Graphs and tables handle the mouse themselves.
     if (c.kind != Kind::Graph && c.kind != Kind::Table) {
         c.widget->setContextMenuPolicy(Qt::NoContextMenu);

@@ -167,7 +167,7 @@ bool showNamedPicture(Control& c) {
     QSvgRenderer* svg = c.def ? renderer(c.def->image) : nullptr;
     QWidget* w = c.widget;
     if (!svg || !w) return false;
-    w->setAccessibleName(toQString(c.label));
+    if (!c.label.empty() || c.def->accessibleName.empty()) w->setAccessibleName(toQString(c.label));
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         button->setText(QString());
         if (button->icon().isNull()) button->setIcon(QIcon(new PictureEngine(svg)));

@@ -2,6 +2,7 @@
 // panel and registers them; the run-time builds a fresh instance of a definition on every load.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct CtrlDef {
     int columns = 0;           // table: initial columns
     std::string_view tooltip = {};
     bool visible = true;  // false: hidden until the program shows it
+    // Read by screen readers and automation where the control shows no label of its own.
+    std::string accessibleName = {};
 };
 
 struct PanelDef {

@@ -108,6 +108,23 @@ TEST_F(OverlayPanels, TheKeyboardReachesTheButtons) {
     }
 }
 
+// Texts and pictures without a caption still tell a screen reader what they show.
+TEST_F(OverlayPanels, UncaptionedReadoutsHaveAccessibleNames) {
+    for (const Overlay& o : kOverlays) {
+        open(o);
+        ASSERT_TRUE(platform::panelExists(handle(o)));
+    }
+    const auto name = [](int p, int control) {
+        return static_cast<QWidget*>(platform::testing::controlWidget(p, control))
+            ->accessibleName()
+            .toStdString();
+    };
+    EXPECT_EQ(name(vtpmsPanel(), ui::pressureText(0, 0, false)), "Front left pressure");
+    EXPECT_EQ(name(vtpmsPanel(), ui::pressureText(3, 2, true)), "Rear right lowest pressure, compared lap");
+    EXPECT_EQ(name(vtpmsPanel(), ui::VTPMS_KART), "Kart");
+    EXPECT_EQ(name(visioPanel(), ui::VISIO_STEER_2), "Steering, compared lap");
+}
+
 // On a graph panel as large as the screen an overlay first opens centred near the screen's bottom; the
 // tyre pressures take that place again while they have none.
 TEST_F(OverlayPanels, FirstPlaceOnAFullScreenGraphPanel) {

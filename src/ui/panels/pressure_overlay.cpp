@@ -1,5 +1,6 @@
 #include "ui/panels/pressure_overlay.h"
 
+#include <string>
 #include <vector>
 
 #include "ui/ids.h"
@@ -18,6 +19,8 @@ constexpr int kTextTop[2] = {44, 140};  // front tyres, rear tyres
 constexpr int kExitTop = 6, kExitSize = 32;
 
 constexpr std::string_view kInitial[3] = {"0.00 bar", "0.00 max", "0.00 min"};
+constexpr std::string_view kTyre[4] = {"Front left", "Front right", "Rear left", "Rear right"};
+constexpr std::string_view kWhich[3] = {" pressure", " highest pressure", " lowest pressure"};
 // The texts say what they are ("1.85  bar", "2.10  max"), so they carry no caption.
 // One lap's half of the overlay, moved right by `dx` for the compared lap.
 void addLap(std::vector<CtrlDef>& controls, int dx, bool compared) {
@@ -25,7 +28,8 @@ void addLap(std::vector<CtrlDef>& controls, int dx, bool compared) {
                         .kind = Kind::Picture,
                         .rect = {dx + kKartLeft, kKartTop, kKartWidth, kKartHeight},
                         .image = "pressure_kart",
-                        .visible = !compared});
+                        .visible = !compared,
+                        .accessibleName = compared ? "Kart, compared lap" : "Kart"});
     for (int tyre = 0; tyre < 4; ++tyre)
         for (int which = 0; which < 3; ++which)
             controls.push_back({.id = pressureText(tyre, which, compared),
@@ -33,7 +37,9 @@ void addLap(std::vector<CtrlDef>& controls, int dx, bool compared) {
                                 .rect = {dx + kTextLeft[tyre % 2], kTextTop[tyre / 2] + which * kTextStep,
                                          kTextWidth, kTextHeight},
                                 .indicator = true,
-                                .text = kInitial[which]});
+                                .text = kInitial[which],
+                                .accessibleName = std::string(kTyre[tyre]) + std::string(kWhich[which]) +
+                                                  (compared ? ", compared lap" : "")});
 }
 
 }  // namespace

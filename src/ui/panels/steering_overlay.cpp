@@ -35,13 +35,15 @@ void addLap(std::vector<CtrlDef>& controls, int dx, bool compared) {
                         .rect = {dx + kLedLeft, kLedTop, kLedSize, kLedSize},
                         .indicator = true,
                         .initial = 1.0,
-                        .visible = false});
+                        .visible = false,
+                        .accessibleName = compared ? "Compared lap" : "Shown lap"});
     controls.push_back({.id = compared ? VISIO_STEER_2 : VISIO_STEER,
                         .kind = Kind::PictureRing,
                         .rect = {dx + kWheelLeft, kWheelTop, kWheelSize, kWheelSize},
                         .indicator = true,
                         .pictures = wheelPictures(),
-                        .visible = !compared});
+                        .visible = !compared,
+                        .accessibleName = compared ? "Steering, compared lap" : "Steering"});
     controls.push_back({.id = compared ? VISIO_USOSFLAGC : VISIO_USOSFLAG,
                         .kind = Kind::TextMessage,
                         .rect = {dx + kFlagLeft, kFlagTop, kFlagWidth, kFlagHeight},
