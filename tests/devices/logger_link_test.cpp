@@ -248,4 +248,37 @@ TEST_F(LoggerLink, RequestsLeftPendingDieWithTheConnection) {
     EXPECT_EQ(attr(p, PANEL_6_OFFLOADUBOX, CtrlAttr::Dimmed), 0);
 }
 
+TEST_F(LoggerLink, ARefreshCutShortKeepsTheCountsAndReportsTheReset) {
+    const int p = connected();
+    user.click(p, PANEL_6_RESET);
+    sim->cutFor(0x76, 2 + 23);  // names and sampling, then the counts never come
+    popups.expectMessage("NO REFRESH PARAMS").expectMessage("RESET ERROR");
+    tick();
+    EXPECT_EQ(sim->frameCount(0x76), 4);
+    EXPECT_EQ(core::logger.totalRuns, 5);
+    EXPECT_EQ(core::logger.runsToOffload, 2);
+    EXPECT_EQ(number(p, PANEL_6_TOTRUN), 5);
+    EXPECT_EQ(core::logger.loggerDriver, "JOHN");
+    EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+}
+
+// The names a setup write sent stand once the logger has taken the record, even when a later
+// exchange of the same request finds no header.
+TEST_F(LoggerLink, ASetupErrorAfterAWrittenRecordKeepsTheNamesSent) {
+    const int p = connected();
+    user.typeText(p, PANEL_6_DRIVER, "Anna");
+    user.click(p, PANEL_6_UPDATEUBOX);
+    // The first echo comes back short, so the record is sent again; that repeat finds no header.
+    sim->cutEchoFor(0x78, 5);
+    sim->noiseFor(0x78, 30, 1);
+    popups.expectMessage("SETUP ERROR");
+    tick();
+    EXPECT_EQ(sim->frameCount(0x78), 2);
+    EXPECT_EQ(sim->params().driver, "Anna");
+    EXPECT_EQ(core::logger.loggerDriver, "Anna");
+    EXPECT_EQ(core::logger.loggerCircuit, "MONZA");
+    EXPECT_EQ(text(p, PANEL_6_DRIVER), "Anna");
+    EXPECT_EQ(requests()[devices::kSetupRequest], 0);
+}
+
 }  // namespace
