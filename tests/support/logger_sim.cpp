@@ -235,6 +235,7 @@ void LoggerSim::startOffload() {
     offloadSent_ = 0;
     page_ = 0;
     endBytes_.clear();
+    endBurst_ = 0;
     send({0xFA, 0x7A});
     offloadSent_ += 2;
     sendHeader();
@@ -313,7 +314,10 @@ void LoggerSim::sendPage() {
 
 void LoggerSim::offloadByte(std::uint8_t b) {
     if (offload_ == Offload::EndBytes) {
-        if (endBytes_.empty() && b == 0xFE) return;  // the end burst
+        if (endBytes_.empty() && b == 0xFE) {  // the end burst
+            ++endBurst_;
+            return;
+        }
         if (endBytes_.empty() && b != 0xFC && b != 0xFD) {
             offload_ = Offload::Idle;
             feed(b);
@@ -409,6 +413,11 @@ void LoggerSim::pace(bool on) {
 Bytes LoggerSim::lastEndBytes() const {
     std::lock_guard lock(mutex_);
     return endBytes_;
+}
+
+int LoggerSim::lastEndBurst() const {
+    std::lock_guard lock(mutex_);
+    return endBurst_;
 }
 
 long LoggerSim::offloadBytesSent() const {

@@ -104,7 +104,8 @@ class LoggerSim {
     void trailingBytes(Bytes bytes);        // sent after the last page in place of the end mark
     void keepCountAfterOffload(bool on);    // runs to offload not lowered after a run
     void pace(bool on);                     // 57600 baud: 173.6 us a byte each way
-    Bytes lastEndBytes() const;             // what the program sent after the end mark
+    Bytes lastEndBytes() const;             // the program's answer after the end mark and its burst
+    int lastEndBurst() const;               // the FE bytes the program sent before that answer
     long offloadBytesSent() const;
 
     // ---- What happened ----
@@ -180,6 +181,7 @@ class LoggerSim {
     bool pace_ = false;
     std::chrono::steady_clock::time_point paceNext_;
     Bytes endBytes_;
+    int endBurst_ = 0;
 
     // Parser state: a frame being collected, or a body the current command still expects.
     Bytes frame_;
