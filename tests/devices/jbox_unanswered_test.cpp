@@ -31,8 +31,8 @@ TEST_F(JboxUnanswered, EachRequestReportsItsFailure) {
         std::function<void()> ask;
         const char* message;
     } cases[] = {
-        {"copy", Sim::Answer::Copy,
-         [&] { user.chooseMenuItem(bar(), copyMenuItem(1, 1, 2)); }, "CALIBRATION COPY ERROR"},
+        {"copy", Sim::Answer::Copy, [&] { user.chooseMenuItem(bar(), copyMenuItem(1, 1, 2)); },
+         "CALIBRATION COPY ERROR"},
         {"default programming", Sim::Answer::Program,
          [&] {
              popups.expectConfirm(1, "Load Default Calibration?");

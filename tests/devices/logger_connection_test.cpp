@@ -290,7 +290,8 @@ TEST_F(LoggerConnection, ADateAnswerCutShortWritesNoDateAndResetsNothing) {
     popups.expectConfirm(1, "NEW DATE");
     const int p = connect();
     EXPECT_EQ(sim->frameCodes(), (std::vector<int>{0x76, 0x7E}));
-    EXPECT_EQ(text(p, PANEL_6_UBOXD), platform::format("%02i-%s", params.day, devices::monthName(params.month)));
+    EXPECT_EQ(text(p, PANEL_6_UBOXD),
+              platform::format("%02i-%s", params.day, devices::monthName(params.month)));
     EXPECT_EQ(core::logger.pcDateTime[3], platform::currentDateTime().month);
 }
 

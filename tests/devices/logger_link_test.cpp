@@ -286,8 +286,8 @@ TEST_F(LoggerLink, ASetupErrorAfterAWrittenRecordKeepsTheNamesSent) {
 TEST_F(LoggerLink, UnansweredRequestsReportThemselves) {
     const struct {
         const char* what;
-        int code;        // the frame answered with noise
-        int noise;       // as many bytes as the header search reads
+        int code;   // the frame answered with noise
+        int noise;  // as many bytes as the header search reads
         int request;
         std::vector<const char*> messages;
     } cases[] = {

@@ -298,8 +298,8 @@ TEST_F(LoggerOffload, AFolderThatCannotBeWrittenOffersAnother) {
     EXPECT_EQ(sim->runsLeft(), 0);
     // The summary saved there names its driver as one in the run store would.
     std::array<char, 2000> rsi{};
-    ASSERT_EQ(platform::readByteImage("d:\\saved\\" + core::logger.loggerDateShort + "JOHN004.rsi", rsi.data(),
-                                      2000),
+    ASSERT_EQ(platform::readByteImage("d:\\saved\\" + core::logger.loggerDateShort + "JOHN004.rsi",
+                                      rsi.data(), 2000),
               2000);
     EXPECT_STREQ(rsi.data() + 800, "JOHN");
 }
@@ -358,8 +358,8 @@ TEST_F(LoggerOffload, TheEndAnswerDependsOnFirmwareAndLaps) {
         int burst;
         Bytes answer;
     } cases[] = {
-        {100, 30, 1, {0xFD, 0xFA, 0xFB, 0xFD}},  {100, 0, 1, {0xFC, 0xFD, 0xFA, 0xFB}},
-        {210, 30, 1, {0xFD, 0xFA, 0xFB, 0xFD}},  {211, 0, 1000, {0xFC, 0xFD, 0xFA, 0xFB}},
+        {100, 30, 1, {0xFD, 0xFA, 0xFB, 0xFD}},    {100, 0, 1, {0xFC, 0xFD, 0xFA, 0xFB}},
+        {210, 30, 1, {0xFD, 0xFA, 0xFB, 0xFD}},    {211, 0, 1000, {0xFC, 0xFD, 0xFA, 0xFB}},
         {212, 30, 1000, {0xFD, 0xFA, 0xFB, 0xFD}}, {214, 30, 1000, {0xFD, 0xFA, 0xFB, 0xFD}},
         {215, 30, 1, {0xFD, 0xFA, 0xFB, 0xFD}},
     };
@@ -413,7 +413,8 @@ TEST_F(LoggerOffload, TheFixedPausesAreKept) {
     popups.expectMessage("IMPOSSIBLE TO OFFLOAD, RUN WILL BE DELETED");
     const double before = platform::testing::virtualSeconds();
     offload();
-    EXPECT_NEAR(platform::testing::virtualSeconds() - before, 0.06 + 0.15 + 10 * 0.2 + 0.3 + 0.15 + 0.3, 1e-9);
+    EXPECT_NEAR(platform::testing::virtualSeconds() - before, 0.06 + 0.15 + 10 * 0.2 + 0.3 + 0.15 + 0.3,
+                1e-9);
 }
 
 TEST_F(LoggerOffload, TheStoredRunReadsBackWithItsChannelsAndLaps) {
