@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/run.h"
+#include "core/run_files.h"
 #include "core/run_reader.h"
 #include "core/run_store.h"
 #include "devices/logger_fixture.h"
@@ -415,6 +416,42 @@ TEST_F(LoggerOffload, TheFixedPausesAreKept) {
     offload();
     EXPECT_NEAR(platform::testing::virtualSeconds() - before, 0.06 + 0.15 + 10 * 0.2 + 0.3 + 0.15 + 0.3,
                 1e-9);
+}
+
+// A GPS run offloaded and read back as the program opens runs: its fixes with their laps and positions.
+TEST_F(LoggerOffload, AGpsRunReadsBackWithItsFixes) {
+    connected(150);
+    SimRun r;
+    r.runIndex = 2;
+    r.gpsMask = 0x000002;  // run 2 has GPS
+    auto record = [](int status) {
+        return Bytes{0x20, 30,   0x80, 0x7F, 0x40, 0x41, static_cast<std::uint8_t>(status),
+                     45,   0x8C, 0x27, 0x10, 0x09, 0x1E, 0x13,
+                     0x88, 0,    1,    0,    2,    0,    3};
+    };
+    for (int i = 0; i < 40; ++i) {
+        const Bytes rec = record(i == 29 ? 5 : 0);  // one lap mark
+        r.data.insert(r.data.end(), rec.begin(), rec.end());
+    }
+    sim->addRun(r);
+    popups.expectMessage("DATA SAVED");
+    offload();
+    const std::string gps = core::runStore.runFilePaths[core::kRunGps];
+    ASSERT_TRUE(platform::fileExists(gps));
+    core::allocateRuns();
+    core::Run& run = core::run1;
+    ASSERT_EQ(core::readGpsFile(gps, run), core::RunError::None);
+    // The first five fixes fall to the jump filter; the rest of the 40 records and the page's filler,
+    // which holds no position, are kept or not by the same rule.
+    ASSERT_GE(run.gpsCount, 1 + 6 * 35);
+    EXPECT_EQ((run.gpsCount - 1) % 6, 0);
+    EXPECT_EQ(run.gpsTrack[0], 0);  // lap of the first fix
+    EXPECT_NEAR(run.gpsTrack[1], 45 + (1 - 12) / 60.0, 1e-9);
+    EXPECT_NEAR(run.gpsTrack[2], 9 + (0.5 + 30) / 60.0, 1e-9);
+    EXPECT_EQ(run.gpsTrack[3], 1);
+    EXPECT_EQ(run.gpsTrack[5], 3);
+    EXPECT_EQ(run.gpsTrack[6 * 24], 0) << "fix of record 29, before its mark is counted";
+    EXPECT_EQ(run.gpsTrack[6 * 25], 1);
 }
 
 TEST_F(LoggerOffload, TheStoredRunReadsBackWithItsChannelsAndLaps) {
