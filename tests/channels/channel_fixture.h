@@ -25,6 +25,19 @@ inline RowNames offloadNames() {
 
 inline void setRowNames(const RowNames& names) { core::run1.chanName = names; }
 
+// Run 1 holds one short lap for the graph to draw.
+inline void makeShortLap() {
+    constexpr int kSamples = 50;
+    core::allocateRun(core::run1);
+    for (int i = 0; i < kSamples; ++i) core::run1.sample(i, 0) = 10.0 * i;  // ms
+    core::run1.sampleCount = kSamples;
+    core::run1.lapCount = 1;
+    core::run1.lapBound = {};
+    core::run1.lapBound[1] = kSamples;
+    core::sampleRate = 100;
+    graph::graphState.curLap = 1;
+}
+
 class ChannelTest : public ::testing::Test {
   protected:
     void SetUp() override {
