@@ -1,7 +1,7 @@
 // Connecting to the logger: the Connect List, the parameter block, the CONNECT panel and the date check.
-#include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "core/app_state.h"
 #include "core/device_state.h"
@@ -198,12 +198,10 @@ void offerDateReset() {
 std::string textFromWire(const char* bytes, int length) {
     int n = 0;
     while (n < length && bytes[n] != 0) ++n;
-    return QString::fromLatin1(bytes, n).toStdString();
+    return platform::fromLatin1(std::string_view(bytes, static_cast<std::size_t>(n)));
 }
 
-std::string wireFromText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLatin1().toStdString();
-}
+std::string wireFromText(std::string_view text) { return platform::toLatin1(text); }
 
 std::string firstWord(std::string_view text) {
     const size_t start = text.find_first_not_of(' ');
@@ -409,7 +407,6 @@ void registerLoggerCallbacks() {
         {"exitbt", exitbt},
     };
     for (const auto& c : callbacks) platform::registerCallback(c.name, c.callback);
-    core::roads.logger = openLogger;
 }
 
 }  // namespace devices

@@ -269,16 +269,16 @@ TEST(LapXAxis, CloseLapsAreFittedToTheCircuitLength) {
         core::run1.lapBound[1] = 1001;
         g.curLap = 1;
         for (int k = 0; k <= 1000; ++k) g.lapDist[k] = c.lapDistance * k / 1000;
-        graph::graphHooks.circuitLoaded = [&] { return c.known; };
-        graph::graphHooks.circuitLength = [&] { return c.circuitLength; };
+        circuit::mapState.circuitLoaded = c.known ? 1 : 0;
+        circuit::mapState.circuitLength = c.circuitLength;
         g.xAxisDistance = 1;
         graph::buildLapXAxis(80, 0, 0);
         EXPECT_DOUBLE_EQ(g.lapX[500], c.sample500) << c.lapDistance;
         EXPECT_DOUBLE_EQ(g.lapX[1000], c.last) << c.lapDistance;
     }
     // The time base takes seconds, and the distances are still corrected.
-    graph::graphHooks.circuitLoaded = [] { return true; };
-    graph::graphHooks.circuitLength = [] { return 2000.0; };
+    circuit::mapState.circuitLoaded = 1;
+    circuit::mapState.circuitLength = 2000.0;
     for (int k = 0; k <= 1000; ++k) {
         g.lapDist[k] = 2050.0 * k / 1000;
         core::run1.sample(k, 0) = 10.0 * k;
@@ -287,7 +287,7 @@ TEST(LapXAxis, CloseLapsAreFittedToTheCircuitLength) {
     graph::buildLapXAxis(80, 0, 0);
     EXPECT_DOUBLE_EQ(g.lapX[1000], 10.0);
     EXPECT_DOUBLE_EQ(g.lapDist[1000], 2050.0 - 50.0);
-    graph::graphHooks = {};
+    circuit::mapState = {};
 }
 
 TEST_F(LapPlot, ToolbarSizesAndTooltipsInTheUsersLanguage) {
