@@ -5,9 +5,12 @@
 
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
+#include "circuit/map_callbacks.h"
 #include "circuit/map_drawing.h"
 #include "circuit/panel_controls.h"
 #include "circuit/sector_bands.h"
+#include "circuit/track_view.h"
+#include "graph/lap_display.h"
 #include "core/help.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
@@ -33,6 +36,7 @@ namespace {
 
 constexpr double kMinLapDistance = 1.0;  // m
 constexpr int kOvalRadius = 5;           // m
+constexpr int kVideoView = 5;
 
 int panel() { return panelState.circuitPanel; }
 
@@ -254,9 +258,11 @@ int exit_c_1(int, int, int event, void*, int, int) {
     mapState.circuitMapShown = 0;
     if (mapState.circuitLoaded == 1) {
         // The run's file read again, so that the marks in force are those of the file, and the floating
-        // map shown again where it was.
-        graph::finishWithCircuitMap();
+        // map shown again where it was. The lap, its zoom and cursor 1 stay as the user left them.
+        graph::reloadFloatingMap();
         plotSectorBands();
+        markSplitPoints(graph::splitMarkMode());
+        if (graph::graphState.analysisMode == kVideoView) plotCircuitWithSectors();
     }
     platform::discardPanel(panelState.circuitPanel);
     panelState.circuitPanel = 0;
@@ -279,6 +285,7 @@ void registerCircuitCallbacks() {
     platform::registerCallback("corr3", corr3);
     platform::registerCallback("invertc", invertc);
     platform::registerCallback("awise", awise);
+    registerMapCallbacks();
 }
 
 }  // namespace circuit

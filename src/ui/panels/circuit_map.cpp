@@ -18,9 +18,11 @@ platform::PanelDef circuitMapPanel() {
                  .kind = Kind::Graph,
                  .label = "Circuit",
                  .rect = {0, 0, kCircuitMapWidth, kCircuitMapHeight},
+                 .callback = "UpdateCircMarker2",
                  .cursors = 2,
                  .snapCursors = true},
             },
+        .callback = "mmap",
     };
 }
 

@@ -59,6 +59,7 @@ platform::PanelDef circuitMappingPanel() {
                 {.id = PANEL_8_GRAPH_CRC,
                  .kind = Kind::Graph,
                  .rect = {14, 14, 616, 616},
+                 .callback = "UpdateCircMarker",
                  .cursors = 2,
                  .snapCursors = true},
                 pictureButton(PANEL_8_APP, "App", "circuit_open", 0, 18, "app"),
