@@ -140,18 +140,25 @@ int rotatedImage(int a) {
     a = ((a % n) + n) % n;
     const auto& old = mapState.circuitMap;
     auto& out = mapState.circuitSaveBuffer;
+    // Old point p carries its mark in record p + 1; new point j is old point (j + a) mod n, so the track
+    // closes on itself: after the last point comes point 0 again.
+    auto oldMark = [&](int p) { return old[p % n + 1][2]; };
     out[0] = old[0];
     out[1] = old[1];
-    // The new point 0 keeps its own mark; a sector it lies in counts as the first.
-    const double mark0 = old[a + 1][2];
-    out[1][2] = mark0;
-    int c = mark0 > 0 ? 1 : 0;
-    if (mark0 > 0) out[1][2] = c;
+    // Sectors are counted from the new finish; one that the finish lies in is the first.
+    double previous = oldMark(a);
+    int c = previous > 0 ? 1 : 0;
+    out[1][2] = previous > 0 ? c : previous;
     for (int i = 0; i < n; ++i) {
-        const int src = 2 + (i + a) % n;
-        out[i + 2] = old[src];
-        if (old[src][2] > 0 && old[src - 1][2] == 0) ++c;
-        if (out[i + 2][2] > 0) out[i + 2][2] = c;
+        out[i + 2] = old[2 + (i + a) % n];
+        if (i == n - 1) {  // the record after the last point repeats point 0's mark
+            out[i + 2][2] = out[1][2];
+            break;
+        }
+        const double mark = oldMark(i + a + 1);
+        if (mark > 0 && !(previous > 0)) ++c;
+        out[i + 2][2] = mark > 0 ? c : mark;
+        previous = mark;
     }
     return n + 2;
 }

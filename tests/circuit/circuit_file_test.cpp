@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/popups.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -160,7 +162,13 @@ TEST_F(CircuitFile, TheRunsOwnMapIsReadWhenTheRunLoads) {
         mapState.sectorCount = 3;
         platform::deleteFile(kPath);
         if (c.text) writeText(kPath, c.text);
+        // A file that is there but unsound is named in one message; a missing one says nothing.
+        testsupport::PopupScript popups;
+        if (c.text && !c.loaded) popups.expectMessage("Track.map");
+        popups.install();
         loadCircuitMap();
+        popups.verifyAllUsed();
+        testsupport::PopupScript::uninstall();
         EXPECT_EQ(mapState.circuitLoaded, c.loaded) << c.what;
         EXPECT_EQ(mapState.circuitLength, c.loaded ? 812 : 0) << c.what;
         EXPECT_EQ(mapState.sectorCount, c.loaded ? 0 : 3) << c.what;

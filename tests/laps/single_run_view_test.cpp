@@ -156,7 +156,7 @@ TEST_F(SingleRunView, FloatingMapComesBackFirstLowAtTheLeft) {
         int value;
     };
     for (const Expected& e : {Expected{platform::PanelAttr::Left, 5},
-                              {platform::PanelAttr::Top, 518},
+                              {platform::PanelAttr::Top, 550},  // 250 above the graph panel's bottom
                               {platform::PanelAttr::Width, 302},
                               {platform::PanelAttr::Height, 223},
                               {platform::PanelAttr::Visible, 1}}) {
