@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "graph/graph_state.h"
 #include "graph/lap_display.h"
+#include "laps/strip_edits.h"
 #include "platform/ui.h"
 
 namespace core {
@@ -51,7 +52,7 @@ void endDataAnalysis() {
 
 int chdir(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
-    callService(runLoadingServices.settleStripEdits);
+    laps::settleStripEdits();
     platform::hidePanel(graph::graphState.graphPanel);
     browser.browsePath = browser.dataDrive + kDataFolder + kStoreFolder;
     if (const std::string last = readLastRunDir(); !last.empty()) browser.browsePath = last;
@@ -67,7 +68,7 @@ int chdir(int, int, int event, void*, int, int) {
 
 int exitdata(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
-    callService(runLoadingServices.settleStripEdits);
+    laps::settleStripEdits();
     endDataAnalysis();
     return 0;
 }

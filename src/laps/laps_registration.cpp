@@ -8,6 +8,7 @@
 #include "laps/lap_lists.h"
 #include "laps/lap_state.h"
 #include "laps/single_run_view.h"
+#include "laps/strip_panel.h"
 #include "platform/ui.h"
 
 namespace laps {
@@ -25,6 +26,13 @@ void registerLapCallbacks() {
     core::runLoadingServices.compareRunsPlot = compareRunsPlot;
     core::runLoadingServices.restoreSingleRunView = restoreSingleRunView;
     platform::registerCallback("deltam", deltam);
+    platform::registerCallback("addstrip", addstrip);
+    platform::registerCallback("finish", finish);
+    platform::registerCallback("se1", se1);
+    platform::registerCallback("se2", se2);
+    platform::registerCallback("se3", se3);
+    platform::registerCallback("chgnstr", chgnstr);
+    platform::registerCallback("exitband", exitband);
     graph::graphHooks.deltaActive = [] { return delta.deltaActive == 1; };
     graph::graphHooks.endDeltaTool = endDeltaTool;
     core::runLoadingServices.endDeltaTool = endDeltaTool;

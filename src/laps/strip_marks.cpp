@@ -126,6 +126,25 @@ StripWalkError countStrips(const core::Run& run, int lap, int& strips, StripRang
     return StripWalkError::None;
 }
 
+bool wordsFollowLayout(const std::uint16_t* words, int n, const FrameLayout& layout) {
+    auto word = [&](long long k) -> int { return k < n ? words[k] : 0; };
+    Walker w{layout};
+    bool restarted = true;
+    int prevCode = 0;
+    while (w.f <= core::kMaxSamples && w.i < static_cast<long long>(n) + kEndFrames * layout.fullWords) {
+        if (word(w.i) == 0 && !restarted) {
+            const int full = layout.fullWords;
+            return w.f >= 2 && word(w.i + full) == 0 && word(w.i + 2LL * full) == 0;
+        }
+        if (word(w.i) != 0 && restarted) return false;
+        const int code = codeOf(static_cast<std::uint16_t>(word(w.status())));
+        restarted = code == kEndOfLapCode && prevCode != kEndOfLapCode;
+        prevCode = code;
+        w.next(restarted);
+    }
+    return false;
+}
+
 void shiftdataps(core::Run& run, int start, int count) {
     if (count <= 0 || start < 0) return;
     // Past the words the file gave, the buffer holds zeros: moving them changes nothing.

@@ -56,6 +56,10 @@ StripWalkError countStrips(const core::Run& run, int lap, int& strips, StripRang
 // written: the caller keeps a copy to put back.
 StripWalkError writeStripMarker(core::Run& run, double cursorSample, int stripNumber, int stripsNumber);
 
+// Whether `n` words read from a file (zeros after them) form a run of this layout: frames whose lap clock
+// is 0 exactly where a lap starts, ending on three frames whose lap clock is 0.
+bool wordsFollowLayout(const std::uint16_t* words, int n, const FrameLayout& layout);
+
 // Deletes `count` words at `start`: the words after them move down and the freed words at the end of
 // the run's words become 0.
 void shiftdataps(core::Run& run, int start, int count);
