@@ -203,6 +203,7 @@ TEST_F(StripMarksTest, SectorStripInTheOneLapThatMissedItKeepsEveryLaterMark) {
 TEST_F(StripMarksTest, RaisingTheStripsNumberJoinsEverySecondLap) {
     core::Run& run = load(stripRun(kFastFlags, {60, 100, 100, 100, 100, 100, 30}));
     ASSERT_EQ(laps::writeStripMarker(run, 80, 1, 2), StripWalkError::None);
+
     ASSERT_TRUE(redecode(run));
     // Out lap 60, lap 100, then laps 3+4 and 5+6 joined (less the deleted frames), in lap.
     EXPECT_EQ(run.lapCount, 5);
@@ -211,6 +212,18 @@ TEST_F(StripMarksTest, RaisingTheStripsNumberJoinsEverySecondLap) {
     EXPECT_LE(lapSamples(run, 3), 200);
     const auto time = run.lapTime[3];
     EXPECT_EQ(60000 * time.min + 1000 * time.s + time.ms, (lapSamples(run, 3) - 1) * 20);
+
+    // Laps ending mid-cycle: the joined lap loses the next lap's full frame and the frames that align it.
+    core::Run& odd = load(stripRun(kFastFlags, {60, 100, 102, 101, 100, 100, 30}));
+    const int words = odd.rawWordCount;
+    ASSERT_EQ(laps::writeStripMarker(odd, 80, 1, 2), StripWalkError::None);
+    EXPECT_LT(odd.rawWordCount, words);
+    ASSERT_TRUE(redecode(odd));
+    EXPECT_EQ(odd.lapCount, 5);
+    const int joined = lapSamples(odd, 3);
+    EXPECT_EQ(joined, 102 + 101 - 2);  // lap 3 ends at phase 1: a full frame and one short frame go
+    const auto oddTime = odd.lapTime[3];
+    EXPECT_EQ(60000 * oddTime.min + 1000 * oddTime.s + oddTime.ms, (joined - 1) * 20);
 }
 
 TEST_F(StripMarksTest, TenHertzRunTakesAnEndOfLapWithoutDeletions) {
