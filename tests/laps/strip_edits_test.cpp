@@ -6,6 +6,7 @@
 #include "graph/lap_display.h"
 #include "laps/strip_panel.h"
 #include "laps_fixture.h"
+#include "support/screenshot.h"
 #include "ui/panels/strip_modifier.h"
 
 namespace lapstest {
@@ -109,6 +110,7 @@ TEST_F(StripEditsTest, OpeningCountsTheStripsAndEnablesTheirButtons) {
     std::string message;
     platform::getCtrlVal(modifier(), ADDBAND_TEXTMSG, message);
     EXPECT_EQ(message, "SELECT STRIP TO ADD");
+    testsupport::saveScreenshot(modifier(), "strip_modifier");
     user.enterNumber(modifier(), ADDBAND_TOTS, 4);
     EXPECT_EQ(dimmed(ADDBAND_S2), 0);
     EXPECT_EQ(dimmed(ADDBAND_S3), 0);
