@@ -314,7 +314,8 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     if (!def.tooltip.empty()) c.texts[CtrlAttr::TooltipText] = std::string(def.tooltip);
 
     c.widget = makeWidget(p, c);
-    c.widget->setGeometry(def.rect.left, def.rect.top, def.rect.width, def.rect.height);
+    c.layoutRect = QRect(def.rect.left, def.rect.top, def.rect.width, def.rect.height);
+    c.widget->setGeometry(toPixels(p, c.layoutRect));
     if (!def.accessibleName.empty()) c.widget->setAccessibleName(toQString(def.accessibleName));
     // Graphs and tables handle the mouse themselves.
     if (c.kind != Kind::Graph && c.kind != Kind::Table) {
