@@ -158,6 +158,15 @@ Transform GraphWidget::transform() const {
     t.top = m.top;
     t.width = std::max(1, width() - m.left - m.right);
     t.height = std::max(1, height() - m.top - m.bottom);
+    if (equalAspect_) {
+        const double perPixel = std::max((t.xmax - t.xmin) / t.width, (t.ymax - t.ymin) / t.height);
+        auto widen = [perPixel](double& lo, double& hi, int pixels) {
+            const double centre = (lo + hi) / 2, half = perPixel * pixels / 2;
+            if (std::isfinite(half) && half > (hi - lo) / 2) lo = centre - half, hi = centre + half;
+        };
+        widen(t.xmin, t.xmax, t.width);
+        widen(t.ymin, t.ymax, t.height);
+    }
     return t;
 }
 
@@ -329,10 +338,15 @@ std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a) const { return ticks(a
 std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a, const Transform& t) const {
     double lo = 0.0, hi = 0.0;
     model_.drawRange(a, lo, hi);
+    if (a == Axis::X) lo = t.xmin, hi = t.xmax;
+    if (a == Axis::LeftY) lo = t.ymin, hi = t.ymax;
     const AxisState& s = model_.axis(a);
     const bool across = a == Axis::X;
     const QFontMetrics fm(font());
-    auto pixelOf = [&](double data) { return int(std::lround(across ? t.px(data) : t.py(data))); };
+    Transform own = t;  // the right Y axis has a range of its own
+    own.ymin = across ? t.ymin : lo;
+    own.ymax = across ? t.ymax : hi;
+    auto pixelOf = [&](double data) { return int(std::lround(across ? own.px(data) : own.py(data))); };
     double shownLo = s.gain * lo + s.offset, shownHi = s.gain * hi + s.offset;
     if (shownLo > shownHi) std::swap(shownLo, shownHi);
     std::vector<Tick> out;

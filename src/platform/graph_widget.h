@@ -31,6 +31,8 @@ class GraphWidget : public QWidget {
     GraphWidget(QWidget* parent, int cursorCount, bool snapCursors);
 
     void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+    // The drawn X and left Y ranges widen about their centres so that a unit is as long across as up.
+    void setEqualAspect(bool on) { equalAspect_ = on; }
     GraphModel& model() { return model_; }
 
     // Every change to the model goes through one of these so that the right layer is refreshed.
@@ -95,6 +97,7 @@ class GraphWidget : public QWidget {
     int axisLabel_ = 0x000000;
     int edgeStyle_ = 2;
     int borderVisible_ = 0;
+    bool equalAspect_ = false;
 
     QImage layer_;
     Transform layerTransform_;

@@ -244,7 +244,18 @@ void refitPanel(Panel& p) {
 
 void buildWindow(Panel& p, Panel* parent) {
     const PanelDef& def = *p.def;
-    p.scale = parent ? parent->scale : fittingScale(definedWidth(def), definedHeight(def));
+    if (parent) {
+        p.scale = parent->scale;
+    } else {
+        // Controls laid out past the panel's own edge must fit as well.
+        int width = definedWidth(def), height = definedHeight(def);
+        for (const auto& c : def.controls)
+            if (c.kind != Kind::Timer) {
+                width = std::max(width, c.rect.left + c.rect.width);
+                height = std::max(height, c.rect.top + c.rect.height);
+            }
+        p.scale = fittingScale(width, height);
+    }
     if (!parent) {
         auto* window = new PanelWindow(p.handle);
         Qt::WindowFlags flags =
