@@ -1,4 +1,4 @@
-#include "core/run_loading.h"
+#include "graph/run_loading.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "browser_fixture.h"
 #include "channels/channel_state.h"
 #include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
-#include "core/browser_exits.h"
-#include "core/graph_opening.h"
+#include "core/browser_fixture.h"
 #include "core/run_files.h"
+#include "graph/browser_exits.h"
+#include "graph/graph_opening.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "laps/laps_registration.h"
@@ -41,10 +41,6 @@ class RunLoading : public BrowserTest {
   protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        graph::registerGraphCallbacks();
-        circuit::registerCircuitCallbacks();
-        laps::registerLapCallbacks();
-        circuit::registerCircuitCallbacks();
         resetLoadState();
     }
     void TearDown() override {
@@ -55,8 +51,7 @@ class RunLoading : public BrowserTest {
         graph::resetGraphState();
         channels::resetChannelState();
         circuit::mapState = {};
-        core::runLoad = {};
-        core::runLoadingServices = {};
+        graph::runLoad = {};
     }
 
     static std::string store(const std::string& driver, int number, testsupport::RunOptions options = {},
@@ -129,7 +124,7 @@ TEST_F(RunLoading, ARealDoubleClickOpensTheGraphPanelOnTheBestLap) {
 
     EXPECT_FALSE(platform::panelExists(browser.dataPanel)) << "the browser goes";
     ASSERT_TRUE(panelShown(graphPanel()));
-    EXPECT_EQ(core::runLoad.runLoaded, 1);
+    EXPECT_EQ(graph::runLoad.runLoaded, 1);
     // Two timed laps of 3.9 s and 3.7 s between the out and in laps; the summary names lap 2 the best.
     EXPECT_THAT(lapList(), ElementsAre("-Out- 0:01:900", " -01-  0:03:900", " -02-  0:03:700",
                                        " -In-   0:01:300", "", "SPLIT LAPS", "MAX-AVG-MIN"));
@@ -143,7 +138,7 @@ TEST_F(RunLoading, ARealDoubleClickOpensTheGraphPanelOnTheBestLap) {
     EXPECT_NE(graph::graphState.tracePlot[2], 0) << "speed drawn";
     EXPECT_EQ(graphText(PANEL_LAPTIME3) + graphText(PANEL_LAPTIME1) + graphText(PANEL_LAPTIME2), "0:03:700");
     EXPECT_EQ(graphText(PANEL_DATAF), "07OCTDRIV001");
-    EXPECT_EQ(core::runFileTitle, "07OCTDRIV001");
+    EXPECT_EQ(graph::runFileTitle, "07OCTDRIV001");
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1"));
 
     struct Shown {
@@ -202,19 +197,19 @@ TEST_F(RunLoading, TheMapOpensInsideTheGraphPanelAndKeepsTheUsersPlace) {
         SCOPED_TRACE(::testing::Message() << screen.width() << " x " << screen.height());
         platform::testing::setScreenArea(screen.width(), screen.height());
         circuit::mapState.cmapGeometry = {};
-        const int graph = platform::loadPanel(0, ui::PANEL);
-        graph::graphState.graphPanel = graph;
-        const int map = circuit::mapState.cmapPanel = platform::loadPanel(graph, ui::CMAP);
-        core::placeMapPanel(true);
-        platform::displayPanel(graph);
+        const int graphPanelHandle = platform::loadPanel(0, ui::PANEL);
+        graph::graphState.graphPanel = graphPanelHandle;
+        const int map = circuit::mapState.cmapPanel = platform::loadPanel(graphPanelHandle, ui::CMAP);
+        graph::placeMapPanel(true);
+        platform::displayPanel(graphPanelHandle);
         platform::displayPanel(map);
         auto globalRect = [](int panel) {
             auto* w = static_cast<QWidget*>(platform::testing::panelWidget(panel));
             return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
         };
-        EXPECT_TRUE(globalRect(graph).contains(globalRect(map)));
+        EXPECT_TRUE(globalRect(graphPanelHandle).contains(globalRect(map)));
         testsupport::saveScreenshot(
-            graph, "graph_" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+            graphPanelHandle, "graph_" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
 
         auto place = [&] {
             int left = 0, top = 0;
@@ -224,13 +219,13 @@ TEST_F(RunLoading, TheMapOpensInsideTheGraphPanelAndKeepsTheUsersPlace) {
         };
         platform::setPanelAttr(map, platform::PanelAttr::Left, 600);  // where the user dragged it
         platform::setPanelAttr(map, platform::PanelAttr::Top, 100);
-        core::placeMapPanel();
+        graph::placeMapPanel();
         EXPECT_EQ(place(), std::pair(600, 100));
         platform::setPanelAttr(map, platform::PanelAttr::Left, 1200);  // half out of the panel
-        core::placeMapPanel();
+        graph::placeMapPanel();
         EXPECT_EQ(place(), std::pair(5, ui::kGraphPanelHeight - 250));
-        EXPECT_TRUE(globalRect(graph).contains(globalRect(map)));
-        platform::discardPanel(graph);
+        EXPECT_TRUE(globalRect(graphPanelHandle).contains(globalRect(map)));
+        platform::discardPanel(graphPanelHandle);
     }
 }
 
@@ -299,7 +294,7 @@ TEST_F(RunLoading, MalformedLapClockReturnsToTheMainMenuWithNothingHalfLoaded) {
     expectFullMainMenu();
     EXPECT_FALSE(platform::panelExists(loaded)) << "no hidden graph panel is left";
     EXPECT_FALSE(platform::panelExists(browser.dataPanel));
-    EXPECT_EQ(core::runLoad.runLoaded, 0);
+    EXPECT_EQ(graph::runLoad.runLoaded, 0);
     EXPECT_EQ(circuit::mapState.circuitLoaded, 0);
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1")) << "written before the load failed";
 
@@ -402,13 +397,13 @@ TEST_F(RunLoading, TestRunOpensOnItsOutLapWithItsOwnCompanions) {
     EXPECT_FALSE(platform::panelExists(browser.dataPanel));
     EXPECT_EQ(graphText(PANEL_LAP), "Out/3");
     EXPECT_EQ(graph::graphState.curLap, 1);
-    EXPECT_EQ(graphText(PANEL_DATAF), core::runFileTitleOf(testRun));
+    EXPECT_EQ(graphText(PANEL_DATAF), graph::runFileTitleOf(testRun));
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1")) << "the driver, not its TEST folder";
     EXPECT_EQ(core::run1.gpsCount, 0) << "no fixes of the browser's run";
     EXPECT_FALSE(graphVisible(PANEL_VIDEO));
     EXPECT_FALSE(graphVisible(PANEL_GPSCFG));
     EXPECT_FALSE(panelShown(circuit::mapState.cmapPanel));
-    EXPECT_EQ(core::runLoad.runLoaded, 1) << "the browser's EXIT comes back to it";
+    EXPECT_EQ(graph::runLoad.runLoaded, 1) << "the browser's EXIT comes back to it";
     EXPECT_EQ(core::selection.dataFilePath, testRun);
     EXPECT_LT(core::selection.videoFile, 0);
     EXPECT_LT(core::selection.gpsFile, 0);
@@ -442,7 +437,7 @@ TEST_F(RunLoading, ExitDataEndsAnalysisAndTheNextBrowserPaintsNoCompare) {
     const int graph = graphPanel();
     user.click(graph, PANEL_EXITDATA);
     EXPECT_FALSE(platform::panelExists(graph));
-    EXPECT_EQ(core::runLoad.runLoaded, 0);
+    EXPECT_EQ(graph::runLoad.runLoaded, 0);
     EXPECT_EQ(core::compare.twoRunCompare, 0);
     expectFullMainMenu();
 
@@ -479,7 +474,7 @@ TEST_F(RunLoading, ChangeOfFolderWithoutARunStoreStaysOnTheRun) {
     popups.expectMessage("Non ci sono Directory Anno");
     user.click(graphPanel(), PANEL_CHDIR);
     EXPECT_TRUE(panelShown(graphPanel())) << "never without a window";
-    EXPECT_EQ(core::runLoad.runLoaded, 1);
+    EXPECT_EQ(graph::runLoad.runLoaded, 1);
 }
 
 }  // namespace
