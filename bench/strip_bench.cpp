@@ -12,11 +12,9 @@
 
 #include "core/frame_decoder.h"
 #include "core/lap_table.h"
-#include "core/main_menu.h"
-#include "core/run_loading.h"
-#include "graph/graph_registration.h"
+#include "app/registration.h"
 #include "graph/graph_state.h"
-#include "laps/laps_registration.h"
+#include "graph/run_loading.h"
 #include "laps/strip_edits.h"
 #include "laps/strip_marks.h"
 #include "platform/files.h"
@@ -39,18 +37,15 @@ struct Bench {
         options.stripCodes = true;
         // Laps of 3502 and 3498 samples: their ends fall mid-cycle, so every joined lap loses frames.
         for (std::size_t k = 0; k + 2 < options.entrySamples.size(); ++k) options.entrySamples[k] += k % 2 ? -2 : 2;
-        core::RunToLoad run;
+        graph::RunToLoad run;
         run.view.dataFilePath = testsupport::writeRunFiles(options, "c:\\runs\\LARGEST");
         run.view.withMap = false;
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
-        graph::registerGraphCallbacks();
-        laps::registerLapCallbacks();
+        app::registerProgram();
         platform::testing::setDialogHandler([](const platform::testing::DialogRequest& request) {
             std::fprintf(stderr, "unexpected dialog: %s\n", request.text.c_str());
             return platform::testing::DialogAnswer{};
         });
-        if (!core::loadRun1(run)) return;
+        if (!graph::loadRun1(run)) return;
         words.assign(core::run1.rawWords.begin(), core::run1.rawWords.begin() + core::run1.rawWordCount);
         wordCount = core::run1.rawWordCount;
         lapsBefore = core::run1.lapCount;

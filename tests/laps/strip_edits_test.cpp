@@ -2,7 +2,6 @@
 // cursor, and the run file with its backup through edits, keep, undo and failures.
 #include "laps/strip_edits.h"
 
-#include "core/browser_exits.h"
 #include "graph/lap_display.h"
 #include "laps/strip_panel.h"
 #include "laps_fixture.h"
