@@ -13,6 +13,7 @@
 #include "ui/panels/pressure_overlay.h"
 #include "ui/panels/split_lap.h"
 #include "ui/panels/steering_overlay.h"
+#include "ui/panels/strip_modifier.h"
 #include "ui/panels/system_settings.h"
 #include "ui/panels/tpms.h"
 
@@ -40,6 +41,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     splitLapPanelDef,
     steeringOverlayPanel,
     pressureOverlayPanel,
+    stripModifierPanel,
     // clang-format on
 };
 

@@ -65,7 +65,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_VIDEO, "Video", "tool_video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live"}},
         {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
-         {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip"}},
+         {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip", "addstrip"}},
         {{PANEL_GETVISIO, "Steering", "tool_steering", "visiopan"},
          {PANEL_GETTPMS, "Tyre Pressures", "tool_tyre_pressure", "tpmspan"}},
         {{PANEL_EXCEL, "Export CSV", "tool_export"}, {PANEL_PRINTGRAPH, "Print Graph", "tool_print"}},
