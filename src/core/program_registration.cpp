@@ -1,5 +1,6 @@
 #include "core/program_registration.h"
 
+#include "analysis/analysis_views.h"
 #include "channels/config_panel.h"
 #include "circuit/circuit_panel.h"
 #include "core/main_menu.h"
@@ -16,6 +17,7 @@ void registerProgram() {
     registerMainMenuCallbacks();
     graph::registerGraphCallbacks();
     laps::registerLapCallbacks();
+    analysis::registerAnalysisCallbacks();
     circuit::registerCircuitCallbacks();
     channels::registerConfigPanelCallbacks();
     devices::registerLoggerCallbacks();

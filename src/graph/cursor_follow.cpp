@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/analysis_views.h"
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "graph/band_drag.h"
@@ -101,7 +102,7 @@ void findSamples() {
     // The shift of a two-run overlay applies to run 1's traces only while two runs are overlaid.
     const double shift = cmp.twoRunCompare == 1 && cmp.compareStage == 2 ? g.compareShift : 0.0;
     g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX, band);
-    if (graphHooks.moveViewCursors) graphHooks.moveViewCursors();
+    analysis::moveViewCursors();
     if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0)
         g.cursorIndex2 = walkToSample(g.lapXRef.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band);
     else if (cmp.twoRunCompare == 1)

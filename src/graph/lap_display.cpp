@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "analysis/analysis_views.h"
 #include "circuit/map_loading.h"
 #include "core/compare_state.h"
 #include "core/run.h"
@@ -103,7 +104,7 @@ void showLap(int mode) {
 
     platform::setGraphCursor(panel(), ui::PANEL_GRAPH, 1, 0.0, 0.0);
     graphState.cursorLinePlot = drawCursorLine(panel(), ui::PANEL_GRAPH, 0.0, graphState.cursorLinePlot);
-    callService(lapDisplayServices.redrawAnalysisView, graphState.analysisMode);
+    analysis::redrawAnalysisView(graphState.analysisMode);
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour,
                            graphState.plotAreaColour);
 

@@ -7,6 +7,7 @@
 #include "graph/cursor_line.h"
 #include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
+#include "laps/single_run_view.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -116,7 +117,7 @@ int RestoreGraph(int, int, int event, void*, int, int) {
 }
 
 int PlotData(int, int, int event, void*, int, int) {
-    if (event == platform::EVENT_COMMIT && graphHooks.restoreSingleRunView) graphHooks.restoreSingleRunView();
+    if (event == platform::EVENT_COMMIT) laps::restoreSingleRunView();
     return 0;
 }
 
