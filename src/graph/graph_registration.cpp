@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analysis/analysis_views.h"
 #include "channels/config_loading.h"
 #include "channels/config_panel.h"
 #include "channels/hooks.h"
@@ -79,6 +80,7 @@ void registerGraphCallbacks() {
     // buttons, and the circuit map.
     core::registerRunLoadingCallbacks();
     laps::registerLapCallbacks();
+    analysis::registerAnalysisCallbacks();
     circuit::registerCircuitCallbacks();
 }
 
