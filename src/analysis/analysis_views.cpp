@@ -15,6 +15,10 @@ void redrawAnalysisView(int analysisMode) {
 
 void moveViewCursors() { moveXyAndTorqueCursors(); }
 
+void redrawSlipView() {}
+
+void redrawChannelMap() {}
+
 void closeAnalysisView() {
     auto& g = graph::graphState;
     if (g.analysisMode <= kNoView) return;

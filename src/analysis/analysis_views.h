@@ -1,15 +1,19 @@
-// What the rest of the program asks of the open analysis view: redraw it for the lap now shown, follow
-// the main graph's cursor, and close it when the graph panel is left.
+// The analysis views that share the graph panel (chosen by analysisMode): what the graph, the lap
+// display and the ways out of data analysis ask of them.
 #pragma once
 
 namespace analysis {
 
-// The open view redrawn after a lap change.
-void redrawAnalysisView(int analysisMode);
-// The open view's cursors to the sample under the main graph's cursor.
-void moveViewCursors();
-// Leaving the graph panel: the settings saved, no view open.
+// Saves the open view's settings and closes it.
 void closeAnalysisView();
+// Redraws the view of mode `analysisMode` for the lap now in view.
+void redrawAnalysisView(int analysisMode);
+// Moves the open view's cursors to the sample under the graph's cursor.
+void moveViewCursors();
+// Redraws the slip view's zones and circuit.
+void redrawSlipView();
+// Redraws the circuit map coloured by a channel.
+void redrawChannelMap();
 
 void registerAnalysisCallbacks();
 

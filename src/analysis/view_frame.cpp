@@ -7,14 +7,14 @@
 #include "analysis/view_settings.h"
 #include "analysis/xy_plot.h"
 #include "circuit/circuit_map.h"
+#include "circuit/sector_bands.h"
 #include "core/compare_state.h"
-#include "core/graph_opening.h"
+#include "graph/graph_opening.h"
 #include "core/help.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/channel_table.h"
 #include "graph/cursor_line.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "platform/graph.h"
@@ -191,7 +191,7 @@ Rect readGraphRect() {
 void enterMode(int mode) { graph::graphState.analysisMode = mode; }
 
 void markMainGraph() {
-    if (graph::circuitLoaded() && graph::graphHooks.plotSectorBands) graph::graphHooks.plotSectorBands();
+    if (circuit::circuitLoaded()) circuit::plotSectorBands();
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, GraphAttr::BorderVisible, 1);
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, GraphAttr::EdgeStyle, kSunken);
     // The value table moves beside the view.
@@ -210,7 +210,7 @@ void applyButtonRules(int mode) {
     const auto& g = graph::graphState;
     setVisible(ui::PANEL_VIDEO, g.videoFile >= 0 && mode != kVideoView && core::compare.overlayActive == 0);
     setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && mode != kGpsView);
-    setVisible(ui::PANEL_CRCW, graph::circuitLoaded());
+    setVisible(ui::PANEL_CRCW, circuit::circuitLoaded());
 }
 
 void showHistoXyControls() {
@@ -235,7 +235,7 @@ void placeCircuitMapPanel() {
         platform::hidePanel(map);
         return;
     }
-    core::placeMapPanel();
+    graph::placeMapPanel();
     const std::string& name = core::selection.circuitMapName;
     platform::setPanelAttr(map, platform::PanelAttr::Title, name.substr(0, name.find('.')));
     platform::displayPanel(map);
@@ -256,7 +256,7 @@ void closeAnalysisWindow(int partial) {
         applyButtonRules(mode);
     } else {
         setVisible(ui::PANEL_Histo, true);
-        setVisible(ui::PANEL_CRCW, graph::circuitLoaded());
+        setVisible(ui::PANEL_CRCW, circuit::circuitLoaded());
         setVisible({ui::PANEL_PWR, ui::PANEL_BRKSLIP, ui::PANEL_VIDEO, ui::PANEL_GPSCFG}, false);
     }
     placeCircuitMapPanel();

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "analysis/analysis_views.h"
+#include "circuit/circuit_map.h"
+#include "circuit/map_cursors.h"
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "graph/band_drag.h"
 #include "graph/band_marks.h"
+#include "graph/channel_table.h"
 #include "graph/cursor_line.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "graph/lap_x_axis.h"
 #include "laps/delta_tool.h"
@@ -153,8 +155,8 @@ void refreshCursorReadouts() {
             g.mapReadoutPending = 0;
         }
     }
-    if (laps::delta.deltaActive == 1) refreshDeltaBand();
-    if (graphHooks.updateChannelTable) graphHooks.updateChannelTable(cmp.compareStage, cmp.twoRunCompare, 0);
+    if (laps::deltaToolOn()) refreshDeltaBand();
+    updateChannelTable(cmp.compareStage, cmp.twoRunCompare, 0);
 }
 
 void syncCursor() {
@@ -169,7 +171,7 @@ void syncCursor() {
         if (g.tableRowState[r] > 0) g.tableRowState[r] = 3;
     if (g.stripDragMode == 1) dragStripLimits(highlightedTrace());
     if (g.cursorX >= 0) findSamples();
-    if ((circuitKnown()) && graphHooks.moveMapCursors) graphHooks.moveMapCursors();
+    if (circuit::circuitKnown()) circuit::moveMapCursors();
     if (g.cursorIndex == -1) g.cursorIndex = 0;
     g.readoutIndex = g.cursorIndex;
     if (g.zoomed == 1) autoScroll();

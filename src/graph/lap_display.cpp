@@ -5,9 +5,12 @@
 #include <string>
 
 #include "analysis/analysis_views.h"
+#include "circuit/circuit_map.h"
 #include "circuit/map_loading.h"
+#include "circuit/sector_bands.h"
 #include "core/compare_state.h"
 #include "core/run.h"
+#include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_state.h"
 #include "graph/graph_toolbar.h"
@@ -20,8 +23,6 @@
 #include "ui/panels/graph_panel.h"
 
 namespace graph {
-
-LapDisplayServices lapDisplayServices;
 
 namespace {
 
@@ -48,11 +49,6 @@ void showLapTime(bool red) {
     }
 }
 
-template <typename Hook, typename... Args>
-void callService(const Hook& hook, Args... args) {
-    if (hook) hook(args...);
-}
-
 // An open overlay comes back over the new lap while its channel is shown, and is forgotten otherwise.
 void reshowOverlays() {
     GraphState& g = graphState;
@@ -70,6 +66,12 @@ void reshowOverlays() {
 }  // namespace
 
 int lapFromLabel(std::string_view label, int lapCount) { return laps::readLapLabel(label, lapCount); }
+
+int splitMarkMode() {
+    if (!circuit::circuitLoaded()) return -1;
+    const int lap = graphState.curLap;
+    return lap > 1 && lap < core::run1.lapCount ? 1 : 0;
+}
 
 void showLap(int mode) {
     core::CompareState& compare = core::compare;
@@ -111,12 +113,9 @@ void showLap(int mode) {
     resetGraphToolbarSizes();
     platform::displayPanel(panel());
     setGraphPanelTooltips();
-    callService(lapDisplayServices.syncCursor);
+    syncCursor();
 
-    if (circuit::mapState.circuitLoaded == 1) {
-        const int lap = graphState.curLap;
-        callService(lapDisplayServices.markSplitPoints, lap > 1 && lap < core::run1.lapCount ? 1 : 0);
-    }
+    if (const int timed = splitMarkMode(); timed >= 0) circuit::markSplitPoints(timed);
     reshowOverlays();
 }
 

@@ -1,12 +1,13 @@
 #include "graph/row_states.h"
 
+#include "analysis/analysis_views.h"
 #include "core/compare_state.h"
 #include "core/help.h"
 #include "graph/cursor_follow.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "graph/trace_values.h"
+#include "laps/delta_tool.h"
 #include "platform/table.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -31,7 +32,7 @@ void clearFlags(int k) {
 }
 
 void redrawSlipView() {
-    if (graphState.analysisMode == 3 && graphHooks.redrawSlipView) graphHooks.redrawSlipView();
+    if (graphState.analysisMode == 3) analysis::redrawSlipView();
 }
 
 // The release that ends a drag of cursor 1 over the lap's last two samples lands here too: ignore it.
@@ -56,8 +57,7 @@ int clickedRow() {
 void tableClick() {
     GraphState& g = graphState;
     if (releaseAfterDrag()) return;
-    if (graphHooks.deltaActive && graphHooks.deltaActive() && graphHooks.endDeltaTool)
-        graphHooks.endDeltaTool();
+    if (laps::deltaToolOn()) laps::endDeltaTool();
     const int r = clickedRow();
     if (r < 0 || r >= kTableRows) return;
     int& state = g.tableRowState[r];

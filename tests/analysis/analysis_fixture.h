@@ -1,4 +1,4 @@
-// The base of the analysis view tests: the lap tests' run and graph panel, the analysis callbacks bound,
+// The base of the analysis view tests: the lap tests' run and graph panel, the whole program bound,
 // the view settings back to their start, the settings folder in place, and readers of the view graphs.
 #pragma once
 
@@ -26,7 +26,6 @@ class AnalysisTest : public lapstest::LapsTest {
   protected:
     void SetUp() override {
         LapsTest::SetUp();
-        analysis::registerAnalysisCallbacks();
         resetAnalysis();
         platform::makeFolders(core::dataFolderPath("Chncfg"));
     }

@@ -3,7 +3,7 @@
 #include "analysis_fixture.h"
 #include "circuit/circuit_map.h"
 #include "core/app_state.h"
-#include "core/graph_opening.h"
+#include "graph/graph_opening.h"
 #include "support/screenshot.h"
 #include "ui/panels/hxy_settings.h"
 
@@ -145,6 +145,24 @@ TEST_F(ViewFrame, PlotSavesTheThresholdsAndTheCircuitRingsAsTheyStand) {
     EXPECT_EQ(viewSettings.circuitWinChannel, (std::array<std::string, 2>{"Rpm  ", "EGT  "}));
     EXPECT_EQ(analysis::viewState.mapTwoChannels, 0);
     EXPECT_NE(hxyFile().find("Rpm   EGT  "), std::string::npos);
+}
+
+TEST_F(ViewFrame, LeavingForTheMainMenuSavesTheOpenViewsSettings) {
+    setRect(PANEL_GRAPH, {10, 40, 1000, 600});
+    user.click(panel(), PANEL_Histo);
+    ASSERT_EQ(graph::graphState.analysisMode, 1);
+    viewSettings.histDivisions = 17;
+    viewSettings.brakeThreshold = -7.0;
+    const std::string before = hxyFile();
+    user.click(panel(), PANEL_EXITDATA);
+    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_TRUE(platform::panelExists(core::app.mainPanel)) << "back at the main menu";
+    const std::string saved = hxyFile();
+    ASSERT_NE(saved, before);
+    analysis::ViewSettings read;
+    analysis::parseHxyLine(saved.c_str(), read);
+    EXPECT_EQ(read.histDivisions, 17) << saved;
+    EXPECT_EQ(read.brakeThreshold, -7.0) << saved;
 }
 
 TEST_F(ViewFrame, LeavingTheVideoViewStopsItsTimer) {

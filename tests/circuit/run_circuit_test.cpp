@@ -8,9 +8,9 @@
 #include "circuit/circuit_map.h"
 #include "circuit/circuit_panel.h"
 #include "core/browser_fixture.h"
-#include "core/run_loading.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
+#include "graph/run_loading.h"
 #include "platform/files.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/circuit_mapping.h"
@@ -24,8 +24,6 @@ class RunCircuit : public browsertest::BrowserTest {
   protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        graph::registerGraphCallbacks();
-        registerCircuitCallbacks();
         reset();
     }
     void TearDown() override {
@@ -37,8 +35,7 @@ class RunCircuit : public browsertest::BrowserTest {
         channels::resetChannelState();
         mapState = {};
         panelState = {};
-        core::runLoad = {};
-        core::runLoadingServices = {};
+        graph::runLoad = {};
     }
     void loadRun(const std::string& circuitName) {
         storeRun(2014, circuitName, "07-OCT", "DRIVER1", 1);

@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "core/program_registration.h"
+#include "app/registration.h"
 #include "platform/named_pictures.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
@@ -14,7 +14,7 @@
 namespace {
 
 // What the program registers at start-up: every panel definition and every subsystem's callbacks.
-void registerEverything() { core::registerProgram(); }
+void registerEverything() { app::registerProgram(); }
 
 TEST(Resource, EveryPanelLoadsWithEveryCallbackItNamesBound) {
     registerEverything();

@@ -1,4 +1,4 @@
-#include "core/run_loading.h"
+#include "graph/run_loading.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "browser_fixture.h"
 #include "channels/channel_state.h"
 #include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
-#include "core/browser_exits.h"
-#include "core/graph_opening.h"
+#include "core/browser_fixture.h"
 #include "core/run_files.h"
+#include "graph/browser_exits.h"
+#include "graph/graph_opening.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "laps/laps_registration.h"
@@ -39,10 +39,6 @@ class RunLoading : public BrowserTest {
   protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        graph::registerGraphCallbacks();
-        circuit::registerCircuitCallbacks();
-        laps::registerLapCallbacks();
-        circuit::registerCircuitCallbacks();
         resetLoadState();
     }
     void TearDown() override {
@@ -53,8 +49,7 @@ class RunLoading : public BrowserTest {
         graph::resetGraphState();
         channels::resetChannelState();
         circuit::mapState = {};
-        core::runLoad = {};
-        core::runLoadingServices = {};
+        graph::runLoad = {};
     }
 
     static std::string store(const std::string& driver, int number, testsupport::RunOptions options = {},
@@ -127,7 +122,7 @@ TEST_F(RunLoading, ARealDoubleClickOpensTheGraphPanelOnTheBestLap) {
 
     EXPECT_FALSE(platform::panelExists(browser.dataPanel)) << "the browser goes";
     ASSERT_TRUE(panelShown(graphPanel()));
-    EXPECT_EQ(core::runLoad.runLoaded, 1);
+    EXPECT_EQ(graph::runLoad.runLoaded, 1);
     // Two timed laps of 3.9 s and 3.7 s between the out and in laps; the summary names lap 2 the best.
     EXPECT_THAT(lapList(), ElementsAre("-Out- 0:01:900", " -01-  0:03:900", " -02-  0:03:700",
                                        " -In-   0:01:300", "", "SPLIT LAPS", "MAX-AVG-MIN"));
@@ -141,7 +136,7 @@ TEST_F(RunLoading, ARealDoubleClickOpensTheGraphPanelOnTheBestLap) {
     EXPECT_NE(graph::graphState.tracePlot[2], 0) << "speed drawn";
     EXPECT_EQ(graphText(PANEL_LAPTIME3) + graphText(PANEL_LAPTIME1) + graphText(PANEL_LAPTIME2), "0:03:700");
     EXPECT_EQ(graphText(PANEL_DATAF), "07OCTDRIV001");
-    EXPECT_EQ(core::runFileTitle, "07OCTDRIV001");
+    EXPECT_EQ(graph::runFileTitle, "07OCTDRIV001");
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1"));
 
     struct Shown {
@@ -258,7 +253,7 @@ TEST_F(RunLoading, MalformedLapClockReturnsToTheMainMenuWithNothingHalfLoaded) {
     expectFullMainMenu();
     EXPECT_FALSE(platform::panelExists(loaded)) << "no hidden graph panel is left";
     EXPECT_FALSE(platform::panelExists(browser.dataPanel));
-    EXPECT_EQ(core::runLoad.runLoaded, 0);
+    EXPECT_EQ(graph::runLoad.runLoaded, 0);
     EXPECT_EQ(circuit::mapState.circuitLoaded, 0);
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1")) << "written before the load failed";
 
@@ -361,13 +356,13 @@ TEST_F(RunLoading, TestRunOpensOnItsOutLapWithItsOwnCompanions) {
     EXPECT_FALSE(platform::panelExists(browser.dataPanel));
     EXPECT_EQ(graphText(PANEL_LAP), "Out/3");
     EXPECT_EQ(graph::graphState.curLap, 1);
-    EXPECT_EQ(graphText(PANEL_DATAF), core::runFileTitleOf(testRun));
+    EXPECT_EQ(graphText(PANEL_DATAF), graph::runFileTitleOf(testRun));
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1")) << "the driver, not its TEST folder";
     EXPECT_EQ(core::run1.gpsCount, 0) << "no fixes of the browser's run";
     EXPECT_FALSE(graphVisible(PANEL_VIDEO));
     EXPECT_FALSE(graphVisible(PANEL_GPSCFG));
     EXPECT_FALSE(panelShown(circuit::mapState.cmapPanel));
-    EXPECT_EQ(core::runLoad.runLoaded, 1) << "the browser's EXIT comes back to it";
+    EXPECT_EQ(graph::runLoad.runLoaded, 1) << "the browser's EXIT comes back to it";
     EXPECT_EQ(core::selection.dataFilePath, testRun);
     EXPECT_LT(core::selection.videoFile, 0);
     EXPECT_LT(core::selection.gpsFile, 0);
@@ -401,7 +396,7 @@ TEST_F(RunLoading, ExitDataEndsAnalysisAndTheNextBrowserPaintsNoCompare) {
     const int graph = graphPanel();
     user.click(graph, PANEL_EXITDATA);
     EXPECT_FALSE(platform::panelExists(graph));
-    EXPECT_EQ(core::runLoad.runLoaded, 0);
+    EXPECT_EQ(graph::runLoad.runLoaded, 0);
     EXPECT_EQ(core::compare.twoRunCompare, 0);
     expectFullMainMenu();
 
@@ -438,7 +433,7 @@ TEST_F(RunLoading, ChangeOfFolderWithoutARunStoreStaysOnTheRun) {
     popups.expectMessage("Non ci sono Directory Anno");
     user.click(graphPanel(), PANEL_CHDIR);
     EXPECT_TRUE(panelShown(graphPanel())) << "never without a window";
-    EXPECT_EQ(core::runLoad.runLoaded, 1);
+    EXPECT_EQ(graph::runLoad.runLoaded, 1);
 }
 
 }  // namespace

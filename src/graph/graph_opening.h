@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace core {
+namespace graph {
 
 constexpr int kMapCursorYellow = 0xFFFF00;
 constexpr int kMapCursorGreen = 0x008000;
@@ -41,4 +41,4 @@ void placeMapPanel();
 // The map's cursor 2 (the compared lap) out of sight, cursor 1 (the shown lap) in the scheme's colour.
 void setMapCursors();
 
-}  // namespace core
+}  // namespace graph
