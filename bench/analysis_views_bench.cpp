@@ -38,8 +38,8 @@ void openView(bool open) {
     settings.histDivisions = 20;
     settings.xyXChannelName = "Rpm  ";
     settings.xyYChannelName = "Ttrr ";
-    if (open && graph::graphState.analysisMode != 1) analysis::openHistoXyView();
-    if (!open && graph::graphState.analysisMode != 0) analysis::closeAnalysisWindow(0);
+    if (open && analysis::viewState.analysisMode != 1) analysis::openHistoXyView();
+    if (!open && analysis::viewState.analysisMode != 0) analysis::closeAnalysisWindow(0);
 }
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -92,7 +92,8 @@ void syncCursorHistoXy(benchmark::State& state) {
     }
     openView(false);
     state.counters["ratio"] = withView / plain;
-    state.counters["ms_per_move_with_view"] = 1000.0 * withView / (20.0 * static_cast<double>(state.iterations()));
+    state.counters["ms_per_move_with_view"] =
+        1000.0 * withView / (20.0 * static_cast<double>(state.iterations()));
 }
 BENCHMARK(syncCursorHistoXy)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -20,11 +20,10 @@ void redrawSlipView() {}
 void redrawChannelMap() {}
 
 void closeAnalysisView() {
-    auto& g = graph::graphState;
-    if (g.analysisMode <= kNoView) return;
-    if (g.analysisMode == kCircuitView) leaveCircuitWindow();
+    if (viewState.analysisMode <= kNoView) return;
+    if (viewState.analysisMode == kCircuitView) leaveCircuitWindow();
     saveViewSettings();
-    g.analysisMode = kNoView;
+    viewState.analysisMode = kNoView;
 }
 
 void registerAnalysisCallbacks() {

@@ -21,8 +21,8 @@ SettingsPanelState settingsPanel;
 
 namespace {
 
-using platform::CtrlAttr;
 using core::tr;
+using platform::CtrlAttr;
 
 constexpr int kChannelLists[] = {ui::PANEL_10_LST, ui::PANEL_10_XCHN, ui::PANEL_10_YCHN};
 
@@ -156,10 +156,10 @@ void open() {
 void close() {
     showLimits(false);
     if (settingsPanel.hxyDirty == 1) {
-        if (platform::confirmPopup(tr("MESSAGE", "MESSAGGIO"), tr("SAVE NEW SETTING ?", "SALVARE LE MODIFICHE ?")) ==
-            1)
+        if (platform::confirmPopup(tr("MESSAGE", "MESSAGGIO"),
+                                   tr("SAVE NEW SETTING ?", "SALVARE LE MODIFICHE ?")) == 1)
             saveConfirmed();
-        if (graph::graphState.analysisMode == kHistogramView) drawHistoXyView();
+        if (viewState.analysisMode == kHistogramView) drawHistoXyView();
     }
     platform::discardPanel(hxyPanel());
     settingsPanel = {};

@@ -9,12 +9,12 @@
 #include "circuit/circuit_map.h"
 #include "circuit/sector_bands.h"
 #include "core/compare_state.h"
-#include "graph/graph_opening.h"
 #include "core/help.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/channel_table.h"
 #include "graph/cursor_line.h"
+#include "graph/graph_opening.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "platform/graph.h"
@@ -23,8 +23,6 @@
 #include "ui/panels/graph_panel.h"
 
 namespace analysis {
-
-ViewState viewState;
 
 namespace {
 
@@ -81,13 +79,15 @@ void leaveVideoView() {
 
 // Every control of every view hidden, as a close does.
 void hideViewControls() {
-    setVisible({ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2, ui::PANEL_CRC, ui::PANEL_DISTMSG,
-                ui::PANEL_CRSPLIT, ui::PANEL_CHNC, ui::PANEL_CHNC_2, ui::PANEL_LEG, ui::PANEL_BRK},
-               false);
-    setVisible({ui::PANEL_WMP, ui::PANEL_PLAYERCOMM, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG, ui::PANEL_ACC,
-                ui::PANEL_ALAT, ui::PANEL_SLIP, ui::PANEL_SAVEGPSCIRC, ui::PANEL_NUM0, ui::PANEL_NUM1, ui::PANEL_NUM2,
-                ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_SCALE, ui::PANEL_PWR1, ui::PANEL_PWR2},
-               false);
+    setVisible(
+        {ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2, ui::PANEL_CRC, ui::PANEL_DISTMSG,
+         ui::PANEL_CRSPLIT, ui::PANEL_CHNC, ui::PANEL_CHNC_2, ui::PANEL_LEG, ui::PANEL_BRK},
+        false);
+    setVisible(
+        {ui::PANEL_WMP, ui::PANEL_PLAYERCOMM, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG, ui::PANEL_ACC,
+         ui::PANEL_ALAT, ui::PANEL_SLIP, ui::PANEL_SAVEGPSCIRC, ui::PANEL_NUM0, ui::PANEL_NUM1,
+         ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_SCALE, ui::PANEL_PWR1, ui::PANEL_PWR2},
+        false);
 }
 
 void plainFrame() {
@@ -131,16 +131,19 @@ Rect fullGraphRect(int previousMode, Rect cur, int videoWidth, int slip, Rect vi
     }
 }
 
-HistoXyLayout histoXyLayout(int previousMode, Rect cur, int videoWidth, int slip, Rect videoEntry, bool compare) {
+HistoXyLayout histoXyLayout(int previousMode, Rect cur, int videoWidth, int slip, Rect videoEntry,
+                            bool compare) {
     const Rect full = fullGraphRect(previousMode, cur, videoWidth, slip, videoEntry);
-    const bool stored = previousMode == kVideoView && full.width == videoEntry.width && videoEntry.width > 0 &&
-                        videoEntry.width < videoWidth;
+    const bool stored = previousMode == kVideoView && full.width == videoEntry.width &&
+                        videoEntry.width > 0 && videoEntry.width < videoWidth;
     // A dimension the previous view had halved is taken as the half; it is not halved again.
     int hw = cur.width / 2;
-    if (previousMode == kHistogramView || previousMode == kCircuitView || previousMode == kGpsView) hw = cur.width;
+    if (previousMode == kHistogramView || previousMode == kCircuitView || previousMode == kGpsView)
+        hw = cur.width;
     if (previousMode == kVideoView) hw = (cur.width + videoWidth) / 2;
     int hh = cur.height / 2;
-    if (previousMode == kSlipView || previousMode == kTorqueView || previousMode == kVideoView) hh = cur.height;
+    if (previousMode == kSlipView || previousMode == kTorqueView || previousMode == kVideoView)
+        hh = cur.height;
     if (stored) {
         hw = full.width / 2;
         hh = full.height / 2;
@@ -184,11 +187,11 @@ Rect readGraphRect() {
     platform::getCtrlAttr(panel(), ui::PANEL_GRAPH, CtrlAttr::Top, r.top);
     platform::getCtrlAttr(panel(), ui::PANEL_GRAPH, CtrlAttr::Width, r.width);
     platform::getCtrlAttr(panel(), ui::PANEL_GRAPH, CtrlAttr::Height, r.height);
-    graph::graphState.graphGeometry = {r.width, r.height, r.left, r.top};
+    viewState.graphGeometry = {r.width, r.height, r.left, r.top};
     return r;
 }
 
-void enterMode(int mode) { graph::graphState.analysisMode = mode; }
+void enterMode(int mode) { viewState.analysisMode = mode; }
 
 void markMainGraph() {
     if (circuit::circuitLoaded()) circuit::plotSectorBands();
@@ -219,17 +222,19 @@ void showHistoXyControls() {
     setVisible({ui::PANEL_HST, ui::PANEL_GXY, ui::PANEL_PRINTGRAPH}, true);
     setVisible({ui::PANEL_HST2, ui::PANEL_GXY2}, cmp);
     setVisible({ui::PANEL_PWR, ui::PANEL_BRKSLIP}, c.twoRunCompare == 0 && c.browserRequester == 0);
-    applyButtonRules(graph::graphState.analysisMode);
-    setVisible({ui::PANEL_Histo, ui::PANEL_CRC, ui::PANEL_DISTMSG, ui::PANEL_NUM0, ui::PANEL_NUM1, ui::PANEL_NUM2,
-                ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_SLIP, ui::PANEL_SAVEGPSCIRC, ui::PANEL_PWR1,
-                ui::PANEL_PWR2, ui::PANEL_WMP, ui::PANEL_PLAYERCOMM, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG,
-                ui::PANEL_COMP, ui::PANEL_COMPFILE, ui::PANEL_SCALE, ui::PANEL_CHNC, ui::PANEL_CRSPLIT},
-               false);
+    applyButtonRules(viewState.analysisMode);
+    setVisible(
+        {ui::PANEL_Histo, ui::PANEL_CRC,    ui::PANEL_DISTMSG, ui::PANEL_NUM0,       ui::PANEL_NUM1,
+         ui::PANEL_NUM2,  ui::PANEL_NUM3,   ui::PANEL_NUM4,    ui::PANEL_SLIP,       ui::PANEL_SAVEGPSCIRC,
+         ui::PANEL_PWR1,  ui::PANEL_PWR2,   ui::PANEL_WMP,     ui::PANEL_PLAYERCOMM, ui::PANEL_PLAY,
+         ui::PANEL_STOP,  ui::PANEL_PMSG,   ui::PANEL_COMP,    ui::PANEL_COMPFILE,   ui::PANEL_SCALE,
+         ui::PANEL_CHNC,  ui::PANEL_CRSPLIT},
+        false);
 }
 
 void placeCircuitMapPanel() {
     const int map = circuit::mapState.cmapPanel;
-    const int mode = graph::graphState.analysisMode;
+    const int mode = viewState.analysisMode;
     platform::setCtrlAttr(map, ui::CMAP_GCIRC, CtrlAttr::Visible, mode != kVideoView ? 1 : 0);
     if (mode == kVideoView) {
         platform::hidePanel(map);
@@ -248,8 +253,7 @@ void drawHistoXyView() {
 }
 
 void closeAnalysisWindow(int partial) {
-    auto& g = graph::graphState;
-    const int mode = g.analysisMode;
+    const int mode = viewState.analysisMode;
     hideViewControls();
     if (partial == 0) {
         setVisible({ui::PANEL_PWR, ui::PANEL_Histo, ui::PANEL_BRKSLIP}, true);
@@ -264,18 +268,19 @@ void closeAnalysisWindow(int partial) {
     if (partial == 0) {
         if (mode > kNoView) {
             const Rect cur = readGraphRect();
-            const Rect full = fullGraphRect(mode, cur, viewState.videoSize[0], slipLeft(), viewState.videoEntryRect);
+            const Rect full =
+                fullGraphRect(mode, cur, viewState.videoSize[0], slipLeft(), viewState.videoEntryRect);
             if (mode == kVideoView) leaveVideoView();
             setRect(ui::PANEL_GRAPH, full);
-            if (mode == kGpsView) g.graphGeometry[0] = full.width;
+            if (mode == kGpsView) viewState.graphGeometry[0] = full.width;
             platform::deleteGraphPlot(panel(), ui::PANEL_GRAPH, -1);
         }
     } else {
         const Rect cur = readGraphRect();
         platform::setCtrlAttr(panel(), ui::PANEL_GRAPH, CtrlAttr::Width, 2 * cur.width);
-        g.graphGeometry[0] = 2 * cur.width;
+        viewState.graphGeometry[0] = 2 * cur.width;
     }
-    g.analysisMode = kNoView;
+    viewState.analysisMode = kNoView;
     setVisible(ui::PANEL_PLOT, true);
 }
 
@@ -285,8 +290,7 @@ int exitmulti(int, int, int event, void*, int, int) {
 }
 
 void openHistoXyView() {
-    auto& g = graph::graphState;
-    const int previous = g.analysisMode;
+    const int previous = viewState.analysisMode;
     if (previous == kCircuitView) leaveCircuitWindow();
     saveOnSwitch(previous);
     hideMarkerCursors();

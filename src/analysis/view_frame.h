@@ -3,31 +3,9 @@
 // and the closing of a view.
 #pragma once
 
-#include <array>
-
-#include "platform/resource.h"
+#include "analysis/analysis_state.h"
 
 namespace analysis {
-
-enum ViewMode {
-    kNoView = 0,
-    kHistogramView = 1,
-    kCircuitView = 2,
-    kSlipView = 3,
-    kTorqueView = 4,
-    kVideoView = 5,
-    kGpsView = 6,
-};
-
-using platform::Rect;
-
-struct ViewState {
-    int mapTwoChannels = 0;              // the circuit window's second lane is on
-    std::array<int, 2> videoSize = {};   // the video area's width and height; 0 x 0 while closed
-    Rect videoEntryRect = {};            // the lap graph's whole rectangle as the video view found it
-};
-
-extern ViewState viewState;
 
 // A second run's lap is drawn beside the first: a two-run compare, or run 1's lap changed during one.
 bool comparisonFlag();
@@ -46,15 +24,15 @@ HistoXyLayout histoXyLayout(int previousMode, Rect current, int videoWidth, int 
                             bool compare);
 
 // The steps of a view opening, in their order.
-void leaveCircuitWindow();             // the circuit window's rings kept, its second lane closed
-void saveOnSwitch(int previousMode);   // the settings saved when a view was open
+void leaveCircuitWindow();            // the circuit window's rings kept, its second lane closed
+void saveOnSwitch(int previousMode);  // the settings saved when a view was open
 void hideMarkerCursors();
-Rect readGraphRect();                  // the lap graph's rectangle, also into graphGeometry
+Rect readGraphRect();  // the lap graph's rectangle, also into graphGeometry
 void enterMode(int mode);
-void markMainGraph();                  // sector bands again, the sunken frame of an open view
+void markMainGraph();  // sector bands again, the sunken frame of an open view
 void colourHistoXyView();
 void showHistoXyControls();
-void placeCircuitMapPanel();           // the floating circuit map, where it was last placed
+void placeCircuitMapPanel();  // the floating circuit map, where it was last placed
 void drawHistoXyView();
 
 // The view buttons that depend on the run and the open view.

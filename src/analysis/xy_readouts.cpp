@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/analysis_state.h"
 #include "analysis/display_units.h"
 #include "analysis/xy_plot.h"
 #include "core/compare_state.h"
@@ -18,8 +19,6 @@ namespace {
 
 using platform::Axis;
 
-constexpr int kHistogramView = 1;
-constexpr int kTorqueView = 4;
 constexpr double kTorqueCursorY = 1.1;
 
 int panel() { return graph::graphState.graphPanel; }
@@ -48,12 +47,13 @@ double valueAt(const std::array<graph::LapArray, graph::kTraces>& values, int ro
     return trace[static_cast<std::size_t>(index)];
 }
 
-void followOnXyGraph(int control, const std::array<graph::LapArray, graph::kTraces>& values, int xRow, int yRow,
-                     const std::string& xName, const std::string& yName) {
+void followOnXyGraph(int control, const std::array<graph::LapArray, graph::kTraces>& values, int xRow,
+                     int yRow, const std::string& xName, const std::string& yName) {
     const XyState& xy = xyState;
     const int index = graph::graphState.cursorIndex;
     const double u = valueAt(values, xRow, index), w = valueAt(values, yRow, index);
-    platform::setAxisName(panel(), control, Axis::X, readoutLabel(xName, u, xy.unitGain, xy.unitOffset, false));
+    platform::setAxisName(panel(), control, Axis::X,
+                          readoutLabel(xName, u, xy.unitGain, xy.unitOffset, false));
     platform::setAxisName(panel(), control, Axis::LeftY,
                           readoutLabel(yName, w, xy.unitGain2, xy.unitOffset2, false));
     // The graphs hold stored values, so the cursor lands on the plotted point of this sample.
@@ -84,14 +84,14 @@ int UpdateMarker_2(int, int control, int event, void*, int, int) {
 
 void moveXyAndTorqueCursors() {
     const auto& g = graph::graphState;
-    if (g.analysisMode == kHistogramView) {
+    if (viewState.analysisMode == kHistogramView) {
         const XyState& xy = xyState;
         followOnXyGraph(ui::PANEL_GXY, g.chanVal, xy.xyXRow, xy.xyYRow, xy.xyXName, xy.xyYName);
         const auto& c = core::compare;
         if (c.twoRunCompare > 0 || c.browserRequester == 1)
-            followOnXyGraph(ui::PANEL_GXY2, graph::compareValues.cmpChanVal, xy.xyXRow2, xy.xyYRow2, xy.xyXName2,
-                            xy.xyYName2);
-    } else if (g.analysisMode == kTorqueView) {
+            followOnXyGraph(ui::PANEL_GXY2, graph::compareValues.cmpChanVal, xy.xyXRow2, xy.xyYRow2,
+                            xy.xyXName2, xy.xyYName2);
+    } else if (viewState.analysisMode == kTorqueView) {
         const double rpm = valueAt(g.chanVal, 2, g.cursorIndex);
         platform::setGraphCursor(panel(), ui::PANEL_PWR1, 1, rpm, kTorqueCursorY);
         platform::setGraphCursor(panel(), ui::PANEL_PWR2, 1, rpm, kTorqueCursorY);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_loading.h"
@@ -106,7 +107,7 @@ void showLap(int mode) {
 
     platform::setGraphCursor(panel(), ui::PANEL_GRAPH, 1, 0.0, 0.0);
     graphState.cursorLinePlot = drawCursorLine(panel(), ui::PANEL_GRAPH, 0.0, graphState.cursorLinePlot);
-    analysis::redrawAnalysisView(graphState.analysisMode);
+    analysis::redrawAnalysisView(analysis::viewState.analysisMode);
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour,
                            graphState.plotAreaColour);
 

@@ -44,7 +44,7 @@ void setVisible(int control, bool visible) {
 // An analysis view still open when the single-run view returns is closed and its settings kept, the
 // circuit window's rings and the thresholds as they stand.
 void closeOpenAnalysisView() {
-    if (graph::graphState.analysisMode == kCircuitView) analysis::leaveCircuitWindow();
+    if (analysis::viewState.analysisMode == kCircuitView) analysis::leaveCircuitWindow();
     analysis::saveViewSettings();
     analysis::closeAnalysisWindow(0);
 }
@@ -96,17 +96,18 @@ void fillRun1LapList() {
 
 void restoreSingleRunView() {
     auto& c = core::compare;
-    auto& g = graph::graphState;
     const int panel = graphPanel();
     const int overlayAtEntry = c.overlayActive;
 
     // A histogram or circuit view opened during a comparison closes alone: the comparison stays.
-    if ((g.analysisMode == kHistogramView || g.analysisMode == kCircuitView) && c.compareStage > 0) {
+    if ((analysis::viewState.analysisMode == kHistogramView ||
+         analysis::viewState.analysisMode == kCircuitView) &&
+        c.compareStage > 0) {
         analysis::closeAnalysisWindow(1);
         platform::displayPanel(panel);
         return;
     }
-    if (g.analysisMode > 0) closeOpenAnalysisView();
+    if (analysis::viewState.analysisMode > 0) closeOpenAnalysisView();
     endDeltaTool();
     if (c.compareStage != 0) relabelRun1Lap();
     keepRun1BrowserCell();

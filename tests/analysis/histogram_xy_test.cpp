@@ -37,11 +37,10 @@ TEST(HistogramBins, CountsEveryBinOfTheWorkedExampleAndGuardsWhatCannotBeDrawn) 
     const Case cases[] = {
         {0, 0.0, 90.0, 10, 10, true},   // never set
         {31, 0.0, 90.0, 10, 30, true},  // beyond the 30 bins
-        {1, 0.0, 90.0, 10, 2, true},
-        {-4, 0.0, 90.0, 10, 2, true},
-        {10, 0.0, 0.0, 10, 10, false},   // 0/0 limits: no span to count in
-        {10, 20.0, 10.0, 10, 10, false}, // inverted
-        {10, 0.0, 90.0, 0, 10, false},   // a lap without samples
+        {1, 0.0, 90.0, 10, 2, true},     {-4, 0.0, 90.0, 10, 2, true},
+        {10, 0.0, 0.0, 10, 10, false},    // 0/0 limits: no span to count in
+        {10, 20.0, 10.0, 10, 10, false},  // inverted
+        {10, 0.0, 90.0, 0, 10, false},    // a lap without samples
     };
     for (const Case& c : cases) {
         const analysis::HistogramBins h = analysis::computeHistogram(values, c.n, c.min, c.max, c.divisions);
@@ -217,14 +216,10 @@ TEST_F(HistogramXyView, CursorReadouts) {
         std::string label;
     };
     const Case cases[] = {
-        {"Speed", 100.0, false, true, "Speed 100"},
-        {"Speed", 100.0, true, true, "Speed 62"},
-        {"Ttfl ", 20.5, true, true, "Ttfl  68.9"},
-        {"Rpm  ", 1234.56, false, true, "Rpm   1235"},
-        {"Rpm  ", -1234.56, false, true, "Rpm   -1234.6"},
-        {"CHT  ", 20.5, true, true, "CHT   20.5"},
-        {"Rpm  ", 9500.0, false, false, "Rpm   9500"},
-        {"Ax   ", 0.83, false, false, "Ax    0.8"},
+        {"Speed", 100.0, false, true, "Speed 100"},        {"Speed", 100.0, true, true, "Speed 62"},
+        {"Ttfl ", 20.5, true, true, "Ttfl  68.9"},         {"Rpm  ", 1234.56, false, true, "Rpm   1235"},
+        {"Rpm  ", -1234.56, false, true, "Rpm   -1234.6"}, {"CHT  ", 20.5, true, true, "CHT   20.5"},
+        {"Rpm  ", 9500.0, false, false, "Rpm   9500"},     {"Ax   ", 0.83, false, false, "Ax    0.8"},
         {"Speed", 100.0, true, false, "Speed 62.1"},
     };
     for (const Case& c : cases) {
@@ -246,7 +241,7 @@ TEST_F(HistogramXyView, CursorReadouts) {
 
     // The main cursor's follow: view 1 reads the run 1 rows, view 4 puts the torque cursors on the rpm.
     auto& g = graph::graphState;
-    g.analysisMode = 1;
+    analysis::viewState.analysisMode = 1;
     g.cursorIndex = 4;
     analysis::moveViewCursors();
     double x = 0, y = 0;
@@ -254,7 +249,7 @@ TEST_F(HistogramXyView, CursorReadouts) {
     EXPECT_EQ(x, 4.0);
     EXPECT_EQ(y, 304.0);
     EXPECT_EQ(axisName(PANEL_GXY, Axis::X), "Speed 2.5");
-    g.analysisMode = 4;
+    analysis::viewState.analysisMode = 4;
     g.chanVal[1][4] = 9123.0;
     analysis::moveViewCursors();
     platform::getGraphCursor(panel(), PANEL_PWR2, 1, x, y);

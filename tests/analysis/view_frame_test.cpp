@@ -76,7 +76,7 @@ class ViewFrame : public AnalysisTest {
 TEST_F(ViewFrame, OpensBesideTheHalvedGraphAndClosesBackToItsWidth) {
     setRect(PANEL_GRAPH, {10, 40, 1001, 600});
     user.click(panel(), PANEL_Histo);
-    EXPECT_EQ(graph::graphState.analysisMode, 1);
+    EXPECT_EQ(analysis::viewState.analysisMode, 1);
     EXPECT_EQ(rectOf(PANEL_GRAPH), (Rect{10, 40, 500, 600}));
     EXPECT_TRUE(visible(PANEL_HST));
     EXPECT_TRUE(visible(PANEL_GXY));
@@ -96,7 +96,7 @@ TEST_F(ViewFrame, OpensBesideTheHalvedGraphAndClosesBackToItsWidth) {
     analysis::closeAnalysisWindow(0);
     EXPECT_EQ(rectOf(PANEL_GRAPH), (Rect{10, 40, 1000, 600}));
     EXPECT_EQ(graphPlots(), 0);
-    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, 0);
     EXPECT_TRUE(visible(PANEL_Histo));
 
     // The map keeps the place the user moved it to.
@@ -115,7 +115,7 @@ TEST_F(ViewFrame, PartialCloseKeepsTheComparisonTraces) {
     const int before = graphPlots();
     ASSERT_GT(before, 0);
     user.commit(panel(), PANEL_PLOT);
-    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, 0);
     EXPECT_EQ(rectOf(PANEL_GRAPH).width, 1000);
     EXPECT_EQ(graphPlots(), before);
     EXPECT_EQ(core::compare.compareStage, 2) << "the comparison goes on";
@@ -125,10 +125,10 @@ TEST_F(ViewFrame, PartialCloseKeepsTheComparisonTraces) {
 TEST_F(ViewFrame, PlotSavesTheThresholdsAndTheCircuitRingsAsTheyStand) {
     viewSettings.brakeThreshold = -9.0;
     viewSettings.accelThreshold2 = 31.0;
-    graph::graphState.analysisMode = 3;  // the slip view, as its button leaves the panel
+    analysis::viewState.analysisMode = 3;  // the slip view, as its button leaves the panel
     setRect(PANEL_GRAPH, {10, 40, 1000, 300});
     user.commit(panel(), PANEL_PLOT);
-    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, 0);
     EXPECT_EQ(rectOf(PANEL_GRAPH).height, 600);
     EXPECT_NE(hxyFile().find(" -9.0 0.0 0.0 31.0 0.0"), std::string::npos) << hxyFile();
 
@@ -139,7 +139,7 @@ TEST_F(ViewFrame, PlotSavesTheThresholdsAndTheCircuitRingsAsTheyStand) {
     }
     platform::setCtrlIndex(panel(), PANEL_CHNC_2, 1);
     analysis::viewState.mapTwoChannels = 1;
-    graph::graphState.analysisMode = 2;
+    analysis::viewState.analysisMode = 2;
     setRect(PANEL_GRAPH, {10, 40, 500, 600});
     user.commit(panel(), PANEL_PLOT);
     EXPECT_EQ(viewSettings.circuitWinChannel, (std::array<std::string, 2>{"Rpm  ", "EGT  "}));
@@ -150,12 +150,12 @@ TEST_F(ViewFrame, PlotSavesTheThresholdsAndTheCircuitRingsAsTheyStand) {
 TEST_F(ViewFrame, LeavingForTheMainMenuSavesTheOpenViewsSettings) {
     setRect(PANEL_GRAPH, {10, 40, 1000, 600});
     user.click(panel(), PANEL_Histo);
-    ASSERT_EQ(graph::graphState.analysisMode, 1);
+    ASSERT_EQ(analysis::viewState.analysisMode, 1);
     viewSettings.histDivisions = 17;
     viewSettings.brakeThreshold = -7.0;
     const std::string before = hxyFile();
     user.click(panel(), PANEL_EXITDATA);
-    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, 0);
     EXPECT_TRUE(platform::panelExists(core::app.mainPanel)) << "back at the main menu";
     const std::string saved = hxyFile();
     ASSERT_NE(saved, before);
@@ -168,7 +168,7 @@ TEST_F(ViewFrame, LeavingForTheMainMenuSavesTheOpenViewsSettings) {
 TEST_F(ViewFrame, LeavingTheVideoViewStopsItsTimer) {
     setRect(PANEL_GRAPH, {10 + 300, 40, 700, 300});
     analysis::viewState.videoSize = {300, 200};
-    graph::graphState.analysisMode = 5;
+    analysis::viewState.analysisMode = 5;
     platform::setCtrlAttr(panel(), PANEL_VIDEOTIMER, CtrlAttr::Enabled, 1);
     user.click(panel(), PANEL_Histo);
     EXPECT_EQ(rectOf(PANEL_GRAPH), (Rect{10, 40, 500, 600}));
