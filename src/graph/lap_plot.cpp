@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/analysis_state.h"
 #include "channels/channel_state.h"
 #include "channels/settings_unpack.h"
 #include "circuit/circuit_map.h"
@@ -114,8 +115,9 @@ void showSingleLapButtons() {
                         ui::PANEL_BRKSLIP, ui::PANEL_DATAFILE, ui::PANEL_DATAF, ui::PANEL_CONFIGFILE,
                         ui::PANEL_CONFIGF, ui::PANEL_RESTORE, ui::PANEL_ZOOMIN, ui::PANEL_ZOOMOUT})
         setVisible(control, true);
-    setVisible(ui::PANEL_VIDEO, g.videoFile >= 0 && g.analysisMode != 5 && core::compare.overlayActive == 0);
-    setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && g.analysisMode != 6);
+    setVisible(ui::PANEL_VIDEO,
+               g.videoFile >= 0 && analysis::viewState.analysisMode != 5 && core::compare.overlayActive == 0);
+    setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && analysis::viewState.analysisMode != 6);
     setVisible(ui::PANEL_CIRCUIT, g.xAxisDistance == 0);
     setVisible(ui::PANEL_CRCW, circuit::circuitLoaded());
     setVisible(ui::PANEL_LAPLIVE, g.xAxisDistance == 0);

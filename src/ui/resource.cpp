@@ -7,6 +7,7 @@
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
+#include "ui/panels/hxy_settings.h"
 #include "ui/panels/jbox_tool.h"
 #include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
@@ -39,6 +40,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     circuitMapPanel,
     channelConfigPanel,
     splitLapPanelDef,
+    hxySettingsPanelDef,
     steeringOverlayPanel,
     pressureOverlayPanel,
     stripModifierPanel,

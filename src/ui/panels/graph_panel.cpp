@@ -56,8 +56,8 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_TEXTMSG_7, "Compared Lap List", "tool_lap_list_2", "laplist2", false},
          {PANEL_LAPMIN2, "Previous Compared Lap", "tool_lap_previous_2", "lapm2", false},
          {PANEL_LAPPLUS2, "Next Compared Lap", "tool_lap_next_2", "lapp2", false}},
-        {{PANEL_Histo, "Histogram and XY", "tool_histogram"},
-         {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup"},
+        {{PANEL_Histo, "Histogram and XY", "tool_histogram", "histo"},
+         {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup", "hxy"},
          {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window"},
          {PANEL_BRKSLIP, "Slip", "tool_slip"},
          {PANEL_PWR, "Torque Index", "tool_torque"},
@@ -158,8 +158,8 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
     // Histogram and XY: the program places the four graphs in the half that the main graph leaves.
     controls.push_back(graph(PANEL_HST, {kViewLeft, kGraphTop, halfW, halfH}, 1));
     controls.push_back(graph(PANEL_HST2, {kViewLeft + halfW, kGraphTop, halfW, halfH}, 1));
-    controls.push_back(graph(PANEL_GXY, {kViewLeft, kGraphTop + halfH, halfW, halfH}, 1));
-    controls.push_back(graph(PANEL_GXY2, {kViewLeft + halfW, kGraphTop + halfH, halfW, halfH}, 1));
+    controls.push_back(graph(PANEL_GXY, {kViewLeft, kGraphTop + halfH, halfW, halfH}, 1, "UpdateMarker_1"));
+    controls.push_back(graph(PANEL_GXY2, {kViewLeft + halfW, kGraphTop + halfH, halfW, halfH}, 1, "UpdateMarker_2"));
 
     // Circuit by channel: a framed half with the map, the channel choices and the colour scales.
     controls.push_back({.id = PANEL_CRSPLIT,
