@@ -3,6 +3,7 @@
 #include "laps/delta_tool.h"
 #include "laps/lap_buttons.h"
 #include "laps/lap_lists.h"
+#include "laps/same_run_compare.h"
 #include "laps/single_run_view.h"
 #include "platform/ui.h"
 
@@ -19,6 +20,8 @@ void registerLapCallbacks() {
     platform::registerCallback("laplist2", laplist2);
     platform::registerCallback("exitlapsplit", exitlapsplit);
     platform::registerCallback("deltam", deltam);
+    platform::registerCallback("Compare", Compare);
+    platform::registerCallback("Compf", Compf);
 }
 
 }  // namespace laps

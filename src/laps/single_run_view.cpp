@@ -52,6 +52,8 @@ void closeOpenAnalysisView() {
     closeAnalysisWindow(0);
 }
 
+}  // namespace
+
 void relabelRun1Lap() {
     const int n = core::run1.lapCount;
     nav.lapCountText = std::to_string(n);
@@ -62,6 +64,8 @@ void relabelRun1Lap() {
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAP, CtrlAttr::TextColour, kNavy);
     copyLabelToLivePanel(nav.lapLabelText.c_str());
 }
+
+namespace {
 
 void keepRun1BrowserCell() {
     auto& b = core::browser;
