@@ -68,13 +68,13 @@ void sameRunLapPass() {
     // difference from them.
     auto& x = s.refPairX[stage - 1];
     if (stage == 1) {
-        std::fill(x.begin(), x.end(), 0.0);
+        std::fill(x.begin() + n, x.end(), 0.0);
         std::fill(g.deltaRaw.begin(), g.deltaRaw.end(), 0.0);
     }
     const double* time = graph::lapColumn(0);
     for (int j = 0; j < n; ++j) x[j] = g.xAxisDistance == 0 ? g.lapDist[j] : time[j] / 1000.0;
     const int nR = graph::lapWindow(run.lapBound.data(), run.lapCount, g.refLap).n;
-    if (stage == 2) computeLapDelta(nR, n, x.data());
+    if (stage == 2) computeLapDelta(nR, n);
 
     graph::TraceTarget target;
     target.compareStage = stage;
@@ -93,12 +93,8 @@ void sameRunLapPass() {
         scaleLapDelta(nR, n);
     core::applyLegacyTyreRenames(core::run1);
 
-    const int panel = g.graphPanel;
-    if (stage == 2) {
-        platform::setAxisScalingMode(panel, ui::PANEL_GRAPH, platform::Axis::LeftY, platform::ScaleMode::Auto, 0, 0);
-        platform::setAxisScalingMode(panel, ui::PANEL_GRAPH, platform::Axis::RightY, platform::ScaleMode::Auto, 0,
-                                     0);
-    }
+    // Both laps stay on the scale of the bands (-7 to 105): fitted to the data, the axes would end on
+    // the difference trace's lowest point and lose their round ticks.
     drawTraces(stage, n);
     if (stage == 2) drawLapDelta(nR, n);
 }

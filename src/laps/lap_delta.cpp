@@ -40,16 +40,16 @@ int firstShareAtLeast(const double* shareMax, int nR, double share) {
     return found == shareMax + nR ? nR - 1 : static_cast<int>(found - shareMax);
 }
 
-void computeLapDelta(int nR, int nC, const double* x) {
+void computeLapDelta(int nR, int nC) {
     SameRunCompare& s = sameRun;
     graph::GraphState& g = graph::graphState;
     s.allocate();
-    std::fill(s.refPairX[1].begin(), s.refPairX[1].end(), 0.0);
-    std::fill(g.deltaRaw.begin(), g.deltaRaw.end(), 0.0);
-    deltaValid = false;
     nR = std::clamp(nR, 0, graph::kLapCapacity);
     nC = std::clamp(nC, 0, graph::kLapCapacity);
-    std::copy(x, x + nC, s.refPairX[1].begin());
+    std::fill(s.refPairX[1].begin() + nC, s.refPairX[1].end(), 0.0);
+    std::fill(g.deltaRaw.begin(), g.deltaRaw.end(), 0.0);
+    deltaValid = false;
+    const double* x = s.refPairX[1].data();
     // A lap of one sample has no course to compare.
     if (nR < 2 || nC < 2) return;
     const double* ref = s.refPairX[0].data();

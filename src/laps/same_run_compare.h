@@ -38,10 +38,10 @@ int Compf(int panel, int control, int event, void* callbackData, int eventData1,
 // traces' values, and at stage 2 the difference trace, then everything drawn.
 void sameRunLapPass();
 
-// The difference between the compared lap (nC samples, X in lapXRef, other axis quantity x) and the
-// reference (nR samples, X in lapX, other axis quantity refPairX[0]) into deltaRaw with its extremes;
-// then placed in the strip (deltaPlot) and drawn with its zero line.
-void computeLapDelta(int nR, int nC, const double* x);
+// The difference between the compared lap (nC samples, X in lapXRef, other axis quantity refPairX[1])
+// and the reference (nR samples, X in lapX, other axis quantity refPairX[0]) into deltaRaw with its
+// extremes; then placed in the strip (deltaPlot) and drawn with its zero line.
+void computeLapDelta(int nR, int nC);
 void scaleLapDelta(int nR, int nC);
 void drawLapDelta(int nR, int nC);
 // The first reference sample whose share of the reference's last X reaches `share`, given the running
