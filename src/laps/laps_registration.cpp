@@ -3,6 +3,7 @@
 #include "laps/delta_tool.h"
 #include "laps/lap_buttons.h"
 #include "laps/lap_lists.h"
+#include "laps/same_run_compare.h"
 #include "laps/single_run_view.h"
 #include "laps/strip_panel.h"
 #include "platform/ui.h"
@@ -27,6 +28,8 @@ void registerLapCallbacks() {
     platform::registerCallback("se3", se3);
     platform::registerCallback("chgnstr", chgnstr);
     platform::registerCallback("exitband", exitband);
+    platform::registerCallback("Compare", Compare);
+    platform::registerCallback("Compf", Compf);
 }
 
 }  // namespace laps

@@ -49,6 +49,8 @@ void closeOpenAnalysisView() {
     analysis::closeAnalysisWindow(0);
 }
 
+}  // namespace
+
 void relabelRun1Lap() {
     const int n = core::run1.lapCount;
     nav.lapCountText = std::to_string(n);
@@ -59,6 +61,8 @@ void relabelRun1Lap() {
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAP, CtrlAttr::TextColour, kNavy);
     copyLabelToLivePanel(nav.lapLabelText.c_str());
 }
+
+namespace {
 
 void keepRun1BrowserCell() {
     auto& b = core::browser;
