@@ -1,5 +1,6 @@
 #include "core/browser_exits.h"
 
+#include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
@@ -34,6 +35,7 @@ void clearCompareCells() { browser.run1Row = browser.run1Column = browser.run2Ro
 
 void endDataAnalysis() {
     graph::GraphState& g = graph::graphState;
+    circuit::closeCircuitPanel();
     if (g.analysisMode > 0) {
         callService(runLoadingServices.closeAnalysisView);
         g.analysisMode = 0;
@@ -52,6 +54,7 @@ void endDataAnalysis() {
 int chdir(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
     callService(runLoadingServices.settleStripEdits);
+    circuit::closeCircuitPanel();
     platform::hidePanel(graph::graphState.graphPanel);
     browser.browsePath = browser.dataDrive + kDataFolder + kStoreFolder;
     if (const std::string last = readLastRunDir(); !last.empty()) browser.browsePath = last;

@@ -7,6 +7,7 @@
 #include "graph/cursor_line.h"
 #include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
+#include "laps/single_run_view.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -40,7 +41,8 @@ void setXRange(double min, double max) {
                                  platform::ScaleMode::Manual, min, max);
 }
 
-// The cursor back on the sample it stood on: the shown lap's, or the compared lap's with two runs.
+}  // namespace
+
 void cursorBackOnSample() {
     GraphState& g = graphState;
     const auto& cmp = core::compare;
@@ -59,8 +61,6 @@ void cursorBackOnSample() {
     platform::setGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, x, y);
     g.cursorLinePlot = drawCursorLine(g.graphPanel, ui::PANEL_GRAPH, x, g.cursorLinePlot);
 }
-
-}  // namespace
 
 void zoomIn() {
     GraphState& g = graphState;
@@ -116,7 +116,7 @@ int RestoreGraph(int, int, int event, void*, int, int) {
 }
 
 int PlotData(int, int, int event, void*, int, int) {
-    if (event == platform::EVENT_COMMIT && graphHooks.restoreSingleRunView) graphHooks.restoreSingleRunView();
+    if (event == platform::EVENT_COMMIT) laps::restoreSingleRunView();
     return 0;
 }
 
