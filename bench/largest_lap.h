@@ -11,10 +11,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "app/registration.h"
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_table.h"
-#include "core/program_registration.h"
 #include "core/run.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
@@ -72,7 +72,7 @@ struct Screen {
     QImage image;
     Screen() {
         // Everything the program registers at start-up, so the graph panel loads as it does there.
-        core::registerProgram();
+        app::registerProgram();
         panel = graph::loadGraphPanel();
         platform::displayPanel(panel);
         graph = static_cast<platform::detail::GraphWidget*>(

@@ -11,12 +11,13 @@
 #include <map>
 #include <string>
 
+#include "app/registration.h"
 #include "core/main_menu.h"
-#include "core/run_loading.h"
 #include "core/run_reader.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
+#include "graph/run_loading.h"
 #include "platform/files.h"
 #include "platform/graph_widget.h"
 #include "platform/testing.h"
@@ -33,16 +34,14 @@ struct Bench {
     Bench() {
         platform::makeFolders("c:\\runs");
         tdf = testsupport::writeRunFiles(testsupport::largestRunOptions(), "c:\\runs\\LARGEST");
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
-        graph::registerGraphCallbacks();
+        app::registerProgram();
         platform::testing::setDialogHandler([](const platform::testing::DialogRequest& request) {
             std::fprintf(stderr, "unexpected dialog: %s\n", request.text.c_str());
             return platform::testing::DialogAnswer{};
         });
     }
-    core::RunToLoad run() const {
-        core::RunToLoad r;
+    graph::RunToLoad run() const {
+        graph::RunToLoad r;
         r.view.dataFilePath = tdf;
         r.bestLapRead = 1;  // every timed lap is as fast: the first is the best
         return r;
@@ -65,7 +64,7 @@ Bench& bench() {
 void loadRunToGraph(benchmark::State& state) {
     Bench& b = bench();
     for (auto _ : state) {
-        if (!core::loadRun1(b.run())) state.SkipWithError("run refused");
+        if (!graph::loadRun1(b.run())) state.SkipWithError("run refused");
         b.paintGraph();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -84,7 +83,7 @@ void ReadRunFiles(benchmark::State& state) {
 // The lap plot of the same best lap, painted.
 void plotLapTraces(benchmark::State& state) {
     Bench& b = bench();
-    if (!core::loadRun1(b.run())) state.SkipWithError("run refused");
+    if (!graph::loadRun1(b.run())) state.SkipWithError("run refused");
     for (auto _ : state) {
         graph::plotLapTraces(0);
         b.paintGraph();

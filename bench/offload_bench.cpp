@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/registration.h"
 #include "core/app_state.h"
 #include "core/device_state.h"
 #include "core/main_menu.h"
@@ -127,9 +128,7 @@ BENCHMARK(BM_offloadDecodeLargest)->Name("offload_decode_write_largest")->Unit(b
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    ui::registerPanels();
-    core::registerMainMenuCallbacks();
-    devices::registerLoggerCallbacks();
+    app::registerProgram();
     platform::testing::useVirtualClock(false);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

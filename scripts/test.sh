@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds every test with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs them headless.
+# Checks the layering of the source tree, installs what is missing, builds every test with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and runs them headless.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/check_layers.sh
 bash scripts/deps.sh
 jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVIST_SANITIZE=ON -DQUORVIST_BENCH=ON

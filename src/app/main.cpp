@@ -1,7 +1,7 @@
+#include "app/registration.h"
 #include "core/main_menu.h"
-#include "core/program_registration.h"
 
 int main(int argc, char** argv) {
-    core::registerProgram();
+    app::registerProgram();
     return core::main(argc, argv);
 }

@@ -3,17 +3,24 @@
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_files.h"
+#include "channels/config_panel.h"
 #include "channels/config_table.h"
 #include "channels/settings_pack.h"
 #include "channels/settings_unpack.h"
+#include "core/compare_state.h"
 #include "core/run.h"
 #include "core/settings.h"
+#include "graph/graph_registration.h"
+#include "graph/graph_state.h"
+#include "graph/lap_plot.h"
+#include "graph/row_states.h"
+#include "laps/run_pairing.h"
+#include "laps/same_run_compare.h"
+#include "laps/two_run_compare.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
 namespace channels {
-
-ChannelHooks hooks;
 
 namespace {
 
@@ -42,7 +49,7 @@ bool chooseConfigFile(platform::FileButton button, const char* title, std::strin
     return true;
 }
 
-void showConfigName() { callHook(hooks.showConfigName, std::string_view(channelState.chnCfgName.data())); }
+void showConfigName() { graph::showConfigName(std::string_view(channelState.chnCfgName.data())); }
 
 }  // namespace
 
@@ -137,16 +144,16 @@ void loadConfigFromConfigPanel() {
     std::string chosen;
     if (chooseConfigFileToLoad(chosen) && takeConfigFile(chosen)) {
         channelState.chnCfgMode = 1;
-        callHook(hooks.clearTraceMarks);
+        graph::clearTraceMarks();
         // The panel is refilled before the rows are unpacked: after a band drag it keeps the dragged bands.
-        callHook(hooks.refillConfigPanel);
+        fillChannelConfigPanel(graph::graphState.traceDragged);
         applyTableToRows();
         deriveConfigName();
         recordLastConfig();
         showConfigName();
     }
-    callHook(hooks.resetChannelTableFlags);
-    callHook(hooks.plotLapTraces, 0);
+    graph::resetChannelTableFlags();
+    graph::plotLapTraces(0);
 }
 
 GraphLoadWay graphLoadWay(const CompareView& view) {
@@ -158,20 +165,24 @@ GraphLoadWay graphLoadWay(const CompareView& view) {
 }
 
 void loadConfigFromGraph() {
-    const CompareView view = hooks.compareView ? hooks.compareView() : CompareView{};
+    const core::CompareState& c = core::compare;
+    const CompareView view = {.overlayActive = c.overlayActive,
+                              .compareStage = c.compareStage,
+                              .twoRunCompare = c.twoRunCompare,
+                              .browserRequester = c.browserRequester};
     const GraphLoadWay way = graphLoadWay(view);
     if (way == GraphLoadWay::None) return;
     std::string chosen;
     if (!chooseConfigFileToLoad(chosen) || !takeConfigFile(chosen)) return;
-    callHook(hooks.clearTraceMarks);
+    graph::clearTraceMarks();
     applyTableToRows();
-    callHook(hooks.resetChannelTableFlags);
+    graph::resetChannelTableFlags();
     if (way == GraphLoadWay::Single) {
-        if (view.overlayActive > 0) callHook(hooks.endSameRunCompare);
-        callHook(hooks.plotLapTraces, 0);
+        if (view.overlayActive > 0) laps::endSameRunCompare();
+        graph::plotLapTraces(0);
     } else {
-        callHook(hooks.matchRun2Channels);
-        callHook(hooks.redrawTwoRunCompare);
+        laps::matchRun2Channels();
+        laps::redrawTwoRunCompare();
     }
     deriveConfigName();
     showConfigName();

@@ -5,9 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "channels/hooks.h"
-
 namespace channels {
+
+// The comparison state that decides how the graph's load button acts.
+struct CompareView {
+    int overlayActive = 0;     // a same-run comparison is overlaid
+    int compareStage = 0;      // 2: a second run is being chosen
+    int twoRunCompare = 0;     // two runs are compared
+    int browserRequester = 0;  // the data browser was opened for a comparison
+};
 
 // initChannelTypeNames, assignChannelColorCodes and the seven unpackers.
 void applyTableToRows();

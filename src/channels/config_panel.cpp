@@ -9,14 +9,16 @@
 #include "channels/channel_types.h"
 #include "channels/config_files.h"
 #include "channels/config_loading.h"
-#include "channels/hooks.h"
 #include "channels/settings_pack.h"
 #include "channels/settings_unpack.h"
 #include "core/help.h"
 #include "core/run.h"
 #include "core/settings.h"
+#include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "graph/graph_toolbar.h"
+#include "graph/lap_plot.h"
+#include "graph/row_states.h"
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "ui/ids.h"
@@ -61,7 +63,7 @@ const std::string& nameOfRow(int row) {
     return row <= kDataRows ? rowName(row) : none;
 }
 
-int traceDragged() { return hooks.traceDragged ? hooks.traceDragged() : 0; }
+int traceDragged() { return graph::graphState.traceDragged; }
 
 // The row setting behind a numeric column.
 int& rowValue(ConfigColumn column, int row) {
@@ -293,7 +295,7 @@ void openChannelConfigPanel() {
     if (p < 0) return;
     configPanel.chnCfgPanel = p;
     platform::setCtrlAttr(p, ui::PANEL_3_APPLY, CtrlAttr::Visible, 1);
-    callHook(hooks.clearTraceMarks);
+    graph::clearTraceMarks();
     channelState.chnCfgMode = 1;
     fillChannelConfigPanel(traceDragged());
     platform::hidePanel(graph::graphState.graphPanel);
@@ -309,8 +311,8 @@ void applyChannelConfig() {
     showGraphPanelAgain();
     assignChannelColorCodes();
     unpackAllChannelSettings();
-    callHook(hooks.resetChannelTableFlags);
-    callHook(hooks.plotLapTraces, 0);
+    graph::resetChannelTableFlags();
+    graph::plotLapTraces(0);
 }
 
 void saveChannelConfig() {
@@ -380,7 +382,6 @@ void registerConfigPanelCallbacks() {
         platform::registerCallback("ck" + std::to_string(row), [row](int, int, int event, void*, int, int) {
             return rowCheck(row, event);
         });
-    hooks.refillConfigPanel = [] { fillChannelConfigPanel(traceDragged()); };
 }
 
 }  // namespace channels

@@ -9,6 +9,10 @@ namespace circuit {
 
 CircuitMapState mapState;
 
+bool circuitLoaded() { return mapState.circuitLoaded == 1; }
+
+bool circuitKnown() { return circuitLoaded() || mapState.circuitMapShown == 1; }
+
 int storedPointCount() {
     const double n = mapState.circuitMap[0][0];
     if (!std::isfinite(n) || n != std::trunc(n) || n < kMinMapPoints || n > kMaxMapPoints) return 0;

@@ -54,6 +54,11 @@ struct CircuitMapState {
 
 extern CircuitMapState mapState;
 
+// The loaded run's own circuit file is in memory.
+bool circuitLoaded();
+// A circuit is known to the lap graph: the run's own one loaded, or the Circuit Mapping panel showing one.
+bool circuitKnown();
+
 // The point count of the map image (field 0 of record 0), 0 when it is not a usable count.
 int storedPointCount();
 // The sector mark of point i (0..n-1), and the sector of the segment from point i - 1 to point i (i >= 1):

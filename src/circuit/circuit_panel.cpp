@@ -7,11 +7,11 @@
 #include "circuit/circuit_map.h"
 #include "circuit/map_drawing.h"
 #include "circuit/panel_controls.h"
-#include "core/graph_opening.h"
+#include "circuit/sector_bands.h"
 #include "core/help.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
-#include "graph/graph_hooks.h"
+#include "graph/graph_opening.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -54,7 +54,7 @@ void showStoredMap() {
     drawStoredMap(panel(), PANEL_8_GRAPH_CRC);
     hideFloatingMap();
     setMapGraphVisible(true);
-    if (graph::graphHooks.plotSectorBands) graph::graphHooks.plotSectorBands();
+    plotSectorBands();
     showDistance(mapState.circuitMap[1][0]);
 }
 
@@ -258,8 +258,8 @@ void closeCircuitPanel() {
     if (mapState.circuitLoaded == 1) {
         // The run's file read again, so that the marks in force are those of the file, and the floating
         // map shown again where it was. The lap, its zoom and cursor 1 stay as the user left them.
-        core::reloadFloatingMap();
-        if (graph::graphHooks.plotSectorBands) graph::graphHooks.plotSectorBands();
+        graph::reloadFloatingMap();
+        plotSectorBands();
     }
     platform::discardPanel(panelState.circuitPanel);
     panelState.circuitPanel = 0;
@@ -286,9 +286,6 @@ void registerCircuitCallbacks() {
     platform::registerCallback("corr3", corr3);
     platform::registerCallback("invertc", invertc);
     platform::registerCallback("awise", awise);
-    graph::graphHooks.circuitLoaded = [] { return mapState.circuitLoaded == 1; };
-    graph::graphHooks.circuitMapShown = [] { return mapState.circuitMapShown == 1; };
-    graph::graphHooks.circuitLength = [] { return mapState.circuitLength; };
 }
 
 }  // namespace circuit

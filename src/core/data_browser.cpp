@@ -450,7 +450,6 @@ void registerDataBrowserCallbacks() {
     platform::registerCallback("nwdy", nwdy);
     platform::registerCallback("Skipinfo", Skipinfo);
     platform::registerCallback("Read", Read);
-    registerRunSummaryCallbacks();
 }
 
 }  // namespace core

@@ -5,7 +5,6 @@
 #include "core/app_state.h"
 #include "core/data_browser.h"
 #include "core/gps_database.h"
-#include "core/run_loading.h"
 #include "core/settings.h"
 #include "core/system_config.h"
 #include "core/system_settings_panel.h"
@@ -124,9 +123,7 @@ void openLoggerConnection() {
 void openJboxTool() {
     if (roads.jbox) roads.jbox();
 }
-void openSystemSettings() {
-    if (roads.systemSettings) roads.systemSettings();
-}
+void openSystemSettings() { openSystemSettingsPanel(); }
 void openDataAnalysis() { openDataBrowser(); }
 
 int Shutdown(int, int, int event, void*, int, int) {
@@ -148,9 +145,6 @@ void registerMainMenuCallbacks() {
     platform::registerCallback("datanalys", datanalys);
     platform::registerCallback("cfgcom", cfgcom);
     platform::registerCallback("exithelp", exithelp);
-    registerDataBrowserCallbacks();
-    registerSystemSettingsCallbacks();
-    registerRunLoadingCallbacks();
 }
 
 }  // namespace core

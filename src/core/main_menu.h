@@ -21,11 +21,10 @@ void setMainMenuTooltips();
 // the tooltips; the short one leaves the resource's title, focus and no tooltips.
 void returnToMainMenu(bool full);
 
-// The screens of the other subsystems, set by each when it registers its callbacks.
+// The main menu's roads to the device screens, which live above core; the program fills them at start-up.
 struct MainMenuRoads {
-    std::function<void()> logger;          // the logger connection (device list or CONNECT)
-    std::function<void()> jbox;            // the J-box tool
-    std::function<void()> systemSettings;  // CONFIG SET
+    std::function<void()> logger;  // the logger connection (device list or CONNECT)
+    std::function<void()> jbox;    // the J-box tool
 };
 extern MainMenuRoads roads;
 

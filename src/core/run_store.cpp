@@ -50,10 +50,15 @@ std::string safeFolderName(std::string_view name) {
     return out.empty() ? kUnknownName : out;
 }
 
+std::string driverShortName() {
+    // Cut by characters: a cut inside a character would leave a name that is no text.
+    return platform::firstCharacters(safeFolderName(logger.loggerDriver), kDriverPartLength);
+}
+
 bool makeRunFilePaths(int lapMarkCount) {
     runStore = RunStorePaths{};
     const std::string driver = safeFolderName(logger.loggerDriver);
-    const std::string driverPart = driver.substr(0, kDriverPartLength);
+    const std::string driverPart = driverShortName();
 
     std::string folder = runStoreRoot();
     const std::string levels[] = {platform::format("%i", logger.pcDateTime[5]),

@@ -29,6 +29,9 @@ std::string runStoreRoot();
 // "UNKNOWN" (so "." and ".." never name a folder).
 std::string safeFolderName(std::string_view name);
 
+// The driver's part of a run's name: the first four characters of the driver's folder name.
+std::string driverShortName();
+
 // Creates the run's folders and sets runStore for the next run to offload (the logger state names them).
 // A lap mark count of 0 puts the run into the driver's TEST folder under the first free number 1..100.
 // Returns false, with every path empty, when no path can be given: the TEST folder is full, the run

@@ -360,7 +360,6 @@ int exip(int, int, int event, void*, int, int) {
 }
 
 void registerSystemSettingsCallbacks() {
-    roads.systemSettings = openSystemSettingsPanel;
     platform::registerCallback("cchange", cchange);
     platform::registerCallback("jbselect", jbselect);
     platform::registerCallback("gpsselect", gpsselect);

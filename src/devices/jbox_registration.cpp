@@ -25,8 +25,6 @@ void registerJboxCallbacks() {
     platform::registerMenuCallback("SaveFile", SaveFile);
     platform::registerMenuCallback("LoadFile", LoadFile);
     platform::registerMenuCallback("Flip", Flip);
-    registerCopyCallbacks();
-    core::roads.jbox = openJboxTool;
 }
 
 }  // namespace devices

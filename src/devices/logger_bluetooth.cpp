@@ -27,6 +27,11 @@ void endBluetooth(int request) {
     loggerLink.loggerRequest[request] = 0;
 }
 
+void reportNoAnswer(bool pin) {
+    platform::messagePopup(tr("ERROR", "ERRORE"),
+                           pin ? tr("PIN ERROR", "ERRORE PIN") : tr("NAME ERROR", "ERRORE NOME"));
+}
+
 }  // namespace
 
 void serveBluetooth(int request) {
@@ -58,8 +63,7 @@ void serveBluetooth(int request) {
     const int code2 = pin ? 0x7A : 0x7D;
     sendCommand(port, 0xE9, 0xFA, 0xE7, code1, code2, 0.2);
     if (!waitReplyHeader(port, code1, code2, 0.2, 10, 3)) {
-        platform::messagePopup(tr("ERROR", "ERRORE"),
-                               pin ? tr("PIN ERROR", "ERRORE PIN") : tr("NAME ERROR", "ERRORE NOME"));
+        reportNoAnswer(pin);
         endBluetooth(request);
         return;
     }
@@ -67,7 +71,17 @@ void serveBluetooth(int request) {
         platform::ComWrtByte(port,
                              i < static_cast<int>(text.size()) ? static_cast<unsigned char>(text[i]) : 0);
     char echo[kBtFieldLength] = {};
-    for (char& b : echo) b = static_cast<char>(platform::ComRdByte(port));
+    for (char& b : echo) {
+        const int read = platform::ComRdByte(port);
+        if (read < 0) {
+            // An echo cut short is no echo: reported as a logger that did not answer.
+            reportNoAnswer(pin);
+            platform::FlushInQ(port);
+            endBluetooth(request);
+            return;
+        }
+        b = static_cast<char>(read);
+    }
     const std::string shown =
         platform::format("%s %s", pin ? tr("New Pin", "Nuovo Pin") : tr("New Name", "Nuovo Nome"),
                          textFromWire(echo, kBtFieldLength).c_str());

@@ -1,7 +1,7 @@
 // Connecting to the logger: the Connect List, the parameter block, the CONNECT panel and the date check.
-#include <QString>
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "core/app_state.h"
 #include "core/device_state.h"
@@ -107,9 +107,14 @@ void showLoggerParams() {
     platform::setCtrlVal(p, PANEL_6_ROFF, core::logger.runsToOffload);
 }
 
-void readParamBlock() {
+// Reads the block after its header; false, with nothing stored, when a byte did not come in time.
+bool readParamBlock() {
     unsigned char block[kParamBlockLength];
-    for (unsigned char& b : block) b = static_cast<unsigned char>(platform::ComRdByte(settings.comPort));
+    for (unsigned char& b : block) {
+        const int read = platform::ComRdByte(settings.comPort);
+        if (read < 0) return false;
+        b = static_cast<unsigned char>(read);
+    }
     const auto* chars = reinterpret_cast<const char*>(block);
     core::logger.loggerDriver = textFromWire(chars, kLoggerNameLength);
     core::logger.loggerCircuit = textFromWire(chars + kLoggerNameLength, kLoggerNameLength);
@@ -121,6 +126,7 @@ void readParamBlock() {
     loggerLink.flashStatus = block[27];
     loggerLink.serialNumber = block[29] * 256 + block[28];
     core::logger.deviceFirmware = block[31] * 256 + block[30];
+    return true;
 }
 
 void fillLoggerPanel() {
@@ -170,6 +176,8 @@ void offerDateReset() {
     platform::ComWrtByte(port, pc[4]);
     const int day = platform::ComRdByte(port);
     const int month = platform::ComRdByte(port);
+    // An answer cut short is no answer: nothing is taken from it and nothing is reset.
+    if (day < 0 || month < 0) return;
     pc[3] = month;
     if (month >= 1 && month <= 12) buildLoggerDate(day, month);
     platform::setCtrlVal(loggerLink.loggerPanel, PANEL_6_UBOXD, core::logger.loggerDateText);
@@ -190,12 +198,10 @@ void offerDateReset() {
 std::string textFromWire(const char* bytes, int length) {
     int n = 0;
     while (n < length && bytes[n] != 0) ++n;
-    return QString::fromLatin1(bytes, n).toStdString();
+    return platform::fromLatin1(std::string_view(bytes, static_cast<std::size_t>(n)));
 }
 
-std::string wireFromText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLatin1().toStdString();
-}
+std::string wireFromText(std::string_view text) { return platform::toLatin1(text); }
 
 std::string firstWord(std::string_view text) {
     const size_t start = text.find_first_not_of(' ');
@@ -279,10 +285,11 @@ void connectLogger(int retries, long baud) {
     platform::FlushInQ(port);
     platform::FlushOutQ(port);
 
+    // A block cut short counts as a send without answer.
     bool heard = false;
     for (int send = 0; send <= retries && !heard; ++send) {
         sendCommand(port, 0xFD, 0xFC, 0xFB, 0xFA, 0x76, 0.1);
-        heard = waitReplyHeader(port, 0xFA, 0x76, 0.2, 5, 3) == 1;
+        heard = waitReplyHeader(port, 0xFA, 0x76, 0.2, 5, 3) == 1 && readParamBlock();
     }
     if (!heard) {
         discardConnectList();
@@ -292,7 +299,6 @@ void connectLogger(int retries, long baud) {
         platform::CloseCom(port);
         return;
     }
-    readParamBlock();
     loggerLink.deviceConnected = 1;
     buildLoggerDate(loggerLink.loggerDay, loggerLink.loggerMonth);
     const platform::DateTime now = platform::currentDateTime();
@@ -320,10 +326,15 @@ void connectLogger(int retries, long baud) {
 
 int refreshLoggerParams(int retries) {
     const int port = settings.comPort;
+    // The names, sampling and both counts; the rest of the block (date, flash, serial, firmware) is
+    // read past and not refreshed. A block cut short counts as a send without answer.
+    constexpr int kRefreshed = 2 * kLoggerNameLength + 3;
+    char block[kParamBlockLength] = {};
     bool heard = false;
     for (int send = 0; send < retries + 2 && !heard; ++send) {
         sendCommand(port, 0xFD, 0xFC, 0xFB, 0xFA, 0x76, 0.2);
-        heard = waitReplyHeader(port, 0xFA, 0x76, 0.2, 5, 2) == 1;
+        heard = waitReplyHeader(port, 0xFA, 0x76, 0.2, 5, 2) == 1 &&
+                platform::ComRd(port, block, kParamBlockLength) == kParamBlockLength;
     }
     if (!heard) {
         platform::messagePopup(tr("ERROR", "ERRORE"),
@@ -332,17 +343,13 @@ int refreshLoggerParams(int retries) {
         loggerLink.loggerRequest[kResetRequest] = 0;
         return 0;
     }
-    char names[2 * kLoggerNameLength] = {};
-    platform::ComRd(port, names, kLoggerNameLength);
-    platform::ComRd(port, names + kLoggerNameLength, kLoggerNameLength);
-    core::logger.loggerDriver = textFromWire(names, kLoggerNameLength);
-    core::logger.loggerCircuit = textFromWire(names + kLoggerNameLength, kLoggerNameLength);
-    loggerLink.loggerSampling = static_cast<unsigned char>(platform::ComRdByte(port));
-    core::logger.runsToOffload = static_cast<unsigned char>(platform::ComRdByte(port));
-    core::logger.totalRuns = static_cast<unsigned char>(platform::ComRdByte(port));
-    // The date, flash status, serial and firmware are read past: they are not refreshed.
-    char rest[kParamBlockLength - 2 * kLoggerNameLength - 3];
-    platform::ComRd(port, rest, static_cast<int>(sizeof rest));
+    const auto* counts = reinterpret_cast<const unsigned char*>(block + 2 * kLoggerNameLength);
+    static_assert(kRefreshed <= kParamBlockLength);
+    core::logger.loggerDriver = textFromWire(block, kLoggerNameLength);
+    core::logger.loggerCircuit = textFromWire(block + kLoggerNameLength, kLoggerNameLength);
+    loggerLink.loggerSampling = counts[0];
+    core::logger.runsToOffload = counts[1];
+    core::logger.totalRuns = counts[2];
     showLoggerParams();
     return 1;
 }
@@ -400,7 +407,6 @@ void registerLoggerCallbacks() {
         {"exitbt", exitbt},
     };
     for (const auto& c : callbacks) platform::registerCallback(c.name, c.callback);
-    core::roads.logger = openLogger;
 }
 
 }  // namespace devices

@@ -129,15 +129,19 @@ void serveSetup() {
     record[kSetupRecordLength - 1] = static_cast<unsigned char>(sampling);
 
     bool driverOk = false, circuitOk = false, samplingOk = false;
+    bool recordWritten = false;
     for (int exchange = 0; exchange < kSetupExchanges; ++exchange) {
         sendCommand(port, 0xFD, 0xFC, 0xFB, 0xFA, 0x78, 0.2);
         if (!waitReplyHeader(port, 0xFA, 0x78, 0.2, 10, 3)) {
             errorMessage("SETUP ERROR", "ERRORE SETUP");
-            // The logger still holds what it held: runs must be filed under those names. The user's
-            // entries stay on the panel for another try.
-            core::logger.loggerDriver = previousDriver;
-            core::logger.loggerCircuit = previousCircuit;
-            loggerLink.loggerSampling = previousSampling;
+            // A logger that never took the record still holds what it held, and its runs must be filed
+            // under those names; once a record went out it holds the new ones. The user's entries stay
+            // on the panel for another try.
+            if (!recordWritten) {
+                core::logger.loggerDriver = previousDriver;
+                core::logger.loggerCircuit = previousCircuit;
+                loggerLink.loggerSampling = previousSampling;
+            }
             platform::setCtrlVal(p, PANEL_6_DRIVER, driverText);
             platform::setCtrlVal(p, PANEL_6_CIRCUIT, circuitText);
             enableLinkTimer(true);
@@ -146,6 +150,7 @@ void serveSetup() {
             return;
         }
         for (unsigned char b : record) platform::ComWrtByte(port, b);
+        recordWritten = true;
         platform::setCtrlVal(p, PANEL_6_DRIVER, " ");
         platform::setCtrlVal(p, PANEL_6_CIRCUIT, " ");
         int echo[kSetupRecordLength];

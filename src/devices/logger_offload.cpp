@@ -76,7 +76,8 @@ void putField(std::array<char, kRsiBytes>& rsi, int offset, const std::string& t
     }
 }
 
-std::array<char, kRsiBytes> runSummary(const DecodeResult& d, const std::string& comment) {
+std::array<char, kRsiBytes> runSummary(const DecodeResult& d, const std::string& driverShort,
+                                       const std::string& comment) {
     std::array<char, kRsiBytes> rsi{};
     const int best = d.bestLap;
     const int minutes = best / 6000;
@@ -84,7 +85,8 @@ std::array<char, kRsiBytes> runSummary(const DecodeResult& d, const std::string&
     putField(rsi, 200, platform::format("%i", minutes));
     putField(rsi, 400, platform::format("%02i", best / 100 - 60 * minutes));
     putField(rsi, 600, platform::format("%02i0", best % 100));
-    putField(rsi, 800, core::runStore.runDriverShort);
+    // The driver's characters go back to the single bytes the logger names them by.
+    putField(rsi, 800, wireFromText(driverShort));
     putField(rsi, 1000, platform::format("%i", d.maxRpmByte * 100));
     putField(rsi, 1200, platform::format("%i", core::logger.pcDateTime[0]));
     putField(rsi, 1400, platform::format("%i", core::logger.pcDateTime[1]));
@@ -120,7 +122,7 @@ struct RunFiles {
 // Writes the run's files as temporaries, then renames them all; on failure removes what it wrote and
 // names the file that failed.
 bool writeRunFiles(const std::string& base, const OffloadRunInfo& run, const DecodeResult& d,
-                   const std::string& comment, std::string& failed) {
+                   const std::string& driverShort, const std::string& comment, std::string& failed) {
     core::OffloadChannels ch;
     ch.firmware = run.firmware;
     ch.flags = run.flags;
@@ -132,7 +134,7 @@ bool writeRunFiles(const std::string& base, const OffloadRunInfo& run, const Dec
     ch.ayZero = run.ayZero;
     const auto table = core::offloadChannelTable(ch);
     const std::string header = core::offloadHeader(ch);
-    const auto rsi = runSummary(d, comment);
+    const auto rsi = runSummary(d, driverShort, comment);
     OffloadTables& t = tables();
     const bool gps = fwHasGps(run.firmware) && run.runHasGps;
     if (gps) t.gpsTrack[0] = static_cast<double>(d.gpsFill);
@@ -188,13 +190,13 @@ bool writeRunFiles(const std::string& base, const OffloadRunInfo& run, const Dec
 
 // Stores the run; the logger already counts it offloaded, so a failure offers another folder.
 void storeRun(const TransferResult& transfer, const DecodeResult& d, bool havePaths,
-              const std::string& fallbackName) {
+              const std::string& driverShort, const std::string& fallbackName) {
     std::string comment;
     platform::getCtrlVal(loggerLink.loggerPanel, PANEL_6_UCOMMENT, comment);
     platform::makeFolder(core::dataFolderPath("Config"));
     std::string base = havePaths ? freeBasePath(core::runStore.runFilePaths[core::kRunDat]) : std::string();
     std::string failed = base.empty() ? std::string("run folder") : std::string();
-    if (!base.empty() && writeRunFiles(base, transfer.run, d, comment, failed)) {
+    if (!base.empty() && writeRunFiles(base, transfer.run, d, driverShort, comment, failed)) {
         platform::messagePopup("INFO",
                                platform::format("%s\n%s", tr("DATA SAVED", "I DATI SONO STATI SALVATI"),
                                                 std::string(platform::pathFileName(base)).c_str()));
@@ -210,7 +212,7 @@ void storeRun(const TransferResult& transfer, const DecodeResult& d, bool havePa
         std::string folder;
         if (platform::dirSelectPopup("", tr("Save Run", "Salva Run"), true, true, folder) <= 0) return;
         const std::string other = freeBasePath(platform::joinPath(folder, name) + ".dat");
-        if (!other.empty() && writeRunFiles(other, transfer.run, d, comment, failed)) {
+        if (!other.empty() && writeRunFiles(other, transfer.run, d, driverShort, comment, failed)) {
             platform::messagePopup(
                 "INFO",
                 platform::format("%s\n%s", tr("DATA SAVED", "I DATI SONO STATI SALVATI"), other.c_str()));
@@ -220,11 +222,10 @@ void storeRun(const TransferResult& transfer, const DecodeResult& d, bool havePa
 }
 
 // The run's name by the logger's counters as they stand, for a run that has no place in the run store.
-std::string runName() {
+std::string runName(const std::string& driverShort) {
     const auto& l = core::logger;
     const int n = l.runsToOffload >= 1 ? l.totalRuns - l.runsToOffload + 1 : l.totalRuns;
-    return platform::format("%s%s%03i", core::safeFolderName(l.loggerDateShort).c_str(),
-                            core::safeFolderName(l.loggerDriver).substr(0, core::kDriverPartLength).c_str(),
+    return platform::format("%s%s%03i", core::safeFolderName(l.loggerDateShort).c_str(), driverShort.c_str(),
                             std::clamp(n, 1, core::kMaxRunNumber));
 }
 
@@ -287,6 +288,9 @@ void serveOffload() {
             loggerLink.offloadFailCount = 0;
             break;
         case TransferEnd::Received: {
+            // The count is of this run's abandonments: one carried over from a run offloaded whole
+            // would give the next run up before its own five.
+            loggerLink.offloadFailCount = 0;
             const DecodeResult d = offloadDecode(r.run, t);
             const int ends = fw >= 211 && fw <= 214 ? 1000 : 1;
             for (int i = 0; i < ends; ++i) platform::ComWrtByte(port, 0xFE);
@@ -294,9 +298,11 @@ void serveOffload() {
                  d.lapCount == 0 ? std::array{0xFC, 0xFD, 0xFA, 0xFB} : std::array{0xFD, 0xFA, 0xFB, 0xFD})
                 platform::ComWrtByte(port, b);
             const bool havePaths = core::makeRunFilePaths(d.lapCount);
-            const std::string fallback = runName();
+            // Named by the logger's state as it stood before the counters are read again.
+            const std::string driverShort = core::driverShortName();
+            const std::string fallback = runName(driverShort);
             refreshCounters();
-            storeRun(r, d, havePaths, fallback);
+            storeRun(r, d, havePaths, driverShort, fallback);
             resetBar();
             break;
         }

@@ -6,11 +6,11 @@
 #include "core/run.h"
 #include "core/settings.h"
 #include "graph/delta_section.h"
-#include "graph/graph_hooks.h"
 #include "graph/overlay_refresh.h"
 #include "graph/overlay_values.h"
 #include "graph/palettes.h"
 #include "graph/trace_values.h"
+#include "laps/delta_tool.h"
 #include "platform/table.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -160,8 +160,7 @@ void updateChannelTable(int stage, int twoRun, int which) {
     platform::setTableAttr(panel, table, platform::TableAttr::DefaultPointSize, 12);
     initTablePalette();
     // While the delta tool is on its section decides the scroll bar.
-    if (!(graphHooks.deltaActive && graphHooks.deltaActive()))
-        platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, 0);
+    if (!laps::deltaToolOn()) platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, 0);
     // The one column spans the table, so whole lines show.
     int width = 0;
     platform::getCtrlAttr(panel, table, platform::CtrlAttr::Width, width);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/analysis_views.h"
+#include "circuit/circuit_map.h"
+#include "circuit/map_cursors.h"
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "graph/band_drag.h"
 #include "graph/band_marks.h"
+#include "graph/channel_table.h"
 #include "graph/cursor_line.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "graph/lap_x_axis.h"
 #include "laps/delta_tool.h"
@@ -101,7 +104,7 @@ void findSamples() {
     // The shift of a two-run overlay applies to run 1's traces only while two runs are overlaid.
     const double shift = cmp.twoRunCompare == 1 && cmp.compareStage == 2 ? g.compareShift : 0.0;
     g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX, band);
-    if (graphHooks.moveViewCursors) graphHooks.moveViewCursors();
+    analysis::moveViewCursors();
     if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0)
         g.cursorIndex2 = walkToSample(g.lapXRef.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band);
     else if (cmp.twoRunCompare == 1)
@@ -152,8 +155,8 @@ void refreshCursorReadouts() {
             g.mapReadoutPending = 0;
         }
     }
-    if (laps::delta.deltaActive == 1) refreshDeltaBand();
-    if (graphHooks.updateChannelTable) graphHooks.updateChannelTable(cmp.compareStage, cmp.twoRunCompare, 0);
+    if (laps::deltaToolOn()) refreshDeltaBand();
+    updateChannelTable(cmp.compareStage, cmp.twoRunCompare, 0);
 }
 
 void syncCursor() {
@@ -168,7 +171,7 @@ void syncCursor() {
         if (g.tableRowState[r] > 0) g.tableRowState[r] = 3;
     if (g.stripDragMode == 1) dragStripLimits(highlightedTrace());
     if (g.cursorX >= 0) findSamples();
-    if ((circuitKnown()) && graphHooks.moveMapCursors) graphHooks.moveMapCursors();
+    if (circuit::circuitKnown()) circuit::moveMapCursors();
     if (g.cursorIndex == -1) g.cursorIndex = 0;
     g.readoutIndex = g.cursorIndex;
     if (g.zoomed == 1) autoScroll();

@@ -12,6 +12,7 @@
 #include "graph/graph_state.h"
 #include "graph/palettes.h"
 #include "graph/trace_values.h"
+#include "laps/delta_tool.h"
 #include "laps/lap_state.h"
 #include "platform/table.h"
 #include "platform/ui.h"
@@ -190,7 +191,7 @@ void appendLapDifference(int panel, int table, bool deltaOn) {
 void appendDeltaSection(int stage) {
     GraphState& g = graphState;
     const auto& d = laps::delta;
-    if (d.deltaActive != 1) return;
+    if (!laps::deltaToolOn()) return;
     const int panel = g.graphPanel, table = ui::PANEL_TLABELS;
     const auto& rows = channels::channelState;
     const int compareColour = core::compareColour();
@@ -228,7 +229,7 @@ void fillDeltaTable() {
     const GraphState& g = graphState;
     const int panel = g.graphPanel, table = ui::PANEL_TLABELS_2;
     if (panel <= 0) return;
-    const bool deltaOn = laps::delta.deltaActive == 1;
+    const bool deltaOn = laps::deltaToolOn();
     platform::deleteTableRows(panel, table, 1, -1);
     const int bg = lightScheme() ? kLightGrey : kBlack;
     platform::setTableAttr(panel, table, TableAttr::BgColour, bg);

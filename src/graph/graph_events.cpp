@@ -6,10 +6,10 @@
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "graph/row_states.h"
 #include "graph/trace_values.h"
+#include "laps/delta_tool.h"
 #include "platform/graph.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -162,9 +162,8 @@ int UpdateMarker(int, int, int event, void*, int, int) {
             dragShift();
         else
             cursorMoved();
-    } else if (event == platform::EVENT_LEFT_DOUBLE_CLICK && graphHooks.deltaActive &&
-               graphHooks.deltaActive()) {
-        if (graphHooks.endDeltaTool) graphHooks.endDeltaTool();
+    } else if (event == platform::EVENT_LEFT_DOUBLE_CLICK && laps::deltaToolOn()) {
+        laps::endDeltaTool();
     }
     return 0;
 }

@@ -4,9 +4,12 @@
 #include <cctype>
 #include <string>
 
-#include "circuit/map_loading.h"
+#include "analysis/analysis_views.h"
+#include "circuit/circuit_map.h"
+#include "circuit/sector_bands.h"
 #include "core/compare_state.h"
 #include "core/run.h"
+#include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_state.h"
 #include "graph/graph_toolbar.h"
@@ -19,8 +22,6 @@
 #include "ui/panels/graph_panel.h"
 
 namespace graph {
-
-LapDisplayServices lapDisplayServices;
 
 namespace {
 
@@ -47,11 +48,6 @@ void showLapTime(bool red) {
     }
 }
 
-template <typename Hook, typename... Args>
-void callService(const Hook& hook, Args... args) {
-    if (hook) hook(args...);
-}
-
 // An open overlay comes back over the new lap while its channel is shown, and is forgotten otherwise.
 void reshowOverlays() {
     GraphState& g = graphState;
@@ -69,6 +65,12 @@ void reshowOverlays() {
 }  // namespace
 
 int lapFromLabel(std::string_view label, int lapCount) { return laps::readLapLabel(label, lapCount); }
+
+int splitMarkMode() {
+    if (!circuit::circuitLoaded()) return -1;
+    const int lap = graphState.curLap;
+    return lap > 1 && lap < core::run1.lapCount ? 1 : 0;
+}
 
 void showLap(int mode) {
     core::CompareState& compare = core::compare;
@@ -103,19 +105,16 @@ void showLap(int mode) {
 
     platform::setGraphCursor(panel(), ui::PANEL_GRAPH, 1, 0.0, 0.0);
     graphState.cursorLinePlot = drawCursorLine(panel(), ui::PANEL_GRAPH, 0.0, graphState.cursorLinePlot);
-    callService(lapDisplayServices.redrawAnalysisView, graphState.analysisMode);
+    analysis::redrawAnalysisView(graphState.analysisMode);
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour,
                            graphState.plotAreaColour);
 
     resetGraphToolbarSizes();
     platform::displayPanel(panel());
     setGraphPanelTooltips();
-    callService(lapDisplayServices.syncCursor);
+    syncCursor();
 
-    if (circuit::mapState.circuitLoaded == 1) {
-        const int lap = graphState.curLap;
-        callService(lapDisplayServices.markSplitPoints, lap > 1 && lap < core::run1.lapCount ? 1 : 0);
-    }
+    if (const int timed = splitMarkMode(); timed >= 0) circuit::markSplitPoints(timed);
     reshowOverlays();
 }
 

@@ -4,7 +4,6 @@
 // analysis view that shares the panel and shows the graph panel.
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 namespace graph {
@@ -20,14 +19,8 @@ int lapFromLabel(std::string_view label, int lapCount);
 // mode 1: run 1 as the red reference of a two-run compare, which the caller then redraws.
 void showLap(int mode);
 
-// What the lap display calls in the parts of the program that follow the cursor, mark the circuit's
-// splits and draw the analysis views; each does nothing while its part is not there.
-struct LapDisplayServices {
-    std::function<void()> syncCursor;                          // every readout to the sample under cursor 1
-    std::function<void(int timedLap)> markSplitPoints;         // split marks of the loaded circuit
-    std::function<void(int analysisMode)> redrawAnalysisView;  // the view that shares the graph panel
-};
-
-extern LapDisplayServices lapDisplayServices;
+// The split marks the lap in view takes from the loaded circuit: 1 a timed lap, 0 the out or in lap,
+// -1 none (no circuit loaded).
+int splitMarkMode();
 
 }  // namespace graph

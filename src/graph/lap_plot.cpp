@@ -4,11 +4,13 @@
 
 #include "channels/channel_state.h"
 #include "channels/settings_unpack.h"
+#include "circuit/circuit_map.h"
+#include "circuit/sector_bands.h"
 #include "core/channel_names.h"
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "core/settings.h"
-#include "graph/graph_hooks.h"
+#include "graph/channel_table.h"
 #include "graph/graph_state.h"
 #include "graph/lap_x_axis.h"
 #include "graph/palettes.h"
@@ -71,7 +73,7 @@ void deletePlots(int mode) {
     if (mode != 1) return;
     for (int handle : g.tracePlot)
         if (handle > 0) platform::deleteGraphPlot(panel, ui::PANEL_GRAPH, handle);
-    if (graphHooks.deleteSectorPlots) graphHooks.deleteSectorPlots();
+    circuit::deleteSectorPlots();
     for (int handle : g.splitMarkPlot)
         if (handle > 0) platform::deleteGraphPlot(panel, ui::PANEL_GRAPH, handle);
 }
@@ -115,7 +117,7 @@ void showSingleLapButtons() {
     setVisible(ui::PANEL_VIDEO, g.videoFile >= 0 && g.analysisMode != 5 && core::compare.overlayActive == 0);
     setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && g.analysisMode != 6);
     setVisible(ui::PANEL_CIRCUIT, g.xAxisDistance == 0);
-    setVisible(ui::PANEL_CRCW, circuitLoaded());
+    setVisible(ui::PANEL_CRCW, circuit::circuitLoaded());
     setVisible(ui::PANEL_LAPLIVE, g.xAxisDistance == 0);
 }
 
@@ -165,10 +167,9 @@ void plotLapTraces(int mode) {
         g.lapXmin = g.plotXmin;
     }
     g.lapPlotted = 1;
-    if (circuitLoaded() && graphHooks.plotSectorBands) graphHooks.plotSectorBands();
+    if (circuit::circuitLoaded()) circuit::plotSectorBands();
     setVisible(ui::PANEL_GRAPH, true);
-    if (graphHooks.updateChannelTable)
-        graphHooks.updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
+    updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
     plotStripZeroLine(g.steerChannel);
     plotAuxZeroLine1();
     plotAuxZeroLine2();

@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "circuit/circuit_map.h"
 #include "core/run.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 
 namespace graph {
-
-GraphHooks graphHooks;
-
-bool circuitLoaded() { return graphHooks.circuitLoaded && graphHooks.circuitLoaded(); }
-
-bool circuitKnown() {
-    return circuitLoaded() || (graphHooks.circuitMapShown && graphHooks.circuitMapShown());
-}
 
 LapWindow lapWindow(const int* lapBound, int lapCount, int lap) {
     if (lap < 1 || lap > lapCount || lap >= core::kMaxLaps) return {};
@@ -33,8 +25,8 @@ void buildLapXAxis(int toleranceMetres, int target, int source) {
     const int n = w.n;
     if (n < 1 || run.sampleMatrix.empty()) return;
 
-    const double error = dist[n - 1] - (graphHooks.circuitLength ? graphHooks.circuitLength() : 0.0);
-    const bool correct = circuitKnown() && std::abs(error) <= toleranceMetres && n > 1;
+    const double error = dist[n - 1] - circuit::mapState.circuitLength;
+    const bool correct = circuit::circuitKnown() && std::abs(error) <= toleranceMetres && n > 1;
     for (int k = 0; k < n; ++k) {
         if (correct && k > 0) dist[k] -= error * k / (n - 1);
         x[k] = g.xAxisDistance == 1 ? dist[k] : run.sample(w.start + k, 0) / 1000.0;

@@ -2,14 +2,15 @@
 
 #include <utility>
 
+#include "analysis/analysis_views.h"
 #include "core/compare_state.h"
 #include "core/help.h"
 #include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "graph/trace_values.h"
+#include "laps/delta_tool.h"
 #include "platform/graph.h"
 #include "platform/table.h"
 #include "platform/ui.h"
@@ -35,7 +36,7 @@ void clearFlags(int k) {
 }
 
 void redrawSlipView() {
-    if (graphState.analysisMode == 3 && graphHooks.redrawSlipView) graphHooks.redrawSlipView();
+    if (graphState.analysisMode == 3) analysis::redrawSlipView();
 }
 
 // The release that ends a drag of cursor 1 over the lap's last two samples lands here too: ignore it.
@@ -70,8 +71,7 @@ void keepCursorLine() {
 void tableClick() {
     GraphState& g = graphState;
     if (releaseAfterDrag()) return;
-    if (graphHooks.deltaActive && graphHooks.deltaActive() && graphHooks.endDeltaTool)
-        graphHooks.endDeltaTool();
+    if (laps::deltaToolOn()) laps::endDeltaTool();
     const int r = clickedRow();
     if (r < 0 || r >= kTableRows) return;
     int& state = g.tableRowState[r];

@@ -50,7 +50,8 @@ struct LapColumns {
         };
         int j = 0;
         for (; j < rows && start + j < 0; ++j) zeroRow(j);
-        const int stored = std::clamp(core::kMaxSamples - start, j, rows);
+        // A run never allocated has no rows to copy: the whole lap reads 0.
+        const int stored = core::run1.sampleMatrix.empty() ? j : std::clamp(core::kMaxSamples - start, j, rows);
 #if defined(__SSE2__)
         // Two rows at a time: each pair of columns of the two rows gives two values of each column.
         for (; j + 1 < stored; j += 2) {

@@ -10,8 +10,8 @@ struct LapSpan {
     int n = 0;
 };
 
-// Copies the lap's rows of run 1's samples column by column (rows past the sample store read 0); the
-// traces below and the lap's distance read the lap from these copies.
+// Copies the lap's rows of run 1's samples column by column (rows past the sample store, and every row of
+// a run never allocated, read 0); the traces below and the lap's distance read the lap from these copies.
 void gatherLapColumns(const LapSpan& lap);
 // Column `column` of the lap last gathered: its first row, then the rows after it (two more than the lap).
 const double* lapColumn(int column);

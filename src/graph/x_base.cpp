@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/analysis_views.h"
 #include "channels/channel_state.h"
 #include "channels/config_files.h"
 #include "core/compare_state.h"
@@ -9,10 +10,12 @@
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
+#include "graph/lap_display.h"
 #include "graph/lap_plot.h"
 #include "graph/zoom.h"
+#include "laps/delta_tool.h"
+#include "laps/two_run_compare.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -42,18 +45,17 @@ void toggleAndSave() {
 }
 
 void endDeltaTool() {
-    if (graphHooks.deltaActive && graphHooks.deltaActive() && graphHooks.endDeltaTool)
-        graphHooks.endDeltaTool();
+    if (laps::deltaToolOn()) laps::endDeltaTool();
 }
 
 void refreshViews() {
     GraphState& g = graphState;
-    if (g.analysisMode == 3 && graphHooks.redrawSlipView) graphHooks.redrawSlipView();
+    if (g.analysisMode == 3) analysis::redrawSlipView();
     if (g.analysisMode == 2) {
         const std::string& name = core::run1.chanName[0];
         platform::replaceListItem(g.graphPanel, ui::PANEL_CHNC, 0, name, name);
         platform::replaceListItem(g.graphPanel, ui::PANEL_CHNC_2, 0, name, name);
-        if (graphHooks.redrawChannelMap) graphHooks.redrawChannelMap();
+        analysis::redrawChannelMap();
     }
 }
 
@@ -123,9 +125,9 @@ void toggleTwoRuns() {
     platform::deleteGraphPlot(panel, ui::PANEL_GRAPH, -1);
     setVisible(ui::PANEL_CMP1, false);
     setVisible(ui::PANEL_CMP2, false);
-    if (graphHooks.showLap) graphHooks.showLap(1);
-    if (graphHooks.resetCompareArrays) graphHooks.resetCompareArrays();
-    if (graphHooks.compareRunsPlot) graphHooks.compareRunsPlot(3);
+    showLap(1);
+    laps::resetCompareArrays();
+    laps::compareRunsPlot(3);
     for (int control : {ui::PANEL_FILENAME_1, ui::PANEL_FILENAME_2, ui::PANEL_CMP1, ui::PANEL_CMP2})
         setVisible(control, true);
     for (int control : {ui::PANEL_LAPMIN, ui::PANEL_LAPPLUS, ui::PANEL_TEXTMSG_6})

@@ -5,9 +5,9 @@
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "graph/cursor_line.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_state.h"
 #include "laps/single_run_view.h"
+#include "laps/two_run_compare.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -54,7 +54,7 @@ void cursorBackOnSample() {
     } else if (cmp.compareStage == 2) {
         const int i = std::clamp(g.cursorIndex2, 0, kLapCapacity - 1);
         x = g.lapX2[i];
-        y = graphHooks.comparedTrace0 ? graphHooks.comparedTrace0(i) : 0.0;
+        y = laps::comparedTrace0(i);
     } else {
         return;
     }

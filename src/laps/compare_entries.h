@@ -1,14 +1,11 @@
-// Entries of the views that the lap buttons and lap lists lead to and that are not built yet: the
-// two-run compare engine, the way back to the data browser for a run of a compare, the Split Lap panel's
-// three views, and the analysis views that share the graph panel. Each entry checks what it is given
-// and stops there; the views themselves replace these bodies.
+// Entries of the views that the lap buttons and lap lists lead to and that are not built yet: the way
+// back to the data browser for a run of a compare, the Split Lap panel's three views, and the analysis views
+// that share the graph panel. Each entry checks what it is given and stops there; the views themselves
+// replace these bodies.
 #pragma once
 
 namespace laps {
 
-// The two-run compare engine: 0 keep run 1's lap as the reference, 2 after run 1's lap changed,
-// 3 after run 2's lap changed.
-void compareRunsPlot(int mode);
 // Reopens the data browser for run 1 (requester 1) or run 2 (2) of a compare.
 void returnToBrowser(int requester);
 

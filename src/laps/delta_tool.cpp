@@ -83,6 +83,8 @@ void Get_Delta(int overlay, int twoRun) {
     }
 }
 
+bool deltaToolOn() { return delta.deltaActive == 1; }
+
 void endDeltaTool() {
     delta.deltaActive = 0;
     deletePlot(delta.deltaBandPlot);

@@ -13,6 +13,9 @@ void Get_Delta_Ref(int overlay, int twoRun);
 // The reading at the cursor's samples and its differences from the reference.
 void Get_Delta(int overlay, int twoRun);
 
+// The tool is on: a reference is taken and followed.
+bool deltaToolOn();
+
 // Ends the tool: its flag 0, its band and reference line deleted from the lap graph, which is redrawn at
 // once. Harmless when the tool is already off.
 void endDeltaTool();

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "circuit/map_loading.h"
-#include "core/graph_opening.h"
 #include "core/run_selection.h"
+#include "graph/graph_opening.h"
 #include "platform/ui.h"
 #include "ui/panels/circuit_map.h"
 
@@ -17,13 +17,13 @@ void discardFloatingMap() {
 
 void restoreFloatingMap() {
     const int map = circuit::mapState.cmapPanel;
-    const bool loaded = circuit::mapState.circuitLoaded == 1;
+    const bool loaded = circuit::circuitLoaded();
     platform::setCtrlAttr(map, ui::CMAP_GCIRC, platform::CtrlAttr::Visible, loaded ? 1 : 0);
     if (!loaded) {
         platform::hidePanel(map);
         return;
     }
-    core::placeMapPanel();
+    graph::placeMapPanel();
     const std::string& name = core::selection.circuitMapName;
     platform::setPanelAttr(map, platform::PanelAttr::Title, name.substr(0, name.find('.')));
     platform::displayPanel(map);

@@ -12,6 +12,7 @@
 #include "laps/lap_display.h"
 #include "laps/lap_label.h"
 #include "laps/lap_state.h"
+#include "laps/two_run_compare.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -48,7 +49,7 @@ void lapChangePreamble(bool resetMaxMin) {
         platform::setCtrlAttr(graphPanel(), ui::PANEL_MMA, platform::CtrlAttr::Visible,
                               core::compare.overlayActive == 0 ? 1 : 0);
     graph::hideAuxCursors();
-    if (delta.deltaActive == 1) endDeltaTool();
+    if (deltaToolOn()) endDeltaTool();
 }
 
 void showRun1Lap(int position) {

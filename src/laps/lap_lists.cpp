@@ -30,7 +30,6 @@ constexpr const char* kSplitLaps = "SPLIT LAPS";
 constexpr const char* kMaxAvgMin = "MAX-AVG-MIN";
 
 int graphPanel() { return graph::graphState.graphPanel; }
-bool circuitLoaded() { return circuit::mapState.circuitLoaded == 1; }
 
 int currentEntry(int list) {
     int index = -1;
@@ -62,7 +61,7 @@ bool splitLapViewAllowed() {
         infoMessage("'Speed' channel value error", "Errore valori canale 'Speed'");
         return false;
     }
-    if (!circuitLoaded()) {
+    if (!circuit::circuitLoaded()) {
         infoMessage("Circuit", "Circuito");
         return false;
     }
@@ -100,7 +99,7 @@ void doubleClickRun1() {
         const auto& c = core::compare;
         if (currentEntry(ui::PANEL_LAPLIST) == n + 1 && c.twoRunCompare == 0 && c.compareStage == 0 &&
             n > 2) {
-            if (circuitLoaded())
+            if (circuit::circuitLoaded())
                 openMarkedLapsCompareView();
             else
                 infoMessage("Circuit", "Circuito");

@@ -1,12 +1,8 @@
 #include "laps/laps_registration.h"
 
-#include "core/run_loading.h"
-#include "graph/graph_hooks.h"
-#include "laps/compare_entries.h"
 #include "laps/delta_tool.h"
 #include "laps/lap_buttons.h"
 #include "laps/lap_lists.h"
-#include "laps/lap_state.h"
 #include "laps/single_run_view.h"
 #include "platform/ui.h"
 
@@ -22,12 +18,7 @@ void registerLapCallbacks() {
     platform::registerCallback("laplist", laplist);
     platform::registerCallback("laplist2", laplist2);
     platform::registerCallback("exitlapsplit", exitlapsplit);
-    core::runLoadingServices.compareRunsPlot = compareRunsPlot;
-    core::runLoadingServices.restoreSingleRunView = restoreSingleRunView;
     platform::registerCallback("deltam", deltam);
-    graph::graphHooks.deltaActive = [] { return delta.deltaActive == 1; };
-    graph::graphHooks.endDeltaTool = endDeltaTool;
-    core::runLoadingServices.endDeltaTool = endDeltaTool;
 }
 
 }  // namespace laps

@@ -3,11 +3,11 @@
 #include "circuit/map_loading.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
-#include "core/graph_opening.h"
 #include "core/lap_table.h"
 #include "core/run.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
+#include "graph/graph_opening.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "graph/overlay_panels.h"
@@ -34,7 +34,6 @@ constexpr int kHistogramView = 1;
 constexpr int kCircuitView = 2;
 
 int graphPanel() { return graph::graphState.graphPanel; }
-bool circuitLoaded() { return circuit::mapState.circuitLoaded == 1; }
 
 void setVisible(int control, bool visible) {
     platform::setCtrlAttr(graphPanel(), control, CtrlAttr::Visible, visible ? 1 : 0);
@@ -78,7 +77,7 @@ void showSingleRunTools(int overlayAtEntry) {
         setVisible(control, false);
     for (int control : {ui::PANEL_DELTA, ui::PANEL_Histo, ui::PANEL_BRKSLIP, ui::PANEL_PWR})
         setVisible(control, true);
-    setVisible(ui::PANEL_CRCW, circuitLoaded());
+    setVisible(ui::PANEL_CRCW, circuit::circuitLoaded());
     setVisible(ui::PANEL_CIRCUIT, graph::graphState.xAxisDistance == 0);
     setVisible(ui::PANEL_VIDEO, core::selection.videoFile >= 0 && overlayAtEntry == 0);
     setVisible(ui::PANEL_GPSCFG, core::selection.gpsFile >= 0);
@@ -124,7 +123,7 @@ void restoreSingleRunView() {
     setVisible(ui::PANEL_COMP, false);
     setVisible(ui::PANEL_COMPFILE, false);
     setVisible(ui::PANEL_PRINTGRAPH, true);
-    core::setMapCursors();
+    graph::setMapCursors();
 
     for (int control : {ui::PANEL_LAPTIME1C, ui::PANEL_LAPTIME2C, ui::PANEL_LAPTIME3C})
         setVisible(control, false);

@@ -5,6 +5,7 @@
 
 #include <locale.h>
 
+#include <QString>
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
@@ -137,6 +138,14 @@ std::string fromWindows1252(std::string_view bytes) {
         appendUtf8(text, byte >= 0x80 && byte < 0xA0 ? kHigh1252[byte - 0x80] : char32_t(byte));
     }
     return text;
+}
+
+std::string fromLatin1(std::string_view bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())).toStdString();
+}
+
+std::string toLatin1(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toLatin1().toStdString();
 }
 
 std::string firstCharacterOutside1252(std::string_view utf8) {

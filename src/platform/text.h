@@ -42,6 +42,10 @@ bool toWindows1252(std::string_view utf8, std::string& out);
 std::string fromWindows1252(std::string_view bytes);
 // The first character that Windows-1252 cannot hold, as UTF-8; empty when every one fits.
 std::string firstCharacterOutside1252(std::string_view utf8);
+// Latin-1, the character set of the devices' text fields: bytes to UTF-8, and UTF-8 to bytes with '?'
+// for each character Latin-1 cannot hold.
+std::string fromLatin1(std::string_view bytes);
+std::string toLatin1(std::string_view utf8);
 // Lengths and cuts of UTF-8 text counted in characters.
 std::size_t characterCount(std::string_view utf8);
 std::string firstCharacters(std::string_view utf8, std::size_t count);

@@ -1,17 +1,23 @@
 #include "channels/config_loading.h"
 
 #include <fstream>
+#include <ostream>
 
+#include "app/registration.h"
 #include "channel_fixture.h"
 #include "channels/channel_types.h"
 #include "channels/config_files.h"
 #include "channels/config_table.h"
 #include "channels/settings_unpack.h"
+#include "core/compare_state.h"
 #include "core/settings.h"
+#include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
 #include "platform/testing.h"
 #include "platform/text.h"
+#include "platform/ui.h"
+#include "ui/panels/graph_panel.h"
 
 namespace channeltest {
 namespace {
@@ -28,23 +34,61 @@ class ConfigLoading : public ChannelTest {
         ChannelTest::SetUp();
         core::settings.uiFlags = 1;
         platform::makeFolders(kFolder);
-        hooks = ChannelHooks{};
-        hooks.clearTraceMarks = [this] { calls.push_back("clearTraceMarks"); };
-        hooks.resetChannelTableFlags = [this] { calls.push_back("resetChannelTableFlags"); };
-        hooks.plotLapTraces = [this](int mode) { calls.push_back("plotLapTraces " + std::to_string(mode)); };
-        hooks.refillConfigPanel = [this] { calls.push_back("refillConfigPanel"); };
-        hooks.showConfigName = [this](std::string_view name) {
-            calls.push_back("showConfigName " + std::string(name));
-        };
-        hooks.endSameRunCompare = [this] { calls.push_back("endSameRunCompare"); };
-        hooks.matchRun2Channels = [this] { calls.push_back("matchRun2Channels"); };
-        hooks.redrawTwoRunCompare = [this] { calls.push_back("redrawTwoRunCompare"); };
-        hooks.compareView = [this] { return view; };
+        platform::testing::resetRuntime();
+        app::registerProgram();
+        core::compare = {};
+        makeShortLap();
+        graphPanel = graph::loadGraphPanel();
+        platform::displayPanel(graphPanel);
+        markGraph();
     }
     void TearDown() override {
-        hooks = ChannelHooks{};
+        platform::testing::resetRuntime();
+        core::compare = {};
         core::settings.uiFlags = 0;
         ChannelTest::TearDown();
+    }
+
+    // What the graph panel shows of a configuration load.
+    struct Seen {
+        bool marksCleared = false;  // row states and band dragging
+        bool flagsReset = false;    // the value table's steering and pressure rows looked for again
+        bool lapDrawn = false;
+        std::string name;  // the configuration name, when shown
+        bool operator==(const Seen&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Seen& s) {
+            return out << "marks cleared " << s.marksCleared << ", flags reset " << s.flagsReset
+                       << ", lap drawn " << s.lapDrawn << ", name \"" << s.name << "\"";
+        }
+    };
+    // A row marked, a band being dragged, the steering row found, no lap drawn and no name shown.
+    void markGraph() {
+        graph::GraphState& g = graph::graphState;
+        g.tableRowState[1] = 3;
+        g.stripDragMode = 1;
+        g.steerFound = 1;
+        g.lapPlotted = 0;
+        platform::setCtrlVal(graphPanel, ui::PANEL_CONFIGF, "");
+        platform::setCtrlAttr(graphPanel, ui::PANEL_CONFIGF, platform::CtrlAttr::Visible, 0);
+    }
+    // What changed since markGraph(), which is called again.
+    Seen seen() {
+        const graph::GraphState& g = graph::graphState;
+        Seen s;
+        s.marksCleared = g.tableRowState[1] == 0 && g.stripDragMode == 0;
+        s.flagsReset = g.steerFound == 0;
+        s.lapDrawn = g.lapPlotted == 1;
+        int visible = 0;
+        platform::getCtrlAttr(graphPanel, ui::PANEL_CONFIGF, platform::CtrlAttr::Visible, visible);
+        if (visible) platform::getCtrlVal(graphPanel, ui::PANEL_CONFIGF, s.name);
+        markGraph();
+        return s;
+    }
+    static void compareAs(const CompareView& v) {
+        core::compare.overlayActive = v.overlayActive;
+        core::compare.compareStage = v.compareStage;
+        core::compare.twoRunCompare = v.twoRunCompare;
+        core::compare.browserRequester = v.browserRequester;
     }
 
     // A configuration whose every entry is `fill`, with the enables of every type on.
@@ -71,8 +115,7 @@ class ConfigLoading : public ChannelTest {
         platform::copyBounded(channelState.chnCfgName.data(), channelState.chnCfgName.size(), "Old");
     }
 
-    std::vector<std::string> calls;
-    CompareView view;
+    int graphPanel = 0;
 };
 
 TEST_F(ConfigLoading, FirstUseShowsEveryPresentChannelFullHeightUnfiltered) {
@@ -116,7 +159,7 @@ TEST_F(ConfigLoading, FirstUseShowsEveryPresentChannelFullHeightUnfiltered) {
     EXPECT_EQ(channelState.rowColourCode[rowSlot(17)], 18);
     EXPECT_EQ(graph::graphState.xAxisDistance, 1);
     EXPECT_EQ(configPath(), "c:\\keep.cfg");
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(seen(), Seen{});
 }
 
 TEST_F(ConfigLoading, UnreadableRecordedConfigGivesDefaultsButKeepsItsPathAndXBase) {
@@ -152,7 +195,7 @@ TEST_F(ConfigLoading, RecordedConfigIsAppliedAtRunLoad) {
     EXPECT_EQ(channelState.rowFilterFreq[rowSlot(kSectorRow)], 30);
     EXPECT_EQ(channelState.rowColourCode[rowSlot(4)], 4);
     EXPECT_EQ(std::string(channelState.chnCfgName.data()), "Race1");
-    EXPECT_EQ(calls, std::vector<std::string>{"showConfigName Race1"});
+    EXPECT_EQ(seen(), (Seen{.name = "Race1"}));
 }
 
 TEST_F(ConfigLoading, ConfigPanelLoadAppliesRecordsAndRedraws) {
@@ -171,9 +214,7 @@ TEST_F(ConfigLoading, ConfigPanelLoadAppliesRecordsAndRedraws) {
     EXPECT_EQ(channelState.rowScaleMax[rowSlot(4)], 25);
     EXPECT_EQ(configPath(), kRaceCfg);
     EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#1");
-    const std::vector<std::string> expected = {"clearTraceMarks", "refillConfigPanel", "showConfigName Race1",
-                                               "resetChannelTableFlags", "plotLapTraces 0"};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(seen(), (Seen{.marksCleared = true, .flagsReset = true, .lapDrawn = true, .name = "Race1"}));
 }
 
 TEST_F(ConfigLoading, NextRunOpensWithTheLoadedConfigurationAndXBase) {
@@ -201,7 +242,7 @@ TEST_F(ConfigLoading, RefusedOrCancelledLoadChangesNothingButStillRedraws) {
          {Case{"cancelled", nullptr}, Case{"249 numbers", "c:\\MORVEX\\QUORVIST\\Chncfg\\short.cfg"},
           Case{"typed name of no file", "c:\\MORVEX\\QUORVIST\\Chncfg\\typo.cfg"}}) {
         presetRows();
-        calls.clear();
+        markGraph();
         popups.clear();
         if (c.chosen) {
             popups.expectFile(c.chosen);
@@ -220,7 +261,7 @@ TEST_F(ConfigLoading, RefusedOrCancelledLoadChangesNothingButStillRedraws) {
         EXPECT_EQ(std::string(channelState.chnCfgName.data()), "Old") << c.what;
         EXPECT_EQ(channelState.chnCfgMode, 0) << c.what;
         EXPECT_FALSE(platform::fileExists(kLastList)) << c.what;
-        EXPECT_EQ(calls, (std::vector<std::string>{"resetChannelTableFlags", "plotLapTraces 0"})) << c.what;
+        EXPECT_EQ(seen(), (Seen{.flagsReset = true, .lapDrawn = true, .name = ""})) << c.what;
     }
 }
 
@@ -244,27 +285,22 @@ TEST_F(ConfigLoading, GraphLoadWayFollowsTheComparisonState) {
 
 TEST_F(ConfigLoading, GraphLoadEndsASameRunComparisonAndRecords) {
     writeConfig(kRaceCfg, 12);
-    view = {1, 0, 0, 0};
+    compareAs({1, 0, 0, 0});
     popups.expectFile(kRaceCfg);
     loadConfigFromGraph();
     EXPECT_EQ(channelState.chnCfgMode, 0);
     EXPECT_EQ(channelState.rowScaleMin[rowSlot(2)], 12);
     EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#0");
-    const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags",
-                                               "endSameRunCompare", "plotLapTraces 0",
-                                               "showConfigName Race1"};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(seen(), (Seen{.marksCleared = true, .flagsReset = true, .lapDrawn = true, .name = "Race1"}));
 }
 
 TEST_F(ConfigLoading, GraphLoadKeepsATwoRunComparison) {
     writeConfig(kRaceCfg, 12);
-    view = {1, 0, 1, 0};
+    compareAs({1, 0, 1, 0});
     popups.expectFile(kRaceCfg);
     loadConfigFromGraph();
-    const std::vector<std::string> expected = {"clearTraceMarks", "resetChannelTableFlags",
-                                               "matchRun2Channels", "redrawTwoRunCompare",
-                                               "showConfigName Race1"};
-    EXPECT_EQ(calls, expected);
+    // The compare redraws both runs itself: the single lap is not drawn over it.
+    EXPECT_EQ(seen(), (Seen{.marksCleared = true, .flagsReset = true, .name = "Race1"}));
     EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#0");
 }
 
@@ -276,9 +312,9 @@ TEST_F(ConfigLoading, GraphLoadCancelledOrRefusedChangesNothing) {
     popups.expectFile(kRaceCfg);
     popups.expectMessage();
     loadConfigFromGraph();
-    view = {1, 1, 0, 1};  // no way applies: no dialog at all
+    compareAs({1, 1, 0, 1});  // no way applies: no dialog at all
     loadConfigFromGraph();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(seen(), Seen{});
     EXPECT_EQ(channelState.chnCfgTable[0], 9);
     EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg");
     EXPECT_FALSE(platform::fileExists(kLastList));

@@ -21,7 +21,6 @@ TEST_F(ConfigPanelOnAPlottedLap, ApplyRedrawsTheLapWithTheRowsOfThePanel) {
     fillColumn(1, [](int j) { return 5000.0 + j; });
     platform::makeFolders("c:\\MORVEX\\QUORVIST");  // where Last.lst is written
     const int graphPanel = openGraphPanel();
-    channels::registerConfigPanelCallbacks();
     graph::plotLapTraces(0);
     ASSERT_NE(graph::graphState.tracePlot[1], 0);
     ASSERT_NE(graph::graphState.tracePlot[2], 0);

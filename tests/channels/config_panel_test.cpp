@@ -5,18 +5,20 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
+#include "app/registration.h"
 #include "channel_fixture.h"
 #include "channels/channel_types.h"
 #include "channels/config_files.h"
 #include "channels/config_loading.h"
 #include "channels/config_table.h"
-#include "core/run_loading.h"
 #include "circuit/circuit_panel.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
-#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
+#include "graph/run_loading.h"
+#include "laps/laps_registration.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
@@ -39,12 +41,7 @@ class ConfigPanel : public testsupport::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        ui::registerPanels();
-        graph::registerGraphCallbacks();
-        laps::registerLapCallbacks();
-        core::registerRunLoadingCallbacks();  // the graph panel's ways out
-        circuit::registerCircuitCallbacks();  // the graph panel's circuit buttons
-        registerConfigPanelCallbacks();
+        app::registerProgram();
         resetChannelState();
         graph::resetGraphState();
         configPanel = ConfigPanelState{};
@@ -52,8 +49,7 @@ class ConfigPanel : public testsupport::AppTest {
         core::run1.chanPresent.fill(1);
         core::settings.uiFlags = 1;
         platform::makeFolders(kFolder);
-        hooks.plotLapTraces = [this](int mode) { plots.push_back(mode); };
-        hooks.traceDragged = [this] { return dragged; };
+        makeShortLap();
         graphPanel = graph::loadGraphPanel();
         ASSERT_GT(graphPanel, 0);
         platform::displayPanel(graphPanel);
@@ -61,8 +57,6 @@ class ConfigPanel : public testsupport::AppTest {
     void TearDown() override {
         AppTest::TearDown();
         core::settings.uiFlags = 0;
-        hooks.plotLapTraces = nullptr;
-        hooks.traceDragged = nullptr;
     }
 
     // A table whose rows 1..shownRows (by type order of the offload names) are on.
@@ -102,10 +96,11 @@ class ConfigPanel : public testsupport::AppTest {
         return image.substr(0, image.find('\0'));
     }
 
+    // The graph drew the lap again since the last call.
+    static bool lapRedrawn() { return std::exchange(graph::graphState.lapPlotted, 0) == 1; }
+
     int graphPanel = 0;
     int panel = 0;
-    int dragged = 0;
-    std::vector<int> plots;
 };
 
 TEST(ImperialDisplay, ConvertsTheRowsThatCarrySpeedOrTemperature) {
@@ -256,7 +251,7 @@ TEST_F(ConfigPanel, ApplyPacksTheTableRecordsLastListAndRedraws) {
     int shown = 0;
     platform::getPanelAttr(graphPanel, platform::PanelAttr::Visible, shown);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(plots, std::vector<int>{0});
+    EXPECT_TRUE(lapRedrawn());
     EXPECT_EQ(table(kBlockEnable, 3), 0);
     EXPECT_EQ(table(kBlockEnable, 4), 1);
     EXPECT_EQ(table(kBlockBandMin, 4), 10);
@@ -295,7 +290,7 @@ TEST_F(ConfigPanel, SaveWritesTheConfigurationAndItsNamesThenApplies) {
     EXPECT_EQ(names.size(), 200u);
     EXPECT_EQ(names.substr(0, 17), "Space Rpm   Speed");
     EXPECT_FALSE(platform::fileExists(kLastList)) << "saving leaves Last.lst alone";
-    EXPECT_EQ(plots, std::vector<int>{0});
+    EXPECT_TRUE(lapRedrawn());
 }
 
 TEST_F(ConfigPanel, ExitAfterNewBringsTheLastConfigurationBack) {
@@ -310,7 +305,7 @@ TEST_F(ConfigPanel, ExitAfterNewBringsTheLastConfigurationBack) {
     int visible = 0;
     platform::getCtrlAttr(graphPanel, ui::PANEL_XY, CtrlAttr::Visible, visible);
     EXPECT_EQ(visible, 1);
-    EXPECT_TRUE(plots.empty()) << "EXIT draws nothing";
+    EXPECT_FALSE(lapRedrawn()) << "EXIT draws nothing";
 }
 
 TEST_F(ConfigPanel, LoadOfABadFileLeavesPanelAndTableAsTheyWere) {
@@ -350,7 +345,7 @@ TEST_F(ConfigPanel, ApplyThatCannotRecordTheConfigurationSaysSo) {
     open();
     popups.expectMessage("CONFIGURATION NOT RECORDED");
     user.commit(panel, ui::PANEL_3_APPLY);
-    EXPECT_EQ(plots, std::vector<int>{0}) << "applied all the same";
+    EXPECT_TRUE(lapRedrawn()) << "applied all the same";
 }
 
 }  // namespace

@@ -8,15 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/registration.h"
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
 #include "core/main_menu.h"
 #include "core/run.h"
-#include "core/run_loading.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
+#include "graph/run_loading.h"
 #include "laps/laps_registration.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -38,12 +39,7 @@ class CircuitPanel : public testsupport::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
-        graph::registerGraphCallbacks();
-        laps::registerLapCallbacks();
-        core::registerRunLoadingCallbacks();
-        registerCircuitCallbacks();
+        app::registerProgram();
         mapState = CircuitMapState{};
         mapCalc = MapComputation{};
         panelState = CircuitPanelState{};

@@ -8,9 +8,9 @@
 #include "circuit/circuit_map.h"
 #include "circuit/circuit_panel.h"
 #include "core/browser_fixture.h"
-#include "core/run_loading.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
+#include "graph/run_loading.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/testing.h"
@@ -26,8 +26,6 @@ class RunCircuit : public browsertest::BrowserTest {
   protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        graph::registerGraphCallbacks();
-        registerCircuitCallbacks();
         reset();
     }
     void TearDown() override {
@@ -39,8 +37,7 @@ class RunCircuit : public browsertest::BrowserTest {
         channels::resetChannelState();
         mapState = {};
         panelState = {};
-        core::runLoad = {};
-        core::runLoadingServices = {};
+        graph::runLoad = {};
     }
     static void writeTrackAMap() {
         platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");

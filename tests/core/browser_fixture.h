@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/registration.h"
 #include "core/app_state.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
@@ -37,8 +38,7 @@ class BrowserTest : public testsupport::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
+        app::registerProgram();
         resetState();
     }
     void TearDown() override {

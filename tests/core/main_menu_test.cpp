@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/registration.h"
 #include "core/app_state.h"
 #include "core/settings.h"
 #include "core/system_config.h"
@@ -36,8 +37,7 @@ class MainMenu : public testsupport::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
+        app::registerProgram();
         core::resetSystemSettings();
         app = core::AppState{};
     }
@@ -241,7 +241,7 @@ TEST_F(MainMenu, MainEndsWithMinusOneWhenTheMenuCannotBeLoaded) {
     char name[] = "quorvist";
     char* argv[] = {name, nullptr};
     EXPECT_EQ(core::main(1, argv), -1);
-    ui::registerPanels();
+    app::registerProgram();
 }
 
 TEST_F(MainMenu, RoadsNotBuiltYetLeaveTheMenuAsItIs) {
@@ -249,7 +249,7 @@ TEST_F(MainMenu, RoadsNotBuiltYetLeaveTheMenuAsItIs) {
     core::roads = {};  // as before any screen registers its road
     writeSettings(2, 1);
     startProgram();
-    for (int control : {PANEL_5_ECU, PANEL_5_JBT, PANEL_5_CONFIGCOM}) {
+    for (int control : {PANEL_5_ECU, PANEL_5_JBT}) {
         user.click(app.mainPanel, control);
         EXPECT_TRUE(shown(app.mainPanel)) << control;
         EXPECT_EQ(title(app.mainPanel), "QUORVIST V2.5");

@@ -98,9 +98,22 @@ TEST_F(RunFiles, OffloadedRunReadsBackWhole) {
 }
 
 TEST_F(RunFiles, WordsRoundTripAndTextForm) {
-    const std::vector<std::uint16_t> words = {0, 40 << 8, 7, 65535, 12};
-    ASSERT_EQ(core::writeInt16File(words.data(), 5, "c:\\runs\\w.tdf"), 5);
+    // Five words as the file holds them, each low byte first.
+    const std::string bytes(
+        "\x00\x00"
+        "\x00\x28"
+        "\x07\x00"
+        "\xFF\xFF"
+        "\x0C\x00",
+        10);
+    writeText("c:\\runs\\w.tdf", bytes);
     writeText("c:\\runs\\t.tdf", "0 10240\r\n7\t65535,12\n");
+    const std::vector<std::uint16_t> words = {0, 40 << 8, 7, 65535, 12};
+    ASSERT_EQ(core::writeInt16File(words.data(), 5, "c:\\runs\\written.tdf"), 5);
+    std::string written(10, '?');
+    ASSERT_EQ(platform::readByteImage("c:\\runs\\written.tdf", written.data(), 10), 10);
+    EXPECT_EQ(written, bytes);
+    EXPECT_EQ(platform::fileSize("c:\\runs\\written.tdf"), 10);
     for (const char* path : {"c:\\runs\\w.tdf", "c:\\runs\\t.tdf"}) {
         core::Run& run = core::run2;
         std::fill(run.rawWords.begin(), run.rawWords.begin() + 10, 99);
@@ -118,6 +131,23 @@ TEST_F(RunFiles, GpsFileWithOnlyItsCount) {
     ASSERT_EQ(core::readGpsFile("c:\\runs\\a.gps", run), RunError::None);
     EXPECT_EQ(run.gpsCount, 1);
     EXPECT_EQ(run.gpsTrack[0], 0);
+}
+
+// A .gps laid out by hand: eight-byte doubles, low byte first, the count 7 then one fix.
+TEST_F(RunFiles, GpsFileFieldByField) {
+    const std::string bytes = std::string("\0\0\0\0\0\0\x1C\x40", 8)      // 7
+                              + std::string("\0\0\0\0\0\0\xF0\x3F", 8)    // lap 1
+                              + std::string("\0\0\0\0\0\x80\x46\x40", 8)  // latitude 45.0
+                              + std::string("\0\0\0\0\0\0\x22\x40", 8)    // longitude 9.0
+                              + std::string("\0\0\0\0\0\0\x59\x40", 8)    // 100
+                              + std::string("\0\0\0\0\0\0\0\x40", 8)      // 2
+                              + std::string("\0\0\0\0\0\0\x08\x40", 8);   // 3
+    writeText("c:\\runs\\b.gps", bytes);
+    core::Run& run = core::run1;
+    ASSERT_EQ(core::readGpsFile("c:\\runs\\b.gps", run), RunError::None);
+    EXPECT_EQ(run.gpsCount, 7);
+    EXPECT_EQ(std::vector<double>(run.gpsTrack.begin(), run.gpsTrack.begin() + 7),
+              (std::vector<double>{1, 45, 9, 100, 2, 3, 0}));
 }
 
 TEST_F(RunFiles, ShortHeaderFillsTheFront) {

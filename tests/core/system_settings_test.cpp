@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/registration.h"
 #include "core/app_state.h"
 #include "core/main_menu.h"
 #include "core/settings.h"
@@ -44,8 +45,7 @@ class SystemSettings : public testsupport::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
+        app::registerProgram();
         core::resetSystemSettings();
         app = core::AppState{};
         // Every port number leads nowhere unless a test links a device to it, whatever the host has.

@@ -54,6 +54,14 @@ TEST_F(JboxDefaults, ABlockWithAGapOrWithoutItsTrailerLeavesTheFileAsItWas) {
     EXPECT_EQ(popups.shown().back().title, "ERROR");
     EXPECT_EQ(fileText(), "old\r\n");
 
+    // A block that stalls past one read's time-out and then comes whole with its trailer: the trailer
+    // is found, and only the byte that never came in time refuses the block.
+    sim->dropBlockByte(-1);
+    sim->pauseBlockAt(40, 0.3);
+    save("CALIBRATION DATA SAVE ERROR");
+    EXPECT_EQ(fileText(), "old\r\n");
+    sim->pauseBlockAt(-1, 0);
+
     sim->dropBlockByte(-1);
     sim->setAnswer(Sim::Answer::SaveTrailer, false);
     save("CALIBRATION DATA SAVE ERROR");

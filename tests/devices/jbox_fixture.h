@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/registration.h"
 #include "core/app_state.h"
 #include "core/main_menu.h"
 #include "core/settings.h"
@@ -36,9 +37,7 @@ class JboxTest : public AppTest {
 
     void SetUp() override {
         AppTest::SetUp();
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
-        devices::registerJboxCallbacks();
+        app::registerProgram();
         core::resetSystemSettings();
         core::app = core::AppState{};
         devices::jbox = devices::JboxState{};

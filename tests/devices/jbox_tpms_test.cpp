@@ -133,6 +133,25 @@ TEST_F(JboxTpms, LearningStartsBlinksAndStops) {
     EXPECT_EQ(sim->unitToggles(), 1) << "the unit toggle once learning ended";
 }
 
+TEST_F(JboxTpms, AnUnansweredLearningStartLeavesTheButtonIdle) {
+    openMonitor();
+    sim->setAnswer(Sim::Answer::LearnStart, false);
+    user.click(monitor(), TPMS_LEARN);
+    tick();
+    EXPECT_EQ(jbox.tpmsLearnState, 0);
+    std::string learnLabel;
+    platform::getCtrlAttr(monitor(), TPMS_LEARN, CtrlAttr::LabelText, learnLabel);
+    EXPECT_EQ(learnLabel, "LEARN ID");
+    EXPECT_EQ(attrOf(monitor(), TPMS_LEARN, CtrlAttr::ButtonColour), 0xC0C0C0);
+    EXPECT_TRUE(popups.shown().empty()) << "the monitor shows no message";
+    EXPECT_TRUE(timerOn());
+    // The next click asks again.
+    sim->setAnswer(Sim::Answer::LearnStart, true);
+    user.click(monitor(), TPMS_LEARN);
+    tick();
+    EXPECT_EQ(jbox.tpmsLearnState, 2);
+}
+
 TEST_F(JboxTpms, AJboxWithoutTheBlockClosesTheMonitor) {
     openMonitor();
     sim->setTpmsFlag(2);

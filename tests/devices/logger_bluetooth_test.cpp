@@ -113,6 +113,16 @@ TEST_F(LoggerBluetooth, ALoggerWithoutAnswerIsReported) {
     tick();
     EXPECT_EQ(sim->frameCount(0x7A), 1);
     EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+
+    // An echo cut short is no new value: the same message, and nothing of the echo is shown.
+    sim->noiseFor(0x7A, -1);
+    sim->cutEchoFor(0x7D, 6);
+    devices::loggerLink.loggerRequest[devices::kNameRequest] = 1;
+    popups.expectPrompt("Kart7").expectMessage("NAME ERROR");
+    tick();
+    EXPECT_EQ(sim->lastBtField(), field("Kart7"));
+    EXPECT_EQ(devices::loggerLink.loggerRequest[devices::kNameRequest], 0);
+    EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
 }
 
 TEST_F(LoggerBluetooth, TheTickCannotOpenASecondPromptWhileTheFirstIsOpen) {

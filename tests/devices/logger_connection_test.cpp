@@ -259,4 +259,40 @@ TEST_F(LoggerConnection, ADateWriteWithoutAnswerIsSkippedSilently) {
     EXPECT_EQ(devices::loggerLink.loggerRequest[devices::kResetRequest], 0);
 }
 
+// A byte that does not come in time is never taken for a value: a block or an answer cut short is
+// a send without answer, and nothing of it is stored or shown.
+TEST_F(LoggerConnection, ABlockCutShortIsNoAnswer) {
+    startLogger();
+    sim->cutFor(0x76, 2 + 20);  // the header and the names, then silence
+    popups.expectMessage("NO ANSWER FROM LOGGER");
+    pressLogger();
+    EXPECT_TRUE(atMainMenu());
+    EXPECT_EQ(sim->frameCount(0x76), 2);
+    EXPECT_EQ(devices::loggerLink.deviceConnected, 0);
+    EXPECT_EQ(core::logger.loggerDriver, "");
+    EXPECT_EQ(core::logger.deviceFirmware, 0);
+
+    // One cut block, then a whole one: the second send connects with the logger's own values.
+    sim->cutFor(0x76, -1);
+    sim->cutNextReply(2 + 30);
+    const int p = connect();
+    EXPECT_EQ(sim->frameCount(0x76), 4);
+    EXPECT_EQ(text(p, PANEL_6_VN), "UB0207");
+    EXPECT_EQ(text(p, PANEL_6_UBOXD), core::logger.loggerDateText);
+    EXPECT_EQ(number(p, PANEL_6_TOTRUN), 5);
+}
+
+TEST_F(LoggerConnection, ADateAnswerCutShortWritesNoDateAndResetsNothing) {
+    LoggerParams params = today();
+    params.month = params.month % 12 + 1;
+    startLogger(params);
+    sim->cutEchoFor(0x7E, 1);
+    popups.expectConfirm(1, "NEW DATE");
+    const int p = connect();
+    EXPECT_EQ(sim->frameCodes(), (std::vector<int>{0x76, 0x7E}));
+    EXPECT_EQ(text(p, PANEL_6_UBOXD),
+              platform::format("%02i-%s", params.day, devices::monthName(params.month)));
+    EXPECT_EQ(core::logger.pcDateTime[3], platform::currentDateTime().month);
+}
+
 }  // namespace

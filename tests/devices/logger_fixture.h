@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/registration.h"
 #include "core/app_state.h"
 #include "core/device_state.h"
 #include "core/main_menu.h"
@@ -29,9 +30,7 @@ class LoggerTest : public AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
-        devices::registerLoggerCallbacks();
+        app::registerProgram();
         core::resetSystemSettings();
         core::app = core::AppState{};
         core::logger = core::LoggerState{};

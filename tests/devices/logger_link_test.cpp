@@ -248,4 +248,104 @@ TEST_F(LoggerLink, RequestsLeftPendingDieWithTheConnection) {
     EXPECT_EQ(attr(p, PANEL_6_OFFLOADUBOX, CtrlAttr::Dimmed), 0);
 }
 
+TEST_F(LoggerLink, ARefreshCutShortKeepsTheCountsAndReportsTheReset) {
+    const int p = connected();
+    user.click(p, PANEL_6_RESET);
+    sim->cutFor(0x76, 2 + 23);  // names and sampling, then the counts never come
+    popups.expectMessage("NO REFRESH PARAMS").expectMessage("RESET ERROR");
+    tick();
+    EXPECT_EQ(sim->frameCount(0x76), 4);
+    EXPECT_EQ(core::logger.totalRuns, 5);
+    EXPECT_EQ(core::logger.runsToOffload, 2);
+    EXPECT_EQ(number(p, PANEL_6_TOTRUN), 5);
+    EXPECT_EQ(core::logger.loggerDriver, "JOHN");
+    EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+}
+
+// The names a setup write sent stand once the logger has taken the record, even when a later
+// exchange of the same request finds no header.
+TEST_F(LoggerLink, ASetupErrorAfterAWrittenRecordKeepsTheNamesSent) {
+    const int p = connected();
+    user.typeText(p, PANEL_6_DRIVER, "Anna");
+    user.click(p, PANEL_6_UPDATEUBOX);
+    // The first echo comes back short, so the record is sent again; that repeat finds no header.
+    sim->cutEchoFor(0x78, 5);
+    sim->noiseFor(0x78, 30, 1);
+    popups.expectMessage("SETUP ERROR");
+    tick();
+    EXPECT_EQ(sim->frameCount(0x78), 2);
+    EXPECT_EQ(sim->params().driver, "Anna");
+    EXPECT_EQ(core::logger.loggerDriver, "Anna");
+    EXPECT_EQ(core::logger.loggerCircuit, "MONZA");
+    EXPECT_EQ(text(p, PANEL_6_DRIVER), "Anna");
+    EXPECT_EQ(requests()[devices::kSetupRequest], 0);
+}
+
+// Requests that the logger does not answer: each ends with its message, the request cleared and the
+// timer on, and the logger's values as they were.
+TEST_F(LoggerLink, UnansweredRequestsReportThemselves) {
+    const struct {
+        const char* what;
+        int code;   // the frame answered with noise
+        int noise;  // as many bytes as the header search reads
+        int request;
+        std::vector<const char*> messages;
+    } cases[] = {
+        {"offload", 0x7A, 60, devices::kOffloadRequest, {"CHECK ID ERROR"}},
+        {"zero AY", 0x84, 60, devices::kZeroAyRequest, {"ACCEL Y ZERO ERROR"}},
+        {"reset's refresh", 0x76, 10, devices::kResetRequest, {"NO REFRESH PARAMS", "RESET ERROR"}},
+        {"Bluetooth name", 0x7D, 30, devices::kNameRequest, {"NAME ERROR"}},
+    };
+    const int p = connected();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->noiseFor(c.code, c.noise);
+        requests()[c.request] = 1;
+        if (c.request == devices::kNameRequest) popups.expectPrompt("Kart7");
+        for (const char* m : c.messages) popups.expectMessage(m);
+        tick();
+        EXPECT_TRUE(popups.allUsed());
+        EXPECT_EQ(requests()[c.request], 0);
+        EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+        EXPECT_EQ(attr(p, PANEL_6_OFFLOADUBOX, CtrlAttr::Dimmed), 0);
+        EXPECT_EQ(number(p, PANEL_6_TOTRUN), 5);
+        EXPECT_EQ(number(p, PANEL_6_ROFF), 2);
+        EXPECT_EQ(core::logger.loggerDriver, "JOHN");
+        const LoggerParams held = sim->params();
+        EXPECT_EQ(held.ayZero, 120);
+        EXPECT_EQ(held.btName, "LOGGER");
+        sim->noiseFor(c.code, -1);
+    }
+}
+
+// The fixed pauses of the requests, in the test clock: each tick's live request takes 0.06 s and
+// each frame 0.15 s besides them.
+TEST_F(LoggerLink, TheRequestsKeepTheirFixedPauses) {
+    const struct {
+        const char* what;
+        int request;
+        const char* message;
+        double pauses;
+    } cases[] = {
+        {"zero AX", devices::kZeroAxRequest, "ACCEL X ZERO COMPLETED", 0.06 + 0.15 + 0.3},
+        {"zero AY", devices::kZeroAyRequest, "ACCEL Y ZERO COMPLETED", 0.06 + 0.15 + 0.3},
+        {"reset", devices::kResetRequest, "RESET COMPLETED", 0.06 + 0.15 + 0.15},
+        {"Bluetooth PIN", devices::kPinRequest, "New Pin 1234", 0.06 + 0.15 + 2.0},
+    };
+    const int p = connected();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        requests()[c.request] = 1;
+        if (c.request == devices::kPinRequest) popups.expectPrompt("1234");
+        popups.expectMessage(c.message);
+        const double before = platform::testing::virtualSeconds();
+        tick();
+        EXPECT_NEAR(platform::testing::virtualSeconds() - before, c.pauses, 1e-9);
+    }
+    // Leaving: 0.5 s after the port is closed.
+    const double before = platform::testing::virtualSeconds();
+    user.click(p, PANEL_6_EXUBC);
+    EXPECT_NEAR(platform::testing::virtualSeconds() - before, 0.5, 1e-9);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/run.h"
+#include "core/run_files.h"
 #include "core/run_reader.h"
 #include "core/run_store.h"
 #include "devices/logger_fixture.h"
@@ -296,6 +297,162 @@ TEST_F(LoggerOffload, AFolderThatCannotBeWrittenOffersAnother) {
         EXPECT_TRUE(platform::fileExists("d:\\saved\\" + core::logger.loggerDateShort + "JOHN004" + ext))
             << ext;
     EXPECT_EQ(sim->runsLeft(), 0);
+    // The summary saved there names its driver as one in the run store would.
+    std::array<char, 2000> rsi{};
+    ASSERT_EQ(platform::readByteImage("d:\\saved\\" + core::logger.loggerDateShort + "JOHN004.rsi",
+                                      rsi.data(), 2000),
+              2000);
+    EXPECT_STREQ(rsi.data() + 800, "JOHN");
+}
+
+// A driver name with a character beyond ASCII: the run's name keeps whole characters, and the summary
+// holds the single byte the logger names it by.
+TEST_F(LoggerOffload, ADriverNameIsCutByCharacters) {
+    LoggerParams p = today();
+    p.firmware = 100;
+    p.driver = "JOS\xC9MARIA";  // JOSÉMARIA as the logger sends it, one byte a character
+    startLogger(p);
+    connect();
+    sim->addRun(run(1, 30));
+    popups.expectMessage("DATA SAVED");
+    offload();
+    const std::string base = core::logger.loggerDateShort + "JOS\u00C9004";
+    EXPECT_TRUE(platform::fileExists(core::runStore.offloadDirPath + "\\" + base + ".tdf")) << base;
+    EXPECT_NE(core::runStore.offloadDirPath.find("\\JOS\u00C9MARIA"), std::string::npos);
+    std::array<char, 2000> rsi{};
+    ASSERT_EQ(platform::readByteImage(core::runStore.runFilePaths[core::kRunRsi], rsi.data(), 2000), 2000);
+    EXPECT_STREQ(rsi.data() + 800, "JOS\xC9");
+}
+
+// Each run has five abandonments of its own before it is given up: a count carried past a run offloaded
+// whole would delete the next one early.
+TEST_F(LoggerOffload, TheGiveUpCountStartsAgainAfterAWholeRun) {
+    connected(100, 3, 5);
+    auto abandon = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            sim->badPageSums(1, 11);
+            popups.expectMessage("CHECKSUM ERROR ABORTED OFFLOAD");
+            offload();
+        }
+    };
+    sim->addRun(run(1));
+    abandon(2);
+    EXPECT_EQ(devices::loggerLink.offloadFailCount, 2);
+    popups.expectMessage("DATA SAVED");
+    offload();
+    EXPECT_EQ(devices::loggerLink.offloadFailCount, 0);
+
+    sim->addRun(run(1));
+    abandon(3);
+    EXPECT_EQ(devices::loggerLink.offloadFailCount, 3);
+    EXPECT_EQ(sim->runsLeft(), 1);
+    const Bytes sent = sentAfterCommand();
+    EXPECT_EQ(Bytes(sent.end() - 3, sent.end()), (Bytes{0xFE, 0xFF, 0xFE}));  // kept, not dropped
+}
+
+// What the logger hears after the end mark: a burst of FE, one byte or, for firmware 211 to 214, a
+// thousand; then FD FA FB FD for a run with lap marks and FC FD FA FB for one without.
+TEST_F(LoggerOffload, TheEndAnswerDependsOnFirmwareAndLaps) {
+    const struct {
+        int firmware;
+        int lapRecords;
+        int burst;
+        Bytes answer;
+    } cases[] = {
+        {100, 30, 1, {0xFD, 0xFA, 0xFB, 0xFD}},    {100, 0, 1, {0xFC, 0xFD, 0xFA, 0xFB}},
+        {210, 30, 1, {0xFD, 0xFA, 0xFB, 0xFD}},    {211, 0, 1000, {0xFC, 0xFD, 0xFA, 0xFB}},
+        {212, 30, 1000, {0xFD, 0xFA, 0xFB, 0xFD}}, {214, 30, 1000, {0xFD, 0xFA, 0xFB, 0xFD}},
+        {215, 30, 1, {0xFD, 0xFA, 0xFB, 0xFD}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        SCOPED_TRACE(c.lapRecords);
+        sim.reset();
+        connected(c.firmware);
+        sim->addRun(run(1, c.lapRecords));
+        popups.expectMessage("DATA SAVED");
+        offload();
+        sim->settle();
+        EXPECT_EQ(sim->lastEndBurst(), c.burst);
+        EXPECT_EQ(sim->lastEndBytes(), c.answer);
+        EXPECT_EQ(sim->runsLeft(), 0);
+        user.click(logger(), PANEL_6_EXUBC);
+    }
+}
+
+// The fixed pauses of an offload, in the test clock: the live request's 0.06 s and each frame's 0.15 s
+// around them.
+TEST_F(LoggerOffload, TheFixedPausesAreKept) {
+    connected();
+    const struct {
+        const char* what;
+        int badCopies;  // of page 1
+        const char* message;
+        double pauses;
+    } cases[] = {
+        // 0.5 s before the counters are read again.
+        {"clean", 0, "DATA SAVED", 0.06 + 0.15 + 0.5 + 0.15},
+        // 0.2 s before each of three resends.
+        {"resent", 3, "DATA SAVED", 0.06 + 0.15 + 3 * 0.2 + 0.5 + 0.15},
+        // Ten resends, then abandoned: no refresh.
+        {"abandoned", 11, "CHECKSUM ERROR ABORTED OFFLOAD", 0.06 + 0.15 + 10 * 0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->addRun(run(1));
+        if (c.badCopies > 0) sim->badPageSums(1, c.badCopies);
+        popups.expectMessage(c.message);
+        const double before = platform::testing::virtualSeconds();
+        offload();
+        EXPECT_NEAR(platform::testing::virtualSeconds() - before, c.pauses, 1e-9);
+        sim->settle();  // an abandoned run's last bytes are still on the line
+        sim->clearRuns();
+    }
+    // Given up: 0.3 s on either side of the refresh.
+    devices::loggerLink.offloadFailCount = 4;
+    sim->addRun(run(1));
+    sim->badPageSums(1, 11);
+    popups.expectMessage("IMPOSSIBLE TO OFFLOAD, RUN WILL BE DELETED");
+    const double before = platform::testing::virtualSeconds();
+    offload();
+    EXPECT_NEAR(platform::testing::virtualSeconds() - before, 0.06 + 0.15 + 10 * 0.2 + 0.3 + 0.15 + 0.3,
+                1e-9);
+}
+
+// A GPS run offloaded and read back as the program opens runs: its fixes with their laps and positions.
+TEST_F(LoggerOffload, AGpsRunReadsBackWithItsFixes) {
+    connected(150);
+    SimRun r;
+    r.runIndex = 2;
+    r.gpsMask = 0x000002;  // run 2 has GPS
+    auto record = [](int status) {
+        return Bytes{0x20, 30,   0x80, 0x7F, 0x40, 0x41, static_cast<std::uint8_t>(status),
+                     45,   0x8C, 0x27, 0x10, 0x09, 0x1E, 0x13,
+                     0x88, 0,    1,    0,    2,    0,    3};
+    };
+    for (int i = 0; i < 40; ++i) {
+        const Bytes rec = record(i == 29 ? 5 : 0);  // one lap mark
+        r.data.insert(r.data.end(), rec.begin(), rec.end());
+    }
+    sim->addRun(r);
+    popups.expectMessage("DATA SAVED");
+    offload();
+    const std::string gps = core::runStore.runFilePaths[core::kRunGps];
+    ASSERT_TRUE(platform::fileExists(gps));
+    core::allocateRuns();
+    core::Run& run = core::run1;
+    ASSERT_EQ(core::readGpsFile(gps, run), core::RunError::None);
+    // The first five fixes fall to the jump filter; the rest of the 40 records and the page's filler,
+    // which holds no position, are kept or not by the same rule.
+    ASSERT_GE(run.gpsCount, 1 + 6 * 35);
+    EXPECT_EQ((run.gpsCount - 1) % 6, 0);
+    EXPECT_EQ(run.gpsTrack[0], 0);  // lap of the first fix
+    EXPECT_NEAR(run.gpsTrack[1], 45 + (1 - 12) / 60.0, 1e-9);
+    EXPECT_NEAR(run.gpsTrack[2], 9 + (0.5 + 30) / 60.0, 1e-9);
+    EXPECT_EQ(run.gpsTrack[3], 1);
+    EXPECT_EQ(run.gpsTrack[5], 3);
+    EXPECT_EQ(run.gpsTrack[6 * 24], 0) << "fix of record 29, before its mark is counted";
+    EXPECT_EQ(run.gpsTrack[6 * 25], 1);
 }
 
 TEST_F(LoggerOffload, TheStoredRunReadsBackWithItsChannelsAndLaps) {

@@ -4,6 +4,7 @@
 #include "core/run_store.h"
 #include "devices/logger_fixture.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 
 namespace {
 
@@ -45,6 +46,25 @@ TEST_F(LoggerVideo, TheVideoIsCopiedNextToTheRunUnderItsName) {
     user.click(p, PANEL_6_CAM);
     EXPECT_FALSE(platform::fileExists(runFolder + "\\07OCTJOHN001.MP4"));
     EXPECT_EQ(popups.shown()[popups.shown().size() - 3].startFolder, "d:\\Cam 1.0");
+}
+
+// A copy the run's folder refuses: nothing half-copied is left, and the error stays on screen for its two
+// seconds before the panel goes.
+TEST_F(LoggerVideo, AFailedCopyLeavesNothingAndShowsItsError) {
+    core::settings.cameraType = 2;
+    startLogger();
+    const int p = connect();
+    platform::testing::refuseNewFiles(runFolder);
+    platform::testing::useVirtualClock(true);
+    popups.expectFile("d:\\Cam 1.0\\GOPR0001.MP4", "Video File Select")
+        .expectMessage("Select Data Run to link Video File")
+        .expectFile(runFolder + "\\07OCTJOHN001.tdf", "Data File Select");
+    const double before = platform::testing::virtualSeconds();
+    user.click(p, PANEL_6_CAM);
+    const double paused = platform::testing::virtualSeconds() - before;
+    platform::testing::useVirtualClock(false);
+    EXPECT_FALSE(platform::fileExists(runFolder + "\\07OCTJOHN001.MP4"));
+    EXPECT_DOUBLE_EQ(paused, 2.0);
 }
 
 TEST_F(LoggerVideo, NoCameraNoButton) {

@@ -152,6 +152,65 @@ TEST(OffloadDecode, LeftoversOfAnEarlierRunNeverReachTheLastRecord) {
     EXPECT_EQ(d.maxRpmByte, 0x50);
 }
 
+// The valve bit sits at bit 4 of the status for firmware without input types, at bit 3 from 107 on.
+TEST(OffloadDecode, TheValveBitMovesWithTheFirmware) {
+    const struct {
+        int firmware;
+        int status;
+        int valve;
+    } cases[] = {{100, 0x10, 1}, {100, 0x08, 0}, {106, 0x10, 1},
+                 {107, 0x08, 1}, {107, 0x10, 0}, {207, 0x08, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firmware);
+        SCOPED_TRACE(c.status);
+        const DecodeResult d = decode({.firmware = c.firmware, .flags = 0x10}, fullRecords({c.status}));
+        // Time, rpm and speed, the valve, X, Y, temperatures, status.
+        EXPECT_EQ(words(d, 0, 7), (std::vector<int>{0, 0x5064, c.valve, 0x80, 0x7F, 0x4041, c.status}));
+    }
+}
+
+// In fast mode a run without lap marks is split only where a group of one full and four short records
+// ends, so the next lap starts with a full record.
+TEST(OffloadDecode, AFastRunWithoutMarksIsSplitBetweenGroups) {
+    constexpr int kGroups = 5961;
+    Bytes data;
+    for (int g = 0; g < kGroups; ++g) {
+        data.insert(data.end(), {0x30, 77, 0x80, 0x7F, 0x40, 0x41, 0x00});
+        for (int i = 0; i < 4; ++i) data.insert(data.end(), {0x31, 0x81, 0x7E, 0x00});
+    }
+    const DecodeResult d = decode({.firmware = 100, .flags = 0x40}, data);
+    constexpr std::size_t kGroupWords = 6 + 4 * 5;
+    // Records are 20 ms apart: the clock passes 59,590 ms within group 5959, whose last record still
+    // counts on; group 5960 starts the next lap.
+    EXPECT_EQ(words(d, 5959 * kGroupWords + 6 + 3 * 5, 1), std::vector<int>{2 * (5959 * 5 + 4)});
+    EXPECT_EQ(words(d, 5960 * kGroupWords, 2), (std::vector<int>{0, 0x304D}));
+    EXPECT_EQ(d.lapCount, 1);
+}
+
+// GPS fixes are kept for the first fifty laps only.
+TEST(OffloadDecode, GpsFixesStopAfterFiftyLaps) {
+    auto record = [](int status) {
+        return Bytes{0x20, 30,   0x80, 0x7F, 0x40, 0x41, static_cast<std::uint8_t>(status),
+                     45,   0x8C, 0x27, 0x10, 0x09, 0x1E, 0x13,
+                     0x88, 0,    1,    0,    2,    0,    3};
+    };
+    Bytes data;
+    auto add = [&](int status) {
+        const Bytes r = record(status);
+        data.insert(data.end(), r.begin(), r.end());
+    };
+    for (int i = 0; i < 6; ++i) add(0);  // the sixth is the first fix past the jump filter
+    for (int lap = 0; lap < 55; ++lap) {
+        add(0);
+        add(5);
+    }
+    const DecodeResult d = decode({.firmware = 150, .runHasGps = true}, data);
+    EXPECT_EQ(d.lapCount, 55);
+    ASSERT_EQ(d.gpsFill, 1u + 6 * (1 + 2 * 50));
+    const auto& g = tables().gpsTrack;
+    EXPECT_EQ(g[1 + 6 * 100], 49) << "the mark that ends lap fifty is the last fix";
+}
+
 TEST(OffloadProtocol, RunLengthsComeFromThePagesOfTheRing) {
     const struct {
         int start, end;

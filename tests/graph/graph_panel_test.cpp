@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "app/registration.h"
 #include "circuit/circuit_panel.h"
-#include "core/run_loading.h"
 #include "graph/graph_registration.h"
+#include "graph/run_loading.h"
 #include "laps/laps_registration.h"
 #include "platform/resource.h"
 #include "platform/ui.h"
@@ -61,11 +62,7 @@ TEST(GraphPanelLayout, ToolbarButtonsShowPicturesAndKeepTheirNames) {
 class GraphPanelScreen : public testsupport::AppTest {};
 
 TEST_F(GraphPanelScreen, LoadsWithEveryCallbackBound) {
-    ui::registerPanels();
-    graph::registerGraphCallbacks();
-    circuit::registerCircuitCallbacks();
-    laps::registerLapCallbacks();
-    core::registerRunLoadingCallbacks();  // the panel's ways out
+    app::registerProgram();
     const int panel = platform::loadPanel(0, ui::PANEL);
     ASSERT_GT(panel, 0);
     int visible = 1;

@@ -26,17 +26,12 @@ class LapDisplayPanel : public LapTest {
     void SetUp() override {
         LapTest::SetUp();
         circuit::mapState = {};
-        graph::lapDisplayServices = {};
         makeLap(200, 36.0, 100);  // two entries: 1 s, then 2 s
         core::run1.lapTime[1] = {0, 1, 0};
         core::run1.lapTime[2] = {5, 2, 0};
         showTrace(2, "Speed");
         panel = openGraphPanel();
         platform::setCtrlVal(panel, ui::PANEL_LAP, "In/2");
-    }
-    void TearDown() override {
-        graph::lapDisplayServices = {};  // its hooks capture the test's locals
-        LapTest::TearDown();
     }
     bool shown(int control) const {
         int value = -1;
@@ -68,8 +63,7 @@ class LapDisplayPanel : public LapTest {
 
 TEST_F(LapDisplayPanel, EndsEveryCompareAndShowsTheLapOfTheLabel) {
     compareOnScreen();
-    int cursorSyncs = 0;
-    graph::lapDisplayServices.syncCursor = [&] { ++cursorSyncs; };
+    platform::setCtrlAttr(panel, ui::PANEL_LAPLIST, CtrlAttr::Visible, 1);
     platform::hidePanel(panel);
     graph::showLap(0);
 
@@ -93,7 +87,7 @@ TEST_F(LapDisplayPanel, EndsEveryCompareAndShowsTheLapOfTheLabel) {
     int visible = 0;
     platform::getPanelAttr(panel, platform::PanelAttr::Visible, visible);
     EXPECT_EQ(visible, 1) << "the graph panel is displayed";
-    EXPECT_EQ(cursorSyncs, 1);
+    EXPECT_FALSE(shown(ui::PANEL_LAPLIST)) << "the cursor's readouts followed the new lap";
     EXPECT_EQ(attr(ui::PANEL_LAPPLUS, CtrlAttr::ButtonColour), graph::kLapButtonGrey);
 }
 
@@ -110,12 +104,15 @@ TEST_F(LapDisplayPanel, RunOnePickedAgainKeepsTheComparedLapAndTurnsRed) {
 }
 
 TEST_F(LapDisplayPanel, SplitMarksOnlyForATimedLapOfALoadedCircuit) {
-    std::vector<int> marks;
-    graph::lapDisplayServices.markSplitPoints = [&](int timed) { marks.push_back(timed); };
-    graph::showLap(0);  // no circuit
-    circuit::mapState.circuitLoaded = 1;
-    graph::showLap(0);  // the in lap
-    EXPECT_EQ(marks, std::vector<int>{0});
+    struct Case {
+        int circuitLoaded, lap, mode;
+    };
+    core::run1.lapCount = 3;
+    for (const Case c : {Case{0, 2, -1}, Case{1, 1, 0}, Case{1, 2, 1}, Case{1, 3, 0}}) {
+        circuit::mapState.circuitLoaded = c.circuitLoaded;
+        graph::graphState.curLap = c.lap;
+        EXPECT_EQ(graph::splitMarkMode(), c.mode) << c.circuitLoaded << " " << c.lap;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "app/registration.h"
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_table.h"
@@ -15,12 +16,11 @@
 #include "circuit/circuit_panel.h"
 #include "core/compare_state.h"
 #include "core/run.h"
-#include "core/run_loading.h"
 #include "core/settings.h"
-#include "graph/graph_hooks.h"
 #include "graph/graph_registration.h"
-#include "laps/laps_registration.h"
 #include "graph/graph_state.h"
+#include "graph/run_loading.h"
+#include "laps/laps_registration.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
 #include "ui/ids.h"
@@ -38,7 +38,6 @@ class LapTest : public testsupport::AppTest {
         channels::resetChannelState();
         channels::initChannelTypeNames();
         graph::resetGraphState();
-        graph::graphHooks = {};
         core::run1 = core::Run{};
         core::allocateRun(core::run1);
         core::compare = {};
@@ -93,11 +92,7 @@ class LapTest : public testsupport::AppTest {
     }
     // The graph panel loaded and shown, its handle where the plot looks for it.
     int openGraphPanel() {
-        ui::registerPanels();
-        graph::registerGraphCallbacks();
-        circuit::registerCircuitCallbacks();
-        laps::registerLapCallbacks();
-        core::registerRunLoadingCallbacks();  // the panel's ways out
+        app::registerProgram();
         const int panel = graph::loadGraphPanel();
         platform::displayPanel(panel);
         return panel;

@@ -269,16 +269,16 @@ TEST(LapXAxis, CloseLapsAreFittedToTheCircuitLength) {
         core::run1.lapBound[1] = 1001;
         g.curLap = 1;
         for (int k = 0; k <= 1000; ++k) g.lapDist[k] = c.lapDistance * k / 1000;
-        graph::graphHooks.circuitLoaded = [&] { return c.known; };
-        graph::graphHooks.circuitLength = [&] { return c.circuitLength; };
+        circuit::mapState.circuitLoaded = c.known ? 1 : 0;
+        circuit::mapState.circuitLength = c.circuitLength;
         g.xAxisDistance = 1;
         graph::buildLapXAxis(80, 0, 0);
         EXPECT_DOUBLE_EQ(g.lapX[500], c.sample500) << c.lapDistance;
         EXPECT_DOUBLE_EQ(g.lapX[1000], c.last) << c.lapDistance;
     }
     // The time base takes seconds, and the distances are still corrected.
-    graph::graphHooks.circuitLoaded = [] { return true; };
-    graph::graphHooks.circuitLength = [] { return 2000.0; };
+    circuit::mapState.circuitLoaded = 1;
+    circuit::mapState.circuitLength = 2000.0;
     for (int k = 0; k <= 1000; ++k) {
         g.lapDist[k] = 2050.0 * k / 1000;
         core::run1.sample(k, 0) = 10.0 * k;
@@ -287,7 +287,7 @@ TEST(LapXAxis, CloseLapsAreFittedToTheCircuitLength) {
     graph::buildLapXAxis(80, 0, 0);
     EXPECT_DOUBLE_EQ(g.lapX[1000], 10.0);
     EXPECT_DOUBLE_EQ(g.lapDist[1000], 2050.0 - 50.0);
-    graph::graphHooks = {};
+    circuit::mapState = {};
 }
 
 TEST_F(LapPlot, ToolbarSizesAndTooltipsInTheUsersLanguage) {
@@ -300,18 +300,73 @@ TEST_F(LapPlot, ToolbarSizesAndTooltipsInTheUsersLanguage) {
         EXPECT_EQ(height, 28) << control;
         EXPECT_EQ(width, control == ui::PANEL_CHDIR ? 52 : 28) << control;
     }
+    // The texts as the user reads them, written out here rather than taken from the program's table.
+    const struct {
+        int control;
+        const char* english;
+        const char* italian;
+    } tips[] = {
+        {ui::PANEL_EXITDATA, "Exit", "Esci"},
+        {ui::PANEL_CHDIR, "Select Data Directory", "Seleziona Directory Dati"},
+        {ui::PANEL_PRINTGRAPH, "Print Graph", "Stampa Grafico"},
+        {ui::PANEL_LAPLIVE, "Enter Live Simulation", "Riproduzione Grafica"},
+        {ui::PANEL_MMA, "Display Max and Min", "Visualizza Valori Massimi e Minimi"},
+        {ui::PANEL_DELTA, "Display Difference", "Misura Differenza"},
+        {ui::PANEL_COMP, "Compare laps of selected Run", "Confronta giri dello Stesso Run Selezionato"},
+        {ui::PANEL_COMPFILE, "Compare laps of different Runs", "Confronta giri di Run Diversi"},
+        {ui::PANEL_PLOT, "Plot Data Traces", "Visualizza Tracce Canali"},
+        {ui::PANEL_PWR, "Display Torque Index Multiwindow", "Visualizza Finestre Indice di Coppia"},
+        {ui::PANEL_Histo, "Display Histogram and XY Plot Multiwindow", "Visualizza Istogramma e Grafico XY"},
+        {ui::PANEL_CRCW, "Display Circuit Multiwindow", "Visualizza Grafico Canale/Circuito"},
+        {ui::PANEL_ZOOMOUT, "Zoom Out", "Riduce Dettaglio"},
+        {ui::PANEL_ZOOMIN, "Zoom In", "Ingrandisce Dettaglio"},
+        {ui::PANEL_RESTORE, "Restore Graph Size", "Ristabilisce Dimensione Dettaglio"},
+        {ui::PANEL_LAPMIN, "Select Pervious Lap", "Seleziona Giro Precedente"},
+        {ui::PANEL_LAPPLUS, "Select Next Lap", "Seleziona Giro Successivo"},
+        {ui::PANEL_TEXTMSG_6, "Display Lap List", "Visualizza Lista Tempi"},
+        {ui::PANEL_LAPLIST,
+         "Select Lap to view or Split Laps to get sector timing and best theoretical lap times",
+         "Seleziona Giro da Visualizzare o'Split Laps' per Visualizzare Tempi Settori e Miglior Giro "
+         "Teorico"},
+        {ui::PANEL_CIRCUIT, "Circuit Mapping", "Traccia o Modifica Circuito"},
+        {ui::PANEL_CFG, "Create or Modify a Channel Config", "Crea o Modifica Configurazione Canali"},
+        {ui::PANEL_EXCEL, "Export Lap in .csv file", "Esporta Giro su file .csv"},
+        {ui::PANEL_XY, "Setup Histogram and XY plot", "Setup Istogramma e grafico XY"},
+        {ui::PANEL_LOADCFG, "Load  Channel Config", "Carica Configurazione Canali"},
+        {ui::PANEL_ADDSTRIP, "Add Missed Strip", "Inserimento Bande Aggiuntive"},
+        {ui::PANEL_TLABELS, "Left Single Click to Highlight/Hide/Reinstate traces",
+         "Singolo Click con Tasto Sinistro per Evidenziare/Nascondere/Ristabilire Tracce Canali"},
+        {ui::PANEL_TLABELS_2,
+         "Click to change Time to Distance\nIndicates Distance/Time Difference in Time/Distance Compare",
+         "Click per Cambiare Base Tempo con Base Spazio\nIndica Differenza Spazio/Tempo nei Confronti su "
+         "base Tempo/Spazio"},
+        {ui::PANEL_CHNC, "Select Channel to Display", "Seleziona il Canale da Visualizzare"},
+        {ui::PANEL_CHNC_2, "Select Channel to Display", "Seleziona il Canale da Visualizzare"},
+        {ui::PANEL_BRKSLIP, "Slip Multiwindow", "Visualizza Finestra Analisi Frenata e Accelerazione"},
+        {ui::PANEL_VIDEO, "Video Multiwindow", "Visualizza Finestra Analisi Video"},
+        {ui::PANEL_GPSCFG, "Gps Multiwindow", "Visualizza Finestra Analisi Gps"},
+        {ui::PANEL_BRK, "Change Braking Threshold, lower = more selective",
+         "Modifica Soglia Frenata, Valore Piu' Basso Aumenta Selettivita'"},
+        {ui::PANEL_ACC, "Change Accel Threshold, lower = less selective",
+         "Modifica Soglia Accelerazione, Valore Piu' Basso Diminuisce Selettivita'"},
+        {ui::PANEL_ALAT, "Adjust Lateral Acceleration Offset", "Modifica Offset Accelerazione Laterale"},
+        {ui::PANEL_GETVISIO, "Display Steeringwheel Position", "Visualizza Angolo Volante"},
+        {ui::PANEL_GETTPMS, "Display Tyre Pressure values", "Visualizza Pressioni Pneumatici"},
+    };
+    auto tipOf = [&](int control) {
+        std::string text;
+        platform::getCtrlAttr(panel, control, platform::CtrlAttr::TooltipText, text);
+        return text;
+    };
     for (const bool english : {true, false}) {
+        SCOPED_TRACE(english);
         core::settings.uiFlags = english ? 1 : 0;
         graph::setGraphPanelTooltips();
-        for (const auto& t : graph::graphTooltips()) {
-            std::string text;
-            platform::getCtrlAttr(panel, t.control, platform::CtrlAttr::TooltipText, text);
-            EXPECT_EQ(text, english ? t.english : t.italian) << t.control;
-        }
+        for (const auto& t : tips) EXPECT_EQ(tipOf(t.control), english ? t.english : t.italian) << t.control;
+        // The compared lap's buttons and list carry none.
+        for (int control : {ui::PANEL_LAPPLUS2, ui::PANEL_LAPMIN2, ui::PANEL_TEXTMSG_7})
+            EXPECT_EQ(tipOf(control), "") << control;
     }
-    std::string loadTip;
-    platform::getCtrlAttr(panel, ui::PANEL_LOADCFG, platform::CtrlAttr::TooltipText, loadTip);
-    EXPECT_EQ(loadTip, "Carica Configurazione Canali");
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ class OverlayTest : public LapTest {
     void SetUp() override {
         LapTest::SetUp();
         core::app = {};
-        core::registerMainMenuCallbacks();  // the help window's exit
         panel = openGraphPanel();
         graph::compareValues = {};
         graph::compareValues.allocate();

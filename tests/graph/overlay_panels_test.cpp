@@ -3,7 +3,7 @@
 
 #include <QPushButton>
 
-#include "channels/hooks.h"
+#include "graph/graph_registration.h"
 #include "graph/lap_display.h"
 #include "graph/lap_plot.h"
 #include "laps/single_run_view.h"
@@ -227,7 +227,7 @@ TEST_F(OverlayPanels, ReloadsNeverStackCopies) {
     changeLap();
     changeLap();
     oneOfEach();
-    channels::hooks.resetChannelTableFlags();  // a configuration applied
+    graph::resetChannelTableFlags();  // a configuration applied
     graph::plotLapTraces(0);
     oneOfEach();
     EXPECT_EQ(graphState.visioReload, 0);

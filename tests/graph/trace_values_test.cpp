@@ -218,5 +218,18 @@ TEST_F(TraceValues, ALapLongerThanTheArraysIsShownUpToTheirSize) {
     EXPECT_TRUE(std::isfinite(graphState.chanVal[1][graph::kLapCapacity - 1]));
 }
 
+// A run whose sample store was never allocated (nothing loaded yet) reads as zeros, never past the
+// empty store.
+TEST_F(TraceValues, ARunNeverAllocatedGathersZeros) {
+    makeLap(50);
+    fillColumn(1, [](int) { return 7.0; });
+    graph::gatherLapColumns({0, 50});
+    ASSERT_EQ(graph::lapColumn(1)[0], 7.0);
+    core::run1 = core::Run{};
+    graph::gatherLapColumns({0, 50});
+    for (int column : {0, 1, core::kSampleColumns - 1})
+        for (int j : {0, 49, 51}) EXPECT_EQ(graph::lapColumn(column)[j], 0.0) << column << " " << j;
+}
+
 }  // namespace
 }  // namespace graphtest

@@ -12,12 +12,12 @@
 #include "core/app_state.h"
 #include "core/browser_fixture.h"
 #include "core/main_menu.h"
-#include "core/run_loading.h"
 #include "graph/channel_table.h"
 #include "graph/cursor_follow.h"
 #include "graph/graph_registration.h"
 #include "graph/lap_fixture.h"
 #include "graph/lap_plot.h"
+#include "graph/run_loading.h"
 #include "laps/lap_state.h"
 #include "laps/laps_registration.h"
 #include "platform/graph.h"
@@ -185,7 +185,6 @@ TEST_F(DeltaTool, AClickOnEitherReadoutTableEndsIt) {
 }
 
 TEST_F(DeltaTool, RightClickShowsItsHelpAndLeavesTheToolAlone) {
-    core::registerMainMenuCallbacks();  // the help picture's Exit button
     for (int flags : {1, 0}) {
         core::settings.uiFlags = flags;
         user.rightClick(panel, ui::PANEL_DELTA);
@@ -257,8 +256,6 @@ class DeltaToolOnALoadedRun : public BrowserTest {
   protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        graph::registerGraphCallbacks();
-        laps::registerLapCallbacks();
         reset();
     }
     void TearDown() override {
@@ -269,7 +266,7 @@ class DeltaToolOnALoadedRun : public BrowserTest {
         graph::resetGraphState();
         channels::resetChannelState();
         circuit::mapState = {};
-        core::runLoad = {};
+        graph::runLoad = {};
         laps::nav = {};
         laps::delta = {};
     }

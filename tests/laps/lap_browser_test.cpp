@@ -4,9 +4,9 @@
 #include "channels/channel_state.h"
 #include "circuit/map_loading.h"
 #include "core/browser_fixture.h"
-#include "core/run_loading.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
+#include "graph/run_loading.h"
 #include "laps/lap_state.h"
 #include "laps/laps_registration.h"
 #include "support/screenshot.h"
@@ -19,8 +19,6 @@ class LapsOnALoadedRun : public BrowserTest {
   protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        graph::registerGraphCallbacks();
-        laps::registerLapCallbacks();
         resetLapState();
     }
     void TearDown() override {
@@ -31,7 +29,7 @@ class LapsOnALoadedRun : public BrowserTest {
         graph::resetGraphState();
         channels::resetChannelState();
         circuit::mapState = {};
-        core::runLoad = {};
+        graph::runLoad = {};
         laps::nav = {};
     }
     static int graphPanel() { return graph::graphState.graphPanel; }

@@ -1,7 +1,7 @@
 #include "laps/lap_lists.h"
 
 #include "circuit/map_loading.h"
-#include "core/graph_opening.h"
+#include "graph/graph_opening.h"
 #include "laps_fixture.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
@@ -67,7 +67,7 @@ TEST_F(LapLists, DataFileReopensTheBrowserOnRun1OnlyInADrawnTwoRunCompare) {
 
     // Run 1 picked again: its load gives the graph panel a floating map again.
     core::compare.browserRequester = 1;
-    core::openGraphPanel(true);
+    graph::openGraphPanel(true);
     EXPECT_TRUE(platform::panelExists(circuit::mapState.cmapPanel));
     core::compare.browserRequester = 0;
 

@@ -6,24 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "app/registration.h"
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_table.h"
+#include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
 #include "core/app_state.h"
-#include "circuit/circuit_panel.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
 #include "core/lap_table.h"
 #include "core/main_menu.h"
 #include "core/run.h"
-#include "core/run_loading.h"
 #include "core/run_reader.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "core/system_config.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
+#include "graph/run_loading.h"
 #include "laps/lap_display.h"
 #include "laps/lap_label.h"
 #include "laps/lap_state.h"
@@ -46,12 +47,7 @@ class LapsTest : public testsupport::AppTest {
   protected:
     void SetUp() override {
         AppTest::SetUp();
-        ui::registerPanels();
-        core::registerMainMenuCallbacks();
-        graph::registerGraphCallbacks();
-        laps::registerLapCallbacks();
-        core::registerRunLoadingCallbacks();
-        circuit::registerCircuitCallbacks();
+        app::registerProgram();
         resetState();
         core::settings.uiFlags = 1;
     }

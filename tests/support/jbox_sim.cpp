@@ -191,8 +191,16 @@ void JboxSim::handle(const Bytes& c) {
     }
     if (frameIs(c, {0xFD, 0xFC, 0xFB, 0xFA, 0xAA})) {
         Bytes r;
-        for (int i = 0; i < 78; ++i)
+        for (int i = 0; i < 78; ++i) {
+            if (i == blockPause_) {
+                // A J-box that stalls mid-block: the program's read waits out its time-out, then the
+                // rest comes with the trailer.
+                reply(r);
+                r.clear();
+                std::this_thread::sleep_for(std::chrono::duration<double>(blockPauseSeconds_));
+            }
             if (i != blockGap_) r.push_back(std::uint8_t(block_[i]));
+        }
         if (answers(Answer::SaveTrailer)) r.insert(r.end(), {0xFA, 0xAA});
         reply(r);
         return;
@@ -311,6 +319,11 @@ void JboxSim::cutRecord(int bytes) {
 void JboxSim::dropBlockByte(int index) {
     std::lock_guard lock(mutex_);
     blockGap_ = index;
+}
+void JboxSim::pauseBlockAt(int index, double seconds) {
+    std::lock_guard lock(mutex_);
+    blockPause_ = index;
+    blockPauseSeconds_ = seconds;
 }
 void JboxSim::strayByteAfterNextPoll(std::uint8_t byte) {
     std::lock_guard lock(mutex_);

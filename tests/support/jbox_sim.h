@@ -88,6 +88,8 @@ class JboxSim {
     void cutPollReply(int bytes);   // every poll reply stops after `bytes` bytes (-1: whole)
     void cutRecord(int bytes);      // the connection record stops after `bytes` bytes (-1: whole)
     void dropBlockByte(int index);  // the saved block misses the byte at `index` (-1: none)
+    // The saved block stops for `seconds` before the byte at `index`, then goes on (-1: no pause).
+    void pauseBlockAt(int index, double seconds);
     void strayByteAfterNextPoll(std::uint8_t byte);
     void failLearnStops(int count);  // the next `count` learning stops get no answer
 
@@ -143,6 +145,8 @@ class JboxSim {
     int beaconPhase_ = 0;
     std::vector<Answer> withheld_;
     int silentPolls_ = 0, pollCut_ = -1, recordCut_ = -1, blockGap_ = -1, failStops_ = 0;
+    int blockPause_ = -1;
+    double blockPauseSeconds_ = 0;
     int stray_ = -1;
     int polls_ = 0;
     bool learning_ = false;

@@ -95,8 +95,12 @@ void LoggerSim::onFrame(const Bytes& f) {
         return;
     }
     if (auto it = noiseByCode_.find(f[5]); it != noiseByCode_.end()) {
-        send(Bytes(static_cast<std::size_t>(it->second), 0));
-        return;
+        if (it->second.skip > 0) {
+            --it->second.skip;
+        } else {
+            send(Bytes(static_cast<std::size_t>(it->second.count), 0));
+            return;
+        }
     }
     const bool common = f[1] == 0xFD && f[2] == 0xFC && f[3] == 0xFB && f[4] == 0xFA;
     const bool bt = f[1] == 0xE9 && f[2] == 0xFA && f[3] == 0xE7;
@@ -106,6 +110,7 @@ void LoggerSim::onFrame(const Bytes& f) {
         onBody_ = std::move(handler);
     };
     LoggerParams& p = params_;
+    if (auto it = cutByCode_.find(f[5]); it != cutByCode_.end()) cutReply_ = it->second;
     if (common && f[5] == 0x76) {
         Bytes block = nameField(p.driver, 11);
         const Bytes circuit = nameField(p.circuit, 11);
@@ -124,7 +129,7 @@ void LoggerSim::onFrame(const Bytes& f) {
         expectBody(2, [this](const Bytes& body) {
             params_.month = body[0];
             params_.day = body[1];
-            reply({body[1], body[0]}, false);
+            echo(0x7E, {body[1], body[0]});
         });
         return;
     } else if (common && f[5] == 0x80) {
@@ -152,7 +157,7 @@ void LoggerSim::onFrame(const Bytes& f) {
                 const Bytes other = nameField("OTHER" + std::to_string(++otherCircuitCount_), 11);
                 std::copy(other.begin(), other.end(), echo.begin() + 11);
             }
-            reply(echo, false);
+            this->echo(0x78, echo);
         });
         return;
     } else if (common && f[5] == 0x7A) {
@@ -161,13 +166,22 @@ void LoggerSim::onFrame(const Bytes& f) {
     } else if (bt && ((f[4] == 0xF0 && f[5] == 0x7A) || (f[4] == 0xF1 && f[5] == 0x7D))) {
         const bool pin = f[4] == 0xF0;
         reply({f[4], f[5]}, true);
-        expectBody(16, [this, pin](const Bytes& body) {
+        const int code = f[5];
+        expectBody(16, [this, pin, code](const Bytes& body) {
             lastBt_ = body;
             (pin ? params_.btPin : params_.btName) = nameOf(body, 0, 16);
-            reply(btEcho_.empty() ? body : nameField(btEcho_, 16), false);
+            echo(code, btEcho_.empty() ? body : nameField(btEcho_, 16));
         });
         return;
     }
+}
+
+// Called with the mutex held: the answer to a frame's body.
+void LoggerSim::echo(int code, Bytes bytes) {
+    if (auto it = echoCutByCode_.find(code);
+        it != echoCutByCode_.end() && static_cast<std::size_t>(it->second) < bytes.size())
+        bytes.resize(static_cast<std::size_t>(it->second));
+    reply(std::move(bytes), false);
 }
 
 // Called with the mutex held: the next reply, with the faults asked for.
@@ -221,6 +235,7 @@ void LoggerSim::startOffload() {
     offloadSent_ = 0;
     page_ = 0;
     endBytes_.clear();
+    endBurst_ = 0;
     send({0xFA, 0x7A});
     offloadSent_ += 2;
     sendHeader();
@@ -299,7 +314,10 @@ void LoggerSim::sendPage() {
 
 void LoggerSim::offloadByte(std::uint8_t b) {
     if (offload_ == Offload::EndBytes) {
-        if (endBytes_.empty() && b == 0xFE) return;  // the end burst
+        if (endBytes_.empty() && b == 0xFE) {  // the end burst
+            ++endBurst_;
+            return;
+        }
         if (endBytes_.empty() && b != 0xFC && b != 0xFD) {
             offload_ = Offload::Idle;
             feed(b);
@@ -397,6 +415,11 @@ Bytes LoggerSim::lastEndBytes() const {
     return endBytes_;
 }
 
+int LoggerSim::lastEndBurst() const {
+    std::lock_guard lock(mutex_);
+    return endBurst_;
+}
+
 long LoggerSim::offloadBytesSent() const {
     std::lock_guard lock(mutex_);
     return offloadSent_;
@@ -436,12 +459,12 @@ void LoggerSim::noiseFrames(int frames, int count) {
     noiseCount_ = count;
 }
 
-void LoggerSim::noiseFor(int code, int count) {
+void LoggerSim::noiseFor(int code, int count, int skip) {
     std::lock_guard lock(mutex_);
     if (count < 0)
         noiseByCode_.erase(code);
     else
-        noiseByCode_[code] = count;
+        noiseByCode_[code] = {count, skip};
 }
 
 void LoggerSim::garbageBeforeNextReply(Bytes bytes) {
@@ -458,6 +481,26 @@ void LoggerSim::splitNextHeader(Bytes between) {
 void LoggerSim::cutNextReply(int keep) {
     std::lock_guard lock(mutex_);
     cutReply_ = keep;
+}
+
+namespace {
+// A knob kept per frame code; a negative length stops it.
+void setCut(std::map<int, int>& cuts, int code, int keep) {
+    if (keep < 0)
+        cuts.erase(code);
+    else
+        cuts[code] = keep;
+}
+}  // namespace
+
+void LoggerSim::cutFor(int code, int keep) {
+    std::lock_guard lock(mutex_);
+    setCut(cutByCode_, code, keep);
+}
+
+void LoggerSim::cutEchoFor(int code, int keep) {
+    std::lock_guard lock(mutex_);
+    setCut(echoCutByCode_, code, keep);
 }
 
 void LoggerSim::inject(const Bytes& bytes) {

@@ -76,11 +76,18 @@ class LoggerSim {
     // The next `frames` frames are answered with `count` zero bytes instead of their reply: a talking
     // logger that never says the header, which spends the program's read budget at once.
     void noiseFrames(int frames, int count);
-    // Every frame with this code is answered with `count` zero bytes; a negative count stops it.
-    void noiseFor(int code, int count);
+    // Every frame with this code, after the next `skip` ones, is answered with `count` zero bytes; a
+    // negative count stops it.
+    void noiseFor(int code, int count, int skip = 0);
     void garbageBeforeNextReply(Bytes bytes);
     void splitNextHeader(Bytes between);  // bytes between the two header bytes of the next reply
     void cutNextReply(int keep);          // the next reply stops after `keep` bytes
+    // Every reply to a frame with this code stops after `keep` bytes, header included; a negative
+    // count stops it.
+    void cutFor(int code, int keep);
+    // The answer after the body of a frame with this code (the date, setup or Bluetooth echo) stops
+    // after `keep` bytes; a negative count stops it.
+    void cutEchoFor(int code, int keep);
     // Stray bytes sent now, unasked; returns once the program could read them.
     void inject(const Bytes& bytes);
     void echoUpperCase(bool on);       // the setup echo returns the names in upper case
@@ -97,7 +104,8 @@ class LoggerSim {
     void trailingBytes(Bytes bytes);        // sent after the last page in place of the end mark
     void keepCountAfterOffload(bool on);    // runs to offload not lowered after a run
     void pace(bool on);                     // 57600 baud: 173.6 us a byte each way
-    Bytes lastEndBytes() const;             // what the program sent after the end mark
+    Bytes lastEndBytes() const;             // the program's answer after the end mark and its burst
+    int lastEndBurst() const;               // the FE bytes the program sent before that answer
     long offloadBytesSent() const;
 
     // ---- What happened ----
@@ -130,6 +138,7 @@ class LoggerSim {
     void feed(std::uint8_t b);
     void onFrame(const Bytes& frame);
     void reply(Bytes bytes, bool header);
+    void echo(int code, Bytes bytes);
     void send(const Bytes& bytes);
     double now() const;
 
@@ -151,7 +160,11 @@ class LoggerSim {
     Bytes lastSetup_, lastBt_;
     int noiseFrames_ = 0;
     int noiseCount_ = 0;
-    std::map<int, int> noiseByCode_;
+    struct CodeNoise {
+        int count = 0, skip = 0;
+    };
+    std::map<int, CodeNoise> noiseByCode_;
+    std::map<int, int> cutByCode_, echoCutByCode_;
 
     // Offload state.
     enum class Offload { Idle, HeaderAck, PageAck, EndBytes };
@@ -168,6 +181,7 @@ class LoggerSim {
     bool pace_ = false;
     std::chrono::steady_clock::time_point paceNext_;
     Bytes endBytes_;
+    int endBurst_ = 0;
 
     // Parser state: a frame being collected, or a body the current command still expects.
     Bytes frame_;

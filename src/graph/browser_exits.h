@@ -3,7 +3,7 @@
 // menu. No way leaves the user without a window.
 #pragma once
 
-namespace core {
+namespace graph {
 
 // Closes data analysis: the analysis view's settings saved, the compare cells and flags cleared, the
 // graph panel and its map panel discarded, the full main menu shown.
@@ -16,4 +16,4 @@ int leaveBrowser(int panel, int control, int event, void* callbackData, int even
 
 void registerBrowserExitCallbacks();
 
-}  // namespace core
+}  // namespace graph

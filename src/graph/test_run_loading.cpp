@@ -1,4 +1,4 @@
-#include "core/test_run_loading.h"
+#include "graph/test_run_loading.h"
 
 #include "core/data_browser.h"
 #include "core/run_files.h"
@@ -6,7 +6,10 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 
-namespace core {
+namespace graph {
+
+using core::companionPath;
+using core::selection;
 
 namespace {
 
@@ -45,7 +48,7 @@ int tdata(int, int, int event, void*, int, int) {
                                           .mustExist = true};
     std::string chosen;
     if (platform::fileSelectPopup(request, chosen) <= 0) return 0;
-    writeLastRunDir(selection.runDirPath);
+    core::writeLastRunDir(selection.runDirPath);
     const RunToLoad run = testRunToLoad(chosen);
     if (!loadRun1(run)) return 0;
     // The selection now names the test run, for everything that works on the loaded run's files.
@@ -57,4 +60,4 @@ int tdata(int, int, int event, void*, int, int) {
     return 0;
 }
 
-}  // namespace core
+}  // namespace graph

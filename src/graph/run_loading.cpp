@@ -1,8 +1,6 @@
-#include "core/run_loading.h"
+#include "graph/run_loading.h"
 
 #include "channels/config_loading.h"
-#include "circuit/map_loading.h"
-#include "core/browser_exits.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
 #include "core/lap_table.h"
@@ -11,24 +9,31 @@
 #include "core/run_selection.h"
 #include "core/run_summary.h"
 #include "core/settings.h"
-#include "core/test_run_loading.h"
-#include "graph/graph_hooks.h"
+#include "graph/browser_exits.h"
 #include "graph/graph_state.h"
+#include "graph/test_run_loading.h"
+#include "laps/delta_tool.h"
+#include "laps/two_run_compare.h"
 #include "platform/table.h"
 #include "platform/ui.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
 
-namespace core {
+namespace graph {
+
+using core::browser;
+using core::compare;
+using core::RunError;
+using core::run1;
+using core::selection;
 
 RunLoadState runLoad;
-RunLoadingServices runLoadingServices;
 
 namespace {
 
 constexpr int kRedText = 0xFF0000;
 
-int graphPanel() { return graph::graphState.graphPanel; }
+int graphPanel() { return graphState.graphPanel; }
 
 void discardBrowser() {
     platform::discardPanel(browser.dataPanel);
@@ -38,7 +43,7 @@ void discardBrowser() {
 // A run that cannot be read changes nothing that was loaded: the run on screen before stays, or the
 // browser when there was none. A malformed lap clock ends data analysis, as it always has.
 void refuseRun(RunError error) {
-    platform::messagePopup(runErrorTitle(), runErrorText(error));
+    platform::messagePopup(core::runErrorTitle(), core::runErrorText(error));
     if (error == RunError::ClockJump) {
         discardBrowser();
         endDataAnalysis();
@@ -58,43 +63,45 @@ void resetRunState() {
         compare.twoRunCompare = 0;
         compare.compareStage = 0;
     }
-    for (int k = 0; k < kChannelNames; ++k) runLoad.chanHasName[k] = run1.chanName[k].empty() ? 0 : 1;
-    graph::graphState.zoomed = 0;
-    if (runLoadingServices.endDeltaTool) runLoadingServices.endDeltaTool();
+    for (int k = 0; k < core::kChannelNames; ++k) runLoad.chanHasName[k] = run1.chanName[k].empty() ? 0 : 1;
+    graphState.zoomed = 0;
+    laps::endDeltaTool();
 }
 
 void fillLapList() {
-    const LapList list = lapListItems(run1, {.secondRun = false,
+    const core::LapList list = core::lapListItems(run1, {.secondRun = false,
                                              .browserRequester = compare.browserRequester,
                                              .twoRunCompare = compare.twoRunCompare,
-                                             .english = english()});
-    for (const LapListItem& item : list.items)
+                                             .english = core::english()});
+    for (const core::LapListItem& item : list.items)
         platform::insertListItem(graphPanel(), ui::PANEL_LAPLIST, -1, item.text, item.value);
     if (list.redText)
         platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::TextColour, kRedText);
-    const LapListSize size =
-        lapListSize(run1.lapCount, compare.twoRunCompare, graph::graphState.analysisMode);
+    const core::LapListSize size =
+        core::lapListSize(run1.lapCount, compare.twoRunCompare, graphState.analysisMode);
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::VisibleLines, size.lines);
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::VertScrollBar, size.scrollBar);
 }
 
 // What the user should hear of once: a .gps left out, a lap table cut.
-void tellNotices(const RunNotices& notices) {
-    if (notices.gpsUnreadable) platform::messagePopup(noticeTitle(), gpsUnreadableText());
-    if (notices.lapsCut) platform::messagePopup(noticeTitle(), lapsCutText());
+void tellNotices(const core::RunNotices& notices) {
+    if (notices.gpsUnreadable) platform::messagePopup(core::noticeTitle(), core::gpsUnreadableText());
+    if (notices.lapsCut) platform::messagePopup(core::noticeTitle(), core::lapsCutText());
 }
 
 // The summary's best lap, when the summary held is the one of this run.
 int bestLapOfSummary(std::string_view dataFilePath) {
-    return runSummary.rsiRecordPath == companionPath(dataFilePath, "rsi") ? runSummary.texts.bestLapRead : 0;
+    return core::runSummary.rsiRecordPath == core::companionPath(dataFilePath, "rsi")
+               ? core::runSummary.texts.bestLapRead
+               : 0;
 }
 
 }  // namespace
 
 bool loadRun1(const RunToLoad& run) {
-    RunNotices notices;
+    core::RunNotices notices;
     const RunError error =
-        readRun(run.view.dataFilePath, run.gpsPath, graph::graphState.xAxisDistance == 1, run1, &notices);
+        core::readRun(run.view.dataFilePath, run.gpsPath, graphState.xAxisDistance == 1, run1, &notices);
     if (error != RunError::None) {
         refuseRun(error);
         return false;
@@ -104,14 +111,14 @@ bool loadRun1(const RunToLoad& run) {
     resetRunState();
     showRunFileName(run.view.dataFilePath);
     channels::loadLastChannelConfig();
-    sampleRate = run1.baseRate;
+    core::sampleRate = run1.baseRate;
     fillLapList();
-    const int entry = openingEntry(run.bestLapRead, run1.lapCount);
+    const int entry = core::openingEntry(run.bestLapRead, run1.lapCount);
     LoadedRunView view = run.view;
     if (notices.gpsUnreadable) view.hasGps = false;
-    showLapControls(view, lapLabel(entry, run1.lapCount), entry);
-    graph::graphState.videoFile = view.hasVideo ? 0 : -1;
-    graph::graphState.gpsFile = view.hasGps ? 0 : -1;
+    showLapControls(view, core::lapLabel(entry, run1.lapCount), entry);
+    graphState.videoFile = view.hasVideo ? 0 : -1;
+    graphState.gpsFile = view.hasGps ? 0 : -1;
     if (run.view.withMap)
         finishWithCircuitMap();
     else
@@ -128,14 +135,14 @@ void loadRunFromBrowser() {
     platform::getActiveTableCell(panel, ui::DATA_DRIVERS, cell);
     platform::getTableCellVal(panel, ui::DATA_DRIVERS, cell, text);
     if (text.empty() || text.front() == ' ') return;
-    const int found = selectRunCell(0);
+    const int found = core::selectRunCell(0);
     if (compare.twoRunCompare == 1) {
         browser.run1Column = cell.column;
         browser.run1Row = cell.row;
     }
-    if (cell.column < 1 || cell.column > kBrowserListMax || cell.row > browser.runsPerDriver[cell.column - 1])
+    if (cell.column < 1 || cell.column > core::kBrowserListMax || cell.row > browser.runsPerDriver[cell.column - 1])
         return;
-    writeLastRunDir(selection.runDirPath);
+    core::writeLastRunDir(selection.runDirPath);
     if (found == 0) {  // the run's file went away since the browser listed it
         refuseRun(RunError::MissingFile);
         return;
@@ -152,19 +159,17 @@ void loadRunFromBrowser() {
 
 int readRunTable(int panel, int control, int event, void* callbackData, int eventData1, int eventData2) {
     if (event != platform::EVENT_LEFT_DOUBLE_CLICK)
-        return Read(panel, control, event, callbackData, eventData1, eventData2);
+        return core::Read(panel, control, event, callbackData, eventData1, eventData2);
     if (compare.twoRunCompare == 0 || compare.browserRequester == 1)
         loadRunFromBrowser();
-    else if (compare.twoRunCompare == 1 && compare.compareStage > 0 && runLoadingServices.loadSecondRun)
-        runLoadingServices.loadSecondRun();
+    else if (compare.twoRunCompare == 1 && compare.compareStage > 0)
+        laps::loadSecondRun();
     return 0;
 }
 
 void registerRunLoadingCallbacks() {
-    graph::graphHooks.circuitLoaded = [] { return circuit::mapState.circuitLoaded == 1; };
     platform::registerCallback("Read", readRunTable);
     platform::registerCallback("tdata", tdata);
-    registerBrowserExitCallbacks();
 }
 
-}  // namespace core
+}  // namespace graph

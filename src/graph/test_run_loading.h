@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/run_loading.h"
+#include "graph/run_loading.h"
 
-namespace core {
+namespace graph {
 
 // A test run as it is loaded: its own companions (the .gps and the .avi, else .mp4, beside it), no map,
 // opening on the out lap. The selection takes the test run's paths only once it has loaded.
@@ -15,4 +15,4 @@ RunToLoad testRunToLoad(std::string_view dataFilePath);
 
 int tdata(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
-}  // namespace core
+}  // namespace graph

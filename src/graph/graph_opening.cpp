@@ -1,4 +1,4 @@
-#include "core/graph_opening.h"
+#include "graph/graph_opening.h"
 
 #include <algorithm>
 #include <functional>
@@ -7,13 +7,14 @@
 #include "core/app_state.h"
 #include "core/compare_state.h"
 #include "core/run.h"
-#include "core/run_loading.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "graph/lap_display.h"
 #include "graph/palettes.h"
+#include "graph/run_loading.h"
+#include "laps/two_run_compare.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/text.h"
@@ -22,7 +23,11 @@
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/graph_panel.h"
 
-namespace core {
+namespace graph {
+
+using core::compare;
+using core::run1;
+using core::settings;
 
 std::string runFileTitle;
 
@@ -31,7 +36,7 @@ namespace {
 constexpr int kVideoView = 5;
 constexpr int kGpsTrackView = 6;
 
-int graphPanel() { return graph::graphState.graphPanel; }
+int graphPanel() { return graphState.graphPanel; }
 int mapPanel() { return circuit::mapState.cmapPanel; }
 
 void setVisible(int control, bool visible) {
@@ -40,11 +45,23 @@ void setVisible(int control, bool visible) {
 
 }  // namespace
 
-// The map panel where the user left it, or at its first place above the screen's bottom.
-void placeMapPanel() {
+// The map panel where the user left it while it lies whole inside the graph panel; otherwise at its
+// first place, near the graph panel's bottom-left corner (the graph panel holds the map, not the screen).
+void placeMapPanel(bool freshPanel) {
+    constexpr int kTitleStrip = 20;  // the strip the user drags the map by, above its client area
     auto& g = circuit::mapState.cmapGeometry;
-    if (g[0] == 0 && g[1] == 0)
-        g = {ui::kCircuitMapLeft, app.screenHeight - ui::kCircuitMapBottomGap, ui::kCircuitMapWidth,
+    const bool placed = g[0] != 0 || g[1] != 0;
+    if (placed && !freshPanel) {
+        platform::getPanelAttr(mapPanel(), platform::PanelAttr::Left, g[0]);
+        platform::getPanelAttr(mapPanel(), platform::PanelAttr::Top, g[1]);
+    }
+    int areaWidth = ui::kGraphPanelWidth, areaHeight = ui::kGraphPanelHeight;
+    platform::getPanelAttr(graphPanel(), platform::PanelAttr::Width, areaWidth);
+    platform::getPanelAttr(graphPanel(), platform::PanelAttr::Height, areaHeight);
+    const bool inside =
+        g[0] >= 0 && g[1] >= 0 && g[0] + g[2] <= areaWidth && g[1] + kTitleStrip + g[3] <= areaHeight;
+    if (!placed || !inside)
+        g = {ui::kCircuitMapLeft, areaHeight - ui::kCircuitMapBottomGap, ui::kCircuitMapWidth,
              ui::kCircuitMapHeight};
     const platform::PanelAttr attrs[] = {platform::PanelAttr::Left, platform::PanelAttr::Top,
                                          platform::PanelAttr::Width, platform::PanelAttr::Height};
@@ -69,11 +86,11 @@ void hideMapPanel() {
 
 void showOpeningLap() {
     if (compare.browserRequester == 1) {
-        graph::showLap(1);
-        if (runLoadingServices.compareRunsPlot) runLoadingServices.compareRunsPlot(2);
+        showLap(1);
+        laps::compareRunsPlot(2);
         platform::displayPanel(graphPanel());
     } else {
-        graph::showLap(0);
+        showLap(0);
     }
 }
 
@@ -84,11 +101,11 @@ std::string runFileTitleOf(std::string_view dataFilePath) {
 }
 
 void openGraphPanel(bool withMap) {
-    graph::GraphState& g = graph::graphState;
+    GraphState& g = graphState;
     // One graph panel at a time: the one a change of folder hid is used again, cleared of what the
     // earlier run left on it that this load does not set.
     if (!platform::panelExists(g.graphPanel)) {
-        graph::loadGraphPanel();
+        loadGraphPanel();
     } else if (g.analysisMode == 0 && compare.browserRequester == 0) {
         platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::TextColour, 0x000000);
         platform::setCtrlVal(graphPanel(), ui::PANEL_CONFIGF, "");
@@ -100,9 +117,9 @@ void openGraphPanel(bool withMap) {
     }
     if (g.analysisMode == 0 && !platform::panelExists(circuit::mapState.cmapPanel)) {
         circuit::mapState.cmapPanel = platform::loadPanel(g.graphPanel, ui::CMAP);
-        placeMapPanel();
+        placeMapPanel(true);
     }
-    graph::initTracePalette();
+    initTracePalette();
     platform::setGraphAttr(graphPanel(), ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour,
                            g.plotAreaColour);
     platform::setGraphAttr(graphPanel(), ui::PANEL_GRAPH, platform::GraphAttr::GraphBgColour,
@@ -129,7 +146,7 @@ void showRunFileName(std::string_view dataFilePath) {
 void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int openingEntry) {
     setVisible(ui::PANEL_LAP, true);
     platform::setCtrlVal(graphPanel(), ui::PANEL_LAP, lapLabel);
-    const LapTime& t = run1.lapTime[std::clamp(openingEntry, 1, std::max(run1.lapCount, 1))];
+    const core::LapTime& t = run1.lapTime[std::clamp(openingEntry, 1, std::max(run1.lapCount, 1))];
     const std::string times[] = {platform::format("%d", t.min), platform::format(":%02d", t.s),
                                  platform::format(":%03d", t.ms)};
     const int timeFields[] = {ui::PANEL_LAPTIME3, ui::PANEL_LAPTIME1, ui::PANEL_LAPTIME2};
@@ -150,7 +167,7 @@ void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int op
         setVisible(ui::PANEL_CMP2, false);
         setVisible(ui::PANEL_LAP_2, false);
     }
-    const int view = graph::graphState.analysisMode;
+    const int view = graphState.analysisMode;
     setVisible(ui::PANEL_VIDEO, run.hasVideo && view != kVideoView && compare.overlayActive == 0);
     setVisible(ui::PANEL_GPSCFG, run.hasGps && view != kGpsTrackView);
 }
@@ -160,10 +177,10 @@ void reloadFloatingMap() {
     circuit::loadCircuitMap();
     platform::setGraphAttr(mapPanel(), ui::CMAP_GCIRC, platform::GraphAttr::PlotBgColour,
                            settings.outdoorColours == 1 ? kLightPlotColour : 0x000000);
-    if (circuit::mapState.circuitLoaded == 1 && graph::graphState.analysisMode != kVideoView) {
+    if (circuit::circuitLoaded() && graphState.analysisMode != kVideoView) {
         platform::setCtrlAttr(mapPanel(), ui::CMAP_GCIRC, platform::CtrlAttr::Visible, 1);
         placeMapPanel();
-        const std::string& name = selection.circuitMapName;
+        const std::string& name = core::selection.circuitMapName;
         platform::setPanelAttr(mapPanel(), platform::PanelAttr::Title, name.substr(0, name.find('.')));
         platform::displayPanel(mapPanel());
     } else {
@@ -180,8 +197,8 @@ void finishWithCircuitMap() {
 void finishWithoutCircuitMap() {
     hideMapPanel();
     setMapCursors();
-    graph::showLap(0);
+    showLap(0);
     platform::displayPanel(graphPanel());
 }
 
-}  // namespace core
+}  // namespace graph

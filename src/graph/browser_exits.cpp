@@ -1,31 +1,31 @@
-#include "core/browser_exits.h"
+#include "graph/browser_exits.h"
 
+#include "analysis/analysis_views.h"
 #include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
 #include "core/main_menu.h"
-#include "core/run_loading.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/graph_state.h"
-#include "graph/lap_display.h"
+#include "graph/run_loading.h"
+#include "laps/single_run_view.h"
+#include "laps/strip_edits.h"
 #include "platform/ui.h"
 
-namespace core {
+namespace graph {
+
+using core::browser;
+using core::compare;
 
 namespace {
 
 constexpr const char* kStoreFolder = "\\data";
 
-template <typename Hook>
-void callService(const Hook& hook) {
-    if (hook) hook();
-}
-
 bool graphPanelShown() {
     int shown = 0;
-    return platform::getPanelAttr(graph::graphState.graphPanel, platform::PanelAttr::Visible, shown) >= 0 &&
+    return platform::getPanelAttr(graphState.graphPanel, platform::PanelAttr::Visible, shown) >= 0 &&
            shown == 1;
 }
 
@@ -34,10 +34,10 @@ void clearCompareCells() { browser.run1Row = browser.run1Column = browser.run2Ro
 }  // namespace
 
 void endDataAnalysis() {
-    graph::GraphState& g = graph::graphState;
+    GraphState& g = graphState;
     circuit::closeCircuitPanel();
     if (g.analysisMode > 0) {
-        callService(runLoadingServices.closeAnalysisView);
+        analysis::closeAnalysisView();
         g.analysisMode = 0;
     }
     clearCompareCells();
@@ -48,29 +48,29 @@ void endDataAnalysis() {
     circuit::mapState.cmapPanel = 0;
     circuit::mapState.circuitLoaded = 0;
     runLoad.runLoaded = 0;
-    returnToMainMenu(true);
+    core::returnToMainMenu(true);
 }
 
 int chdir(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
-    callService(runLoadingServices.settleStripEdits);
+    laps::settleStripEdits();
     circuit::closeCircuitPanel();
-    platform::hidePanel(graph::graphState.graphPanel);
-    browser.browsePath = browser.dataDrive + kDataFolder + kStoreFolder;
-    if (const std::string last = readLastRunDir(); !last.empty()) browser.browsePath = last;
-    if (buildBrowser(0) == 0) {
-        selectRunCell(0);
-        deriveRunFiles();
+    platform::hidePanel(graphState.graphPanel);
+    browser.browsePath = browser.dataDrive + core::kDataFolder + kStoreFolder;
+    if (const std::string last = core::readLastRunDir(); !last.empty()) browser.browsePath = last;
+    if (core::buildBrowser(0) == 0) {
+        core::selectRunCell(0);
+        core::deriveRunFiles();
     } else {
         // No browser to show (its message said why): back to the run, still loaded.
-        platform::displayPanel(graph::graphState.graphPanel);
+        platform::displayPanel(graphState.graphPanel);
     }
     return 0;
 }
 
 int exitdata(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
-    callService(runLoadingServices.settleStripEdits);
+    laps::settleStripEdits();
     endDataAnalysis();
     return 0;
 }
@@ -79,19 +79,14 @@ int leaveBrowser(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
     platform::discardPanel(browser.dataPanel);
     browser.dataPanel = 0;
-    const bool graphThere = platform::panelExists(graph::graphState.graphPanel);
+    const bool graphThere = platform::panelExists(graphState.graphPanel);
     if (compare.twoRunCompare == 1 && graphThere) {
-        if (runLoadingServices.restoreSingleRunView)
-            runLoadingServices.restoreSingleRunView();
-        else {
-            compare.browserRequester = 0;
-            graph::showLap(0);  // run 1 alone
-        }
-        if (!graphPanelShown()) platform::displayPanel(graph::graphState.graphPanel);
+        laps::restoreSingleRunView();
+        if (!graphPanelShown()) platform::displayPanel(graphState.graphPanel);
         return 0;
     }
     if (runLoad.runLoaded == 1 && graphThere) {
-        platform::displayPanel(graph::graphState.graphPanel);
+        platform::displayPanel(graphState.graphPanel);
         return 0;
     }
     browser.selectedRow = browser.run1Row;
@@ -99,7 +94,7 @@ int leaveBrowser(int, int, int event, void*, int, int) {
     clearCompareCells();
     compare.browserRequester = 0;
     circuit::mapState.circuitLoaded = 0;
-    returnToMainMenu(true);
+    core::returnToMainMenu(true);
     return 0;
 }
 
@@ -109,4 +104,4 @@ void registerBrowserExitCallbacks() {
     platform::registerCallback("Skipinfo", leaveBrowser);
 }
 
-}  // namespace core
+}  // namespace graph

@@ -1,4 +1,4 @@
-#include "core/run_loading.h"
+#include "graph/run_loading.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,17 +6,18 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QWidget>
 #include <array>
 #include <filesystem>
 #include <functional>
 
-#include "browser_fixture.h"
 #include "channels/channel_state.h"
 #include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
-#include "core/browser_exits.h"
-#include "core/graph_opening.h"
+#include "core/browser_fixture.h"
 #include "core/run_files.h"
+#include "graph/browser_exits.h"
+#include "graph/graph_opening.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "laps/laps_registration.h"
@@ -24,6 +25,7 @@
 #include "platform/graph.h"
 #include "platform/text.h"
 #include "support/screenshot.h"
+#include "ui/ids.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/graph_panel.h"
 
@@ -39,10 +41,6 @@ class RunLoading : public BrowserTest {
   protected:
     void SetUp() override {
         BrowserTest::SetUp();
-        graph::registerGraphCallbacks();
-        circuit::registerCircuitCallbacks();
-        laps::registerLapCallbacks();
-        circuit::registerCircuitCallbacks();
         resetLoadState();
     }
     void TearDown() override {
@@ -53,8 +51,7 @@ class RunLoading : public BrowserTest {
         graph::resetGraphState();
         channels::resetChannelState();
         circuit::mapState = {};
-        core::runLoad = {};
-        core::runLoadingServices = {};
+        graph::runLoad = {};
     }
 
     static std::string store(const std::string& driver, int number, testsupport::RunOptions options = {},
@@ -127,7 +124,7 @@ TEST_F(RunLoading, ARealDoubleClickOpensTheGraphPanelOnTheBestLap) {
 
     EXPECT_FALSE(platform::panelExists(browser.dataPanel)) << "the browser goes";
     ASSERT_TRUE(panelShown(graphPanel()));
-    EXPECT_EQ(core::runLoad.runLoaded, 1);
+    EXPECT_EQ(graph::runLoad.runLoaded, 1);
     // Two timed laps of 3.9 s and 3.7 s between the out and in laps; the summary names lap 2 the best.
     EXPECT_THAT(lapList(), ElementsAre("-Out- 0:01:900", " -01-  0:03:900", " -02-  0:03:700",
                                        " -In-   0:01:300", "", "SPLIT LAPS", "MAX-AVG-MIN"));
@@ -141,7 +138,7 @@ TEST_F(RunLoading, ARealDoubleClickOpensTheGraphPanelOnTheBestLap) {
     EXPECT_NE(graph::graphState.tracePlot[2], 0) << "speed drawn";
     EXPECT_EQ(graphText(PANEL_LAPTIME3) + graphText(PANEL_LAPTIME1) + graphText(PANEL_LAPTIME2), "0:03:700");
     EXPECT_EQ(graphText(PANEL_DATAF), "07OCTDRIV001");
-    EXPECT_EQ(core::runFileTitle, "07OCTDRIV001");
+    EXPECT_EQ(graph::runFileTitle, "07OCTDRIV001");
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1"));
 
     struct Shown {
@@ -188,8 +185,47 @@ TEST_F(RunLoading, MapPanelTakesItsFirstPlaceAndTheSchemesColours) {
         EXPECT_EQ(value, c.cursor1);
         platform::getCursorAttr(map, ui::CMAP_GCIRC, 2, platform::CursorAttr::Colour, value);
         EXPECT_EQ(value, platform::TRANSPARENT);
-        const std::array<int, 4> first = {5, core::app.screenHeight - 250, 302, 223};
+        const std::array<int, 4> first = {5, ui::kGraphPanelHeight - 250, 302, 223};
         EXPECT_EQ(circuit::mapState.cmapGeometry, first);
+    }
+}
+
+// The floating map opens whole inside the graph panel on any screen, and stays where the user dragged it
+// while it is still whole inside the panel.
+TEST_F(RunLoading, TheMapOpensInsideTheGraphPanelAndKeepsTheUsersPlace) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(::testing::Message() << screen.width() << " x " << screen.height());
+        platform::testing::setScreenArea(screen.width(), screen.height());
+        circuit::mapState.cmapGeometry = {};
+        const int graphPanelHandle = platform::loadPanel(0, ui::PANEL);
+        graph::graphState.graphPanel = graphPanelHandle;
+        const int map = circuit::mapState.cmapPanel = platform::loadPanel(graphPanelHandle, ui::CMAP);
+        graph::placeMapPanel(true);
+        platform::displayPanel(graphPanelHandle);
+        platform::displayPanel(map);
+        auto globalRect = [](int panel) {
+            auto* w = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+            return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        };
+        EXPECT_TRUE(globalRect(graphPanelHandle).contains(globalRect(map)));
+        testsupport::saveScreenshot(
+            graphPanelHandle, "graph_" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+
+        auto place = [&] {
+            int left = 0, top = 0;
+            platform::getPanelAttr(map, platform::PanelAttr::Left, left);
+            platform::getPanelAttr(map, platform::PanelAttr::Top, top);
+            return std::pair(left, top);
+        };
+        platform::setPanelAttr(map, platform::PanelAttr::Left, 600);  // where the user dragged it
+        platform::setPanelAttr(map, platform::PanelAttr::Top, 100);
+        graph::placeMapPanel();
+        EXPECT_EQ(place(), std::pair(600, 100));
+        platform::setPanelAttr(map, platform::PanelAttr::Left, 1200);  // half out of the panel
+        graph::placeMapPanel();
+        EXPECT_EQ(place(), std::pair(5, ui::kGraphPanelHeight - 250));
+        EXPECT_TRUE(globalRect(graphPanelHandle).contains(globalRect(map)));
+        platform::discardPanel(graphPanelHandle);
     }
 }
 
@@ -258,7 +294,7 @@ TEST_F(RunLoading, MalformedLapClockReturnsToTheMainMenuWithNothingHalfLoaded) {
     expectFullMainMenu();
     EXPECT_FALSE(platform::panelExists(loaded)) << "no hidden graph panel is left";
     EXPECT_FALSE(platform::panelExists(browser.dataPanel));
-    EXPECT_EQ(core::runLoad.runLoaded, 0);
+    EXPECT_EQ(graph::runLoad.runLoaded, 0);
     EXPECT_EQ(circuit::mapState.circuitLoaded, 0);
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1")) << "written before the load failed";
 
@@ -361,13 +397,13 @@ TEST_F(RunLoading, TestRunOpensOnItsOutLapWithItsOwnCompanions) {
     EXPECT_FALSE(platform::panelExists(browser.dataPanel));
     EXPECT_EQ(graphText(PANEL_LAP), "Out/3");
     EXPECT_EQ(graph::graphState.curLap, 1);
-    EXPECT_EQ(graphText(PANEL_DATAF), core::runFileTitleOf(testRun));
+    EXPECT_EQ(graphText(PANEL_DATAF), graph::runFileTitleOf(testRun));
     EXPECT_EQ(lastRunDirFile(), folder("2014\\TRACKA\\07-OCT\\DRIVER1")) << "the driver, not its TEST folder";
     EXPECT_EQ(core::run1.gpsCount, 0) << "no fixes of the browser's run";
     EXPECT_FALSE(graphVisible(PANEL_VIDEO));
     EXPECT_FALSE(graphVisible(PANEL_GPSCFG));
     EXPECT_FALSE(panelShown(circuit::mapState.cmapPanel));
-    EXPECT_EQ(core::runLoad.runLoaded, 1) << "the browser's EXIT comes back to it";
+    EXPECT_EQ(graph::runLoad.runLoaded, 1) << "the browser's EXIT comes back to it";
     EXPECT_EQ(core::selection.dataFilePath, testRun);
     EXPECT_LT(core::selection.videoFile, 0);
     EXPECT_LT(core::selection.gpsFile, 0);
@@ -401,7 +437,7 @@ TEST_F(RunLoading, ExitDataEndsAnalysisAndTheNextBrowserPaintsNoCompare) {
     const int graph = graphPanel();
     user.click(graph, PANEL_EXITDATA);
     EXPECT_FALSE(platform::panelExists(graph));
-    EXPECT_EQ(core::runLoad.runLoaded, 0);
+    EXPECT_EQ(graph::runLoad.runLoaded, 0);
     EXPECT_EQ(core::compare.twoRunCompare, 0);
     expectFullMainMenu();
 
@@ -438,7 +474,7 @@ TEST_F(RunLoading, ChangeOfFolderWithoutARunStoreStaysOnTheRun) {
     popups.expectMessage("Non ci sono Directory Anno");
     user.click(graphPanel(), PANEL_CHDIR);
     EXPECT_TRUE(panelShown(graphPanel())) << "never without a window";
-    EXPECT_EQ(core::runLoad.runLoaded, 1);
+    EXPECT_EQ(graph::runLoad.runLoaded, 1);
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+// The analysis views that share the graph panel (chosen by graphState.analysisMode): what the graph,
+// the lap display and the ways out of data analysis ask of them.
+#pragma once
+
+namespace analysis {
+
+// Saves the open view's settings and closes it.
+void closeAnalysisView();
+// Redraws the view of mode `analysisMode` for the lap now in view.
+void redrawAnalysisView(int analysisMode);
+// Moves the open view's cursors to the sample under the graph's cursor.
+void moveViewCursors();
+// Redraws the slip view's zones and circuit.
+void redrawSlipView();
+// Redraws the circuit map coloured by a channel.
+void redrawChannelMap();
+
+}  // namespace analysis

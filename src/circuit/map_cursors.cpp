@@ -1,0 +1,7 @@
+#include "circuit/map_cursors.h"
+
+namespace circuit {
+
+void moveMapCursors() {}
+
+}  // namespace circuit

@@ -1,0 +1,7 @@
+#include "laps/same_run_compare.h"
+
+namespace laps {
+
+void endSameRunCompare() {}
+
+}  // namespace laps

@@ -1,0 +1,7 @@
+#include "laps/strip_edits.h"
+
+namespace laps {
+
+void settleStripEdits() {}
+
+}  // namespace laps
