@@ -173,7 +173,7 @@ void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int op
     setVisible(ui::PANEL_GPSCFG, run.hasGps && view != kGpsTrackView);
 }
 
-void finishWithCircuitMap() {
+void reloadFloatingMap() {
     hideMapPanel();
     circuit::loadCircuitMap();
     platform::setGraphAttr(mapPanel(), ui::CMAP_GCIRC, platform::GraphAttr::PlotBgColour,
@@ -187,6 +187,10 @@ void finishWithCircuitMap() {
     } else {
         platform::hidePanel(mapPanel());
     }
+}
+
+void finishWithCircuitMap() {
+    reloadFloatingMap();
     setMapCursors();
     showOpeningLap();
 }

@@ -100,6 +100,7 @@ struct GraphState {
     int stripDragMode = 0;
     std::array<int, kTableRows> tableRowState = {};  // 0 normal, 1 highlighted, 2 hidden, 3 marked
     int tableClickGuard = 0;                         // 1 cursor moved, 2 a release on the table ignored
+    int tablePressed = 0;  // 1 from a left press on the channel value table to the release that ends it
 
     // Band drag.
     int bandGrabbed = 0, grabAtMin = 0, grabAtMax = 0;

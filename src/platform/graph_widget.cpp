@@ -331,7 +331,10 @@ double nextTickStep(double step) {
     return (m < 1.5 ? 2.0 : m < 3.5 ? 5.0 : 10.0) * decade;
 }
 
-int tickDecimals(double step) { return std::max(0, -int(std::floor(std::log10(step) + 1e-9))); }
+int tickDecimals(double step) {
+    if (!(step > 0) || !std::isfinite(step)) return 0;  // a range no step can divide: a single tick
+    return std::max(0, -int(std::floor(std::log10(step) + 1e-9)));
+}
 
 std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a) const { return ticks(a, transform()); }
 

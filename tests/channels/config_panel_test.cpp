@@ -118,6 +118,8 @@ TEST(ImperialDisplay, ConvertsTheRowsThatCarrySpeedOrTemperature) {
         {5, "Ttfr2", 100, false, 100}, {10, "Ttrr2", 100, false, 212}, {15, "TH20 ", 100, false, 212},
         {16, "Valve", 0, true, 0},     {4, "Valve", 100, false, 100},  {13, "Ax   ", 300, false, 300},
         {5, "Ttfr", 100, false, 100},  // the name is compared with its blanks
+        // Scales from a file, beyond any typed value: held at the int's limits, never wrapped.
+        {15, "TH20 ", 2000000000, false, INT_MAX}, {15, "TH20 ", -2000000000, false, INT_MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scaleShown(c.row, c.name, c.stored, c.isMin), c.shown)
@@ -189,6 +191,16 @@ TEST_F(ConfigPanel, ImperialUnitsShowConvertedAndApplyKeepsWhatWasNotEdited) {
     EXPECT_EQ(table(kBlockScaleMin, 2), 49);
     EXPECT_EQ(table(kBlockScaleMin, 14), -3);
     EXPECT_EQ(table(kBlockScaleMax, 14), 120);
+}
+
+TEST_F(ConfigPanel, AScaleFromAFileBeyondTheFieldIsShownAtItsLimitAndKept) {
+    core::settings.uiFlags = 3;
+    tableShowing({14});                        // TH20 on row 15, converted to Fahrenheit
+    setTable(kBlockScaleMax, 14, 2000000000);  // no one could type it; 1.8 times it is past any int
+    open();
+    EXPECT_EQ(value(ConfigColumn::ScaleMax, 15), 99999) << "held at the field's range, as a typed value";
+    user.commit(panel, ui::PANEL_3_APPLY);
+    EXPECT_EQ(table(kBlockScaleMax, 14), 2000000000) << "not edited: stored as read";
 }
 
 TEST_F(ConfigPanel, NewTicksEveryRecordedChannelAndTheFifteenthTickIsRefused) {

@@ -201,5 +201,22 @@ TEST_F(SingleRunView, SplitLapExitRestoresOnlyOutsideATwoRunCompare) {
     }
 }
 
+TEST_F(SingleRunView, ThePlotButtonLeavesACompareAndEndsTheDeltaTool) {
+    openRun(12, 4);
+    user.click(panel(), PANEL_DELTA);
+    ASSERT_EQ(laps::delta.deltaActive, 1);
+    const int line = laps::delta.deltaLinePlot;
+    core::compare.overlayActive = 1;
+    core::compare.compareStage = 2;
+    setText(PANEL_LAP, "Lap 3/12");
+
+    user.click(panel(), PANEL_PLOT);
+
+    expectNoCompare();
+    EXPECT_LT(platform::setPlotColour(panel(), PANEL_GRAPH, line, 0), 0) << "the delta line is gone";
+    EXPECT_EQ(text(PANEL_LAP), "3/12");
+    EXPECT_EQ(mainTime(), timeOf(core::run1, 4));
+}
+
 }  // namespace
 }  // namespace lapstest
