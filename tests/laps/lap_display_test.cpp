@@ -1,6 +1,7 @@
 #include "laps/lap_display.h"
 
 #include <QLabel>
+#include <QTableWidget>
 
 #include "laps_fixture.h"
 #include "platform/testing.h"
@@ -110,6 +111,23 @@ std::string timeAsDrawn(int panel, const std::array<int, 3>& parts) {
         before = label;
     }
     return line;
+}
+
+// Texts padded into columns line up only when every character is as wide as the next.
+TEST_F(LapDisplay, PaddedColumnsAreInAFixedWidthFont) {
+    openRun(12, 4);
+    auto fixed = [](const QFont& font) {
+        const QFontMetrics fm(font);
+        return fm.horizontalAdvance(QStringLiteral("1111")) == fm.horizontalAdvance(QStringLiteral("WWWW"));
+    };
+    for (int list : {PANEL_LAPLIST, PANEL_LAPLIST2})
+        EXPECT_TRUE(fixed(static_cast<QWidget*>(platform::testing::controlWidget(panel(), list))->font()))
+            << list;
+    for (int table : {PANEL_TLABELS, PANEL_TLABELS_2}) {
+        const auto* cells = static_cast<QTableWidget*>(platform::testing::controlWidget(panel(), table));
+        ASSERT_GT(cells->rowCount(), 0) << table;
+        EXPECT_TRUE(fixed(cells->item(0, 0)->font())) << table;
+    }
 }
 
 TEST_F(LapDisplay, LapTimesReadAsOneLineOnEveryScreen) {
