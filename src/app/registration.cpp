@@ -1,5 +1,6 @@
 #include "app/registration.h"
 
+#include "analysis/analysis_views.h"
 #include "channels/config_panel.h"
 #include "circuit/circuit_panel.h"
 #include "core/data_browser.h"
@@ -32,6 +33,7 @@ void registerProgram() {
     graph::registerBrowserExitCallbacks();
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
+    analysis::registerAnalysisCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "analysis/analysis_state.h"
 #include "circuit/map_loading.h"
 #include "core/app_state.h"
 #include "laps_fixture.h"
@@ -27,7 +28,7 @@ void expectNoCompare() {
     EXPECT_EQ(c.twoRunDrawn, 0);
     EXPECT_EQ(c.browserRequester, 0);
     EXPECT_EQ(laps::delta.deltaActive, 0);
-    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, 0);
 }
 
 TEST_F(SingleRunView, AfterASameRunCompare) {
@@ -126,10 +127,10 @@ TEST_F(SingleRunView, ListSizeFollowsTheEntries) {
 TEST_F(SingleRunView, AnAnalysisViewOpenedDuringACompareClosesAlone) {
     openRun(12, 4);
     openRun2(9, 3);
-    graph::graphState.analysisMode = 1;
+    analysis::viewState.analysisMode = 1;
     platform::hidePanel(panel());
     laps::restoreSingleRunView();
-    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, 0);
     EXPECT_EQ(core::compare.twoRunCompare, 1) << "the comparison stays on screen";
     EXPECT_EQ(core::compare.compareStage, 2);
     int shown = 0;
