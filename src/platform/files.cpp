@@ -317,6 +317,20 @@ std::string driveRoot(char drive) {
     return it == table.end() ? linkedDrive(driveKey(drive)) : it->second;
 }
 
+std::vector<std::pair<char, std::string>> mappedDriveFolders() {
+    std::vector<std::pair<char, std::string>> folders;
+    const auto& table = driveTable();
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        if (const auto it = table.find(letter); it != table.end())
+            folders.emplace_back(letter, it->second);
+        else if (!linkedDrive(letter).empty())
+            folders.emplace_back(
+                letter,
+                (fs::path(linksFolder()) / *findEntry(linksFolder(), std::string(1, letter))).string());
+    }
+    return folders;
+}
+
 std::string hostPath(std::string_view logical) { return resolve(logical); }
 
 namespace {
@@ -348,11 +362,19 @@ std::string logicalPath(std::string_view host) {
         if (!drives.contains(letter))
             if (std::string linked = linkedDrive(letter); !linked.empty()) drives[letter] = std::move(linked);
     const std::string wanted = cleanHostPath(host);
+    auto throughLinks = [&]() -> std::string {
+        std::error_code ec;
+        const std::string real = cleanHostPath(fs::weakly_canonical(wanted, ec).string());
+        return ec || real == wanted ? std::string() : logicalUnder(real, drives);
+    };
+    // The drive links live under the home folder (c:), but a path through one is on the linked drive.
+    const std::string& links = linksFolder();
+    if (!links.empty() && wanted.size() > links.size() && wanted.starts_with(links) &&
+        wanted[links.size()] == '/')
+        if (std::string logical = throughLinks(); !logical.empty()) return logical;
     if (std::string logical = logicalUnder(wanted, drives); !logical.empty()) return logical;
-    // Reached through a link (the drive links themselves, a linked home folder): the folder it names.
-    std::error_code ec;
-    const std::string real = fs::weakly_canonical(wanted, ec).string();
-    return ec || real == wanted ? std::string() : logicalUnder(cleanHostPath(real), drives);
+    // Reached through another link (a linked home folder): the folder it names.
+    return throughLinks();
 }
 
 int readByteImage(std::string_view path, char* buf, int n) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,7 +19,9 @@ void setDriveRoot(char drive, std::string hostFolder);
 void clearDriveRoots();                            // every drive unmapped and no links folder (tests)
 void setDriveLinksFolder(std::string hostFolder);  // empty: no links folder
 std::string driveLinksFolder();
-std::string driveRoot(char drive);                   // empty when unmapped
+std::string driveRoot(char drive);  // empty when unmapped
+// The host folder of every mapped drive by letter; a linked drive as its link, as the user finds it.
+std::vector<std::pair<char, std::string>> mappedDriveFolders();
 std::string hostPath(std::string_view logicalPath);  // empty when the drive is unmapped
 std::string logicalPath(std::string_view hostPath);  // inverse, for paths under a mapped drive; else empty
 

@@ -3,6 +3,7 @@
 // rows, the table, Last.lst and the .cfg and .nam files.
 #include "channels/config_panel.h"
 
+#include <QWidget>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "graph/run_loading.h"
 #include "laps/laps_registration.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
 #include "support/screenshot.h"
@@ -163,6 +165,17 @@ TEST_F(ConfigPanel, OpensInPlaceOfTheGraphWithTheConfigurationInForce) {
     EXPECT_EQ(attr(3, CtrlAttr::Top), 112);
     EXPECT_EQ(attr(10, CtrlAttr::Top, ConfigColumn::ScaleMin), 142);
     EXPECT_EQ(attr(4, CtrlAttr::Top), 112);
+    // Fields without a caption of their own are named by their row's channel and their column.
+    for (const auto& [column, name] : {std::pair{ConfigColumn::Shown, "Rpm shown"},
+                                       {ConfigColumn::BandMin, "Rpm Min %"},
+                                       {ConfigColumn::ScaleMax, "Rpm Max"},
+                                       {ConfigColumn::FilterOrder, "Rpm Filter Order"},
+                                       {ConfigColumn::FilterFreq, "Rpm Filter Freq"}})
+        EXPECT_EQ(
+            static_cast<QWidget*>(platform::testing::controlWidget(panel, ui::configRowControl(column, 2)))
+                ->accessibleName()
+                .toStdString(),
+            name);
     std::string tip;
     platform::getCtrlAttr(panel, ui::PANEL_3_APPLY, CtrlAttr::TooltipText, tip);
     EXPECT_EQ(tip, "Apply Changes without Saving");

@@ -149,6 +149,28 @@ TEST_F(Navigation, TheZoomPutsTheCursorBackOnItsSample) {
     EXPECT_DOUBLE_EQ(y, graphState.plotY[0][1000]);
 }
 
+TEST_F(Navigation, ArrowKeysStepTheCursorOneSampleAndShiftTen) {
+    putCursor(10.004);  // between samples: the first step starts from the nearest one
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int sample;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Right, Qt::NoModifier, 1001}, Case{Qt::Key_Left, Qt::NoModifier, 1000},
+          Case{Qt::Key_Left, Qt::ShiftModifier, 990}, Case{Qt::Key_Right, Qt::ShiftModifier, 1000},
+          Case{Qt::Key_Left, Qt::NoModifier, 999}}) {
+        QTest::keyClick(&graphWidget(), c.key, c.modifiers);
+        double x = 0, y = 0;
+        platform::getGraphCursor(panel, ui::PANEL_GRAPH, 1, x, y);
+        EXPECT_NEAR(x, c.sample / 100.0, 1e-9);
+        EXPECT_EQ(graphState.cursorIndex, c.sample) << "the readouts follow, as after a click";
+    }
+    putCursor(0.05);
+    QTest::keyClick(&graphWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(graphState.cursorIndex, 0) << "the lap's first sample is as far as it goes";
+}
+
 TEST_F(Navigation, TableClicksCycleHighlightHiddenNormalWithOneHighlightAtATime) {
     // Traces 0, 1 and 3 shown: rows 1, 3 and 5 are theirs, row 4 maps to trace 2, row 6 to trace 4.
     for (auto [k, row] : {std::pair{0, 1}, {1, 3}, {2, 4}, {3, 5}, {4, 6}, {16, 6}})
