@@ -2,6 +2,7 @@
 
 #include "channels/config_panel.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/gps_tool.h"
 #include "core/data_browser.h"
 #include "core/main_menu.h"
 #include "core/run_summary.h"
@@ -32,6 +33,7 @@ void registerProgram() {
     graph::registerBrowserExitCallbacks();
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
+    circuit::registerGpsToolCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();

@@ -21,6 +21,8 @@ enum PanelId {
     PANEL_9 = 9,     // Split Lap (child of PANEL)
     VISIO = 26,      // steering overlay (child of PANEL)
     VTPMS = 27,      // tyre-pressure overlay (child of PANEL)
+    GPSTOOL = 170,   // GPS unit tool
+    PANEL_17 = 17,   // GPS fix editor (child of GPSTOOL)
 };
 
 enum MenuBarId {

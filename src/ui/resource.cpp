@@ -6,6 +6,7 @@
 #include "ui/panels/circuit_mapping.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
+#include "ui/panels/gps_tool.h"
 #include "ui/panels/help.h"
 #include "ui/panels/jbox_tool.h"
 #include "ui/panels/logger.h"
@@ -40,6 +41,8 @@ constexpr platform::PanelDef (*kPanels[])() = {
     splitLapPanelDef,
     steeringOverlayPanel,
     pressureOverlayPanel,
+    gpsToolPanel,
+    gpsFixPanel,
     // clang-format on
 };
 
