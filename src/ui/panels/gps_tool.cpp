@@ -53,7 +53,7 @@ platform::PanelDef gpsToolPanel() {
                 {.id = GPSTOOL_CIRCLIST,
                  .kind = Kind::Table,
                  .label = "CIRCUITS",
-                 .rect = {220, 20, 420, 210},
+                 .rect = {220, 20, 394, 200},
                  .callback = "gpslist",
                  .indicator = true,
                  .rows = 8,
