@@ -132,7 +132,8 @@ void setUpTable() {
     // A typed value is an edit, a click or Enter on a cell picks its point: the two must stay apart.
     platform::setTableAttr(p, PANEL_17_GPSDET, platform::TableAttr::EditRaisesCommit, 0);
     const char* labels[] = {"", "Latitude", "Longitude", "Heading"};
-    const int widths[] = {24, 130, 130, 90};
+    const int widths[] = {16, 140, 140, 90};
+    platform::setTableAttr(p, PANEL_17_GPSDET, platform::TableAttr::RowHeaderVisible, 0);
     for (int c = 1; c <= 4; ++c) {
         platform::setTableColumnLabel(p, PANEL_17_GPSDET, c, labels[c - 1]);
         platform::setTableColumnWidth(p, PANEL_17_GPSDET, c, widths[c - 1]);

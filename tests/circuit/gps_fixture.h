@@ -70,7 +70,7 @@ class GpsTest : public LoggerTest {
         platform::getTableCellVal(panel, table, {column, row}, s);
         return s;
     }
-    double number(int column, int row) const {
+    double cellValue(int column, int row) const {
         double v = 0;
         platform::getTableCellVal(editor(), ui::PANEL_17_GPSDET, {column, row}, v);
         return v;

@@ -90,13 +90,14 @@ platform::PanelDef gpsToolPanel() {
 
 platform::PanelDef gpsFixPanel() {
     auto arrow = [](int id, std::string_view label, int degrees, platform::Rect rect, std::string_view cb) {
-        static const std::string names[] = {"gps_arrow@0", "gps_arrow@90", "gps_arrow@180", "gps_arrow@270"};
+        static constexpr std::string_view names[] = {"gps_arrow_north", "gps_arrow_east", "gps_arrow_south",
+                                                     "gps_arrow_west"};
         return picture(id, label, names[degrees / 90], rect, cb, false);
     };
     return {
         .id = PANEL_17,
         .title = "GPS FIX EDIT",
-        .width = 860,
+        .width = 870,
         .height = 460,
         .controls =
             {
@@ -109,7 +110,7 @@ platform::PanelDef gpsFixPanel() {
                 {.id = PANEL_17_GPSDET,
                  .kind = Kind::Table,
                  .label = "POINTS",
-                 .rect = {20, 76, 400, 90},
+                 .rect = {20, 76, 410, 90},
                  .callback = "chgfix",
                  .rows = 3,
                  .columns = 4,
@@ -133,7 +134,7 @@ platform::PanelDef gpsFixPanel() {
                 {.id = PANEL_17_WEBBROWSER,
                  .kind = Kind::WebView,
                  .label = "MAP",
-                 .rect = {440, 20, 400, 400},
+                 .rect = {450, 20, 400, 400},
                  .visible = false},
                 {.id = PANEL_17_SAVEGPSFIX,
                  .kind = Kind::CommandButton,
@@ -144,7 +145,7 @@ platform::PanelDef gpsFixPanel() {
                 {.id = PANEL_17_EXITGPSEDIT,
                  .kind = Kind::CommandButton,
                  .label = "EXIT",
-                 .rect = {300, 386, 120, 34},
+                 .rect = {310, 386, 120, 34},
                  .callback = "exitedit"},
                 {.id = PANEL_17_LLTIMER,
                  .kind = Kind::Timer,
