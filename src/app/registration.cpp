@@ -1,5 +1,6 @@
 #include "app/registration.h"
 
+#include "analysis/analysis_views.h"
 #include "channels/config_panel.h"
 #include "circuit/circuit_panel.h"
 #include "circuit/gps_tool.h"
@@ -34,6 +35,7 @@ void registerProgram() {
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
     circuit::registerGpsToolCallbacks();
+    analysis::registerAnalysisCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();

@@ -132,7 +132,7 @@ RunError readGpsFile(std::string_view path, Run& run) {
 }
 
 int writeInt16File(const std::uint16_t* words, int n, std::string_view path) {
-    return platform::writeWords(path, words, n);
+    return platform::replaceWords(path, words, n);
 }
 
 int writeDoubleFile(const double* values, int n, std::string_view path) {

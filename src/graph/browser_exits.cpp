@@ -1,5 +1,6 @@
 #include "graph/browser_exits.h"
 
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "circuit/map_loading.h"
 #include "core/compare_state.h"
@@ -34,9 +35,9 @@ void clearCompareCells() { browser.run1Row = browser.run1Column = browser.run2Ro
 
 void endDataAnalysis() {
     GraphState& g = graphState;
-    if (g.analysisMode > 0) {
+    if (analysis::viewState.analysisMode > 0) {
         analysis::closeAnalysisView();
-        g.analysisMode = 0;
+        analysis::viewState.analysisMode = 0;
     }
     clearCompareCells();
     compare.twoRunCompare = 0;

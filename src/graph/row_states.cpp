@@ -1,5 +1,6 @@
 #include "graph/row_states.h"
 
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "core/compare_state.h"
 #include "core/help.h"
@@ -32,7 +33,7 @@ void clearFlags(int k) {
 }
 
 void redrawSlipView() {
-    if (graphState.analysisMode == 3) analysis::redrawSlipView();
+    if (analysis::viewState.analysisMode == 3) analysis::redrawSlipView();
 }
 
 // The release that ends a drag of cursor 1 over the lap's last two samples lands here too: ignore it.

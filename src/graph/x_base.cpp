@@ -1,5 +1,6 @@
 #include "graph/x_base.h"
 
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "channels/channel_state.h"
 #include "channels/config_files.h"
@@ -47,8 +48,8 @@ void endDeltaTool() {
 
 void refreshViews() {
     GraphState& g = graphState;
-    if (g.analysisMode == 3) analysis::redrawSlipView();
-    if (g.analysisMode == 2) {
+    if (analysis::viewState.analysisMode == 3) analysis::redrawSlipView();
+    if (analysis::viewState.analysisMode == 2) {
         const std::string& name = core::run1.chanName[0];
         platform::replaceListItem(g.graphPanel, ui::PANEL_CHNC, 0, name, name);
         platform::replaceListItem(g.graphPanel, ui::PANEL_CHNC_2, 0, name, name);

@@ -127,9 +127,9 @@ fileio::Descriptor openLogical(std::string_view path) {
 }
 
 // Writes through a temporary file in the same folder; the target changes only once all is written.
-int replaceFile(std::string_view path, const std::function<bool(int fd)>& fill) {
+int replaceFile(std::string_view path, const std::function<bool(int fd)>& fill, bool inPlace = true) {
     const std::string host = resolve(path);
-    return !host.empty() && fileio::replaceAtomically(host, fill) ? 0 : -1;
+    return !host.empty() && fileio::replaceAtomically(host, fill, inPlace) ? 0 : -1;
 }
 
 // Fixed-size little-endian records read straight into the caller's array; only whole records count, and
@@ -157,7 +157,7 @@ int readStream(std::string_view path, T* out, int n) {
 }
 
 template <typename T>
-int writeStream(std::string_view path, const T* values, int n) {
+int writeStream(std::string_view path, const T* values, int n, bool inPlace = true) {
     if (n < 0 || (n > 0 && !values)) return -1;
     const int status = replaceFile(path, [&](int fd) {
         if constexpr (std::endian::native == std::endian::little) {
@@ -170,7 +170,7 @@ int writeStream(std::string_view path, const T* values, int n) {
             }
             return true;
         }
-    });
+    }, inPlace);
     return status < 0 ? status : n;
 }
 
@@ -405,6 +405,9 @@ int writeNumberArray(std::string_view path, const int* values, int n, int perLin
 int readWords(std::string_view path, std::uint16_t* out, int n) { return readStream(path, out, n); }
 int writeWords(std::string_view path, const std::uint16_t* words, int n) {
     return writeStream(path, words, n);
+}
+int replaceWords(std::string_view path, const std::uint16_t* words, int n) {
+    return writeStream(path, words, n, false);
 }
 int readDoubles(std::string_view path, double* out, int n) { return readStream(path, out, n); }
 int writeDoubles(std::string_view path, const double* values, int n) { return writeStream(path, values, n); }

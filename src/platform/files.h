@@ -41,6 +41,8 @@ int writeNumberArray(std::string_view path, const int* values, int n, int perLin
 // are untouched), < 0 when missing.
 int readWords(std::string_view path, std::uint16_t* out, int n);
 int writeWords(std::string_view path, const std::uint16_t* words, int n);
+// The same, but never written in place: fails, the file as it was, when its folder takes no new file.
+int replaceWords(std::string_view path, const std::uint16_t* words, int n);
 // 8-byte IEEE little-endian double streams, from the start of the file.
 int readDoubles(std::string_view path, double* out, int n);
 int writeDoubles(std::string_view path, const double* values, int n);

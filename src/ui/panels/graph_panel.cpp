@@ -51,13 +51,13 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_RESTORE, "Restore Graph Size", "tool_restore", "RestoreGraph"},
          {PANEL_PLOT, "Plot Data Traces", "tool_plot", "PlotData"}},
         {{PANEL_MMA, "Max and Min", "tool_max_min"}, {PANEL_DELTA, "Difference", "tool_delta", "deltam"}},
-        {{PANEL_COMP, "Compare Laps", "tool_compare_laps"},
-         {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs"},
+        {{PANEL_COMP, "Compare Laps", "tool_compare_laps", "Compare"},
+         {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs", "Compf"},
          {PANEL_TEXTMSG_7, "Compared Lap List", "tool_lap_list_2", "laplist2", false},
          {PANEL_LAPMIN2, "Previous Compared Lap", "tool_lap_previous_2", "lapm2", false},
          {PANEL_LAPPLUS2, "Next Compared Lap", "tool_lap_next_2", "lapp2", false}},
-        {{PANEL_Histo, "Histogram and XY", "tool_histogram"},
-         {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup"},
+        {{PANEL_Histo, "Histogram and XY", "tool_histogram", "histo"},
+         {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup", "hxy"},
          {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window"},
          {PANEL_BRKSLIP, "Slip", "tool_slip"},
          {PANEL_PWR, "Torque Index", "tool_torque"},
@@ -65,7 +65,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_VIDEO, "Video", "tool_video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live"}},
         {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
-         {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip"}},
+         {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip", "addstrip"}},
         {{PANEL_GETVISIO, "Steering", "tool_steering", "visiopan"},
          {PANEL_GETTPMS, "Tyre Pressures", "tool_tyre_pressure", "tpmspan"}},
         {{PANEL_EXCEL, "Export CSV", "tool_export"}, {PANEL_PRINTGRAPH, "Print Graph", "tool_print"}},
@@ -158,8 +158,8 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
     // Histogram and XY: the program places the four graphs in the half that the main graph leaves.
     controls.push_back(graph(PANEL_HST, {kViewLeft, kGraphTop, halfW, halfH}, 1));
     controls.push_back(graph(PANEL_HST2, {kViewLeft + halfW, kGraphTop, halfW, halfH}, 1));
-    controls.push_back(graph(PANEL_GXY, {kViewLeft, kGraphTop + halfH, halfW, halfH}, 1));
-    controls.push_back(graph(PANEL_GXY2, {kViewLeft + halfW, kGraphTop + halfH, halfW, halfH}, 1));
+    controls.push_back(graph(PANEL_GXY, {kViewLeft, kGraphTop + halfH, halfW, halfH}, 1, "UpdateMarker_1"));
+    controls.push_back(graph(PANEL_GXY2, {kViewLeft + halfW, kGraphTop + halfH, halfW, halfH}, 1, "UpdateMarker_2"));
 
     // Circuit by channel: a framed half with the map, the channel choices and the colour scales.
     controls.push_back({.id = PANEL_CRSPLIT,
