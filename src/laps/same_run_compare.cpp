@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/analysis_state.h"
 #include "circuit/circuit_map.h"
 #include "circuit/sector_bands.h"
 #include "core/compare_state.h"
@@ -64,11 +65,10 @@ int lapOfLabel(int control) {
 
 // The views that share the graph with the lap: only the circuit window stays, and only while it is open.
 void layOutPanel() {
-    const auto& g = graph::graphState;
     for (int control : {ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}) setVisible(control, false);
     for (int control : {ui::PANEL_CRC, ui::PANEL_DISTMSG, ui::PANEL_CRSPLIT, ui::PANEL_NUM0, ui::PANEL_NUM1,
                         ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_SCALE})
-        setVisible(control, g.analysisMode == kCircuitView);
+        setVisible(control, analysis::viewState.analysisMode == kCircuitView);
     platform::setCtrlVal(graphPanel(), ui::PANEL_DBCH, 0);
     for (int control : {ui::PANEL_DBCH, ui::PANEL_CHNC_2, ui::PANEL_SCALE_2, ui::PANEL_NUM0_2, ui::PANEL_NUM1_2,
                         ui::PANEL_NUM2_2, ui::PANEL_NUM3_2, ui::PANEL_NUM4_2})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/analysis_state.h"
 #include "core/compare_state.h"
 #include "core/frame_decoder.h"
 #include "core/lap_table.h"
@@ -160,7 +161,7 @@ void showRedecodedRun() {
     platform::clearListCtrl(panel, ui::PANEL_LAPLIST);
     for (const auto& item : core::lapListItems(run, {.english = core::english()}).items)
         platform::insertListItem(panel, ui::PANEL_LAPLIST, -1, item.text, item.value);
-    const core::LapListSize size = core::lapListSize(run.lapCount, 0, g.analysisMode);
+    const core::LapListSize size = core::lapListSize(run.lapCount, 0, analysis::viewState.analysisMode);
     platform::setCtrlAttr(panel, ui::PANEL_LAPLIST, CtrlAttr::VisibleLines, size.lines);
     platform::setCtrlAttr(panel, ui::PANEL_LAPLIST, CtrlAttr::VertScrollBar, size.scrollBar > 0 ? 1 : 0);
 
@@ -183,9 +184,9 @@ void showRedecodedRun() {
                         ui::PANEL_LAP_2, ui::PANEL_EXCEL, ui::PANEL_CRCW, ui::PANEL_PWR, ui::PANEL_BRKSLIP,
                         ui::PANEL_CIRCUIT, ui::PANEL_MMA})
         setVisible(control, false);
-    setVisible(ui::PANEL_Histo, (c.twoRunCompare == 1 || c.browserRequester == 1) && g.analysisMode != 1);
-    setVisible(ui::PANEL_VIDEO, g.videoFile >= 0 && g.analysisMode != core::kVideoViewMode && c.overlayActive == 0);
-    setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && g.analysisMode != 6);
+    setVisible(ui::PANEL_Histo, (c.twoRunCompare == 1 || c.browserRequester == 1) && analysis::viewState.analysisMode != 1);
+    setVisible(ui::PANEL_VIDEO, g.videoFile >= 0 && analysis::viewState.analysisMode != core::kVideoViewMode && c.overlayActive == 0);
+    setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && analysis::viewState.analysisMode != 6);
     graph::showLap(0);
 }
 

@@ -85,7 +85,7 @@ TEST_F(ViewFrame, OpensBesideTheHalvedGraphAndClosesBackToItsWidth) {
     EXPECT_FALSE(visible(PANEL_CRCW)) << "no circuit loaded";
     // With no circuit the floating map still comes, at its default place, titled after the circuit.
     EXPECT_TRUE(mapShown());
-    EXPECT_EQ(circuit::mapState.cmapGeometry, (std::array<int, 4>{5, 768 - 250, 302, 223}));
+    EXPECT_EQ(circuit::mapState.cmapGeometry, (std::array<int, 4>{5, 800 - 250, 302, 223}));
     std::string title;
     platform::getPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Title, title);
     EXPECT_EQ(title, "Varano");
@@ -100,7 +100,8 @@ TEST_F(ViewFrame, OpensBesideTheHalvedGraphAndClosesBackToItsWidth) {
     EXPECT_TRUE(visible(PANEL_Histo));
 
     // The map keeps the place the user moved it to.
-    circuit::mapState.cmapGeometry = {40, 50, 302, 223};
+    platform::setPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Left, 40);
+    platform::setPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Top, 50);
     user.click(panel(), PANEL_Histo);
     int left = 0;
     platform::getPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Left, left);
