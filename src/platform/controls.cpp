@@ -28,6 +28,7 @@
 #include "platform/detail/host.h"
 #include "platform/detail/named_pictures.h"
 #include "platform/detail/runtime_state.h"
+#include "platform/detail/web_view_widget.h"
 #include "platform/text.h"
 
 namespace platform::detail {
@@ -261,9 +262,10 @@ QWidget* makeWidget(Panel& p, Control& c) {
             frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
             return frame;
         }
+        case Kind::WebView:
+            return createWebView(parent);
         case Kind::Timer:
         case Kind::MediaPlayer:
-        case Kind::WebView:
             return new QWidget(parent);
     }
     return new QWidget(parent);

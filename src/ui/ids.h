@@ -22,6 +22,8 @@ enum PanelId {
     PANEL_10 = 10,   // Histogram and XY settings
     VISIO = 26,      // steering overlay (child of PANEL)
     VTPMS = 27,      // tyre-pressure overlay (child of PANEL)
+    GPSTOOL = 170,   // GPS unit tool
+    PANEL_17 = 17,   // GPS fix editor (child of GPSTOOL)
     ADDBAND = 28,    // STRIP MODIFIER (top-level, modeless)
 };
 

@@ -6,6 +6,7 @@
 #include "ui/panels/circuit_mapping.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
+#include "ui/panels/gps_tool.h"
 #include "ui/panels/help.h"
 #include "ui/panels/hxy_settings.h"
 #include "ui/panels/jbox_tool.h"
@@ -43,6 +44,8 @@ constexpr platform::PanelDef (*kPanels[])() = {
     hxySettingsPanelDef,
     steeringOverlayPanel,
     pressureOverlayPanel,
+    gpsToolPanel,
+    gpsFixPanel,
     stripModifierPanel,
     // clang-format on
 };
