@@ -1,15 +1,44 @@
 #include "analysis/analysis_views.h"
 
+#include "analysis/settings_panel.h"
+#include "analysis/view_frame.h"
+#include "analysis/view_settings.h"
+#include "analysis/xy_readouts.h"
+#include "graph/graph_state.h"
+#include "platform/ui.h"
+
 namespace analysis {
 
-void closeAnalysisView() {}
+void redrawAnalysisView(int analysisMode) {
+    if (analysisMode == kHistogramView) drawHistoXyView();
+}
 
-void redrawAnalysisView(int) {}
-
-void moveViewCursors() {}
+void moveViewCursors() { moveXyAndTorqueCursors(); }
 
 void redrawSlipView() {}
 
 void redrawChannelMap() {}
+
+void closeAnalysisView() {
+    if (viewState.analysisMode <= kNoView) return;
+    if (viewState.analysisMode == kCircuitView) leaveCircuitWindow();
+    saveViewSettings();
+    viewState.analysisMode = kNoView;
+}
+
+void registerAnalysisCallbacks() {
+    platform::registerCallback("histo", histo);
+    platform::registerCallback("hxy", hxy);
+    platform::registerCallback("UpdateMarker_1", UpdateMarker_1);
+    platform::registerCallback("UpdateMarker_2", UpdateMarker_2);
+    platform::registerCallback("lst1", lst1);
+    platform::registerCallback("xchn1", xchn1);
+    platform::registerCallback("ychn1", ychn1);
+    platform::registerCallback("manmax", manmax);
+    platform::registerCallback("minh1", minh1);
+    platform::registerCallback("maxh1", maxh1);
+    platform::registerCallback("div1", div1);
+    platform::registerCallback("exithxy", exithxy);
+}
 
 }  // namespace analysis

@@ -1,5 +1,5 @@
-// The analysis views that share the graph panel (chosen by graphState.analysisMode): what the graph,
-// the lap display and the ways out of data analysis ask of them.
+// The analysis views that share the graph panel (chosen by analysisMode): what the graph, the lap
+// display and the ways out of data analysis ask of them.
 #pragma once
 
 namespace analysis {
@@ -14,5 +14,7 @@ void moveViewCursors();
 void redrawSlipView();
 // Redraws the circuit map coloured by a channel.
 void redrawChannelMap();
+
+void registerAnalysisCallbacks();
 
 }  // namespace analysis

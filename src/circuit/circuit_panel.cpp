@@ -240,8 +240,11 @@ int loadc(int, int, int event, void*, int, int) {
     return 0;
 }
 
-int exit_c_1(int, int, int event, void*, int, int) {
-    if (event != EVENT_COMMIT) return 0;
+void closeCircuitPanel() {
+    if (panelState.circuitPanel == 0 || !platform::panelExists(panelState.circuitPanel)) {
+        panelState.circuitPanel = 0;
+        return;
+    }
     setMapGraphVisible(false);
     panelState.gainChanged = panelState.adjustKept = panelState.adjustPendingCount = 0;
     if (panelState.sectorMarkMode == 1) {
@@ -266,6 +269,10 @@ int exit_c_1(int, int, int event, void*, int, int) {
     }
     platform::discardPanel(panelState.circuitPanel);
     panelState.circuitPanel = 0;
+}
+
+int exit_c_1(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) closeCircuitPanel();
     return 0;
 }
 

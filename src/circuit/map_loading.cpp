@@ -3,8 +3,8 @@
 #include <string>
 
 #include "circuit/circuit_file.h"
+#include "circuit/gps_tool.h"
 #include "circuit/map_drawing.h"
-#include "circuit/panel_controls.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -13,18 +13,20 @@
 
 namespace circuit {
 
-CircuitPaths circuitPaths;
-
 void loadCircuitMap() {
     const std::string& name = core::selection.circuitMapName;
-    const std::string path = core::dataFolderPath("Circuit\\" + name);
-    const int status = name.empty() ? kCircuitFileMissing : readCircuitFile(path);
-    if (status != 0) {
+    if (name.empty()) {
         mapState.circuitLoaded = 0;
-        // A file that is there but cannot be used is named once; an event without a map stays silent.
-        if (status != kCircuitFileMissing || (!name.empty() && platform::fileExists(path)))
-            circuitMessage("File Error", ("Circuit file " + path + " cannot be read.").c_str(), "ERRORE FILE",
-                           ("Il file circuito " + path + " non puo' essere letto.").c_str());
+        return;
+    }
+    const std::string path = core::dataFolderPath("Circuit\\" + name);
+    if (readCircuitFile(path) != 0) {
+        // Most circuits have no map; one that is there but cannot be used is named to the user.
+        if (platform::fileExists(path))
+            platform::messagePopup(
+                core::tr("File Error", "ERRORE FILE"),
+                name + ": " + core::tr("File not loaded", "IL FILE NON E' STATO CARICATO"));
+        mapState.circuitLoaded = 0;
         return;
     }
     mapState.circuitLoaded = 1;
@@ -38,7 +40,7 @@ void loadCircuitMap() {
 }
 
 void loadRunCircuitMap() {
-    if (readCircuitFile(circuitPaths.gpsCircuitPath) != 0) return;
+    if (readCircuitFile(gpsTool.gpsCircuitPath) != 0) return;
     mapState.sectorCount = 0;
     mapState.circuitLength = mapState.circuitMap[1][0];
     copyStoredPoints();

@@ -2,23 +2,15 @@
 // map panel CMAP of the graph panel; and the plain read of a GPS track file for the GPS tool.
 #pragma once
 
-#include <string>
-
 #include "circuit/circuit_map.h"
 
 namespace circuit {
-
-struct CircuitPaths {
-    std::string gpsCircuitPath;  // the GPS tool's track file of the chosen circuit
-};
-
-extern CircuitPaths circuitPaths;
 
 // Reads the circuit file named by the selected run's circuitMapName in the folder Circuit and draws it on
 // the floating map's graph: circuitLoaded 1, the length and the points in force, the sector count 0. A
 // missing or unsound file sets circuitLoaded to 0 and changes nothing else; an unsound one is reported.
 void loadCircuitMap();
-// Reads gpsCircuitPath into the map without drawing: the points, length and square range in force;
+// Reads the GPS tool's gpsCircuitPath into the map without drawing: the points, length and square range in force;
 // circuitLoaded unchanged. An unreadable file changes nothing.
 void loadRunCircuitMap();
 

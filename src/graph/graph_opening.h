@@ -32,6 +32,9 @@ void openGraphPanel(bool withMap);
 void showRunFileName(std::string_view dataFilePath);
 // After the lap list: the lap label and time of the opening entry and the controls of a loaded run.
 void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int openingEntry);
+// The event's circuit file read again and the floating map drawn from it, placed, titled and shown
+// (hidden without a circuit or while the video view is open). The lap graph is not touched.
+void reloadFloatingMap();
 // The circuit map of the event (shown when there is one) and the opening lap.
 void finishWithCircuitMap();
 // A run without a map: the map panel hidden, then the opening lap.
@@ -39,9 +42,6 @@ void finishWithoutCircuitMap();
 // The floating map panel where the user left it while it lies inside the graph panel, or at its first
 // place near the graph panel's bottom-left corner; a freshly loaded panel takes the stored place.
 void placeMapPanel(bool freshPanel = false);
-// The event's circuit file read again and the floating map drawn from it, placed, titled and shown (hidden
-// in the video view); the lap in view and cursor 1 stay as they are.
-void reloadFloatingMap();
 // The map's cursor 2 (the compared lap) out of sight, cursor 1 (the shown lap) in the scheme's colour.
 void setMapCursors();
 

@@ -20,7 +20,9 @@ platform::PanelDef circuitMapPanel() {
                  .rect = {0, 0, kCircuitMapWidth, kCircuitMapHeight},
                  .callback = "UpdateCircMarker2",
                  .cursors = 2,
-                 .snapCursors = true},
+                 .snapCursors = true,
+                 .equalAspect = true,
+                 .accessibleName = "Circuit Map"},
             },
         .callback = "mmap",
     };
