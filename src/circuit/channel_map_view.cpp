@@ -1,3 +1,4 @@
+#include "analysis/analysis_state.h"
 #include "circuit/channel_map_view.h"
 
 #include <algorithm>
@@ -49,7 +50,7 @@ void computeValues(int idx, int idx2) {
     if (cmp.overlayActive == 1) {
         // The compared lap's values come from the comparison's own traces, which the comparison fills.
         if (v.mapChannelSlot == kGearSlot) v.mapValue2 = gearOf(at(v.gearRatio2, idx2), v.gearRefRatio2, v.mapValue2);
-    } else if (v.mapTwoChannels == 1 && validSlot(v.mapChannelSlot2)) {
+    } else if (analysis::viewState.mapTwoChannels == 1 && validSlot(v.mapChannelSlot2)) {
         v.mapValue2 = v.unitOffset2 + v.unitGain2 * traceAt(v.mapChannelSlot2, idx);
     }
 }
@@ -92,14 +93,14 @@ void showMapValues(int idx, int idx2, int pointA, int pointB) {
     v.mapLabelText = valueText(v.mapChannelName, v.mapValue, v.mapChannelSlot, distanceBase);
     if (overlay)
         v.mapLabelText2 = valueText(v.mapChannelName, v.mapValue2, v.mapChannelSlot, distanceBase);
-    else if (v.mapTwoChannels == 1)
+    else if (analysis::viewState.mapTwoChannels == 1)
         v.mapLabelText2 = valueText(v.mapChannelName2, v.mapValue2, v.mapChannelSlot2, distanceBase);
     if (v.mapValueLabel <= 0) return;
     const int n = storedPointCount();
     if (n < 1) return;
     pointA = std::clamp(pointA, 0, n - 1);
     pointB = std::clamp(pointB, 0, n - 1);
-    if (!overlay && v.mapTwoChannels == 0) {
+    if (!overlay && analysis::viewState.mapTwoChannels == 0) {
         platform::setAnnotationPosition(graph::graphState.graphPanel, ui::PANEL_CRC, v.mapValueLabel,
                                         mapState.mapX[pointA], mapState.mapY[pointA]);
         showLabel(v.mapValueLabel, v.mapLabelText, schemeColour());

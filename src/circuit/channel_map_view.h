@@ -13,7 +13,6 @@ constexpr int kGearSlot = -1;  // the view's channel "Gear"
 
 struct ChannelMapView {
     std::string mapChannelName, mapChannelName2;
-    int mapTwoChannels = 0;
     int mapChannelSlot = 0, mapChannelSlot2 = 0, mapChannelSlotRun2 = 0;  // 0..16, or kGearSlot
     double unitGain = 1.0, unitOffset = 0.0, unitGain2 = 1.0, unitOffset2 = 0.0;
     std::vector<double> gearRatio, gearRatio2;                 // rpm/speed per sample of both laps

@@ -1,4 +1,5 @@
 // The Circuit Mapping panel: opening, sector marking, saving, opening a file and leaving.
+#include "analysis/analysis_state.h"
 #include "circuit/circuit_panel.h"
 
 #include <string>
@@ -265,7 +266,7 @@ void closeCircuitPanel() {
         graph::reloadFloatingMap();
         plotSectorBands();
         markSplitPoints(graph::splitMarkMode());
-        if (graph::graphState.analysisMode == kVideoView) plotCircuitWithSectors();
+        if (analysis::viewState.analysisMode == kVideoView) plotCircuitWithSectors();
     }
     platform::discardPanel(panelState.circuitPanel);
     panelState.circuitPanel = 0;

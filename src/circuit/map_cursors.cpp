@@ -1,3 +1,4 @@
+#include "analysis/analysis_state.h"
 #include "circuit/map_cursors.h"
 
 #include <cmath>
@@ -82,7 +83,7 @@ void moveViewCursor(int a) {
     graph::GraphState& g = graph::graphState;
     const int p = g.graphPanel;
     const double ax = mapState.mapX[a], ay = mapState.mapY[a];
-    switch (g.analysisMode) {
+    switch (analysis::viewState.analysisMode) {
         case kChannelMapView:
             platform::setGraphCursor(p, ui::PANEL_CRC, 1, ax, ay);
             showMapValues(g.cursorIndex, g.cursorIndex2, a, mapCalc.mapCursorB);

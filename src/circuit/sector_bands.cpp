@@ -1,3 +1,4 @@
+#include "analysis/analysis_state.h"
 #include "circuit/sector_bands.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ void drawBand(const BandWalk& w, double left, double right, double numberA, doub
     shapes.push_back(platform::plotRectangle(panel(), ui::PANEL_GRAPH, left, kBandBottom, right, kBandTop,
                                              w.bandColourFrame, colour));
     if (number <= 0) return;
-    const int mode = graph::graphState.analysisMode;
+    const int mode = analysis::viewState.analysisMode;
     const double y = mode >= 3 && mode <= 5 ? kNumberYLow : kNumberY;
     shapes.push_back(platform::plotText(panel(), ui::PANEL_GRAPH, (numberA + numberB) / 2 - kNumberShift, y,
                                         std::to_string(number), w.light ? 0x000000 : platform::makeColor(255, 102, 0),

@@ -1,3 +1,4 @@
+#include "analysis/analysis_state.h"
 #include "circuit/track_view.h"
 
 #include <algorithm>
@@ -251,7 +252,7 @@ double shownSpeed(double kmh) { return core::imperial() ? kmh * kMphPerKmh : kmh
 int UpdateCircsMarker(int panel, int control, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
     graph::GraphState& g = graph::graphState;
-    const int mode = g.analysisMode;
+    const int mode = analysis::viewState.analysisMode;
     if (mode == kSlipView) platform::deleteGraphPlot(panel, control, mapState.slipCursorCircle);
     const int k = mapCursorSample(panel, control, mapState.mapTrackPlot, g.lapDist.data(), graph::lapLength(g.curLap));
     if (k < 0) return 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "analysis/analysis_state.h"
 #include "app/registration.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_compute.h"
@@ -41,7 +42,7 @@ class VideoScrub : public testsupport::AppTest {
         panel = graph::loadGraphPanel();
         auto& g = graph::graphState;
         g.graphPanel = panel;
-        g.analysisMode = 5;
+        analysis::viewState.analysisMode = analysis::kVideoView;
         g.videoFile = 0;
         // Three laps of 100 samples; the lap shown is lap 2 (the first after the out lap).
         core::run1.baseRate = kRate;
@@ -68,6 +69,10 @@ class VideoScrub : public testsupport::AppTest {
                                                  101, platform::PlotStyle::ThinLine, platform::LineStyle::Solid,
                                                  platform::TRANSPARENT);
         mapState.videoSpeedAnnotation = platform::addGraphAnnotation(panel, ui::PANEL_SLIP, 0, 0, "", -30, -30);
+    }
+    void TearDown() override {
+        analysis::viewState = analysis::ViewState{};
+        AppTest::TearDown();
     }
     void release(int point) {
         platform::setGraphCursorIndex(panel, ui::PANEL_SLIP, 1, mapState.mapTrackPlot, point);
