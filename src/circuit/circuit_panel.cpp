@@ -6,7 +6,6 @@
 
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
-#include "circuit/map_callbacks.h"
 #include "circuit/map_drawing.h"
 #include "circuit/panel_controls.h"
 #include "circuit/sector_bands.h"
@@ -293,7 +292,6 @@ void registerCircuitCallbacks() {
     platform::registerCallback("corr3", corr3);
     platform::registerCallback("invertc", invertc);
     platform::registerCallback("awise", awise);
-    registerMapCallbacks();
 }
 
 }  // namespace circuit
