@@ -50,7 +50,6 @@ TEST_F(ConfigPanelOnAPlottedLap, FirstUseThenApplyLeavesEveryTraceWhereItWas) {
     core::run1.chanPresent[2] = core::run1.chanPresent[3] = 1;
     platform::makeFolders("c:\\MORVEX\\QUORVIST");
     const int graphPanel = openGraphPanel();
-    channels::registerConfigPanelCallbacks();
     channels::loadLastChannelConfig();  // no Last.lst: the defaults
     graph::plotLapTraces(0);
     const auto before = graph::graphState.plotY;
