@@ -53,6 +53,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
 // One line per menu bar definition.
 constexpr platform::MenuBarDef (*kMenuBars[])() = {
     jboxMenuBar,
+    splitLapMenuBar,
 };
 
 }  // namespace

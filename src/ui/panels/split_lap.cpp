@@ -41,4 +41,6 @@ platform::PanelDef splitLapPanelDef() {
     };
 }
 
+platform::MenuBarDef splitLapMenuBar() { return {SPLITLAP, {{SPLITLAP_PRINT, "Print", "printsplitlap"}}}; }
+
 }  // namespace ui
