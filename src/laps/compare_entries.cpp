@@ -33,6 +33,7 @@ constexpr int kBlue = 0x0000FF;
 constexpr int kMagenta = 0xFF00FF;
 constexpr int kMaxPanelHeight = 860;
 constexpr int kTableRowHeight = 18;
+constexpr int kTablePointSize = 7;  // a time or a value fits its narrow column whole
 constexpr int kCircuitSize = 150;
 constexpr int kDetailWidth = 190;
 constexpr int kDetailHeight = 18;
@@ -75,6 +76,11 @@ int finishTable(int panel) {
     int rows = 0;
     platform::getNumTableRows(panel, table, rows);
     for (int r = 1; r <= rows; ++r) platform::setTableRowHeight(panel, table, r, kTableRowHeight);
+    int columns = 0;
+    platform::getNumTableColumns(panel, table, columns);
+    if (rows > 0 && columns > 0)
+        platform::setTableCellRangeAttr(panel, table, {1, 1}, {columns, rows}, platform::CellAttr::PointSize,
+                                        kTablePointSize);
     int visible = 0;
     platform::getTableAttr(panel, table, platform::TableAttr::VisibleRows, visible);
     platform::setTableAttr(panel, table, platform::TableAttr::VisibleRows, visible);  // fitted to the rows
@@ -127,6 +133,9 @@ void drawSplitCircuit(int panel) {
     platform::plotXY(panel, graph, m.mapX.data(), m.mapY.data(), n, platform::PlotStyle::ThinLine,
                      platform::LineStyle::Solid, platform::TRANSPARENT);
     platform::plotPoint(panel, graph, m.mapX[0], m.mapY[0], kBlue);
+    // The small map has no room for axis labels.
+    for (auto axis : {platform::Axis::X, platform::Axis::LeftY})
+        platform::setAxisAttr(panel, graph, axis, platform::AxisAttr::Visible, 0);
     circuit::fitMapAxes(panel, graph, circuit::headerExtents());
     for (int point : m.sectorPoint)
         if (point > 0 && point < n) platform::plotPoint(panel, graph, m.mapX[point], m.mapY[point], kMagenta);

@@ -86,7 +86,9 @@ void writeBlock(const TableCells& cells, const Block& b, const std::vector<int>&
             shade = !shade;
             const int colour = lap == b.bestEntry ? kYellow : shade ? kWhite : kGrey;
             if (lap == 1) {
-                cells.text(b.firstRow, c - 1, core::run1.chanName[k]);
+                std::string name = core::run1.chanName[k];
+                name.erase(name.find_last_not_of(' ') + 1);
+                cells.text(b.firstRow, c - 1, name);
                 for (int r : {b.firstRow, b.firstRow + 1})
                     for (int col = c - 2; col <= c; ++col) {
                         cells.bold(r, col);

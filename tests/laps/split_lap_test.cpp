@@ -586,7 +586,7 @@ TEST_F(LapStats, MaxAvgMinTableShadesHighlightsAndRestoresTheShownLap) {
     ASSERT_GT(splitPanel(), 0);
     EXPECT_EQ(panelAttr(platform::PanelAttr::Height), 20 * 6 + 120);
     EXPECT_EQ(columns(), 7);
-    EXPECT_EQ(cell(1, 3), core::run1.chanName[1]);
+    EXPECT_EQ(cell(1, 3), "Rpm");
     EXPECT_EQ((std::vector<std::string>{cell(2, 2), cell(2, 3), cell(2, 4)}),
               (std::vector<std::string>{"Max", "Avg", "Min"}));
     EXPECT_EQ(cell(5, 5), "250.00");
