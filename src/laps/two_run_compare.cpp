@@ -233,6 +233,7 @@ void drawComparedRun(int mode) {
     platform::setAxisScalingMode(panel, ui::PANEL_GRAPH, platform::Axis::LeftY, platform::ScaleMode::Manual,
                                  graph::kAxisMin, graph::kAxisMax);
     g.zoomed = 0;
+    setVisible(ui::PANEL_MMA, true);
     g.lapXmax = std::max(g.plotXmax, twoRun.lapX2Max);
     g.lapXmin = std::max(g.plotXmin, twoRun.lapX2Min);
     g.lapPlotted = 1;
