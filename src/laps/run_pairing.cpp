@@ -65,7 +65,8 @@ void setEnables() {
 
 void carrySettings() {
     auto& rows = channels::channelState;
-    std::array<channels::StripBand, kRows> band = {};
+    std::array<channels::StripBand, kRows> band;
+    band.fill({0, 0});  // sums from nothing: an unmatched row's band is empty
     RunPairing sums;
     for (int r = 0; r < kRows; ++r) {
         for (int k = 0; k < kRows; ++k) {
