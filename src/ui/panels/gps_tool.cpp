@@ -195,7 +195,7 @@ platform::PanelDef gpsMapPanel() {
         .id = GMAP,
         .title = "SATELLITE MAP",
         .width = 820,
-        .height = 480,
+        .height = 500,
         .controls =
             {
                 {.id = GMAP_CNAME,
@@ -204,7 +204,7 @@ platform::PanelDef gpsMapPanel() {
                  .rect = {20, 16, 600, 24},
                  .text = " ",
                  .accessibleName = "CIRCUIT"},
-                {.id = GMAP_WEBBROWSER1, .kind = Kind::WebView, .label = "MAP", .rect = {20, 50, 602, 402}},
+                {.id = GMAP_WEBBROWSER1, .kind = Kind::WebView, .label = "MAP", .rect = {20, 70, 602, 402}},
                 arrow(GMAP_UP_2, "NORTH", "gps_arrow_north", {704, 60, 44, 44}, "up2"),
                 arrow(GMAP_DOWN_2, "SOUTH", "gps_arrow_south", {704, 156, 44, 44}, "down2"),
                 arrow(GMAP_RIGHT_2, "EAST", "gps_arrow_east", {752, 108, 44, 44}, "right2"),
@@ -215,7 +215,7 @@ platform::PanelDef gpsMapPanel() {
                 {.id = GMAP_EXIT,
                  .kind = Kind::CommandButton,
                  .label = "OK",
-                 .rect = {666, 418, 120, 34},
+                 .rect = {666, 438, 120, 34},
                  .callback = "exgoog"},
                 {.id = GMAP_LLTIMER, .kind = Kind::Timer, .callback = "llchange2", .interval = 0.1, .enabled = false},
             },
