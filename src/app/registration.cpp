@@ -3,6 +3,7 @@
 #include "analysis/analysis_views.h"
 #include "channels/config_panel.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/map_callbacks.h"
 #include "circuit/gps_tool.h"
 #include "core/data_browser.h"
 #include "core/main_menu.h"
@@ -34,6 +35,7 @@ void registerProgram() {
     graph::registerBrowserExitCallbacks();
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
+    circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();
     devices::registerLoggerCallbacks();

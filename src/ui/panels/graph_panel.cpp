@@ -195,8 +195,9 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .label = "Second Channel",
                         .rect = {l + 300, kGraphTop + 26, 140, 24},
                         .visible = false});
-    CtrlDef map = graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 1);
+    CtrlDef map = graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 1, "UpdateCircgMarker");
     map.accessibleName = "Circuit by Channel Map";
+    map.snapCursors = true;
     controls.push_back(map);
     const int scaleTop = kGraphTop + 552;
     const int scaleWidth = 210;
@@ -218,12 +219,14 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
     controls.push_back(text(PANEL_DISTMSG, "", {l, kGraphTop + 600, kViewWidth - 24, 22}, false));
 
     // Slip and GPS track views.
-    controls.push_back(graph(PANEL_SLIP, {kViewLeft, kGraphTop, kViewWidth, 560}, 1));
+    controls.push_back(graph(PANEL_SLIP, {kViewLeft, kGraphTop, kViewWidth, 560}, 1, "UpdateCircsMarker"));
+    controls.back().snapCursors = true;
     controls.push_back(graph(PANEL_LEG, {kViewLeft, kGraphTop + 566, kViewWidth, 110}, 0));
     controls.push_back({.id = PANEL_SAVEGPSCIRC,
                         .kind = Kind::CommandButton,
                         .label = "SAVE",
                         .rect = {kGraphWidth - 90, kGraphTop + 630, 80, 30},
+                        .callback = "savegpsc",
                         .visible = false});
     controls.push_back(slider(PANEL_BRK, "Braking", 570));
     controls.push_back(slider(PANEL_ACC, "Acceleration", 700));
