@@ -8,6 +8,7 @@
 #include "circuit/circuit_panel.h"
 #include "circuit/map_callbacks.h"
 #include "circuit/map_compute.h"
+#include "circuit/map_link.h"
 #include "circuit/track_view.h"
 #include "core/compare_state.h"
 #include "graph/channel_table.h"
@@ -70,13 +71,11 @@ Shares lapShares() {
 void findMapPoints(const Shares& s, bool overlay) {
     const int n = storedPointCount();
     const double length = mapState.circuitLength;
-    const auto& x = mapState.mapX;
-    const auto& y = mapState.mapY;
     int a = 0, b = 0;
     bool wantB = overlay && !std::isnan(s.b);
     double walked = 0;
     for (int i = 1; i < n && (a == 0 || (wantB && b == 0)); ++i) {
-        walked += std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+        walked += segmentLength(i);
         const double t = std::fmin(100.0, 100.0 * walked / length);
         if (a == 0 && s.a <= t) a = i;
         if (wantB && b == 0 && s.b <= t) b = i;
