@@ -76,6 +76,7 @@ class VideoView : public testsupport::AppTest {
         graph::resetGraphState();
         circuit::mapState = circuit::CircuitMapState{};
         core::settings = core::SystemSettings{};
+        core::settings.uiFlags = 1;  // English
         core::allocateRun(core::run1);
         video = replay::VideoState{};
         panel = graph::loadGraphPanel();
@@ -95,13 +96,18 @@ class VideoView : public testsupport::AppTest {
             g.chanVal[1][i] = 5000 + 50 * i;
             g.chanVal[2][i] = 100.0;
         }
-        g.tracePlot[1] = platform::plotXY(panel, ui::PANEL_GRAPH, g.lapX.data(), g.chanVal[2].data(), 100,
-                                          platform::PlotStyle::ThinLine, platform::LineStyle::Solid, 0xFF0000);
+        plotTrace();
         platform::makeFolders("c:\\video");
     }
     void TearDown() override {
         analysis::viewState = analysis::ViewState{};
         AppTest::TearDown();
+    }
+    // The lap's trace, which the cursor moves along (the view's entry empties the graph).
+    void plotTrace() {
+        auto& g = graph::graphState;
+        g.tracePlot[1] = platform::plotXY(panel, ui::PANEL_GRAPH, g.lapX.data(), g.chanVal[2].data(), 100,
+                                          platform::PlotStyle::ThinLine, platform::LineStyle::Solid, 0xFF0000);
     }
     bool hasBackend() const { return platform::mediaBackendProblem().empty(); }
     // A clip of the run at c:\video\run.avi (or .mp4).
@@ -266,6 +272,10 @@ TEST_F(VideoView, APausedVideoFollowsTheCursorAndStopsAtTheLapEnd) {
     EXPECT_NEAR(g.videoExpectedPos, 4.0, 1e-9);
     EXPECT_NEAR(position(), 4.0, kFrame);
     EXPECT_FALSE(platform::mediaPlaying(panel, ui::PANEL_WMP));
+    // the paused player shows the frame within one frame of the position
+    for (int n = 0; n < 40 && std::abs(platform::mediaFrameTime(panel, ui::PANEL_WMP) - 4.0) > kFrame; ++n)
+        platform::testing::processEvents(0.05);
+    EXPECT_NEAR(platform::mediaFrameTime(panel, ui::PANEL_WMP), 4.0, kFrame);
     follow(40);  // 0.05 s from the last seek: not sought again
     g.videoLastSeek = 3.95;
     platform::setMediaPosition(panel, ui::PANEL_WMP, 1.0);
@@ -320,6 +330,8 @@ TEST_F(VideoView, PlayingAdvancesBySampleCountAndALapChangeReopens) {
     ASSERT_TRUE(makeRunClip({.seconds = 30}));
     enter();
     ASSERT_TRUE(tickUntilSized());
+    for (int i = 0; i < 100; ++i) graph::graphState.lapX[i] = i / 25.0;
+    plotTrace();
     platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
     tick();
     tick();
@@ -357,14 +369,6 @@ TEST_F(VideoView, AnMp4StatesItsDurationAndPictureSize) {
     }
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
-    // a paused seek shows the frame within one frame of the position
-    platform::setMediaPosition(panel, ui::PANEL_WMP, 2.0);
-    platform::mediaPlay(panel, ui::PANEL_WMP);
-    platform::mediaPause(panel, ui::PANEL_WMP);
-    for (int n = 0; n < 40 && std::abs(platform::mediaFrameTime(panel, ui::PANEL_WMP) - 2.0) > kFrame; ++n) {
-        platform::testing::processEvents(0.05);
-    }
-    EXPECT_NEAR(platform::mediaFrameTime(panel, ui::PANEL_WMP), 2.0, kFrame);
 }
 
 TEST_F(VideoView, ClipsThatCannotPlayAreReportedAndTheViewStaysUsable) {
