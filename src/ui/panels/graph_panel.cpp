@@ -59,7 +59,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_LAPPLUS2, "Next Compared Lap", "tool_lap_next_2", "lapp2", false}},
         {{PANEL_Histo, "Histogram and XY", "tool_histogram", "histo"},
          {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup", "hxy"},
-         {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window"},
+         {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window", "crw"},
          {PANEL_BRKSLIP, "Slip", "tool_slip"},
          {PANEL_PWR, "Torque Index", "tool_torque"},
          {PANEL_GPSCFG, "GPS Track", "tool_gps"},
@@ -184,18 +184,21 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .kind = Kind::Ring,
                         .label = "Channel",
                         .rect = {l, kGraphTop + 26, 140, 24},
+                        .callback = "sector",
                         .visible = false});
     controls.push_back({.id = PANEL_DBCH,
                         .kind = Kind::CheckBox,
                         .label = "Second Channel",
                         .rect = {l + 160, kGraphTop + 26, 130, 24},
+                        .callback = "dch",
                         .visible = false});
     controls.push_back({.id = PANEL_CHNC_2,
                         .kind = Kind::Ring,
                         .label = "Second Channel",
                         .rect = {l + 300, kGraphTop + 26, 140, 24},
+                        .callback = "sector",
                         .visible = false});
-    CtrlDef map = graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 1, "UpdateCircgMarker");
+    CtrlDef map = graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 3, "UpdateCircgMarker");
     map.accessibleName = "Circuit by Channel Map";
     map.snapCursors = true;
     controls.push_back(map);
