@@ -8,12 +8,14 @@
 #include "analysis/xy_readouts.h"
 #include "graph/graph_state.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 
 namespace analysis {
 
 void redrawAnalysisView(int analysisMode) {
     if (analysisMode == kHistogramView) drawHistoXyView();
     if (analysisMode == kCircuitView) drawChannelMap(0);
+    if (analysisMode == kVideoView) replay::showLapVideo();
 }
 
 void moveViewCursors() { moveXyAndTorqueCursors(); }

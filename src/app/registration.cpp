@@ -18,6 +18,7 @@
 #include "graph/run_loading.h"
 #include "laps/laps_registration.h"
 #include "ui/resource.h"
+#include "replay/video_replay.h"
 
 namespace app {
 
@@ -38,6 +39,7 @@ void registerProgram() {
     circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();
+    replay::registerReplayCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();

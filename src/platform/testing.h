@@ -69,5 +69,10 @@ void resetRuntime();
 // Test clock: with a virtual clock, delaySeconds() only advances it.
 void useVirtualClock(bool on);
 double virtualSeconds();
+// While held, every media player reads as still loading (no duration, no picture size); released, the
+// media it has loaded meanwhile shows. resetRuntime() releases it.
+void holdMediaLoading(bool held);
+// Runs the event loop for `seconds` of real time: media players load and show frames meanwhile.
+void processEvents(double seconds);
 
 }  // namespace platform::testing

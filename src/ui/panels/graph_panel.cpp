@@ -63,7 +63,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_BRKSLIP, "Slip", "tool_slip"},
          {PANEL_PWR, "Torque Index", "tool_torque"},
          {PANEL_GPSCFG, "GPS Track", "tool_gps"},
-         {PANEL_VIDEO, "Video", "tool_video"},
+         {PANEL_VIDEO, "Video", "tool_video", "Video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live"}},
         {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
          {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip", "addstrip"}},
@@ -253,17 +253,19 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .kind = Kind::CommandButton,
                         .label = "PLAY",
                         .rect = {kViewLeft + 10, cmdTop + 6, 80, 28},
+                        .callback = "play",
                         .visible = false});
     controls.push_back({.id = PANEL_STOP,
                         .kind = Kind::CommandButton,
                         .label = "STOP",
                         .rect = {kViewLeft + 100, cmdTop + 6, 80, 28},
+                        .callback = "stop",
                         .visible = false});
     controls.push_back(text(PANEL_PMSG, "", {kViewLeft + 200, cmdTop + 10, 120, 20}, false));
     controls.push_back(graph(PANEL_AXY, {kViewLeft, cmdTop + 46, 270, 268}, 0));
     controls.push_back(text(PANEL_RPM, "", {kViewLeft + 290, cmdTop + 80, 100, 24}, false));
     controls.push_back(text(PANEL_MRPM, "", {kViewLeft + 290, cmdTop + 110, 100, 24}, false));
-    controls.push_back({.id = PANEL_VIDEOTIMER, .kind = Kind::Timer, .interval = 0.1, .enabled = false});
+    controls.push_back({.id = PANEL_VIDEOTIMER, .kind = Kind::Timer, .callback = "vid", .interval = 0.1, .enabled = false});
 }
 
 }  // namespace
