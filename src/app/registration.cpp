@@ -14,6 +14,7 @@
 #include "graph/overlay_panels.h"
 #include "graph/run_loading.h"
 #include "laps/laps_registration.h"
+#include "replay/replay_registration.h"
 #include "ui/resource.h"
 
 namespace app {
@@ -32,6 +33,7 @@ void registerProgram() {
     graph::registerBrowserExitCallbacks();
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
+    replay::registerReplayCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();

@@ -40,6 +40,8 @@ struct CircuitMapState {
     int mapTrackPlot = 0;
     std::string circuitFilePath;
     std::array<Record, kMaxRecords> circuitSaveBuffer = {};
+    // The circuit point where the track's share first reaches each of the lap's three splits; 0 none.
+    std::array<int, 3> sectorPoint = {};
     // The panel's map area still shows the stored map as read (no computation drawn over it since).
     bool storedMapDrawn = false;
 

@@ -21,6 +21,7 @@ enum PanelId {
     PANEL_9 = 9,     // Split Lap (child of PANEL)
     VISIO = 26,      // steering overlay (child of PANEL)
     VTPMS = 27,      // tyre-pressure overlay (child of PANEL)
+    PANEL_20 = 20,   // live lap replay dashboard
 };
 
 enum MenuBarId {

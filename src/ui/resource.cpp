@@ -8,6 +8,7 @@
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/help.h"
 #include "ui/panels/jbox_tool.h"
+#include "ui/panels/live_replay.h"
 #include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
 #include "ui/panels/pressure_overlay.h"
@@ -40,6 +41,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
     splitLapPanelDef,
     steeringOverlayPanel,
     pressureOverlayPanel,
+    liveReplayPanel,
     // clang-format on
 };
 

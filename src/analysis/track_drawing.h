@@ -1,0 +1,16 @@
+// Drawing pieces of a circuit track on a map graph, in map coordinates: dots beside a segment and a bar
+// across the track (finish and split lines).
+#pragma once
+
+namespace analysis {
+
+// Dots of diameter `size` beside the segment's first point, at right angles to the direction of travel:
+// the first at offset o1 (positive to the right, 0 on the point) in c1, the second at o2 in c2 only when
+// o2 > 0.
+void plotSideDots(int panel, int graph, double x1, double y1, double x2, double y2, double o1, double o2,
+                  double size, int c1, int c2);
+// A filled bar of width w centred on the segment; returns its plot handle.
+int plotTrackMarker(int panel, int graph, double x1, double y1, double x2, double y2, double w, int outline,
+                    int fill);
+
+}  // namespace analysis
