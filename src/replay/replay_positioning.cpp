@@ -29,9 +29,11 @@ double at(const graph::LapArray& a, int i) {
     return i >= 0 && i < static_cast<int>(a.size()) ? a[static_cast<std::size_t>(i)] : 0.0;
 }
 
+// A share that cannot be had (a lap without distance) is NaN, which no track share reaches: the car dots
+// stay at the start.
 double share(double here, double end) {
     const double d = 100 * here / end;
-    return std::isfinite(d) ? d : 0.0;
+    return std::isfinite(d) ? d : NAN;
 }
 
 // One lap of a compare as the slider reads it: its X, its distance share at an offset, its sample count.

@@ -95,8 +95,8 @@ void addInstruments(std::vector<CtrlDef>& c) {
     c.push_back(text(PANEL_20_GM1, {rightGauge, kGaugeTop - 26, kGaugeWidth, 22}));
     c.push_back(gauge(PANEL_20_GA2, leftGauge, "Left Hand Display"));
     c.push_back(gauge(PANEL_20_GA1, rightGauge, "Right Hand Display"));
-    c.push_back(channelList(PANEL_20_G2, leftGauge, "Left Hand Display Channel", "g2"));
-    c.push_back(channelList(PANEL_20_G1, rightGauge, "Right Hand Display Channel", "g1"));
+    c.push_back(channelList(PANEL_20_G2, leftGauge, "Left Channel", "g2"));
+    c.push_back(channelList(PANEL_20_G1, rightGauge, "Right Channel", "g1"));
 
     c.push_back(wheel(PANEL_20_STEER, kSteerLeftAlone, true, "Steering"));
     c.push_back(
@@ -162,7 +162,7 @@ platform::PanelDef liveReplayPanel() {
                  .rect = {kMapLeft, kMapTop, kMapSize, kMapSize},
                  .cursors = 1,
                  .accessibleName = "Circuit"});
-    c.push_back(text(PANEL_20_MESSAGE, {kMapLeft + 40, kMapTop + kMapSize / 2 - 14, kMapSize - 80, 28},
+    c.push_back(text(PANEL_20_MESSAGE, {kMapLeft, kMapTop + kMapSize + 8, kMapSize, 28},
                      "NO CIRCUIT AVAILABLE", false));
     addInstruments(c);
     addTimes(c);
