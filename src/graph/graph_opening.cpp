@@ -45,11 +45,23 @@ void setVisible(int control, bool visible) {
 
 }  // namespace
 
-// The map panel where the user left it, or at its first place above the screen's bottom.
-void placeMapPanel() {
+// The map panel where the user left it while it lies whole inside the graph panel; otherwise at its
+// first place, near the graph panel's bottom-left corner (the graph panel holds the map, not the screen).
+void placeMapPanel(bool freshPanel) {
+    constexpr int kTitleStrip = 20;  // the strip the user drags the map by, above its client area
     auto& g = circuit::mapState.cmapGeometry;
-    if (g[0] == 0 && g[1] == 0)
-        g = {ui::kCircuitMapLeft, core::app.screenHeight - ui::kCircuitMapBottomGap, ui::kCircuitMapWidth,
+    const bool placed = g[0] != 0 || g[1] != 0;
+    if (placed && !freshPanel) {
+        platform::getPanelAttr(mapPanel(), platform::PanelAttr::Left, g[0]);
+        platform::getPanelAttr(mapPanel(), platform::PanelAttr::Top, g[1]);
+    }
+    int areaWidth = ui::kGraphPanelWidth, areaHeight = ui::kGraphPanelHeight;
+    platform::getPanelAttr(graphPanel(), platform::PanelAttr::Width, areaWidth);
+    platform::getPanelAttr(graphPanel(), platform::PanelAttr::Height, areaHeight);
+    const bool inside =
+        g[0] >= 0 && g[1] >= 0 && g[0] + g[2] <= areaWidth && g[1] + kTitleStrip + g[3] <= areaHeight;
+    if (!placed || !inside)
+        g = {ui::kCircuitMapLeft, areaHeight - ui::kCircuitMapBottomGap, ui::kCircuitMapWidth,
              ui::kCircuitMapHeight};
     const platform::PanelAttr attrs[] = {platform::PanelAttr::Left, platform::PanelAttr::Top,
                                          platform::PanelAttr::Width, platform::PanelAttr::Height};
@@ -105,7 +117,7 @@ void openGraphPanel(bool withMap) {
     }
     if (g.analysisMode == 0 && !platform::panelExists(circuit::mapState.cmapPanel)) {
         circuit::mapState.cmapPanel = platform::loadPanel(g.graphPanel, ui::CMAP);
-        placeMapPanel();
+        placeMapPanel(true);
     }
     initTracePalette();
     platform::setGraphAttr(graphPanel(), ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour,

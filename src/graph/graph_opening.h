@@ -36,8 +36,9 @@ void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int op
 void finishWithCircuitMap();
 // A run without a map: the map panel hidden, then the opening lap.
 void finishWithoutCircuitMap();
-// The floating map panel where the user left it, or at its first place above the screen's bottom.
-void placeMapPanel();
+// The floating map panel where the user left it while it lies inside the graph panel, or at its first
+// place near the graph panel's bottom-left corner; a freshly loaded panel takes the stored place.
+void placeMapPanel(bool freshPanel = false);
 // The map's cursor 2 (the compared lap) out of sight, cursor 1 (the shown lap) in the scheme's colour.
 void setMapCursors();
 

@@ -3,6 +3,7 @@
 #include "platform/detail/control_numbers.h"
 
 #include <QAbstractSlider>
+#include <QAccessible>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
 #include <climits>
@@ -99,7 +100,25 @@ void showNumber(Control& c) {
         const Range r = rangeOf(c);
         const double min = r.bounded ? r.min : 0.0;
         slider->setValue(int(std::lround((c.number - min) / incrementOf(c))));
+        showSliderNumber(c);
     }
+}
+
+// A slide or knob shows the number it sets beside its label, and gives it to assistive technology as
+// its value (not the step the handle stands on).
+void showSliderNumber(Control& c) {
+    if (!c.widget) return;
+    const QString text = c.def->isDouble ? QString::number(c.number, 'f', precisionOf(c))
+                                         : QString::number(static_cast<long long>(std::llround(c.number)));
+    const Range r = rangeOf(c);
+    c.widget->setProperty(SLIDER_TEXT_PROPERTY, text);
+    c.widget->setProperty(SLIDER_NUMBER_PROPERTY, c.number);
+    c.widget->setProperty(SLIDER_MIN_PROPERTY, r.bounded ? r.min : 0.0);
+    c.widget->setProperty(SLIDER_STEP_PROPERTY, incrementOf(c));
+    if (c.caption)
+        c.caption->setText(c.label.empty() ? text : toQString(c.label) + QStringLiteral("  ") + text);
+    QAccessibleValueChangeEvent event(c.widget, c.number);
+    QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace platform::detail

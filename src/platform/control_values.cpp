@@ -51,7 +51,7 @@ double defaultAttr(const Control& c, CtrlAttr a) {
         case CtrlAttr::OffColour:
             return 0x464646;
         case CtrlAttr::TextPointSize:
-            return c.widget ? c.widget->font().pointSize() : 0;
+            return c.widget ? std::lround(c.widget->font().pointSizeF() / panelScaleOf(c.widget)) : 0;
         case CtrlAttr::TextBold:
             return c.widget && c.widget->font().bold() ? 1 : 0;
         case CtrlAttr::VertScrollBar:
@@ -129,8 +129,19 @@ int getIntValue(const Control& c, int& value) {
     }
 }
 
+// The control's geometry in its panel's layout units: as the program set it, unless the widget has
+// since been sized by other means (a list box fitted to its lines).
+QRect layoutGeometry(const Control& c) {
+    const Panel* p = findPanel(c.panel);
+    const QRect g = c.widget->geometry();
+    if (!p || p->scale == 1.0) return g;
+    if (g == toPixels(*p, c.layoutRect)) return c.layoutRect;
+    return QRect(toUnits(*p, g.left()), toUnits(*p, g.top()), toUnits(*p, g.width()),
+                 toUnits(*p, g.height()));
+}
+
 void setGeometryAttr(Control& c, CtrlAttr a, int v) {
-    QRect g = c.widget->geometry();
+    QRect g = layoutGeometry(c);
     switch (a) {
         case CtrlAttr::Left:
             g.moveLeft(v);
@@ -145,7 +156,9 @@ void setGeometryAttr(Control& c, CtrlAttr a, int v) {
             g.setHeight(std::max(0, v));
             break;
     }
-    c.widget->setGeometry(g);
+    c.layoutRect = g;
+    const Panel* p = findPanel(c.panel);
+    c.widget->setGeometry(p ? toPixels(*p, g) : g);
     placeCaption(c);
 }
 
@@ -227,7 +240,7 @@ int setNumberAttr(Control& c, CtrlAttr a, double v) {
 
 int getNumberAttr(const Control& c, CtrlAttr a, double& value) {
     if (!c.widget) return ERR_FAILED;
-    const QRect g = c.widget->geometry();
+    const QRect g = layoutGeometry(c);
     switch (a) {
         case CtrlAttr::Visible:
             value = c.visible;
@@ -271,6 +284,17 @@ int getNumberAttr(const Control& c, CtrlAttr a, double& value) {
 
 }  // namespace
 
+QRect controlLayoutRect(const Control& c) { return c.widget ? layoutGeometry(c) : c.layoutRect; }
+
+void placeControl(Control& c, const QRect& units) {
+    if (!c.widget) return;
+    c.layoutRect = units;
+    const Panel* p = findPanel(c.panel);
+    c.widget->setGeometry(p ? toPixels(*p, units) : units);
+    placeCaption(c);
+    applyLook(c);
+}
+
 void applyLook(Control& c) {
     QWidget* w = c.widget;
     if (!w || c.kind == Kind::Graph || c.kind == Kind::Table || c.kind == Kind::Timer) return;
@@ -297,7 +321,8 @@ void applyLook(Control& c) {
     if (css != w->styleSheet()) w->setStyleSheet(css);
 
     QFont font = w->font();
-    if (auto size = attrColour(c, CtrlAttr::TextPointSize); size && *size > 0) font.setPointSize(*size);
+    if (auto size = attrColour(c, CtrlAttr::TextPointSize); size && *size > 0)
+        font.setPointSizeF(*size * panelScaleOf(w));
     if (auto bold = attrColour(c, CtrlAttr::TextBold)) font.setBold(*bold != 0);
     w->setFont(font);
 

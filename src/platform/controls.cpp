@@ -2,6 +2,7 @@
 // events. Values set from code go through setters that block the widgets' signals, so only the user
 // (or a timer) ever raises an event.
 #include <QAbstractItemView>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,7 +146,10 @@ QWidget* makeNumeric(Control& c, QWidget* parent) {
     }
     // Slides and knobs report every step of a drag; the commit comes with the release.
     QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [panel, id, slider](int pos) {
-        if (Control* c = findControl(panel, id)) c->number = numberFromSlider(*c, pos);
+        if (Control* c = findControl(panel, id)) {
+            c->number = numberFromSlider(*c, pos);
+            showSliderNumber(*c);
+        }
         if (slider->isSliderDown())
             userEvents(panel, id, {EVENT_VAL_CHANGED});
         else
@@ -301,7 +305,53 @@ void installFilter(Control& c) {
 
 }  // namespace
 
+namespace {
+
+// A slide or knob as assistive technology sees it: named by its label, valued by the number it sets.
+class NumberSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit NumberSliderAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Slider) {}
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return widget()->property(SLIDER_TEXT_PROPERTY).toString();
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return widget()->property(SLIDER_NUMBER_PROPERTY); }
+    QVariant minimumValue() const override { return numberAt(slider()->minimum()); }
+    QVariant maximumValue() const override { return numberAt(slider()->maximum()); }
+    QVariant minimumStepSize() const override { return widget()->property(SLIDER_STEP_PROPERTY); }
+    void setCurrentValue(const QVariant& value) override {  // as the user moving the handle there
+        const double step = widget()->property(SLIDER_STEP_PROPERTY).toDouble();
+        if (step > 0)
+            slider()->setValue(int(
+                std::lround((value.toDouble() - widget()->property(SLIDER_MIN_PROPERTY).toDouble()) / step)));
+    }
+
+  private:
+    QAbstractSlider* slider() const { return static_cast<QAbstractSlider*>(widget()); }
+    double numberAt(int position) const {
+        return widget()->property(SLIDER_MIN_PROPERTY).toDouble() +
+               position * widget()->property(SLIDER_STEP_PROPERTY).toDouble();
+    }
+};
+
+QAccessibleInterface* numberSliderAccessible(const QString&, QObject* object) {
+    auto* slider = qobject_cast<QAbstractSlider*>(object);
+    if (!slider || !slider->property(SLIDER_STEP_PROPERTY).isValid()) return nullptr;
+    return new NumberSliderAccessible(slider);
+}
+
+}  // namespace
+
 QWidget* createControlWidget(Panel& p, Control& c) {
+    static const bool sliderAccessibleInstalled = [] {
+        QAccessible::installFactory(numberSliderAccessible);
+        return true;
+    }();
+    (void)sliderAccessibleInstalled;
     const CtrlDef& def = *c.def;
     // A picture button without a label takes its picture's name as its accessible name.
     c.label = std::string(def.label.empty() && c.kind == Kind::PictureButton ? def.image : def.label);
@@ -314,7 +364,8 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     if (!def.tooltip.empty()) c.texts[CtrlAttr::TooltipText] = std::string(def.tooltip);
 
     c.widget = makeWidget(p, c);
-    c.widget->setGeometry(def.rect.left, def.rect.top, def.rect.width, def.rect.height);
+    c.layoutRect = QRect(def.rect.left, def.rect.top, def.rect.width, def.rect.height);
+    c.widget->setGeometry(toPixels(p, c.layoutRect));
     if (!def.accessibleName.empty()) c.widget->setAccessibleName(toQString(def.accessibleName));
     // Graphs and tables handle the mouse themselves.
     if (c.kind != Kind::Graph && c.kind != Kind::Table) {
@@ -416,7 +467,12 @@ void showValue(Control& c) {
         default:
             break;
     }
-    if (c.caption) c.caption->setText(toQString(c.label));
+    if (c.caption) {
+        c.caption->setText(toQString(c.label));
+        // A control whose label stands above it is named by that label.
+        if (c.def->accessibleName.empty()) c.widget->setAccessibleName(toQString(c.label));
+    }
+    if (qobject_cast<QAbstractSlider*>(c.widget.data())) showSliderNumber(c);
 }
 
 // ---- Painted widgets ----

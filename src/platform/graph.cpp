@@ -375,6 +375,7 @@ namespace detail {
 
 QWidget* createGraphWidget(QWidget* parent, const CtrlDef& def, int panel, int control) {
     auto* graph = new GraphWidget(parent, def.cursors, def.snapCursors);
+    graph->setEqualAspect(def.equalAspect);
     graph->setEventSink([panel, control](int event, int data1, int data2) {
         dispatchCtrlEvent(panel, control, event, data1, data2);
     });

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/analysis.h"
+#include "platform/detail/runtime_state.h"
 #include "platform/graph_raster.h"
 #include "platform/ui.h"
 
@@ -157,6 +158,15 @@ Transform GraphWidget::transform() const {
     t.top = m.top;
     t.width = std::max(1, width() - m.left - m.right);
     t.height = std::max(1, height() - m.top - m.bottom);
+    if (equalAspect_) {
+        const double perPixel = std::max((t.xmax - t.xmin) / t.width, (t.ymax - t.ymin) / t.height);
+        auto widen = [perPixel](double& lo, double& hi, int pixels) {
+            const double centre = (lo + hi) / 2, half = perPixel * pixels / 2;
+            if (std::isfinite(half) && half > (hi - lo) / 2) lo = centre - half, hi = centre + half;
+        };
+        widen(t.xmin, t.xmax, t.width);
+        widen(t.ymin, t.ymax, t.height);
+    }
     return t;
 }
 
@@ -255,30 +265,25 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
     const QFontMetrics fm(font());
     const QRect area(t.left, t.top, t.width, t.height);
     const AxisState& ax = model_.axis(Axis::X);
-    const AxisState& ay = model_.axis(Axis::LeftY);
 
-    // Grid: one line per division of the X and left Y axes.
+    // Grid: one line per tick of the X and left Y axes.
+    const std::vector<Tick> xTicks = ticks(Axis::X, t);
     if (visible(grid_)) {
         p.setPen(penOf(grid_));
-        for (int i = 1; i < ax.divisions; ++i) {
-            const int x = area.left() + (area.width() - 1) * i / ax.divisions;
-            p.drawLine(x, area.top(), x, area.bottom());
-        }
-        for (int i = 1; i < ay.divisions; ++i) {
-            const int y = area.top() + (area.height() - 1) * i / ay.divisions;
-            p.drawLine(area.left(), y, area.right(), y);
-        }
+        for (const Tick& tick : xTicks)
+            if (tick.pixel > area.left() && tick.pixel < area.right())
+                p.drawLine(tick.pixel, area.top(), tick.pixel, area.bottom());
+        for (const Tick& tick : ticks(Axis::LeftY, t))
+            if (tick.pixel > area.top() && tick.pixel < area.bottom())
+                p.drawLine(area.left(), tick.pixel, area.right(), tick.pixel);
     }
 
     if (ax.visible) {
         p.setPen(penOf(axisLabel_));
         const int y = area.bottom() + 1;
-        for (int i = 0; i <= ax.divisions; ++i) {
-            const int x = area.left() + (area.width() - 1) * i / ax.divisions;
-            p.drawLine(x, y, x, y + kTickLength);
-            const QString text = tickLabel(Axis::X, i);
-            const int w = fm.horizontalAdvance(text);
-            p.drawText(x - w / 2, y + kTickLength + fm.ascent(), text);
+        for (const Tick& tick : xTicks) {
+            p.drawLine(tick.pixel, y, tick.pixel, y + kTickLength);
+            p.drawText(tick.box.left(), tick.box.top() + fm.ascent(), tick.label);
         }
         if (!ax.name.empty()) {
             p.setPen(penOf(axisName_));
@@ -293,13 +298,9 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
         const bool left = a == Axis::LeftY;
         const int x = left ? area.left() - 1 : area.right() + 1;
         p.setPen(penOf(axisLabel_));
-        for (int i = 0; i <= s.divisions; ++i) {
-            const int y = area.bottom() - (area.height() - 1) * i / s.divisions;
-            p.drawLine(x, y, left ? x - kTickLength : x + kTickLength, y);
-            const QString text = tickLabel(a, i);
-            const int w = fm.horizontalAdvance(text);
-            const int tx = left ? x - kTickLength - 1 - w : x + kTickLength + 2;
-            p.drawText(tx, y + fm.ascent() / 2, text);
+        for (const Tick& tick : ticks(a, t)) {
+            p.drawLine(x, tick.pixel, left ? x - kTickLength : x + kTickLength, tick.pixel);
+            p.drawText(tick.box.left(), tick.box.top() + fm.ascent(), tick.label);
         }
         if (s.name.empty()) continue;
         p.save();
@@ -314,12 +315,77 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
     }
 }
 
-QString GraphWidget::tickLabel(Axis a, int i) const {
+double roundTickStep(double span, int divisions) {
+    const double raw = span / std::max(1, divisions);
+    if (!(raw > 0) || !std::isfinite(raw)) return 1.0;
+    const double decade = std::pow(10.0, std::floor(std::log10(raw)));
+    double best = decade;
+    for (double m : {2.0, 5.0, 10.0})  // nearest on a log scale
+        if (std::fabs(std::log(m * decade / raw)) < std::fabs(std::log(best / raw))) best = m * decade;
+    return best;
+}
+
+double nextTickStep(double step) {
+    const double decade = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double m = step / decade;
+    return (m < 1.5 ? 2.0 : m < 3.5 ? 5.0 : 10.0) * decade;
+}
+
+int tickDecimals(double step) { return std::max(0, -int(std::floor(std::log10(step) + 1e-9))); }
+
+std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a) const { return ticks(a, transform()); }
+
+std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a, const Transform& t) const {
     double lo = 0.0, hi = 0.0;
     model_.drawRange(a, lo, hi);
+    if (a == Axis::X) lo = t.xmin, hi = t.xmax;
+    if (a == Axis::LeftY) lo = t.ymin, hi = t.ymax;
     const AxisState& s = model_.axis(a);
-    const double v = lo + (hi - lo) * i / s.divisions;
-    return labelText(s.gain * v + s.offset);
+    const bool across = a == Axis::X;
+    const QFontMetrics fm(font());
+    Transform own = t;  // the right Y axis has a range of its own
+    own.ymin = across ? t.ymin : lo;
+    own.ymax = across ? t.ymax : hi;
+    auto pixelOf = [&](double data) { return int(std::lround(across ? own.px(data) : own.py(data))); };
+    double shownLo = s.gain * lo + s.offset, shownHi = s.gain * hi + s.offset;
+    if (shownLo > shownHi) std::swap(shownLo, shownHi);
+    std::vector<Tick> out;
+    if (s.gain == 0.0 || !std::isfinite(shownLo) || !std::isfinite(shownHi) || !(shownHi > shownLo)) {
+        out.push_back({shownLo, pixelOf(lo), labelText(shownLo), {}});
+    } else {
+        const int gap = fm.horizontalAdvance(QLatin1Char('0'));
+        const int length = across ? t.width : t.height;
+        for (double step = roundTickStep(shownHi - shownLo, s.divisions);; step = nextTickStep(step)) {
+            const double first = std::ceil(shownLo / step - 1e-9), last = std::floor(shownHi / step + 1e-9);
+            if (last - first > length / 2.0) continue;  // more ticks than pixels to put them on
+            const int decimals = tickDecimals(step);
+            out.clear();
+            for (double n = first; n <= last; ++n) {
+                double v = n * step;
+                if (std::fabs(v) < step * 1e-9) v = 0.0;
+                out.push_back({v, pixelOf((v - s.offset) / s.gain), QString::number(v, 'f', decimals), {}});
+            }
+            if (out.size() < 2) break;
+            // The labels must stand apart; otherwise the next larger step.
+            const int labelExtent = across ? std::max(fm.horizontalAdvance(out.front().label),
+                                                      fm.horizontalAdvance(out.back().label)) +
+                                                 gap
+                                           : fm.height() + 2;
+            if (std::abs(out[1].pixel - out[0].pixel) >= labelExtent) break;
+        }
+    }
+    const int bottom = t.top + t.height;  // first row below the plot area
+    for (Tick& tick : out) {
+        const int w = fm.horizontalAdvance(tick.label);
+        if (across) {
+            tick.box = QRect(tick.pixel - w / 2, bottom + kTickLength, w, fm.height());
+        } else {
+            const int x =
+                a == Axis::LeftY ? t.left - 1 - kTickLength - 1 - w : t.left + t.width + kTickLength + 2;
+            tick.box = QRect(x, tick.pixel + fm.ascent() / 2 - fm.ascent(), w, fm.height());
+        }
+    }
+    return out;
 }
 
 void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
@@ -487,7 +553,7 @@ void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
         if (!a.caption.empty()) {
             caption = QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
             QFont f = font();
-            f.setPointSize(std::clamp(a.fontSize, 1, kMaxCaptionFontSize));
+            f.setPointSizeF(std::clamp(a.fontSize, 1, kMaxCaptionFontSize) * panelScaleOf(this));
             p.setFont(f);
             const QFontMetrics fm(f);
             box = captionBox(at, a.xOffset, a.yOffset, fm.horizontalAdvance(caption) + 2 * kCaptionPadding,

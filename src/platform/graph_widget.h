@@ -16,6 +16,12 @@
 
 namespace platform::detail {
 
+// The round tick step (1, 2 or 5 x 10^k) nearest to span / divisions, and the next larger one.
+double roundTickStep(double span, int divisions);
+double nextTickStep(double step);
+// The decimals a label needs to show multiples of a round step exactly.
+int tickDecimals(double step);
+
 class GraphWidget : public QWidget {
     Q_OBJECT
   public:
@@ -25,6 +31,8 @@ class GraphWidget : public QWidget {
     GraphWidget(QWidget* parent, int cursorCount, bool snapCursors);
 
     void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+    // The drawn X and left Y ranges widen about their centres so that a unit is as long across as up.
+    void setEqualAspect(bool on) { equalAspect_ = on; }
     GraphModel& model() { return model_; }
 
     // Every change to the model goes through one of these so that the right layer is refreshed.
@@ -42,8 +50,15 @@ class GraphWidget : public QWidget {
     void paint(QPainter& painter);
     // How many times the plotted layer was built from scratch.
     int layerBuilds() const { return layerBuilds_; }
-    // The label of tick `i` (0 at the minimum) of an axis: gain * value + offset.
-    QString tickLabel(Axis a, int i) const;
+    // The ticks of an axis at the widget's current size, in the units shown (gain * value + offset):
+    // round steps, as many as the axis's divisions ask for and its labels leave room for.
+    struct Tick {
+        double value = 0.0;  // shown units
+        int pixel = 0;       // x of an X tick, y of a Y tick
+        QString label;
+        QRect box;  // where the label is drawn
+    };
+    std::vector<Tick> ticks(Axis a) const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +72,7 @@ class GraphWidget : public QWidget {
         int left = 0, top = 0, right = 0, bottom = 0;
     };
     Margins margins() const;
+    std::vector<Tick> ticks(Axis a, const Transform& t) const;
     int* attrSlot(GraphAttr a);
     void rebuildLayer(const Transform& t);
     void appendToLayer(const Transform& t);
@@ -81,6 +97,7 @@ class GraphWidget : public QWidget {
     int axisLabel_ = 0x000000;
     int edgeStyle_ = 2;
     int borderVisible_ = 0;
+    bool equalAspect_ = false;
 
     QImage layer_;
     Transform layerTransform_;

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/detail/host.h"
@@ -19,6 +20,28 @@ namespace detail {
 
 constexpr int DEFAULT_PANEL_WIDTH = 400;
 constexpr int DEFAULT_PANEL_HEIGHT = 300;
+// A panel is never scaled below this: smaller text would no longer read.
+constexpr double MIN_PANEL_SCALE = 0.75;
+// Room above the client area for the window's title bar and a menu bar.
+constexpr int WINDOW_DECORATION_HEIGHT = 56;
+constexpr const char* SCALE_PROPERTY = "quorvistPanelScale";
+
+int toPixels(const Panel& panel, int units) { return int(std::lround(units * panel.scale)); }
+int toUnits(const Panel& panel, int pixels) { return int(std::lround(pixels / panel.scale)); }
+QRect toPixels(const Panel& panel, const QRect& units) {
+    if (panel.scale == 1.0) return units;
+    // Edges are scaled, not sizes, so neighbouring controls stay flush.
+    const int left = toPixels(panel, units.left());
+    const int top = toPixels(panel, units.top());
+    return QRect(left, top, toPixels(panel, units.left() + units.width()) - left,
+                 toPixels(panel, units.top() + units.height()) - top);
+}
+
+double panelScaleOf(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget())
+        if (const QVariant v = widget->property(SCALE_PROPERTY); v.isValid()) return v.toDouble();
+    return 1.0;
+}
 
 // The offscreen platform of headless runs cannot raise windows and says so on every call.
 void raiseWindow(QWidget* window) {
@@ -166,8 +189,73 @@ bool callbacksBound(const PanelDef& def) {
     return ok;
 }
 
+int definedWidth(const PanelDef& def) { return def.width > 0 ? def.width : DEFAULT_PANEL_WIDTH; }
+int definedHeight(const PanelDef& def) { return def.height > 0 ? def.height : DEFAULT_PANEL_HEIGHT; }
+
+// The one factor that fits a top-level panel, as laid out, into the screen area.
+double fittingScale(int width, int height) {
+    const QRect area = screenArea();
+    if (area.isEmpty() || width <= 0 || height <= 0) return 1.0;
+    const double across = double(area.width()) / width;
+    const double down = double(area.height() - WINDOW_DECORATION_HEIGHT) / height;
+    return std::clamp(std::min(across, down), MIN_PANEL_SCALE, 1.0);
+}
+
+void applyScale(Panel& p) {
+    p.content->setProperty(SCALE_PROPERTY, p.scale);
+    p.content->setFont(QFont());  // the application's, then scaled
+    QFont font = p.content->font();
+    font.setPointSizeF(font.pointSizeF() * p.scale);
+    p.content->setFont(font);
+}
+
+QPoint panelPosition(const Panel& p);
+
+// Fits a top-level panel the program sized itself anew: its controls and child panels keep their layout.
+void refitPanel(Panel& p) {
+    if (findPanel(p.parent)) return;
+    const double scale = fittingScale(toUnits(p, p.content->width()), toUnits(p, p.content->height()));
+    if (scale == p.scale) return;
+    std::vector<std::pair<Panel*, QRect>> children;
+    for (int h : p.children)
+        if (Panel* child = findPanel(h); child && child->window && !child->window->isWindow())
+            children.emplace_back(
+                child, QRect(panelPosition(*child), QSize(toUnits(*child, child->content->width()),
+                                                          toUnits(*child, child->content->height()))));
+    std::vector<std::pair<Control*, QRect>> controls;
+    auto collect = [&](Panel& panel) {
+        for (auto& [id, c] : panel.controls) controls.emplace_back(c.get(), controlLayoutRect(*c));
+    };
+    collect(p);
+    for (auto& [child, rect] : children) collect(*child);
+    const QSize units(toUnits(p, p.content->width()), toUnits(p, p.content->height()));
+    p.scale = scale;
+    applyScale(p);
+    p.content->resize(toPixels(p, units.width()), toPixels(p, units.height()));
+    for (auto& [child, rect] : children) {
+        child->scale = scale;
+        applyScale(*child);
+        child->content->resize(toPixels(*child, rect.width()), toPixels(*child, rect.height()));
+        layoutPanel(child->handle);
+        child->window->move(toPixels(*child, rect.left()), toPixels(*child, rect.top()));
+    }
+    for (auto& [c, rect] : controls) placeControl(*c, rect);
+}
+
 void buildWindow(Panel& p, Panel* parent) {
     const PanelDef& def = *p.def;
+    if (parent) {
+        p.scale = parent->scale;
+    } else {
+        // Controls laid out past the panel's own edge must fit as well.
+        int width = definedWidth(def), height = definedHeight(def);
+        for (const auto& c : def.controls)
+            if (c.kind != Kind::Timer) {
+                width = std::max(width, c.rect.left + c.rect.width);
+                height = std::max(height, c.rect.top + c.rect.height);
+            }
+        p.scale = fittingScale(width, height);
+    }
     if (!parent) {
         auto* window = new PanelWindow(p.handle);
         Qt::WindowFlags flags =
@@ -186,35 +274,50 @@ void buildWindow(Panel& p, Panel* parent) {
     if (p.titleStrip) p.titleStrip->setText(toQString(def.title));
     p.content = new QWidget(p.window);
     p.content->setAutoFillBackground(true);
-    p.content->resize(def.width > 0 ? def.width : DEFAULT_PANEL_WIDTH,
-                      def.height > 0 ? def.height : DEFAULT_PANEL_HEIGHT);
+    if (p.scale != 1.0) applyScale(p);
+    p.content->resize(toPixels(p, definedWidth(def)), toPixels(p, definedHeight(def)));
     p.window->hide();
 }
 
 // The position of a panel as its callers see it: a child relative to its parent's client area (also
 // while it is shown as a popup window of its own), a top-level window on the screen.
+// A child's position is in its parent's layout units.
 QPoint panelPosition(const Panel& p) {
     if (!p.window) return {};
-    if (!p.window->isWindow()) return p.window->pos();
-    const QPoint screenPos = p.window->geometry().topLeft();
-    if (Panel* parent = findPanel(p.parent); parent && parent->content)
-        return parent->content->mapFromGlobal(screenPos);
-    return screenPos;
+    QPoint pos = p.window->pos();
+    if (p.window->isWindow()) {
+        pos = p.window->geometry().topLeft();
+        Panel* parent = findPanel(p.parent);
+        if (!parent || !parent->content) return pos;
+        pos = parent->content->mapFromGlobal(pos);
+    }
+    return {toUnits(p, pos.x()), toUnits(p, pos.y())};
 }
 
-void setPanelPosition(Panel& p, QPoint pos) {
+// Moves a panel's window to `pos`, in pixels of its parent's client area or of the screen. A top-level
+// panel stays inside the screen area, its top-left corner first when it cannot fit whole.
+void placeWindow(Panel& p, QPoint pos) {
     if (!p.window) return;
     if (!p.window->isWindow()) {
         p.window->move(pos);
         return;
     }
-    if (Panel* parent = findPanel(p.parent); parent && parent->content)
+    if (Panel* parent = findPanel(p.parent); parent && parent->content) {
         pos = parent->content->mapToGlobal(pos);
+    } else if (const QRect area = screenArea(); !area.isEmpty()) {
+        pos.setX(std::max(area.left(), std::min(pos.x(), area.right() + 1 - p.window->width())));
+        pos.setY(std::max(area.top(), std::min(pos.y(), area.bottom() + 1 - p.window->height())));
+    }
     const QRect rect(pos, p.window->size());
     if (auto* w = dynamic_cast<PanelWindow*>(p.window.data()))
         w->setGeometryFromCode(rect);
     else
         p.window->setGeometry(rect);
+}
+
+void setPanelPosition(Panel& p, QPoint units) {
+    const bool child = findPanel(p.parent) != nullptr;
+    placeWindow(p, child ? QPoint(toPixels(p, units.x()), toPixels(p, units.y())) : units);
 }
 
 // A child panel shown beyond its parent's client area is brought back far enough that its title strip
@@ -239,7 +342,7 @@ void endPopup(Panel& p, bool keep) {
     p.window->setWindowModality(Qt::NonModal);
     if (Panel* parent = findPanel(p.parent); parent && p.window->isWindow() && parent->content) {
         // A child panel shown as a popup window goes back inside its parent.
-        const QPoint pos = panelPosition(p);
+        const QPoint pos = parent->content->mapFromGlobal(p.window->geometry().topLeft());
         p.window->setParent(parent->content, Qt::Widget);
         p.window->move(pos);
     }
@@ -381,8 +484,9 @@ int setPanelAttr(int panel, PanelAttr attr, int value) {
         case PanelAttr::Height: {
             if (value < 0) return ERR_OUT_OF_RANGE;
             QSize size = p->content->size();
-            (attr == PanelAttr::Width ? size.rwidth() : size.rheight()) = value;
+            (attr == PanelAttr::Width ? size.rwidth() : size.rheight()) = toPixels(*p, value);
             p->content->resize(size);
+            refitPanel(*p);
             layoutPanel(panel);
             break;
         }
@@ -424,10 +528,10 @@ int getPanelAttr(int panel, PanelAttr attr, int& value) {
             value = panelPosition(*p).y();
             break;
         case PanelAttr::Width:
-            value = p->content->width();
+            value = toUnits(*p, p->content->width());
             break;
         case PanelAttr::Height:
-            value = p->content->height();
+            value = toUnits(*p, p->content->height());
             break;
         case PanelAttr::Visible:
             value = p->window->isHidden() ? 0 : 1;
@@ -458,8 +562,8 @@ int centerPanel(int panel) {
         area = QRect(QPoint(0, 0), parent->content->size());
     else
         area = screenArea();
-    setPanelPosition(*p, {area.left() + (area.width() - size.width()) / 2,
-                          area.top() + (area.height() - size.height()) / 2});
+    placeWindow(*p, {area.left() + (area.width() - size.width()) / 2,
+                     area.top() + (area.height() - size.height()) / 2});
     return STATUS_OK;
 }
 

@@ -72,6 +72,7 @@ struct CtrlDef {
     bool enabled = true;                          // timer: ticking at load
     int cursors = 0;                              // graph: number of cursors
     bool snapCursors = false;  // graph: cursors snap to the points of a plot (maps) instead of free
+    bool equalAspect = false;  // graph: a unit is as long across as up (maps); the ranges widen to fit
     int rows = 0;              // table: initial rows
     int columns = 0;           // table: initial columns
     std::string_view tooltip = {};

@@ -405,6 +405,7 @@ TEST_F(LoggerOffload, TheFixedPausesAreKept) {
         const double before = platform::testing::virtualSeconds();
         offload();
         EXPECT_NEAR(platform::testing::virtualSeconds() - before, c.pauses, 1e-9);
+        sim->settle();  // an abandoned run's last bytes are still on the line
         sim->clearRuns();
     }
     // Given up: 0.3 s on either side of the refresh.

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
+#include <QWidget>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "platform/graph.h"
 #include "platform/text.h"
 #include "support/screenshot.h"
+#include "ui/ids.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/graph_panel.h"
 
@@ -183,8 +185,47 @@ TEST_F(RunLoading, MapPanelTakesItsFirstPlaceAndTheSchemesColours) {
         EXPECT_EQ(value, c.cursor1);
         platform::getCursorAttr(map, ui::CMAP_GCIRC, 2, platform::CursorAttr::Colour, value);
         EXPECT_EQ(value, platform::TRANSPARENT);
-        const std::array<int, 4> first = {5, core::app.screenHeight - 250, 302, 223};
+        const std::array<int, 4> first = {5, ui::kGraphPanelHeight - 250, 302, 223};
         EXPECT_EQ(circuit::mapState.cmapGeometry, first);
+    }
+}
+
+// The floating map opens whole inside the graph panel on any screen, and stays where the user dragged it
+// while it is still whole inside the panel.
+TEST_F(RunLoading, TheMapOpensInsideTheGraphPanelAndKeepsTheUsersPlace) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1600, 1000)}) {
+        SCOPED_TRACE(::testing::Message() << screen.width() << " x " << screen.height());
+        platform::testing::setScreenArea(screen.width(), screen.height());
+        circuit::mapState.cmapGeometry = {};
+        const int graphPanelHandle = platform::loadPanel(0, ui::PANEL);
+        graph::graphState.graphPanel = graphPanelHandle;
+        const int map = circuit::mapState.cmapPanel = platform::loadPanel(graphPanelHandle, ui::CMAP);
+        graph::placeMapPanel(true);
+        platform::displayPanel(graphPanelHandle);
+        platform::displayPanel(map);
+        auto globalRect = [](int panel) {
+            auto* w = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+            return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        };
+        EXPECT_TRUE(globalRect(graphPanelHandle).contains(globalRect(map)));
+        testsupport::saveScreenshot(
+            graphPanelHandle, "graph_" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+
+        auto place = [&] {
+            int left = 0, top = 0;
+            platform::getPanelAttr(map, platform::PanelAttr::Left, left);
+            platform::getPanelAttr(map, platform::PanelAttr::Top, top);
+            return std::pair(left, top);
+        };
+        platform::setPanelAttr(map, platform::PanelAttr::Left, 600);  // where the user dragged it
+        platform::setPanelAttr(map, platform::PanelAttr::Top, 100);
+        graph::placeMapPanel();
+        EXPECT_EQ(place(), std::pair(600, 100));
+        platform::setPanelAttr(map, platform::PanelAttr::Left, 1200);  // half out of the panel
+        graph::placeMapPanel();
+        EXPECT_EQ(place(), std::pair(5, ui::kGraphPanelHeight - 250));
+        EXPECT_TRUE(globalRect(graphPanelHandle).contains(globalRect(map)));
+        platform::discardPanel(graphPanelHandle);
     }
 }
 

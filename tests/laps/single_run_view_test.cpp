@@ -8,6 +8,7 @@
 #include "platform/graph.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
+#include "ui/panels/graph_panel.h"
 #include "ui/panels/split_lap.h"
 
 namespace lapstest {
@@ -156,7 +157,7 @@ TEST_F(SingleRunView, FloatingMapComesBackFirstLowAtTheLeft) {
         int value;
     };
     for (const Expected& e : {Expected{platform::PanelAttr::Left, 5},
-                              {platform::PanelAttr::Top, 518},
+                              {platform::PanelAttr::Top, ui::kGraphPanelHeight - 250},
                               {platform::PanelAttr::Width, 302},
                               {platform::PanelAttr::Height, 223},
                               {platform::PanelAttr::Visible, 1}}) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -590,6 +591,35 @@ TEST_F(Controls, TextsAreUtf8BothWays) {
     setCtrlVal(panel, CT_STRING, "ÀÉÌÒÙÀÉÌÒÙÀÉ");  // the entry holds 11 characters
     getCtrlVal(panel, CT_STRING, typed);
     EXPECT_EQ(typed, "ÀÉÌÒÙÀÉÌÒÙÀ");
+}
+
+}  // namespace
+
+namespace {
+
+// A slide or knob shows the number it sets beside its label and gives it to assistive technology as
+// its value, named by its label; the user's drag updates both.
+TEST_F(Controls, SlidesShowAndTellTheNumberTheySet) {
+    auto* gain = static_cast<QAbstractSlider*>(pt::controlWidget(panel, CT_GAIN));
+    setCtrlVal(panel, CT_GAIN, 1.5);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(gain);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), "Gain");
+    EXPECT_EQ(a->text(QAccessible::Value), "1.50");
+    ASSERT_NE(a->valueInterface(), nullptr);
+    EXPECT_DOUBLE_EQ(a->valueInterface()->currentValue().toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(a->valueInterface()->maximumValue().toDouble(), 1.8);
+    const auto shown = [&] {
+        for (auto* label : gain->parentWidget()->findChildren<QLabel*>())
+            if (label->text().startsWith("Gain")) return label->text().toStdString();
+        return std::string();
+    };
+    EXPECT_EQ(shown(), "Gain  1.50");
+    gain->setValue(gain->value() + 5);  // the user's step: 0.05 further
+    EXPECT_EQ(a->text(QAccessible::Value), "1.55");
+    EXPECT_EQ(shown(), "Gain  1.55");
+    setCtrlVal(panel, CT_KNOB, 90);  // whole numbers show no decimals
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(widget(CT_KNOB))->text(QAccessible::Value), "90");
 }
 
 }  // namespace

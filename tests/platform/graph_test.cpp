@@ -67,6 +67,11 @@ class Graph : public testsupport::AppTest {
         return plotXY(panel, control, x.data(), y.data(), static_cast<int>(x.size()), PlotStyle::ThinLine,
                       LineStyle::Solid, colour);
     }
+    std::vector<std::string> labels(int control, Axis axis) {
+        std::vector<std::string> out;
+        for (const auto& tick : widget(control).ticks(axis)) out.push_back(tick.label.toStdString());
+        return out;
+    }
     QImage render(int control) {
         QImage image(widget(control).size(), QImage::Format_RGB32);
         QPainter painter(&image);
@@ -173,20 +178,51 @@ TEST_F(Graph, TickLabelsShowDisplayUnits) {
     setAxisAttr(panel, kFree, Axis::LeftY, AxisAttr::Divisions, 2);
     setAxisAttr(panel, kFree, Axis::LeftY, AxisAttr::Gain, 1.8);
     setAxisAttr(panel, kFree, Axis::LeftY, AxisAttr::Offset, 32);
-    auto labels = [&](Axis axis, int count) {
-        std::vector<std::string> out;
-        for (int i = 0; i < count; ++i) out.push_back(widget(kFree).tickLabel(axis, i).toStdString());
-        return out;
-    };
-    EXPECT_EQ(labels(Axis::X, 5),
-              (std::vector<std::string>{"0", "15.5343", "31.0686", "46.6028", "62.1371"}));
-    EXPECT_EQ(labels(Axis::LeftY, 3), (std::vector<std::string>{"19.4", "120.2", "221"}));
+    // Ticks fall on round values of the units shown, not on the divisions of the stored range.
+    EXPECT_EQ(labels(kFree, Axis::X), (std::vector<std::string>{"0", "20", "40", "60"}));
+    EXPECT_EQ(labels(kFree, Axis::LeftY), (std::vector<std::string>{"100", "200"}));
     EXPECT_LT(setAxisAttr(panel, kFree, Axis::X, AxisAttr::Divisions, 0), 0);
     // The data and the range stay in stored units.
     ScaleMode mode;
     double min = 0, max = 0;
     getAxisScalingMode(panel, kFree, Axis::X, mode, min, max);
     EXPECT_EQ(std::pair(min, max), std::pair(0.0, 100.0));
+}
+
+// Autoscaled and zoomed ranges get ticks on round steps (1, 2 or 5 x 10^k) with only the decimals the
+// step needs, spaced so that no two labels touch on a small graph.
+TEST_F(Graph, TicksFallOnRoundStepsAndTheirLabelsStandApart) {
+    setCtrlAttr(panel, kFree, CtrlAttr::Width, 300);
+    setCtrlAttr(panel, kFree, CtrlAttr::Height, 300);
+    struct Case {
+        Axis axis;
+        double min, max;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {Axis::X, 0, 128, {"0", "20", "40", "60", "80", "100", "120"}},                     // a lap in s
+        {Axis::X, 0, 5788, {"0", "2000", "4000"}},                                          // a lap in m
+        {Axis::X, 13.494, 27.0, {"14", "16", "18", "20", "22", "24", "26"}},                // zoomed, s
+        {Axis::LeftY, -783.86, 668.2, {"-600", "-400", "-200", "0", "200", "400", "600"}},  // a map in m
+        {Axis::LeftY,
+         13.494,
+         27.0,
+         {"14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25", "26", "27"}},
+        {Axis::LeftY,
+         0.0012,
+         0.0093,
+         {"0.002", "0.003", "0.004", "0.005", "0.006", "0.007", "0.008", "0.009"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
+        setAxisAttr(panel, kFree, c.axis, AxisAttr::Divisions, 10);
+        setRange(kFree, c.axis, c.min, c.max);
+        EXPECT_EQ(labels(kFree, c.axis), c.expected);
+        const auto ticks = widget(kFree).ticks(c.axis);
+        for (std::size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_FALSE(ticks[i - 1].box.adjusted(-1, -1, 1, 1).intersects(ticks[i].box))
+                << ticks[i - 1].label.toStdString() << " touches " << ticks[i].label.toStdString();
+    }
 }
 
 TEST_F(Graph, AutoscaleIsTightToEveryPlot) {

@@ -3,13 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <set>
 #include <vector>
 
 #include "app/registration.h"
 #include "platform/named_pictures.h"
 #include "platform/resource.h"
+#include "platform/testing.h"
 #include "platform/ui.h"
+#include "ui/ids.h"
+#include "ui/panels/graph_panel.h"
 
 namespace {
 
@@ -50,6 +54,45 @@ TEST(Resource, EveryPictureControlHasItsPicture) {
                     << "panel " << id << " control " << c.id << ": no picture \"" << name << "\"";
         }
     }
+}
+
+// Every screen opens whole on a small laptop, a laptop and a desktop monitor: each control of each panel
+// lies inside the screen area, however large the panel was laid out.
+TEST(Resource, EveryPanelFitsTheCommonScreens) {
+    registerEverything();
+    const QSize screens[] = {{1024, 768}, {1366, 768}, {1920, 1080}};
+    for (const QSize screen : screens) {
+        SCOPED_TRACE(::testing::Message() << screen.width() << " x " << screen.height());
+        platform::testing::setScreenArea(screen.width(), screen.height());
+        const QRect area(QPoint(0, 0), screen);
+        const int graph = platform::loadPanel(0, ui::PANEL);
+        platform::displayPanel(graph);
+        for (int id : ui::panelIds()) {
+            // The overlays float inside the graph panel, as the program loads them.
+            const bool child = id == ui::CMAP || id == ui::PANEL_9 || id == ui::VISIO || id == ui::VTPMS;
+            const int panel = platform::loadPanel(child ? graph : 0, id);
+            ASSERT_GT(panel, 0) << "panel " << id;
+            platform::displayPanel(panel);
+            for (const auto& c : platform::findPanelDef(id)->controls) {
+                if (c.kind == platform::Kind::Timer) continue;
+                auto* w = static_cast<QWidget*>(platform::testing::controlWidget(panel, c.id));
+                ASSERT_NE(w, nullptr);
+                const QRect rect(w->mapToGlobal(QPoint(0, 0)), w->size());
+                EXPECT_TRUE(area.contains(rect))
+                    << "panel " << id << " control " << c.id << " at " << rect.x() << "," << rect.y() << " "
+                    << rect.width() << " x " << rect.height();
+            }
+            if (id == ui::PANEL) {  // the graph panel's way out
+                auto* exit =
+                    static_cast<QWidget*>(platform::testing::controlWidget(panel, ui::PANEL_EXITDATA));
+                EXPECT_TRUE(area.contains(QRect(exit->mapToGlobal(QPoint(0, 0)), exit->size())));
+                EXPECT_FALSE(exit->visibleRegion().isEmpty());
+            }
+            platform::discardPanel(panel);
+        }
+        platform::discardPanel(graph);
+    }
+    platform::testing::resetRuntime();
 }
 
 }  // namespace

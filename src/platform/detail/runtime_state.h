@@ -52,6 +52,7 @@ struct Control {
     std::string bitmapSource;               // pictures: the file shown
     std::map<CtrlAttr, double> numbers;     // attributes read back as set (colours, ranges, ...)
     std::map<CtrlAttr, std::string> texts;  // tooltip
+    QRect layoutRect;                       // the geometry as the program set it, in layout units
 
     QPointer<QTimer> timer;  // timer controls
     double interval = 0.0;
@@ -75,6 +76,9 @@ struct Panel {
     bool popup = false;
     bool titleBarVisible = true;
     std::string title;
+    // Pixels per layout unit: below 1 when the panel, as laid out, is larger than the screen area. The
+    // program keeps its own coordinates; only the widgets are scaled. Child panels take their parent's.
+    double scale = 1.0;
 };
 
 struct MenuEntry {
@@ -148,7 +152,9 @@ void flushPendingDeletes();
 // Controls (controls.cpp).
 QWidget* createControlWidget(Panel& panel, Control& control);
 void applyLook(Control& control);
-int currentIndex(const Control& control);  // -1 when empty
+QRect controlLayoutRect(const Control& control);          // in its panel's layout units
+void placeControl(Control& control, const QRect& units);  // geometry, caption and font at the panel's scale
+int currentIndex(const Control& control);                 // -1 when empty
 void selectIndex(Control& control, int index);
 
 // Timers (timers.cpp).
@@ -165,6 +171,12 @@ void discardAllPanels();
 
 // The part of the primary screen windows may take (a test may set a smaller one).
 QRect screenArea();
+
+// Layout units to pixels and back on a panel, and the factor of the panel a widget lives on.
+int toPixels(const Panel& panel, int units);
+int toUnits(const Panel& panel, int pixels);
+QRect toPixels(const Panel& panel, const QRect& units);
+double panelScaleOf(const QWidget* widget);
 
 QString toQString(std::string_view text);
 QString shownAsTyped(std::string_view text);  // for buttons and menus: '&' is shown, not a shortcut mark

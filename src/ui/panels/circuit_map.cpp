@@ -19,7 +19,8 @@ platform::PanelDef circuitMapPanel() {
                  .label = "Circuit",
                  .rect = {0, 0, kCircuitMapWidth, kCircuitMapHeight},
                  .cursors = 2,
-                 .snapCursors = true},
+                 .snapCursors = true,
+                 .equalAspect = true},
             },
     };
 }

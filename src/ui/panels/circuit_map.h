@@ -14,7 +14,7 @@ enum CircuitMapControl {
 constexpr int kCircuitMapLeft = 5;
 constexpr int kCircuitMapWidth = 302;
 constexpr int kCircuitMapHeight = 223;
-constexpr int kCircuitMapBottomGap = 250;  // top = screen height - this
+constexpr int kCircuitMapBottomGap = 250;  // top = graph panel height - this
 
 platform::PanelDef circuitMapPanel();
 
