@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6serialport6-dev qt6-svg-dev
   qt6-multimedia-dev libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,5 @@
-// The analysis views that share the graph panel (chosen by graphState.analysisMode): what the graph,
-// the lap display and the ways out of data analysis ask of them.
+// The analysis views that share the graph panel (chosen by analysisMode): what the graph, the lap
+// display and the ways out of data analysis ask of them.
 #pragma once
 
 namespace analysis {
@@ -17,5 +17,7 @@ void redrawChannelMap();
 // The circuit coloured by a channel redrawn for the lap in view (gearFlag 1: the channel is "Gear"); its
 // graph and split table stay visible exactly while that view is open.
 void drawChannelMap(int gearFlag);
+
+void registerAnalysisCallbacks();
 
 }  // namespace analysis

@@ -1,7 +1,9 @@
 #include "app/registration.h"
 
+#include "analysis/analysis_views.h"
 #include "channels/config_panel.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/gps_tool.h"
 #include "core/data_browser.h"
 #include "core/main_menu.h"
 #include "core/run_summary.h"
@@ -34,6 +36,8 @@ void registerProgram() {
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
     replay::registerReplayCallbacks();
+    circuit::registerGpsToolCallbacks();
+    analysis::registerAnalysisCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();

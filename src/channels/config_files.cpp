@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "channels/channel_types.h"
 #include "core/settings.h"
@@ -82,6 +83,48 @@ bool writeNamesFile(std::string_view cfgPath) {
     channelState.chnNamPath = companionNamesPath(cfgPath);
     return platform::writeByteImage(channelState.chnNamPath, channelState.chnNamText.data(), kNamFileBytes) ==
            kNamFileBytes;
+}
+
+bool writeConfigAndNamesFiles(std::string_view cfgPath) {
+    channelState.chnNamPath = companionNamesPath(cfgPath);
+    const std::string& namPath = channelState.chnNamPath;
+    const std::string cfgTemp = std::string(cfgPath) + ".new";
+    const std::string namTemp = namPath + ".new";
+    const auto dropTemporaries = [&] {
+        platform::deleteFile(cfgTemp);
+        platform::deleteFile(namTemp);
+    };
+    const bool written =
+        platform::writeNumberArray(cfgTemp, channelState.chnCfgTable.data(), kCfgEntries, kCfgValuesPerLine) >=
+            0 &&
+        platform::writeByteImage(namTemp, channelState.chnNamText.data(), kNamFileBytes) == kNamFileBytes;
+    if (!written) {
+        dropTemporaries();
+        return false;
+    }
+    // The names file as it is, to be put back should the configuration itself then refuse replacing.
+    const long long oldSize = platform::fileSize(namPath);
+    std::vector<char> oldNames(static_cast<std::size_t>(std::max(oldSize, 0LL)));
+    const bool hadNames =
+        oldSize >= 0 && platform::readByteImage(namPath, oldNames.data(), static_cast<int>(oldSize)) == oldSize;
+    if (oldSize >= 0 && !hadNames) {
+        dropTemporaries();
+        return false;
+    }
+    if (platform::copyFile(namTemp, namPath) < 0) {
+        dropTemporaries();
+        return false;
+    }
+    if (platform::copyFile(cfgTemp, cfgPath) < 0) {
+        if (hadNames)
+            platform::writeByteImage(namPath, oldNames.data(), static_cast<int>(oldSize));
+        else
+            platform::deleteFile(namPath);
+        dropTemporaries();
+        return false;
+    }
+    dropTemporaries();
+    return true;
 }
 
 std::string_view configPath() { return {pathBuffer(), std::strlen(pathBuffer())}; }

@@ -29,6 +29,9 @@ std::string companionNamesPath(std::string_view cfgPath);
 void buildNamesText();
 // chnNamText as a 200-byte image at chnNamPath (set from the .cfg path).
 bool writeNamesFile(std::string_view cfgPath);
+// The table to `cfgPath` and the names text to its ".nam" as one change: both are written in full to
+// temporaries beside them before either file is replaced, and a failure leaves both as they were.
+bool writeConfigAndNamesFiles(std::string_view cfgPath);
 
 // The plain path of the configuration in use (chnCfgPath up to its terminator).
 std::string_view configPath();

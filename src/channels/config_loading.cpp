@@ -59,16 +59,6 @@ void applyTableToRows() {
     unpackAllChannelSettings();
 }
 
-namespace {
-
-bool isEnableEntry(int entry) {
-    for (int type = 0; type < kChannelTypes; ++type)
-        if (cfgIndex(kBlockEnable, type) == entry) return true;
-    return false;
-}
-
-}  // namespace
-
 void applyDefaultRowSettings() {
     auto& s = channelState;
     s.rowEnable[rowSlot(1)] = 1;
@@ -88,12 +78,16 @@ void applyDefaultRowSettings() {
     // Colours follow the run's names, so that the traces shown are painted.
     initChannelTypeNames();
     assignChannelColorCodes();
-    // The lap plot takes the enables afresh from the settings table, so its enable block follows the
-    // defaults (or a run loaded without a configuration would show no trace); the other blocks stay.
-    const auto kept = s.chnCfgTable;
+    // The settings table holds the defaults too: the lap plot takes the enables afresh from it, and the
+    // configuration panel shows (and Apply or Save takes back) what it holds, so it must match what the
+    // graph draws. Bands, scales and filters of row 18 and the spare slots go by their own types (the
+    // defaults of row 18 are those of any row named after its type).
     packChannelConfig();
-    for (int entry = 0; entry < kCfgEntries; ++entry)
-        if (!isEnableEntry(entry)) s.chnCfgTable[entry] = kept[entry];
+    for (int block = kBlockBandMin; block <= kBlockFilterFreq; ++block) {
+        s.chnCfgTable[cfgIndex(block, kTypeSect)] = rowSetting(block, rowSlot(kSectorRow));
+        for (int spare = 1; spare <= kSpareSlots; ++spare)
+            s.chnCfgTable[cfgIndex(block, kTypeSect + spare)] = rowSetting(block, spareSlot(spare));
+    }
 }
 
 void loadLastChannelConfig() {
@@ -137,7 +131,7 @@ bool takeConfigFile(std::string_view path) {
 
 bool saveConfigFiles(std::string_view path) {
     const bool fits = path.size() + 2 <= kLastListReadBytes;
-    if (!fits || !writeChannelConfigFile(path) || !writeNamesFile(path)) {
+    if (!fits || !writeConfigAndNamesFiles(path)) {
         showError("FILE NOT SAVED", "FILE NON SALVATO");
         return false;
     }

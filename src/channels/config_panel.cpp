@@ -1,5 +1,7 @@
 #include "channels/config_panel.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
@@ -236,11 +238,21 @@ constexpr ButtonTip kButtonTips[] = {
 
 }  // namespace
 
+namespace {
+
+// A converted value beyond what an int holds (a scale read from a file, not typed) is held at the
+// int's limit; the field then holds it at its own range, as it does a typed value.
+int wholeShown(double value) {
+    return static_cast<int>(std::trunc(std::clamp(value, double(INT_MIN), double(INT_MAX))));
+}
+
+}  // namespace
+
 int scaleShown(int row, const std::string& name, int value, bool isMin) {
-    if (row == 3) return static_cast<int>(std::trunc(value * kMphPerKmh));
+    if (row == 3) return wholeShown(value * kMphPerKmh);
     if (!temperatureRow(row, name)) return value;
     if (isMin && value < 1) return 0;
-    return static_cast<int>(std::trunc(value * 1.8 + 32));
+    return wholeShown(value * 1.8 + 32);
 }
 
 int scaleStored(int row, const std::string& name, int value, bool isMin) {

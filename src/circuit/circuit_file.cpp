@@ -21,6 +21,22 @@ bool validCount(double n) {
     return std::isfinite(n) && n == std::trunc(n) && n >= kMinMapPoints && n <= kMaxMapPoints;
 }
 
+// Record 0's x max, x min, y max and y min, each within reach and each minimum at most its maximum, and
+// every point inside them or within the margin around them.
+bool drawableMap(const double* flat, int points) {
+    const double xMax = flat[1], xMin = flat[2], yMax = flat[3], yMin = flat[4];
+    for (double v : {xMax, xMin, yMax, yMin})
+        if (!(std::fabs(v) <= kMaxMapCoordinate)) return false;
+    if (xMin > xMax || yMin > yMax) return false;
+    for (int i = 0; i < points; ++i) {
+        const double x = flat[(i + 2) * kRecordFields], y = flat[(i + 2) * kRecordFields + 1];
+        if (x < xMin - kAxisMargin || x > xMax + kAxisMargin || y < yMin - kAxisMargin ||
+            y > yMax + kAxisMargin)
+            return false;
+    }
+    return true;
+}
+
 int writeRecords(std::string_view path, const std::array<Record, kMaxRecords>& records, int count) {
     std::vector<double>& flat = scratch();
     for (int r = 0; r < count; ++r)
@@ -41,6 +57,7 @@ int readCircuitFile(std::string_view path) {
     if (!std::all_of(flat.begin(), flat.begin() + records * kRecordFields,
                      [](double v) { return std::isfinite(v); }))
         return kCircuitFileBadNumber;
+    if (!drawableMap(flat.data(), records - 2)) return kCircuitFileBadRange;
     for (int r = 0; r < records; ++r)
         std::copy_n(flat.begin() + r * kRecordFields, kRecordFields, mapState.circuitMap[r].begin());
     return 0;

@@ -10,6 +10,9 @@ constexpr int kCircuitFileMissing = -1;    // missing, unreadable, or fewer than
 constexpr int kCircuitFileBadCount = -2;   // n not a whole number from 2 to 34998
 constexpr int kCircuitFileTruncated = -3;  // fewer than (n + 2) x 5 numbers
 constexpr int kCircuitFileBadNumber = -4;  // a number that is not finite
+// Header extents out of reach or with a minimum above its maximum, or a point outside the extents by
+// more than the margin drawn around them: such a map has no drawing range that holds it.
+constexpr int kCircuitFileBadRange = -5;
 
 // Reads a circuit file into circuitMap: 0 on success; a negative code, and the map in memory unchanged,
 // for a file that is missing or not a whole, sound circuit file.

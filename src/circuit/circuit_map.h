@@ -13,6 +13,9 @@ constexpr int kRecordFields = 5;
 constexpr int kMaxMapPoints = kMaxRecords - 2;  // n + 2 records for n points
 constexpr int kMinMapPoints = 2;
 constexpr double kAxisMargin = 10.0;  // metres around the square range
+// No circuit lies this far from its origin, in metres or in the centimetres of a GPS track: a file that
+// reaches further is damaged, and its map would have no place on a graph.
+constexpr double kMaxMapCoordinate = 1e9;
 constexpr double kMilesPerMetre = 0.00062137;
 
 using Record = std::array<double, kRecordFields>;

@@ -236,8 +236,11 @@ int loadc(int, int, int event, void*, int, int) {
     return 0;
 }
 
-int exit_c_1(int, int, int event, void*, int, int) {
-    if (event != EVENT_COMMIT) return 0;
+void closeCircuitPanel() {
+    if (panelState.circuitPanel == 0 || !platform::panelExists(panelState.circuitPanel)) {
+        panelState.circuitPanel = 0;
+        return;
+    }
     setMapGraphVisible(false);
     panelState.gainChanged = panelState.adjustKept = panelState.adjustPendingCount = 0;
     if (panelState.sectorMarkMode == 1) {
@@ -254,12 +257,16 @@ int exit_c_1(int, int, int event, void*, int, int) {
     mapState.circuitMapShown = 0;
     if (mapState.circuitLoaded == 1) {
         // The run's file read again, so that the marks in force are those of the file, and the floating
-        // map shown again where it was.
-        graph::finishWithCircuitMap();
+        // map shown again where it was. The lap, its zoom and cursor 1 stay as the user left them.
+        graph::reloadFloatingMap();
         plotSectorBands();
     }
     platform::discardPanel(panelState.circuitPanel);
     panelState.circuitPanel = 0;
+}
+
+int exit_c_1(int, int, int event, void*, int, int) {
+    if (event == EVENT_COMMIT) closeCircuitPanel();
     return 0;
 }
 

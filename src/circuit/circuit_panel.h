@@ -27,6 +27,9 @@ extern CircuitPanelState panelState;
 // Registers the panel's callbacks (and the graph panel's circuit button) and tells the lap graph whether
 // a circuit is loaded.
 void registerCircuitCallbacks();
+// Leaves the Circuit Mapping panel as its Exit does, when it is open: the sector marks offered for saving,
+// the floating map reloaded, the panel discarded.
+void closeCircuitPanel();
 
 // The full computation with the panel's settings on the lap shown, drawn on the map graph.
 void computeCircuitMap(int close);

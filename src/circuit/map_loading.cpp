@@ -6,6 +6,7 @@
 #include "circuit/map_drawing.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "ui/panels/circuit_map.h"
 
@@ -13,7 +14,17 @@ namespace circuit {
 
 void loadCircuitMap() {
     const std::string& name = core::selection.circuitMapName;
-    if (name.empty() || readCircuitFile(core::dataFolderPath("Circuit\\" + name)) != 0) {
+    if (name.empty()) {
+        mapState.circuitLoaded = 0;
+        return;
+    }
+    const std::string path = core::dataFolderPath("Circuit\\" + name);
+    if (readCircuitFile(path) != 0) {
+        // Most circuits have no map; one that is there but cannot be used is named to the user.
+        if (platform::fileExists(path))
+            platform::messagePopup(
+                core::tr("File Error", "ERRORE FILE"),
+                name + ": " + core::tr("File not loaded", "IL FILE NON E' STATO CARICATO"));
         mapState.circuitLoaded = 0;
         return;
     }

@@ -47,6 +47,7 @@ RunError readWordText(std::string_view path, Run& run) {
         stray = !whole;
     }
     if (reader.failed()) return RunError::MissingFile;
+    if (reader.tooLong()) return RunError::BadWordText;  // no number of the file is that long
     if (words.empty()) return token.empty() ? RunError::EmptyFile : RunError::BadWordText;
     std::fill(run.rawWords.begin(), run.rawWords.end(), 0);
     std::copy(words.begin(), words.end(), run.rawWords.begin());
@@ -132,7 +133,7 @@ RunError readGpsFile(std::string_view path, Run& run) {
 }
 
 int writeInt16File(const std::uint16_t* words, int n, std::string_view path) {
-    return platform::writeWords(path, words, n);
+    return platform::replaceWords(path, words, n);
 }
 
 int writeDoubleFile(const double* values, int n, std::string_view path) {

@@ -25,7 +25,8 @@ RunError readChannelTable(std::string_view path, Run& run);
 // into gpsTrack from position 0, zeros after them.
 RunError readGpsFile(std::string_view path, Run& run);
 
-// Writers; each returns the count written, < 0 on failure.
+// Writers; each returns the count written, < 0 on failure. A run's words replace its file whole through
+// a temporary file, never in place, so a failed write leaves the file as it was.
 int writeInt16File(const std::uint16_t* words, int n, std::string_view path);
 int writeDoubleFile(const double* values, int n, std::string_view path);
 

@@ -219,6 +219,7 @@ void openSystemSettingsPanel() {
         return;
     }
     readSystemConfig();
+    settingsPanel.atOpening = settings;
     showControlsFromSettings();
     setUpTable();
     collapseTable();
@@ -346,6 +347,9 @@ int exip(int, int, int event, void*, int, int) {
         1) {
         takePanelIntoSettings();
         writeSystemConfig();
+    } else {
+        // The panel's choices are dropped: with no settings file yet, reading it back would keep them.
+        settings = settingsPanel.atOpening;
     }
     platform::discardPanel(panel());
     settingsPanel.configPanel = 0;

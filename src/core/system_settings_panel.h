@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "core/settings.h"
 #include "platform/serial.h"
 
 namespace core {
@@ -11,6 +12,7 @@ namespace core {
 struct SystemSettingsPanelState {
     int configPanel = 0;                                         // the panel's handle while it is open
     std::array<int, platform::kComMax + 1> comPortPresent = {};  // [n]: the last scan found COMn
+    SystemSettings atOpening;  // the settings in force when the panel opened, for leaving without saving
 };
 
 extern SystemSettingsPanelState settingsPanel;

@@ -1,5 +1,9 @@
 #include "devices/jbox_defaults.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "core/settings.h"
 #include "devices/framing.h"
 #include "devices/jbox_poll.h"
@@ -16,12 +20,17 @@ std::array<int, kCalFileNumbers> defaultCalBlock = {};
 
 std::string defaultCalibrationFile() { return core::dataFolderPath("deft.txt"); }
 
+// The file holds whole numbers only: one with a fraction is not cut down to one, it fails the file.
 bool readDefaultCalibrations() {
-    std::array<int, kCalFileNumbers> numbers = {};
+    std::array<double, kCalFileNumbers> numbers = {};
     if (platform::readNumberArray(defaultCalibrationFile(), numbers.data(), kCalFileNumbers) !=
         kCalFileNumbers)
         return false;
-    defaultCalBlock = numbers;
+    for (double n : numbers)
+        if (!(n == std::trunc(n) && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()))
+            return false;
+    std::transform(numbers.begin(), numbers.end(), defaultCalBlock.begin(),
+                   [](double n) { return static_cast<int>(n); });
     return true;
 }
 

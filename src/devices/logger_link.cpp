@@ -2,6 +2,7 @@
 // requests, each served inside the tick with the timer off; and the panel's own callbacks.
 #include <cctype>
 
+#include "circuit/gps_tool.h"
 #include "core/app_state.h"
 #include "core/device_state.h"
 #include "core/main_menu.h"
@@ -38,6 +39,8 @@ void errorMessage(const char* english, const char* italian) {
 
 // Closes the link and goes back to the main menu with its title, focus and tooltips.
 void leaveLogger() {
+    // The GPS tool borrows this port: it goes first, so no live timer polls a closed port.
+    circuit::closeGpsTool();
     enableLinkTimer(false);
     platform::CloseCom(settings.comPort);
     platform::delaySeconds(0.5);

@@ -1,6 +1,8 @@
 #include "graph/browser_exits.h"
 
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
+#include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
@@ -34,9 +36,10 @@ void clearCompareCells() { browser.run1Row = browser.run1Column = browser.run2Ro
 
 void endDataAnalysis() {
     GraphState& g = graphState;
-    if (g.analysisMode > 0) {
+    circuit::closeCircuitPanel();
+    if (analysis::viewState.analysisMode > 0) {
         analysis::closeAnalysisView();
-        g.analysisMode = 0;
+        analysis::viewState.analysisMode = 0;
     }
     clearCompareCells();
     compare.twoRunCompare = 0;
@@ -52,6 +55,7 @@ void endDataAnalysis() {
 int chdir(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
     laps::settleStripEdits();
+    circuit::closeCircuitPanel();
     platform::hidePanel(graphState.graphPanel);
     browser.browsePath = browser.dataDrive + core::kDataFolder + kStoreFolder;
     if (const std::string last = core::readLastRunDir(); !last.empty()) browser.browsePath = last;

@@ -23,8 +23,6 @@ void CompareValues::allocate() {
     for (auto* set : {&refTrace, &cmpChanVal})
         for (LapArray& a : *set)
             if (a.size() != kLapCapacity) a.assign(kLapCapacity, 0.0);
-    for (auto& pairs : refPair)
-        if (pairs.size() != kLapCapacity) pairs.assign(kLapCapacity, {0.0, 0.0});
 }
 
 namespace {

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 #include "graph/graph_state.h"
 
@@ -17,9 +16,6 @@ namespace graph {
 struct CompareValues {
     std::array<LapArray, kTraces> refTrace;
     std::array<LapArray, kTraces> cmpChanVal;
-    // Both laps of a comparison side by side: for trace k and offset i, [0] the reference lap's value and
-    // [1] the compared lap's.
-    std::array<std::vector<std::array<double, 2>>, kTraces> refPair;
     std::array<int, kTraces> run2ChannelSlot = {};
     // Sample offsets of the extremes: of each tyre's pressure in the same run's compared lap (front
     // left, front right, rear left, rear right), and of each trace in the second run's compared lap.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_cursors.h"
@@ -143,14 +144,14 @@ void refreshCursorReadouts() {
     const auto& cmp = core::compare;
     const bool overlaid = cmp.overlayActive == 1 && cmp.compareStage == 2;
     // The circuit-by-channel view has already put the shown lap's readout at its map point.
-    if (overlaid && g.analysisMode != kChannelMapView) g.readoutIndex = g.cursorIndex;
+    if (overlaid && analysis::viewState.analysisMode != kChannelMapView) g.readoutIndex = g.cursorIndex;
     if (cmp.overlayActive == 0 && g.stripDragMode == 1) {
         const int n = lapLength(g.curLap);
         plotChannelCursorMarks(highlightedTrace(), n > 0 ? g.lapX[n - 1] : 0.0);
     }
     if (overlaid) {
         g.readoutIndex2 = g.cursorIndex2;
-        if (g.analysisMode == kChannelMapView && g.mapReadoutPending == 1) {
+        if (analysis::viewState.analysisMode == kChannelMapView && g.mapReadoutPending == 1) {
             g.readoutIndex2 = g.mapReadoutIndex2;
             g.mapReadoutPending = 0;
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "analysis/analysis_state.h"
 #include "channels/channel_state.h"
 #include "core/compare_state.h"
 #include "core/run.h"
@@ -111,15 +112,17 @@ Geometry readGraphGeometry() {
     platform::getCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Height, geo.height);
     platform::getCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Left, geo.left);
     platform::getCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Top, geo.top);
-    g.graphGeometry = {geo.width, geo.height, geo.left, geo.top};
+    analysis::viewState.graphGeometry = {geo.width, geo.height, geo.left, geo.top};
     return geo;
 }
 
 // The histogram and circuit views take the right half of the graph's width; the slip, torque and video
 // views sit under the graph, and the tables then run down beside both.
-int widthFactor() { return graphState.analysisMode == 1 || graphState.analysisMode == 2 ? 2 : 1; }
+int widthFactor() {
+    return analysis::viewState.analysisMode == 1 || analysis::viewState.analysisMode == 2 ? 2 : 1;
+}
 int heightFactor() {
-    const int mode = graphState.analysisMode;
+    const int mode = analysis::viewState.analysisMode;
     return mode >= 3 && mode <= 5 ? 2 : 1;
 }
 
@@ -248,7 +251,8 @@ void fillDeltaTable() {
     }
     platform::setTableAttr(panel, table, TableAttr::VisibleRows, rows);
 
-    const Geometry geo{g.graphGeometry[0], g.graphGeometry[1], g.graphGeometry[2], g.graphGeometry[3]};
+    const Geometry geo{analysis::viewState.graphGeometry[0], analysis::viewState.graphGeometry[1],
+                       analysis::viewState.graphGeometry[2], analysis::viewState.graphGeometry[3]};
     placeTable(table, geo.left + geo.width * widthFactor(), geo.top + geo.height * heightFactor(),
                tableWidth(geo));
 }

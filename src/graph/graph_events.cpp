@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/analysis_state.h"
 #include "core/compare_state.h"
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
@@ -133,7 +134,7 @@ void cursorMoved() {
     g.mmaState = 0;
     if (g.zoomed == 0) setVisible(ui::PANEL_MMA, cmp.overlayActive == 0);
     hideAuxCursors();
-    const int view = g.analysisMode;
+    const int view = analysis::viewState.analysisMode;
     setVisible(ui::PANEL_COMP,
                (view == 0 || view == 2) && (view == 2 || cmp.overlayActive == 0 || cmp.twoRunCompare == 0));
     setVisible(ui::PANEL_COMPFILE, cmp.compareStage == 0);

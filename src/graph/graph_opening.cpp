@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "analysis/analysis_state.h"
 #include "circuit/map_loading.h"
 #include "core/app_state.h"
 #include "core/compare_state.h"
@@ -106,7 +107,7 @@ void openGraphPanel(bool withMap) {
     // earlier run left on it that this load does not set.
     if (!platform::panelExists(g.graphPanel)) {
         loadGraphPanel();
-    } else if (g.analysisMode == 0 && compare.browserRequester == 0) {
+    } else if (analysis::viewState.analysisMode == 0 && compare.browserRequester == 0) {
         platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::TextColour, 0x000000);
         platform::setCtrlVal(graphPanel(), ui::PANEL_CONFIGF, "");
         setVisible(ui::PANEL_LAPLIST2, false);
@@ -115,7 +116,7 @@ void openGraphPanel(bool withMap) {
         setVisible(ui::PANEL_LAP, false);
         return;
     }
-    if (g.analysisMode == 0 && !platform::panelExists(circuit::mapState.cmapPanel)) {
+    if (analysis::viewState.analysisMode == 0 && !platform::panelExists(circuit::mapState.cmapPanel)) {
         circuit::mapState.cmapPanel = platform::loadPanel(g.graphPanel, ui::CMAP);
         placeMapPanel(true);
     }
@@ -167,17 +168,17 @@ void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int op
         setVisible(ui::PANEL_CMP2, false);
         setVisible(ui::PANEL_LAP_2, false);
     }
-    const int view = graphState.analysisMode;
+    const int view = analysis::viewState.analysisMode;
     setVisible(ui::PANEL_VIDEO, run.hasVideo && view != kVideoView && compare.overlayActive == 0);
     setVisible(ui::PANEL_GPSCFG, run.hasGps && view != kGpsTrackView);
 }
 
-void finishWithCircuitMap() {
+void reloadFloatingMap() {
     hideMapPanel();
     circuit::loadCircuitMap();
     platform::setGraphAttr(mapPanel(), ui::CMAP_GCIRC, platform::GraphAttr::PlotBgColour,
                            settings.outdoorColours == 1 ? kLightPlotColour : 0x000000);
-    if (circuit::circuitLoaded() && graphState.analysisMode != kVideoView) {
+    if (circuit::circuitLoaded() && analysis::viewState.analysisMode != kVideoView) {
         platform::setCtrlAttr(mapPanel(), ui::CMAP_GCIRC, platform::CtrlAttr::Visible, 1);
         placeMapPanel();
         const std::string& name = core::selection.circuitMapName;
@@ -186,6 +187,10 @@ void finishWithCircuitMap() {
     } else {
         platform::hidePanel(mapPanel());
     }
+}
+
+void finishWithCircuitMap() {
+    reloadFloatingMap();
     setMapCursors();
     showOpeningLap();
 }

@@ -32,6 +32,9 @@ void openGraphPanel(bool withMap);
 void showRunFileName(std::string_view dataFilePath);
 // After the lap list: the lap label and time of the opening entry and the controls of a loaded run.
 void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int openingEntry);
+// The event's circuit file read again and the floating map drawn from it, placed, titled and shown
+// (hidden without a circuit or while the video view is open). The lap graph is not touched.
+void reloadFloatingMap();
 // The circuit map of the event (shown when there is one) and the opening lap.
 void finishWithCircuitMap();
 // A run without a map: the map panel hidden, then the opening lap.

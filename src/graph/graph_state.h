@@ -100,6 +100,7 @@ struct GraphState {
     int stripDragMode = 0;
     std::array<int, kTableRows> tableRowState = {};  // 0 normal, 1 highlighted, 2 hidden, 3 marked
     int tableClickGuard = 0;                         // 1 cursor moved, 2 a release on the table ignored
+    int tablePressed = 0;  // 1 from a left press on the channel value table to the release that ends it
 
     // Band drag.
     int bandGrabbed = 0, grabAtMin = 0, grabAtMax = 0;
@@ -112,9 +113,8 @@ struct GraphState {
     int plotAreaColour = 0;
     int printColours = 0;  // 1 while the graph is being printed
 
-    // Kept here until the subsystems that own them set them: the analysis view that shares the graph
-    // panel (0 none .. 6 GPS track) and whether run 1 has a video or a .gps companion (>= 0).
-    int analysisMode = 0;
+    // Kept here until the subsystems that own them set them: whether run 1 has a video or a .gps
+    // companion (>= 0).
     int videoFile = -1;
     int gpsFile = -1;
     int mmaState = 0;  // maximum/minimum cursors: 0 off, 1 maxima, 2 minima
@@ -126,8 +126,6 @@ struct GraphState {
     // The circuit-by-channel view's compared-lap offset of its map point, read once by the next refresh.
     int mapReadoutIndex2 = 0;
     int mapReadoutPending = 0;
-    // Width, height, left and top of the lap graph, read when the value tables are placed beside it.
-    std::array<int, 4> graphGeometry = {};
 
     // The comparison's difference trace by sample offset of the compared lap: the time between the two
     // laps on the distance base, the distance on the time base. The comparison writes it.

@@ -4,8 +4,10 @@
 #include <cctype>
 #include <string>
 
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "circuit/circuit_map.h"
+#include "circuit/map_loading.h"
 #include "circuit/sector_bands.h"
 #include "core/compare_state.h"
 #include "core/run.h"
@@ -105,7 +107,7 @@ void showLap(int mode) {
 
     platform::setGraphCursor(panel(), ui::PANEL_GRAPH, 1, 0.0, 0.0);
     graphState.cursorLinePlot = drawCursorLine(panel(), ui::PANEL_GRAPH, 0.0, graphState.cursorLinePlot);
-    analysis::redrawAnalysisView(graphState.analysisMode);
+    analysis::redrawAnalysisView(analysis::viewState.analysisMode);
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour,
                            graphState.plotAreaColour);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/analysis_state.h"
 #include "channels/channel_state.h"
 #include "channels/settings_unpack.h"
 #include "circuit/circuit_map.h"
@@ -25,22 +26,10 @@ namespace graph {
 
 namespace {
 
-constexpr double kKmhMsToM = 3600.0;  // km/h times ms over this gives metres
 constexpr int kXTolerance = 80;       // metres within which a lap is fitted to the circuit's length
 constexpr int kRed = platform::makeColor(255, 0, 0);
 constexpr int kSplitFrame = platform::makeColor(255, 102, 0);
 constexpr int kSplitFill = platform::makeColor(102, 0, 204);
-
-void lapDistance(const LapSpan& lap) {
-    GraphState& g = graphState;
-    if (lap.n < 1) return;
-    double* d = g.lapDist.data();
-    const double *time = lapColumn(0), *speed = lapColumn(2);
-    // Each sample's step first, none waiting on another, then their running sum.
-    d[0] = 0.0;
-    for (int j = 1; j < lap.n; ++j) d[j] = speed[j] * (time[j] - time[j - 1]) / kKmhMsToM;
-    for (int j = 1; j < lap.n; ++j) d[j] += d[j - 1];
-}
 
 // Steps up to trace 0: arrays cleared, palette, distance, X axis, X range, trace 0.
 void computeAxes(const LapSpan& lap) {
@@ -55,7 +44,7 @@ void computeAxes(const LapSpan& lap) {
     g.plotYExtent = lap.n;
     for (int k = 0; k < kTraces; ++k) g.plotStyle[k] = g.fatFlag[k] == 1 ? 5 : 0;
     initTracePalette();
-    lapDistance(lap);
+    computeLapDistance(lap);
     buildLapXAxis(kXTolerance, 0, 0);
     platform::MaxMin1D(g.lapX.data(), lap.n, &g.plotXmax, nullptr, &g.plotXmin, nullptr);
     computeTrace0(lap);
@@ -114,8 +103,9 @@ void showSingleLapButtons() {
                         ui::PANEL_BRKSLIP, ui::PANEL_DATAFILE, ui::PANEL_DATAF, ui::PANEL_CONFIGFILE,
                         ui::PANEL_CONFIGF, ui::PANEL_RESTORE, ui::PANEL_ZOOMIN, ui::PANEL_ZOOMOUT})
         setVisible(control, true);
-    setVisible(ui::PANEL_VIDEO, g.videoFile >= 0 && g.analysisMode != 5 && core::compare.overlayActive == 0);
-    setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && g.analysisMode != 6);
+    setVisible(ui::PANEL_VIDEO,
+               g.videoFile >= 0 && analysis::viewState.analysisMode != 5 && core::compare.overlayActive == 0);
+    setVisible(ui::PANEL_GPSCFG, g.gpsFile >= 0 && analysis::viewState.analysisMode != 6);
     setVisible(ui::PANEL_CIRCUIT, g.xAxisDistance == 0);
     setVisible(ui::PANEL_CRCW, circuit::circuitLoaded());
     setVisible(ui::PANEL_LAPLIVE, g.xAxisDistance == 0);

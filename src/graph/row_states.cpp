@@ -1,13 +1,18 @@
 #include "graph/row_states.h"
 
+#include <utility>
+
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "core/compare_state.h"
 #include "core/help.h"
 #include "graph/cursor_follow.h"
+#include "graph/cursor_line.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "graph/trace_values.h"
 #include "laps/delta_tool.h"
+#include "platform/graph.h"
 #include "platform/table.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -32,14 +37,16 @@ void clearFlags(int k) {
 }
 
 void redrawSlipView() {
-    if (graphState.analysisMode == 3) analysis::redrawSlipView();
+    if (analysis::viewState.analysisMode == 3) analysis::redrawSlipView();
 }
 
 // The release that ends a drag of cursor 1 over the lap's last two samples lands here too: ignore it.
+// A release whose press was on the table is the user's click and is always taken.
 bool releaseAfterDrag() {
     GraphState& g = graphState;
     const int n = lapLength(g.curLap);
-    if (g.tableClickGuard == 1 && n >= 2 && g.cursorX >= g.lapX[n - 2]) {
+    const bool clicked = std::exchange(g.tablePressed, 0) == 1;
+    if (!clicked && g.tableClickGuard == 1 && n >= 2 && g.cursorX >= g.lapX[n - 2]) {
         g.tableClickGuard = 2;
         return true;
     }
@@ -52,6 +59,14 @@ int clickedRow() {
     platform::Cell cell;
     platform::getActiveTableCell(graphState.graphPanel, ui::PANEL_TLABELS, cell);
     return graphState.mmaState > 0 ? cell.row - 1 : cell.row;
+}
+
+// The replot removed every plot of the graph: the cursor line is drawn again where cursor 1 stands.
+void keepCursorLine() {
+    GraphState& g = graphState;
+    double x = 0.0, y = 0.0;
+    platform::getGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, x, y);
+    g.cursorLinePlot = drawCursorLine(g.graphPanel, ui::PANEL_GRAPH, x, g.cursorLinePlot);
 }
 
 void tableClick() {
@@ -84,6 +99,7 @@ void tableClick() {
         }
     }
     plotLapTraces(0);
+    keepCursorLine();
     redrawSlipView();
     if (state == 1)
         for (int j = 1; j < kTraces; ++j)
@@ -122,7 +138,9 @@ void advanceTableClickGuard() {
 }
 
 int mxx(int, int, int event, void*, int, int) {
-    if (event == platform::EVENT_LEFT_CLICK_UP)
+    if (event == platform::EVENT_LEFT_CLICK)
+        graphState.tablePressed = 1;
+    else if (event == platform::EVENT_LEFT_CLICK_UP)
         tableClick();
     else if (event == platform::EVENT_RIGHT_CLICK)
         core::showHelpPicture("Help\\UK\\LISTAVAL-UK.jpg", "Help\\ITA\\LISTAVAL-ITA.jpg");

@@ -1,5 +1,6 @@
 #include "graph/run_loading.h"
 
+#include "analysis/analysis_state.h"
 #include "channels/config_loading.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
@@ -23,8 +24,8 @@ namespace graph {
 
 using core::browser;
 using core::compare;
-using core::RunError;
 using core::run1;
+using core::RunError;
 using core::selection;
 
 RunLoadState runLoad;
@@ -70,15 +71,15 @@ void resetRunState() {
 
 void fillLapList() {
     const core::LapList list = core::lapListItems(run1, {.secondRun = false,
-                                             .browserRequester = compare.browserRequester,
-                                             .twoRunCompare = compare.twoRunCompare,
-                                             .english = core::english()});
+                                                         .browserRequester = compare.browserRequester,
+                                                         .twoRunCompare = compare.twoRunCompare,
+                                                         .english = core::english()});
     for (const core::LapListItem& item : list.items)
         platform::insertListItem(graphPanel(), ui::PANEL_LAPLIST, -1, item.text, item.value);
     if (list.redText)
         platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::TextColour, kRedText);
     const core::LapListSize size =
-        core::lapListSize(run1.lapCount, compare.twoRunCompare, graphState.analysisMode);
+        core::lapListSize(run1.lapCount, compare.twoRunCompare, analysis::viewState.analysisMode);
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::VisibleLines, size.lines);
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::VertScrollBar, size.scrollBar);
 }
@@ -140,7 +141,8 @@ void loadRunFromBrowser() {
         browser.run1Column = cell.column;
         browser.run1Row = cell.row;
     }
-    if (cell.column < 1 || cell.column > core::kBrowserListMax || cell.row > browser.runsPerDriver[cell.column - 1])
+    if (cell.column < 1 || cell.column > core::kBrowserListMax ||
+        cell.row > browser.runsPerDriver[cell.column - 1])
         return;
     core::writeLastRunDir(selection.runDirPath);
     if (found == 0) {  // the run's file went away since the browser listed it

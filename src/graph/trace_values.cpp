@@ -223,11 +223,18 @@ void padFilterInput(int k, const LapSpan& lap, const double* w) {
 
 bool isLeanChannel() { return platform::equalsNoCase(core::run1.chanName[kLeanTrace], "Lean "); }
 
+constexpr double kKmhMsToM = 3600.0;  // km/h times ms over this gives metres
+
 // The lean angle from the lateral channel (trace 12) and the speed. With a filter set on trace 13 it
 // reads trace 12's filter output of this plot; when trace 12 was not filtered, its converted values.
-void leanAngle(const LapSpan& lap, double* w) {
+// A comparison without the yaw channel has no input for it: the trace reads 0 and is not drawn.
+void leanAngle(const LapSpan& lap, const TraceTarget& target, double* w) {
     const GraphState& g = graphState;
-    const double* speed = g.chanVal[2].data();
+    if (target.compareStage > 0 && !leanHasYaw()) {
+        std::fill(w, w + lap.n, 0.0);
+        return;
+    }
+    const double* speed = target.physical[2];
     const int order = rows().rowFilterOrder[kLeanTrace], cutoff = rows().rowFilterFreq[kLeanTrace];
     const bool filtered = order > 0 && cutoff > 0 && filterDelay(order, cutoff) >= 0 && filteredNow[12];
     if (filtered) {
@@ -254,6 +261,21 @@ void byteTrace(int k, const LapSpan& lap, double* w) {
     for (int j = 0; j < lap.n; ++j) {
         const int v = truncated(raw[j]);
         w[j] = convertLinear(k == kHighByteTrace ? highByte(v) : lowByte(v), gain, offset);
+    }
+}
+
+// A comparison's split counter: rises by one at a split code held for two samples, never falls, ignores
+// a jump by more than one and restarts at code 5; no markers.
+void comparisonSplitCounter(const LapSpan& lap, double* y) {
+    const double* codes = lapColumns.column(15);  // with the rows after the lap
+    for (int j = 0; j < lap.n; ++j) {
+        double p = codes[j] > 0 && codes[j + 1] > 0 && j < lap.n - 1 ? codes[j] + 1 : 1.0;
+        if (p == 6.0) {
+            p = 1.0;
+        } else if (j > 0 && (p < y[j - 1] || p > y[j - 1] + 1)) {
+            p = y[j - 1];
+        }
+        y[j] = p;
     }
 }
 
@@ -303,7 +325,12 @@ void splitCounter(const LapSpan& lap, double* y, double* in) {
 
 // Trace k's values into w or, with `in`, its filter's input and of the values at least the first and
 // the last (the lean angle is left to later).
-void traceValues(int k, const LapSpan& lap, double* w, double* in) {
+void traceValues(int k, const LapSpan& lap, const TraceTarget& target, double* w, double* in) {
+    if (k == kSplitTrace && target.compareStage > 0) {
+        graphState.traceGain[k] = lin(54);
+        graphState.traceOffset[k] = lin(67);
+        return comparisonSplitCounter(lap, w);
+    }
     switch (k) {
         case 1:
         case 2: {
@@ -340,16 +367,18 @@ std::array<int, kTraces> readBack = {};
 
 // The products of trace k after its values (and its filter): the filtered values read back at the
 // delay, the physical values, extremes, band scale, median, name and band positions.
-void finishTrace(int k, const LapSpan& lap) {
+void finishTrace(int k, const LapSpan& lap, const TraceTarget& target) {
     GraphState& g = graphState;
-    double* physical = g.chanVal[k].data();
+    double* physical = target.physical[k];
     const double* values = filteredNow[k] ? g.filterBuffer[k].data() + readBack[k] : g.plotY[k].data();
     std::copy(values, values + lap.n, physical);
-    std::copy(g.plotY[k].begin() + lap.n, g.plotY[k].end(), g.chanVal[k].begin() + lap.n);
-    platform::MaxMin1D(physical, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
+    std::copy(g.plotY[k].begin() + lap.n, g.plotY[k].end(), physical + lap.n);
+    // A compared lap's speeds are scaled as the reference's were.
+    if (target.compareStage != 2 || k > 2)
+        platform::MaxMin1D(physical, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
     g.traceScaleMax[k] = stripScaleMax(rows().rowScaleMax[k], g.chanMax[k], 0);
     g.traceScaleMin[k] = stripScaleMin(rows().rowScaleMin[k], g.chanMin[k], 0);
-    platform::Median(physical, lap.n, &g.chanMedian[k], medianScratch);
+    if (target.compareStage == 0) platform::Median(physical, lap.n, &g.chanMedian[k], medianScratch);
     core::run1.chanName[k] = headerName(6 * (k + 1));
     normalise(k, lap.n, g.traceScaleMin[k], g.traceScaleMax[k], physical, g.plotY[k].data());
 }
@@ -377,18 +406,46 @@ bool traceShown(int k) {
     return k == 0 || core::run1.chanPresent[k + 1] == 1;
 }
 
-void computeTrace0(const LapSpan& lap) {
+void computeLapDistance(const LapSpan& lap) {
+    GraphState& g = graphState;
+    if (lap.n < 1) return;
+    double* d = g.lapDist.data();
+    const double *time = lapColumns.column(0), *speed = lapColumns.column(2);
+    // Each sample's step first, none waiting on another, then their running sum.
+    d[0] = 0.0;
+    for (int j = 1; j < lap.n; ++j) d[j] = speed[j] * (time[j] - time[j - 1]) / kKmhMsToM;
+    for (int j = 1; j < lap.n; ++j) d[j] += d[j - 1];
+}
+
+TraceTarget lapPlotTarget() {
+    TraceTarget t;
+    for (int k = 0; k < kTraces; ++k) t.physical[k] = graphState.chanVal[k].data();
+    return t;
+}
+
+bool leanHasYaw() { return tracePresent(12); }
+
+void computeTrace0(const LapSpan& lap, const TraceTarget& target) {
     GraphState& g = graphState;
     double* w = g.plotY[0].data();
     for (int j = 0; j < lap.n; ++j)
         w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : lapColumns.column(0)[j] / 1000.0;
-    platform::MaxMin1D(w, lap.n, &g.chanMax[0], &g.chanMaxIndex[0], &g.chanMin[0], &g.chanMinIndex[0]);
-    std::copy(g.plotY[0].begin(), g.plotY[0].end(), g.chanVal[0].begin());
+    // A comparison smooths the other axis quantity with its row's filter, read back unshifted: a causal
+    // filter's first n outputs do not depend on what follows them in the buffer.
+    const int order = rows().rowFilterOrder[0], cutoff = rows().rowFilterFreq[0];
+    if (target.compareStage > 0 && order > 0 && cutoff > 0 && lap.n > 0) {
+        double* buffer = g.filterBuffer[0].data();
+        if (platform::Bw_LPF(w, lap.n, double(core::sampleRate), double(cutoff), order, buffer) >= 0)
+            std::copy(buffer, buffer + lap.n, w);
+    }
+    if (target.compareStage != 2)
+        platform::MaxMin1D(w, lap.n, &g.chanMax[0], &g.chanMaxIndex[0], &g.chanMin[0], &g.chanMinIndex[0]);
+    std::copy(g.plotY[0].begin(), g.plotY[0].end(), target.physical[0]);
     core::run1.chanName[0] = headerName(g.xAxisDistance == 0 ? 6 : 0);
-    normalise(0, lap.n, g.chanMin[0], g.chanMax[0], g.chanVal[0].data(), w);
+    normalise(0, lap.n, g.chanMin[0], g.chanMax[0], target.physical[0], w);
 }
 
-void computeTraces(const LapSpan& lap) {
+void computeTraces(const LapSpan& lap, const TraceTarget& target) {
     platform::clearUpperVectorState();
     GraphState& g = graphState;
     filteredNow.fill(false);
@@ -400,9 +457,10 @@ void computeTraces(const LapSpan& lap) {
     for (int k = 1; k < kTraces; ++k) {
         if (!tracePresent(k) || (k == kLeanTrace && lean)) continue;
         double* w = g.plotY[k].data();
-        readBack[k] = filterReadBack(k, lap);
+        // A comparison never smooths the split counter.
+        readBack[k] = target.compareStage > 0 && k == kSplitTrace ? -1 : filterReadBack(k, lap);
         double* in = readBack[k] >= 0 ? g.filterBuffer[k].data() + kFilterPad : nullptr;
-        traceValues(k, lap, w, in);
+        traceValues(k, lap, target, w, in);
         if (!in) continue;
         padFilterInput(k, lap, w);
         filterJobs.push_back({g.filterBuffer[k].data(), lap.n + 2 * kFilterPad, double(core::sampleRate),
@@ -415,12 +473,12 @@ void computeTraces(const LapSpan& lap) {
     for (std::size_t i = 0; i < filterJobs.size(); ++i) {
         const int k = filterJobTrace[i];
         filteredNow[k] = filterJobs[i].status >= 0;
-        if (!filteredNow[k]) traceValues(k, lap, g.plotY[k].data(), nullptr);
+        if (!filteredNow[k]) traceValues(k, lap, target, g.plotY[k].data(), nullptr);
     }
     for (int k = 1; k < kTraces; ++k) {
         if (!tracePresent(k)) continue;
-        if (k == kLeanTrace && lean) leanAngle(lap, g.plotY[k].data());
-        finishTrace(k, lap);
+        if (k == kLeanTrace && lean) leanAngle(lap, target, g.plotY[k].data());
+        finishTrace(k, lap, target);
     }
 }
 

@@ -2,6 +2,10 @@
 // low-pass filter, measured (extremes, median), given their band's scale and placed in their band.
 #pragma once
 
+#include <array>
+
+#include "graph/graph_state.h"
+
 namespace graph {
 
 // The lap in view: rows start .. start + n - 1 of run 1's samples.
@@ -16,11 +20,28 @@ void gatherLapColumns(const LapSpan& lap);
 // Column `column` of the lap last gathered: its first row, then the rows after it (two more than the lap).
 const double* lapColumn(int column);
 
+// The lap's cumulative distance in lapDist (metres), from its speed and time columns.
+void computeLapDistance(const LapSpan& lap);
+
+// Where a pass over the lap puts each trace's physical values, and which pass it is: the lap plot
+// (stage 0) or a same-run comparison drawing its reference (stage 1) or its compared lap (stage 2).
+// A comparison smooths trace 0 with its row's filter (unshifted), counts splits on two samples, leaves
+// the split counter unfiltered and its markers alone, keeps the reference's extremes for traces 0..2 at
+// stage 2, and computes no lean angle without a yaw channel.
+struct TraceTarget {
+    std::array<double*, kTraces> physical = {};  // kLapCapacity values each
+    int compareStage = 0;
+};
+// The lap plot's target: the physical values in chanVal.
+TraceTarget lapPlotTarget();
+
 // Trace 0, the other axis quantity: distance on the time base, time on the distance base.
-void computeTrace0(const LapSpan& lap);
+void computeTrace0(const LapSpan& lap, const TraceTarget& target = lapPlotTarget());
 // Traces 1 to 16 in order, from the lap's columns; a trace whose channel the run did not record is
 // skipped and keeps the products of the last lap that had it.
-void computeTraces(const LapSpan& lap);
+void computeTraces(const LapSpan& lap, const TraceTarget& target = lapPlotTarget());
+// The lean trace has its input: a lean channel is computed from the yaw channel of trace 12.
+bool leanHasYaw();
 
 // Trace k's channel was recorded (traces 3..16 carry a presence code in the channel table).
 bool tracePresent(int k);

@@ -1,5 +1,8 @@
 #include "graph/x_base.h"
 
+#include <algorithm>
+
+#include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "channels/channel_state.h"
 #include "channels/config_files.h"
@@ -11,6 +14,7 @@
 #include "graph/graph_state.h"
 #include "graph/lap_display.h"
 #include "graph/lap_plot.h"
+#include "graph/zoom.h"
 #include "laps/delta_tool.h"
 #include "laps/two_run_compare.h"
 #include "platform/graph.h"
@@ -47,8 +51,8 @@ void endDeltaTool() {
 
 void refreshViews() {
     GraphState& g = graphState;
-    if (g.analysisMode == 3) analysis::redrawSlipView();
-    if (g.analysisMode == 2) {
+    if (analysis::viewState.analysisMode == 3) analysis::redrawSlipView();
+    if (analysis::viewState.analysisMode == 2) {
         const std::string& name = core::run1.chanName[0];
         platform::replaceListItem(g.graphPanel, ui::PANEL_CHNC, 0, name, name);
         platform::replaceListItem(g.graphPanel, ui::PANEL_CHNC_2, 0, name, name);
@@ -56,12 +60,55 @@ void refreshViews() {
     }
 }
 
+// The samples of the shown lap that a zoom window shows, by their offsets in the lap.
+struct Stretch {
+    int first = 0, last = -1;
+};
+
+Stretch zoomedStretch() {
+    const GraphState& g = graphState;
+    Stretch s;
+    if (g.zoomed == 0) return s;
+    platform::ScaleMode mode;
+    double lo = 0.0, hi = 0.0;
+    platform::getAxisScalingMode(g.graphPanel, ui::PANEL_GRAPH, platform::Axis::X, mode, lo, hi);
+    const int n = std::min(g.lapSamples, kLapCapacity);
+    for (int i = 0; i < n; ++i) {
+        if (g.lapX[i] < lo) continue;
+        if (g.lapX[i] > hi) break;
+        if (s.last < s.first) s.first = i;
+        s.last = i;
+    }
+    return s;
+}
+
+// After the replot on the other base: the whole lap's X range in the new unit, and the zoom window over
+// the same samples as before. A stretch that spans no X in the new unit (the car standing still on the
+// distance base) gives the whole lap back.
+void keepZoomedStretch(const Stretch& s) {
+    GraphState& g = graphState;
+    if (g.zoomed == 0) return;
+    g.lapXmin = g.plotXmin;
+    g.lapXmax = g.plotXmax;
+    if (s.last > s.first && g.lapX[s.last] > g.lapX[s.first]) {
+        g.zoomXmin = g.lapX[s.first];
+        g.zoomXmax = g.lapX[s.last];
+        platform::setAxisScalingMode(g.graphPanel, ui::PANEL_GRAPH, platform::Axis::X,
+                                     platform::ScaleMode::Manual, g.zoomXmin, g.zoomXmax);
+        return;
+    }
+    restoreGraph();
+}
+
 void toggleSingleRun() {
     GraphState& g = graphState;
     endDeltaTool();
     if (g.xAxisDistance == 0 && !lapHasDistance(g.lapDist.data(), lapLength(g.curLap))) return refuse();
+    const Stretch stretch = zoomedStretch();
     toggleAndSave();
     plotLapTraces(0);
+    keepZoomedStretch(stretch);
+    cursorBackOnSample();
     refreshViews();
     platform::getGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, g.cursorX, g.cursorY);
     g.cursorLinePlot = drawCursorLine(g.graphPanel, ui::PANEL_GRAPH, g.cursorX, g.cursorLinePlot);

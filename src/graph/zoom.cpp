@@ -41,7 +41,8 @@ void setXRange(double min, double max) {
                                  platform::ScaleMode::Manual, min, max);
 }
 
-// The cursor back on the sample it stood on: the shown lap's, or the compared lap's with two runs.
+}  // namespace
+
 void cursorBackOnSample() {
     GraphState& g = graphState;
     const auto& cmp = core::compare;
@@ -60,8 +61,6 @@ void cursorBackOnSample() {
     platform::setGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, x, y);
     g.cursorLinePlot = drawCursorLine(g.graphPanel, ui::PANEL_GRAPH, x, g.cursorLinePlot);
 }
-
-}  // namespace
 
 void zoomIn() {
     GraphState& g = graphState;

@@ -16,11 +16,4 @@ void openMaxAvgMinView(int mode) {
 
 void openMarkedLapsCompareView() {}
 
-void closeAnalysisWindow(int) {
-    // No analysis view shares the graph panel yet, so there is nothing to close.
-    graph::graphState.analysisMode = 0;
-}
-
-void saveHxySettings(double, double, double, double, double) {}
-
 }  // namespace laps

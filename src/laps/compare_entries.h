@@ -1,7 +1,6 @@
 // Entries of the views that the lap buttons and lap lists lead to and that are not built yet: the way
-// back to the data browser for a run of a compare, the Split Lap panel's three views, and the analysis views
-// that share the graph panel. Each entry checks what it is given and stops there; the views themselves
-// replace these bodies.
+// back to the data browser for a run of a compare and the Split Lap panel's three views. Each entry
+// checks what it is given and stops there; the views themselves replace these bodies.
 #pragma once
 
 namespace laps {
@@ -14,9 +13,5 @@ void returnToBrowser(int requester);
 void openSplitLapView();
 void openMaxAvgMinView(int mode);
 void openMarkedLapsCompareView();
-
-// The analysis views that share the graph panel: 0 closes the open one fully, 1 during a comparison.
-void closeAnalysisWindow(int partial);
-void saveHxySettings(double brake, double brake2, double accel, double accel2, double latAcc);
 
 }  // namespace laps

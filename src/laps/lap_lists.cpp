@@ -15,6 +15,7 @@
 #include "laps/floating_map.h"
 #include "laps/lap_buttons.h"
 #include "laps/lap_state.h"
+#include "laps/strip_edits.h"
 #include "platform/graph.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -86,6 +87,7 @@ bool isLapEntry(int index) { return index >= 0 && index <= core::run1.lapCount -
 
 // The "DATA FILE" entry: the browser reopens for run 1, without the floating map of the run left.
 void pickRun1Again() {
+    settleStripEdits();  // edits of the run on screen are kept or undone before another run 1 is picked
     core::selection.browserIndex = core::compare.run1BrowserIndex;
     discardFloatingMap();
     returnToBrowser(1);

@@ -3,7 +3,9 @@
 #include "laps/delta_tool.h"
 #include "laps/lap_buttons.h"
 #include "laps/lap_lists.h"
+#include "laps/same_run_compare.h"
 #include "laps/single_run_view.h"
+#include "laps/strip_panel.h"
 #include "platform/ui.h"
 
 namespace laps {
@@ -19,6 +21,15 @@ void registerLapCallbacks() {
     platform::registerCallback("laplist2", laplist2);
     platform::registerCallback("exitlapsplit", exitlapsplit);
     platform::registerCallback("deltam", deltam);
+    platform::registerCallback("addstrip", addstrip);
+    platform::registerCallback("finish", finish);
+    platform::registerCallback("se1", se1);
+    platform::registerCallback("se2", se2);
+    platform::registerCallback("se3", se3);
+    platform::registerCallback("chgnstr", chgnstr);
+    platform::registerCallback("exitband", exitband);
+    platform::registerCallback("Compare", Compare);
+    platform::registerCallback("Compf", Compf);
 }
 
 }  // namespace laps

@@ -1,5 +1,7 @@
 #include "laps/single_run_view.h"
 
+#include "analysis/view_frame.h"
+#include "analysis/view_settings.h"
 #include "circuit/map_loading.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
@@ -39,18 +41,15 @@ void setVisible(int control, bool visible) {
     platform::setCtrlAttr(graphPanel(), control, CtrlAttr::Visible, visible ? 1 : 0);
 }
 
-// An analysis view still open when the single-run view returns is closed and its settings kept.
+// An analysis view still open when the single-run view returns is closed and its settings kept, the
+// circuit window's rings and the thresholds as they stand.
 void closeOpenAnalysisView() {
-    if (graph::graphState.analysisMode == kCircuitView) {
-        platform::setCtrlVal(graphPanel(), ui::PANEL_DBCH, 0);
-        for (int control :
-             {ui::PANEL_DBCH, ui::PANEL_CHNC_2, ui::PANEL_SCALE_2, ui::PANEL_NUM0_2, ui::PANEL_NUM1_2,
-              ui::PANEL_NUM2_2, ui::PANEL_NUM3_2, ui::PANEL_NUM4_2, ui::PANEL_DISTMSG})
-            setVisible(control, false);
-    }
-    saveHxySettings(0.0, 0.0, 0.0, 0.0, 0.0);
-    closeAnalysisWindow(0);
+    if (analysis::viewState.analysisMode == kCircuitView) analysis::leaveCircuitWindow();
+    analysis::saveViewSettings();
+    analysis::closeAnalysisWindow(0);
 }
+
+}  // namespace
 
 void relabelRun1Lap() {
     const int n = core::run1.lapCount;
@@ -62,6 +61,8 @@ void relabelRun1Lap() {
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAP, CtrlAttr::TextColour, kNavy);
     copyLabelToLivePanel(nav.lapLabelText.c_str());
 }
+
+namespace {
 
 void keepRun1BrowserCell() {
     auto& b = core::browser;
@@ -99,17 +100,18 @@ void fillRun1LapList() {
 
 void restoreSingleRunView() {
     auto& c = core::compare;
-    auto& g = graph::graphState;
     const int panel = graphPanel();
     const int overlayAtEntry = c.overlayActive;
 
     // A histogram or circuit view opened during a comparison closes alone: the comparison stays.
-    if ((g.analysisMode == kHistogramView || g.analysisMode == kCircuitView) && c.compareStage > 0) {
-        closeAnalysisWindow(1);
+    if ((analysis::viewState.analysisMode == kHistogramView ||
+         analysis::viewState.analysisMode == kCircuitView) &&
+        c.compareStage > 0) {
+        analysis::closeAnalysisWindow(1);
         platform::displayPanel(panel);
         return;
     }
-    if (g.analysisMode > 0) closeOpenAnalysisView();
+    if (analysis::viewState.analysisMode > 0) closeOpenAnalysisView();
     endDeltaTool();
     if (c.compareStage != 0) relabelRun1Lap();
     keepRun1BrowserCell();

@@ -5,6 +5,8 @@
 namespace laps {
 
 void restoreSingleRunView();
+// Run 1's shown lap labelled as a single lap again: its plain label in navy, the compared label hidden.
+void relabelRun1Lap();
 // Run 1's lap list rebuilt from its lap table (laps, then the rows after them), sized, with the shown
 // lap's entry current.
 void fillRun1LapList();

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDial>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <cmath>
 
 #include "platform/detail/control_numbers.h"
@@ -26,6 +28,7 @@
 #include "platform/detail/host.h"
 #include "platform/detail/named_pictures.h"
 #include "platform/detail/runtime_state.h"
+#include "platform/detail/web_view_widget.h"
 #include "platform/text.h"
 
 namespace platform::detail {
@@ -259,9 +262,10 @@ QWidget* makeWidget(Panel& p, Control& c) {
             frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
             return frame;
         }
+        case Kind::WebView:
+            return createWebView(parent);
         case Kind::Timer:
         case Kind::MediaPlayer:
-        case Kind::WebView:
             return new QWidget(parent);
     }
     return new QWidget(parent);
@@ -303,9 +307,45 @@ void installFilter(Control& c) {
         ring->view()->viewport()->installEventFilter(filter);
 }
 
+// A text message sized to its text, and the texts that read on from it moved flush against its right
+// edge, so that a value shown in parts ("2", ":18", ":300") reads as one.
+void fitToText(Control& c) {
+    if (!c.def->sizeToText || !c.widget) return;
+    Panel* p = findPanel(c.panel);
+    if (!p) return;
+    auto* label = static_cast<QLabel*>(c.widget.data());
+    const QMargins m = label->contentsMargins();
+    const int pixels =
+        label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right() + 2 * label->margin();
+    QRect units = controlLayoutRect(c);
+    units.setWidth(std::max(1, toUnits(*p, pixels)));
+    if (const Control* lead = findControl(c.panel, c.def->flushAfter); lead && lead->widget) {
+        const QRect l = controlLayoutRect(*lead);
+        units.moveTo(l.left() + l.width(), l.top());
+    }
+    if (units != controlLayoutRect(c)) placeControl(c, units);
+    for (auto& [id, next] : p->controls)
+        if (next->def->flushAfter == c.id) fitToText(*next);
+}
+
 }  // namespace
 
 namespace {
+
+// Names padded to a column width ("Rpm  ") are read without their padding.
+QString nameAfter(const std::string& text, const CtrlDef& def) {
+    const QString name = toQString(text).trimmed();
+    return def.accessibleName.empty() ? name : name + " " + toQString(def.accessibleName);
+}
+
+// The controls named after a text message take its new text.
+void nameFromText(const Control& c) {
+    Panel* p = findPanel(c.panel);
+    if (!p) return;
+    for (auto& [id, named] : p->controls)
+        if (named->def->nameFrom == c.id && named->widget)
+            named->widget->setAccessibleName(nameAfter(c.text, *named->def));
+}
 
 // A slide or knob as assistive technology sees it: named by its label, valued by the number it sets.
 class NumberSliderAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -344,6 +384,22 @@ QAccessibleInterface* numberSliderAccessible(const QString&, QObject* object) {
     return new NumberSliderAccessible(slider);
 }
 
+// The system's fixed-width family at the widget's own size, on the widget and on any cells it has.
+void useFixedPitch(QWidget& w) {
+    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    f.setPointSizeF(w.font().pointSizeF());
+    w.setFont(f);
+    if (auto* table = qobject_cast<QTableWidget*>(&w))
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int col = 0; col < table->columnCount(); ++col)
+                if (QTableWidgetItem* it = table->item(r, col)) {
+                    QFont cell = it->font();
+                    cell.setFamilies(f.families());
+                    cell.setFixedPitch(true);
+                    it->setFont(cell);
+                }
+}
+
 }  // namespace
 
 QWidget* createControlWidget(Panel& p, Control& c) {
@@ -364,9 +420,13 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     if (!def.tooltip.empty()) c.texts[CtrlAttr::TooltipText] = std::string(def.tooltip);
 
     c.widget = makeWidget(p, c);
+    if (def.fixedPitch) useFixedPitch(*c.widget);
     c.layoutRect = QRect(def.rect.left, def.rect.top, def.rect.width, def.rect.height);
     c.widget->setGeometry(toPixels(p, c.layoutRect));
-    if (!def.accessibleName.empty()) c.widget->setAccessibleName(toQString(def.accessibleName));
+    if (const Control* source = findControl(p.handle, def.nameFrom))
+        c.widget->setAccessibleName(nameAfter(source->text, def));
+    else if (!def.accessibleName.empty())
+        c.widget->setAccessibleName(toQString(def.accessibleName));
     // Graphs and tables handle the mouse themselves.
     if (c.kind != Kind::Graph && c.kind != Kind::Table) {
         c.widget->setContextMenuPolicy(Qt::NoContextMenu);
@@ -450,6 +510,8 @@ void showValue(Control& c) {
         }
         case Kind::TextMessage:
             static_cast<QLabel*>(w)->setText(toQString(c.text));
+            fitToText(c);
+            nameFromText(c);
             break;
         case Kind::TextBox: {
             const int max = int(c.numbers[CtrlAttr::MaxEntryLength]);
@@ -470,7 +532,8 @@ void showValue(Control& c) {
     if (c.caption) {
         c.caption->setText(toQString(c.label));
         // A control whose label stands above it is named by that label.
-        if (c.def->accessibleName.empty()) c.widget->setAccessibleName(toQString(c.label));
+        if (c.def->accessibleName.empty() && c.def->nameFrom == 0)
+            c.widget->setAccessibleName(toQString(c.label));
     }
     if (qobject_cast<QAbstractSlider*>(c.widget.data())) showSliderNumber(c);
 }

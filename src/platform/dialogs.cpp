@@ -5,9 +5,12 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -138,6 +141,35 @@ int finishFileChoice(const FileSelect& request, const std::string& start, std::s
     return 1;
 }
 
+// Qt's own texts in the file dialogs (columns, side bar, tool tips) follow the program's language, as far
+// as Qt's translations are installed; without them the dialogs stay in English.
+void followLanguage() {
+    static QTranslator* italian = nullptr;
+    if (english) {
+        if (italian) QCoreApplication::removeTranslator(italian);
+        return;
+    }
+    if (!italian) {
+        italian = new QTranslator(QCoreApplication::instance());
+        if (!italian->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete italian;
+            italian = nullptr;
+            return;
+        }
+    }
+    QCoreApplication::installTranslator(italian);  // installing it again only moves it to the front
+}
+
+// A file or folder dialog in the program's language, with the program's drives in its side bar.
+void prepareFileDialog(QFileDialog& dialog) {
+    followLanguage();
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    QList<QUrl> drives;
+    for (const auto& [letter, folder] : mappedDriveFolders())
+        drives << QUrl::fromLocalFile(toQString(folder));
+    dialog.setSidebarUrls(drives);
+}
+
 void hideCancel(QDialog& dialog) {
     for (auto* box : dialog.findChildren<QDialogButtonBox*>())
         if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel)) cancel->hide();
@@ -236,7 +268,7 @@ int fileSelectPopup(const FileSelect& request, std::string& path) {
     }
     QFileDialog dialog(dialogParent(), toQString(titled(request.title)),
                        QString::fromStdString(hostPath(start)));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog);
     dialog.setOption(QFileDialog::ReadOnly, !request.allowNewFolders);
     dialog.setNameFilters(nameFilters(request));
     dialog.setAcceptMode(request.button == FileButton::Save ? QFileDialog::AcceptSave
@@ -268,7 +300,7 @@ int dirSelectPopup(std::string_view startFolder, std::string_view title, bool al
         return 1;
     }
     QFileDialog dialog(dialogParent(), toQString(titled(title)), QString::fromStdString(hostPath(start)));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    prepareFileDialog(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::ReadOnly, !allowNewFolders);
     dialog.setFileMode(QFileDialog::Directory);

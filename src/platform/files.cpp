@@ -127,9 +127,9 @@ fileio::Descriptor openLogical(std::string_view path) {
 }
 
 // Writes through a temporary file in the same folder; the target changes only once all is written.
-int replaceFile(std::string_view path, const std::function<bool(int fd)>& fill) {
+int replaceFile(std::string_view path, const std::function<bool(int fd)>& fill, bool inPlace = true) {
     const std::string host = resolve(path);
-    return !host.empty() && fileio::replaceAtomically(host, fill) ? 0 : -1;
+    return !host.empty() && fileio::replaceAtomically(host, fill, inPlace) ? 0 : -1;
 }
 
 // Fixed-size little-endian records read straight into the caller's array; only whole records count, and
@@ -157,7 +157,7 @@ int readStream(std::string_view path, T* out, int n) {
 }
 
 template <typename T>
-int writeStream(std::string_view path, const T* values, int n) {
+int writeStream(std::string_view path, const T* values, int n, bool inPlace = true) {
     if (n < 0 || (n > 0 && !values)) return -1;
     const int status = replaceFile(path, [&](int fd) {
         if constexpr (std::endian::native == std::endian::little) {
@@ -170,7 +170,7 @@ int writeStream(std::string_view path, const T* values, int n) {
             }
             return true;
         }
-    });
+    }, inPlace);
     return status < 0 ? status : n;
 }
 
@@ -317,6 +317,20 @@ std::string driveRoot(char drive) {
     return it == table.end() ? linkedDrive(driveKey(drive)) : it->second;
 }
 
+std::vector<std::pair<char, std::string>> mappedDriveFolders() {
+    std::vector<std::pair<char, std::string>> folders;
+    const auto& table = driveTable();
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        if (const auto it = table.find(letter); it != table.end())
+            folders.emplace_back(letter, it->second);
+        else if (!linkedDrive(letter).empty())
+            folders.emplace_back(
+                letter,
+                (fs::path(linksFolder()) / *findEntry(linksFolder(), std::string(1, letter))).string());
+    }
+    return folders;
+}
+
 std::string hostPath(std::string_view logical) { return resolve(logical); }
 
 namespace {
@@ -348,11 +362,19 @@ std::string logicalPath(std::string_view host) {
         if (!drives.contains(letter))
             if (std::string linked = linkedDrive(letter); !linked.empty()) drives[letter] = std::move(linked);
     const std::string wanted = cleanHostPath(host);
+    auto throughLinks = [&]() -> std::string {
+        std::error_code ec;
+        const std::string real = cleanHostPath(fs::weakly_canonical(wanted, ec).string());
+        return ec || real == wanted ? std::string() : logicalUnder(real, drives);
+    };
+    // The drive links live under the home folder (c:), but a path through one is on the linked drive.
+    const std::string& links = linksFolder();
+    if (!links.empty() && wanted.size() > links.size() && wanted.starts_with(links) &&
+        wanted[links.size()] == '/')
+        if (std::string logical = throughLinks(); !logical.empty()) return logical;
     if (std::string logical = logicalUnder(wanted, drives); !logical.empty()) return logical;
-    // Reached through a link (the drive links themselves, a linked home folder): the folder it names.
-    std::error_code ec;
-    const std::string real = fs::weakly_canonical(wanted, ec).string();
-    return ec || real == wanted ? std::string() : logicalUnder(cleanHostPath(real), drives);
+    // Reached through another link (a linked home folder): the folder it names.
+    return throughLinks();
 }
 
 int readByteImage(std::string_view path, char* buf, int n) {
@@ -405,6 +427,9 @@ int writeNumberArray(std::string_view path, const int* values, int n, int perLin
 int readWords(std::string_view path, std::uint16_t* out, int n) { return readStream(path, out, n); }
 int writeWords(std::string_view path, const std::uint16_t* words, int n) {
     return writeStream(path, words, n);
+}
+int replaceWords(std::string_view path, const std::uint16_t* words, int n) {
+    return writeStream(path, words, n, false);
 }
 int readDoubles(std::string_view path, double* out, int n) { return readStream(path, out, n); }
 int writeDoubles(std::string_view path, const double* values, int n) { return writeStream(path, values, n); }

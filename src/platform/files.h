@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -18,7 +19,9 @@ void setDriveRoot(char drive, std::string hostFolder);
 void clearDriveRoots();                            // every drive unmapped and no links folder (tests)
 void setDriveLinksFolder(std::string hostFolder);  // empty: no links folder
 std::string driveLinksFolder();
-std::string driveRoot(char drive);                   // empty when unmapped
+std::string driveRoot(char drive);  // empty when unmapped
+// The host folder of every mapped drive by letter; a linked drive as its link, as the user finds it.
+std::vector<std::pair<char, std::string>> mappedDriveFolders();
 std::string hostPath(std::string_view logicalPath);  // empty when the drive is unmapped
 std::string logicalPath(std::string_view hostPath);  // inverse, for paths under a mapped drive; else empty
 
@@ -41,6 +44,8 @@ int writeNumberArray(std::string_view path, const int* values, int n, int perLin
 // are untouched), < 0 when missing.
 int readWords(std::string_view path, std::uint16_t* out, int n);
 int writeWords(std::string_view path, const std::uint16_t* words, int n);
+// The same, but never written in place: fails, the file as it was, when its folder takes no new file.
+int replaceWords(std::string_view path, const std::uint16_t* words, int n);
 // 8-byte IEEE little-endian double streams, from the start of the file.
 int readDoubles(std::string_view path, double* out, int n);
 int writeDoubles(std::string_view path, const double* values, int n);

@@ -133,7 +133,7 @@ bool writeInPlace(const std::string& target, const std::function<bool(int fd)>& 
 
 }  // namespace
 
-bool replaceAtomically(const std::string& host, const std::function<bool(int fd)>& fill) {
+bool replaceAtomically(const std::string& host, const std::function<bool(int fd)>& fill, bool inPlace) {
     const std::string target = replaceTarget(host);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
@@ -142,7 +142,7 @@ bool replaceAtomically(const std::string& host, const std::function<bool(int fd)
     if (exists && !mayWrite(target)) return false;
     std::string temporary;
     Descriptor fd = createTemporaryBeside(target, temporary);
-    if (!fd.valid()) return exists && (errno == EACCES || errno == EPERM) && writeInPlace(target, fill);
+    if (!fd.valid()) return inPlace && exists && (errno == EACCES || errno == EPERM) && writeInPlace(target, fill);
     bool ok = fill(fd.get());
     if (ok && exists) ok = ::fchmod(fd.get(), existing.st_mode & 07777) == 0;
     ok = ok && ::fsync(fd.get()) == 0;

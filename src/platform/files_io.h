@@ -37,8 +37,9 @@ std::optional<std::string> readAllBytes(const std::string& host);
 
 // `fill` writes the new content to the descriptor it is given; the target changes only when it returns
 // true and the temporary file is safely on disk. An existing target the user may not write is left alone
-// (failure); when only its folder refuses the temporary file, a writable target is written in place.
-bool replaceAtomically(const std::string& host, const std::function<bool(int fd)>& fill);
+// (failure); when only its folder refuses the temporary file, a writable target is written in place,
+// unless `inPlace` is false: the write then fails and the target stays as it was.
+bool replaceAtomically(const std::string& host, const std::function<bool(int fd)>& fill, bool inPlace = true);
 bool appendBytes(const std::string& host, const char* data, std::size_t size);
 
 // Refusals the permission bits do not show to a privileged user, set by tests: the file's own write

@@ -22,8 +22,6 @@ constexpr std::size_t kSpareBytes = 16u << 20;  // a few laps of traces
 // Handles are shared by every graph so that a handle kept from one graph can never hit another's plot.
 int nextPlotHandle = 1;
 
-double clampPixel(double v) { return std::clamp(v, -Transform::kPixelLimit, Transform::kPixelLimit); }
-
 // NaN fails both comparisons, so this also rejects it.
 bool finitePoint(double x, double y) {
     return std::fabs(x) <= std::numeric_limits<double>::max() &&
@@ -138,8 +136,8 @@ void flushRun(const double* xs, const double* ys, const Transform& t, double sx,
         if (order[k] != order[count - 1]) order[count++] = order[k];
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t i = order[k];
-        out.push_back(
-            {clampPixel(t.left + (xs[i] - t.xmin) * sx), clampPixel(t.top + (t.ymax - ys[i]) * sy)});
+        out.push_back({Transform::pixel(t.left + (xs[i] - t.xmin) * sx),
+                       Transform::pixel(t.top + (t.ymax - ys[i]) * sy)});
     }
 }
 
@@ -192,11 +190,11 @@ void reduceOrdered(const double* xs, const double* ys, std::size_t n, const Tran
     if (i > 0) flushRun(xs, ys, t, sx, sy, i - 1, i - 1, i - 1, i - 1, out);
     while (i < n) {
         const double c = (xs[i] - t.xmin) * sx + 0.5;
-        const long column = static_cast<long>(c);
-        if (column >= width) {
+        if (!(c < static_cast<double>(width))) {  // right of the area, however far (no column to hold it)
             flushRun(xs, ys, t, sx, sy, i, i, i, i, out);
             return;
         }
+        const long column = static_cast<long>(c);
         const double edge = t.xmin + (static_cast<double>(column) + 0.5) * invSx;
         // Start from the previous column's length: evenly sampled traces then need a step or none.
         std::size_t end = std::min(n, i + std::max<std::size_t>(1, stride));
@@ -228,7 +226,7 @@ void reducePolyline(const double* xs, const double* ys, std::size_t n, const Tra
     if (i == n) return;
     auto columnOf = [&](double x) {
         const double c = (x - t.xmin) * sx + 0.5;
-        return c < 0.0 ? -1L : (c >= width ? static_cast<long>(width) : static_cast<long>(c));
+        return !(c >= 0.0) ? -1L : (c >= width ? static_cast<long>(width) : static_cast<long>(c));
     };
     long column = columnOf(xs[i]);
     std::size_t first = i, low = i, high = i, last = i;

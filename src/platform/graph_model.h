@@ -39,10 +39,14 @@ struct Transform {
     int left = 0, top = 0, width = 1, height = 1;
 
     // Pixels far off the area are pulled in so that a painter never sees huge numbers; the drawn part
-    // of a line keeps its place, only its slope beyond this distance changes.
+    // of a line keeps its place, only its slope beyond this distance changes. A position with no pixel
+    // at all (a range too wide or too narrow for its scale to hold) goes off the area, above and left.
     static constexpr double kPixelLimit = 1.0e6;
-    double px(double x) const { return std::clamp(left + (x - xmin) * xScale(), -kPixelLimit, kPixelLimit); }
-    double py(double y) const { return std::clamp(top + (ymax - y) * yScale(), -kPixelLimit, kPixelLimit); }
+    static double pixel(double v) {
+        return v > -kPixelLimit ? (v < kPixelLimit ? v : kPixelLimit) : -kPixelLimit;
+    }
+    double px(double x) const { return pixel(left + (x - xmin) * xScale()); }
+    double py(double y) const { return pixel(top + (ymax - y) * yScale()); }
     double dataX(double px) const { return xmin + (px - left) / xScale(); }
     double dataY(double py) const { return ymax - (py - top) / yScale(); }
     double xScale() const { return (width > 1 ? width - 1 : 1) / (xmax - xmin); }

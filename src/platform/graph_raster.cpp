@@ -8,9 +8,11 @@ namespace platform::detail {
 
 namespace {
 
-// Nearest pixel, halves up, without a library call per point.
+// Nearest pixel, halves up, without a library call per point. A position no int can hold (or NaN) is
+// taken as one far off every image, so that the conversion is always defined.
 int nearest(double v) {
-    const double r = v + 0.5;
+    constexpr double kFarOff = 1 << 30;
+    const double r = (v > -kFarOff ? (v < kFarOff ? v : kFarOff) : -kFarOff) + 0.5;
     const int i = static_cast<int>(r);
     return r < i ? i - 1 : i;
 }
@@ -37,8 +39,7 @@ PixelPen::PixelPen(QImage& image, QRect clip, double scale, int rgb, int thickne
 void PixelPen::polyline(const PixelPoint* points, std::size_t n) {
     if (left_ > right_ || top_ > bottom_ || n == 0) return;
     if (n == 1) {
-        plot(static_cast<int>(std::lround(points[0].x * scale_)),
-             static_cast<int>(std::lround(points[0].y * scale_)));
+        plot(nearest(points[0].x * scale_), nearest(points[0].y * scale_));
         return;
     }
     for (std::size_t i = 1; i < n; ++i)

@@ -1,9 +1,11 @@
 #include "platform/graph_widget.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/analysis.h"
 #include "platform/detail/runtime_state.h"
@@ -67,6 +69,7 @@ GraphWidget::GraphWidget(QWidget* parent, int cursorCount, bool snapCursors)
     : QWidget(parent), model_(cursorCount, snapCursors) {
     setContextMenuPolicy(Qt::PreventContextMenu);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (cursorCount > 0) setFocusPolicy(Qt::StrongFocus);  // arrow keys step the cursor
 }
 
 int GraphWidget::addPlot(Plot plot) {
@@ -262,6 +265,9 @@ void GraphWidget::paintFrame(QPainter& p, const Transform& t) {
 }
 
 void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
+    // The labels were measured in the widget's font (scaled with its panel); a painter on the layer
+    // image would otherwise draw them in the application's.
+    p.setFont(font());
     const QFontMetrics fm(font());
     const QRect area(t.left, t.top, t.width, t.height);
     const AxisState& ax = model_.axis(Axis::X);
@@ -331,7 +337,10 @@ double nextTickStep(double step) {
     return (m < 1.5 ? 2.0 : m < 3.5 ? 5.0 : 10.0) * decade;
 }
 
-int tickDecimals(double step) { return std::max(0, -int(std::floor(std::log10(step) + 1e-9))); }
+int tickDecimals(double step) {
+    if (!(step > 0) || !std::isfinite(step)) return 0;  // a range no step can divide: a single tick
+    return std::max(0, -int(std::floor(std::log10(step) + 1e-9)));
+}
 
 std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a) const { return ticks(a, transform()); }
 
@@ -639,6 +648,54 @@ void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
 void GraphWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) notify(EVENT_LEFT_DOUBLE_CLICK);
     if (event->button() == Qt::RightButton) notify(EVENT_RIGHT_DOUBLE_CLICK);
+}
+
+// The longest trace on the graph: its samples are the steps of the arrow keys (at a full lap a pixel
+// holds several samples, which a click cannot tell apart).
+const Plot* longestTrace(const GraphModel& model) {
+    const Plot* longest = nullptr;
+    for (const Plot& p : model.plots())
+        if (p.isTrace() && (!longest || p.count() > longest->count())) longest = &p;
+    return longest;
+}
+
+bool GraphWidget::stepCursor(int number, int samples) {
+    Cursor* c = model_.cursor(number);
+    const Plot* trace = longestTrace(model_);
+    if (!c || !c->enabled || !trace) return false;
+    const double* xs = trace->xs();
+    const int n = trace->count();
+    int at = c->plot == trace->handle && c->index < n ? c->index : -1;
+    if (at < 0) {  // the sample nearest the cursor
+        double best = std::numeric_limits<double>::infinity();
+        for (int i = 0; i < n; ++i)
+            if (std::fabs(xs[i] - c->x) < best) {
+                best = std::fabs(xs[i] - c->x);
+                at = i;
+            }
+    }
+    const int to = std::clamp(at + samples, 0, n - 1);
+    if (c->snap && c->plot == trace->handle && c->index == to)
+        return false;
+    else if (c->snap)
+        model_.placeCursorOnPoint(*c, trace->handle, to);
+    else if (xs[to] != c->x)
+        c->x = xs[to];  // a free cursor stays free, as after a click
+    else
+        return false;
+    overlayChanged();
+    return true;
+}
+
+void GraphWidget::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key != Qt::Key_Left && key != Qt::Key_Right) || model_.cursorCount() == 0)
+        return QWidget::keyPressEvent(event);
+    const int step = (event->modifiers() & Qt::ShiftModifier) ? 10 : 1;
+    if (stepCursor(1, key == Qt::Key_Left ? -step : step)) {
+        notify(EVENT_VAL_CHANGED, 1);  // as a click that drops the cursor there
+        notify(EVENT_COMMIT, 1);
+    }
 }
 
 }  // namespace platform::detail

@@ -66,6 +66,7 @@ class GraphWidget : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     struct Margins {
@@ -86,6 +87,7 @@ class GraphWidget : public QWidget {
     void paintAnnotations(QPainter& p, const Transform& t);
     int grabCursorAt(QPointF pos, const Transform& t);
     bool moveCursorTo(int number, QPointF pos, const Transform& t);
+    bool stepCursor(int number, int samples);
     void notify(int event, int data1 = 0, int data2 = 0);
 
     GraphModel model_;

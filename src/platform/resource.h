@@ -76,9 +76,15 @@ struct CtrlDef {
     int rows = 0;              // table: initial rows
     int columns = 0;           // table: initial columns
     std::string_view tooltip = {};
-    bool visible = true;  // false: hidden until the program shows it
+    bool visible = true;      // false: hidden until the program shows it
+    bool sizeToText = false;  // text message: as wide as its text
+    int flushAfter = 0;       // text message: kept flush against the right edge of this control
+    bool fixedPitch = false;  // texts padded into columns: every character as wide as the next
     // Read by screen readers and automation where the control shows no label of its own.
     std::string accessibleName = {};
+    // Non-zero: the accessible name is this text message's text, then accessibleName after a space, kept
+    // up to date as the text changes (a row of fields named by the row's own label).
+    int nameFrom = 0;
 };
 
 struct PanelDef {

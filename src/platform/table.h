@@ -42,6 +42,11 @@ enum class TableAttr {
     HeaderBold,
     GridVisible,     // 0: no grid lines (the plain list look)
     Cosmetic,        // look settings without effect here: accepted and kept so callers may set them
+    // 1 (the default): a finished cell edit raises value changed and then commit, and only indicator
+    // cells are picked by a click or Enter. 0: an edit raises value changed alone, and any cell is
+    // picked (commit) by a click released where it was pressed, or by Enter, so a table can tell an
+    // edit from a pick.
+    EditRaisesCommit,
 };
 
 int insertTableRows(int panel, int table, int index, int count);  // index -1 appends; rows below move down

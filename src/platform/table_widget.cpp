@@ -578,6 +578,9 @@ int TableWidget::setTableAttr(TableAttr attr, int value) {
         case TableAttr::Cosmetic:
             cosmetic_ = value;
             return STATUS_OK;
+        case TableAttr::EditRaisesCommit:
+            editRaisesCommit_ = value != 0;
+            return STATUS_OK;
     }
     return ERR_OUT_OF_RANGE;
 }
@@ -628,6 +631,9 @@ int TableWidget::tableAttr(TableAttr attr, int& value) const {
             break;
         case TableAttr::Cosmetic:
             value = cosmetic_;
+            break;
+        case TableAttr::EditRaisesCommit:
+            value = editRaisesCommit_ ? 1 : 0;
             break;
     }
     return STATUS_OK;
@@ -762,7 +768,7 @@ bool TableWidget::emitEvent(int event, Cell cell) {
 
 void TableWidget::editCommitted(Cell cell, bool changed) {
     if (changed && !emitEvent(EVENT_VAL_CHANGED, cell)) return;
-    emitEvent(EVENT_COMMIT, cell);
+    if (editRaisesCommit_) emitEvent(EVENT_COMMIT, cell);
 }
 
 void TableWidget::mousePressEvent(QMouseEvent* event) {
@@ -798,7 +804,7 @@ void TableWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPointer<TableWidget> self(this);
     QTableWidget::mouseReleaseEvent(event);
     if (!self || at.row == 0) return;
-    if (!second && at == pressed && isIndicator(at) && !emitEvent(EVENT_COMMIT, at)) return;
+    if (!second && at == pressed && picks(at) && !emitEvent(EVENT_COMMIT, at)) return;
     if (!emitEvent(EVENT_LEFT_CLICK_UP, at)) return;
     // An editable ring cell opens its list on a plain click, as a ring control does.
     QTableWidgetItem* it = cellItem(at);
@@ -826,7 +832,7 @@ void TableWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void TableWidget::keyPressEvent(QKeyEvent* event) {
     const Cell before = activeCell();
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && before.row > 0 && isIndicator(before) && state() != QAbstractItemView::EditingState) {
+    if (enter && before.row > 0 && picks(before) && state() != QAbstractItemView::EditingState) {
         event->accept();
         emitEvent(EVENT_COMMIT, before);
         return;

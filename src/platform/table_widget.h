@@ -6,11 +6,13 @@
 // Setters never raise an event. User input is turned into events and handed to the event sink:
 // - left press -> EVENT_LEFT_CLICK, then EVENT_ACTIVE_CELL_CHANGE when it moved the active cell;
 // - left release over a cell -> EVENT_LEFT_CLICK_UP, preceded by EVENT_COMMIT when it ends a click on
-//   one indicator cell;
+//   one indicator cell (on one cell of any kind when edits raise no commit);
 // - second press of a double click -> EVENT_LEFT_DOUBLE_CLICK (its release gives only
 //   EVENT_LEFT_CLICK_UP); right press -> EVENT_RIGHT_CLICK (the active cell stays);
-// - keys that move the active cell -> EVENT_ACTIVE_CELL_CHANGE; Enter on an indicator cell -> EVENT_COMMIT;
-// - a committed cell edit -> EVENT_VAL_CHANGED (when the value changed), then EVENT_COMMIT.
+// - keys that move the active cell -> EVENT_ACTIVE_CELL_CHANGE; Enter on an indicator cell (any cell when
+//   edits raise no commit) -> EVENT_COMMIT;
+// - a committed cell edit -> EVENT_VAL_CHANGED (when the value changed), then EVENT_COMMIT unless the
+//   table's EditRaisesCommit is 0.
 // Every event carries (row, column); (0, 0) for a press outside the cells.
 #pragma once
 
@@ -113,6 +115,8 @@ class TableWidget : public QTableWidget {
     void refit();
     Cell cellAt(const QPoint& viewportPos) const;
     bool isIndicator(Cell cell) const;
+    // A click or Enter on this cell picks it (raises commit).
+    bool picks(Cell cell) const { return isIndicator(cell) || !editRaisesCommit_; }
     // Raises an event; false when the widget went away meanwhile (the callback discarded its panel).
     bool emitEvent(int event, Cell cell);
     // Called by the cell editor once the user committed a new value.
@@ -131,6 +135,7 @@ class TableWidget : public QTableWidget {
     bool headerBold_ = true;
     int gridColour_ = 0x808080;
     int cosmetic_ = 0;
+    bool editRaisesCommit_ = true;
     bool secondPress_ = false;  // the left button is down for the second time of a double click
     Cell pressCell_;            // the cell under the last left press
 };

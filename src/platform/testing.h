@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::testing {
 
@@ -44,6 +45,14 @@ void refuseNewFiles(std::string_view logicalFolder);
 void clearFileRefusals();
 // The screen area that panels and their callers see, as on a smaller screen; 0 x 0: the real one.
 void setScreenArea(int width, int height);
+
+// What a web view control was asked to do since its panel was loaded.
+struct WebViewRecord {
+    int goHome = 0;
+    int stops = 0;
+    std::vector<std::string> requests;  // every Navigate, in order
+};
+WebViewRecord webViewRecord(int panel, int control);
 
 bool quitRequested();
 int quitCode();

@@ -32,6 +32,7 @@ bool TokenReader::fill() {
 
 bool TokenReader::next(std::string& token) {
     token.clear();
+    if (tooLong_) return false;
     for (;;) {  // skip separators
         if (pos_ == end_ && !fill()) return false;
         while (pos_ < end_ && separator(block_[pos_])) ++pos_;
@@ -39,8 +40,12 @@ bool TokenReader::next(std::string& token) {
     }
     for (;;) {  // the token, up to the next separator or the end of the file
         while (pos_ < end_ && !separator(block_[pos_])) {
-            if (token.size() <= kMaxTokenLength) token.push_back(block_[pos_]);
-            ++pos_;
+            if (token.size() == kMaxTokenLength) {
+                tooLong_ = true;
+                token.clear();
+                return false;
+            }
+            token.push_back(block_[pos_++]);
         }
         if (pos_ < end_ || !fill()) return !failed_;
     }

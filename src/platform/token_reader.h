@@ -12,14 +12,17 @@ namespace platform {
 
 class TokenReader {
   public:
-    static constexpr std::size_t kMaxTokenLength = 64;  // longer tokens come back cut to this length + 1
+    // Longer than any number of the formats read this way: such a token ends the reading, unread.
+    static constexpr std::size_t kMaxTokenLength = 64;
 
     // Tokens are separated by runs of white space and of the extra separator characters.
     explicit TokenReader(std::string_view logicalPath, std::string_view extraSeparators = {});
     bool isOpen() const { return fd_.valid(); }
-    // The next token; false at the end of the file or on a read error (failed() tells them apart).
+    // The next token; false at the end of the file, on a read error (failed()) or at a token longer than
+    // kMaxTokenLength (tooLong(): the reading stops there without looking for the token's end).
     bool next(std::string& token);
     bool failed() const { return failed_; }
+    bool tooLong() const { return tooLong_; }
 
   private:
     bool separator(char c) const;
@@ -31,6 +34,7 @@ class TokenReader {
     std::size_t pos_ = 0;
     std::size_t end_ = 0;
     bool failed_ = false;
+    bool tooLong_ = false;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "graph/channel_table.h"
 #include "graph/graph_state.h"
+#include "laps/same_run_compare.h"
 #include "platform/ui.h"
 #include "replay/channel_lookup.h"
 #include "replay/replay_state.h"
@@ -39,9 +40,8 @@ int truncInt(double v) {
 double sourceValue(Source s, int k, int i) {
     if (k < 0 || k >= graph::kTraces) return 0.0;
     if (s == Source::Plotted) return at(graph::graphState.chanVal[k], i);
-    const auto& pairs = graph::compareValues.refPair[k];
-    if (i < 0 || i >= static_cast<int>(pairs.size())) return 0.0;
-    return pairs[static_cast<std::size_t>(i)][s == Source::PairA ? 0 : 1];
+    // The reference lap's side is kept by the compare; the compared lap's is its trace values.
+    return at(s == Source::PairA ? laps::sameRun.refPair[k] : graph::compareValues.refTrace[k], i);
 }
 
 void showEngineSpeed(double r, bool blanksAtZeroOnly) {

@@ -19,9 +19,13 @@ enum PanelId {
     TPMS = 131,      // tyre-pressure monitor
     FILECOPY = 161,  // video copy in progress
     PANEL_9 = 9,     // Split Lap (child of PANEL)
+    PANEL_10 = 10,   // Histogram and XY settings
     VISIO = 26,      // steering overlay (child of PANEL)
     VTPMS = 27,      // tyre-pressure overlay (child of PANEL)
     PANEL_20 = 20,   // live lap replay dashboard
+    GPSTOOL = 170,   // GPS unit tool
+    PANEL_17 = 17,   // GPS fix editor (child of GPSTOOL)
+    ADDBAND = 28,    // STRIP MODIFIER (top-level, modeless)
 };
 
 enum MenuBarId {

@@ -6,7 +6,9 @@
 #include "ui/panels/circuit_mapping.h"
 #include "ui/panels/data_browser.h"
 #include "ui/panels/graph_panel.h"
+#include "ui/panels/gps_tool.h"
 #include "ui/panels/help.h"
+#include "ui/panels/hxy_settings.h"
 #include "ui/panels/jbox_tool.h"
 #include "ui/panels/live_replay.h"
 #include "ui/panels/logger.h"
@@ -14,6 +16,7 @@
 #include "ui/panels/pressure_overlay.h"
 #include "ui/panels/split_lap.h"
 #include "ui/panels/steering_overlay.h"
+#include "ui/panels/strip_modifier.h"
 #include "ui/panels/system_settings.h"
 #include "ui/panels/tpms.h"
 
@@ -39,9 +42,13 @@ constexpr platform::PanelDef (*kPanels[])() = {
     circuitMapPanel,
     channelConfigPanel,
     splitLapPanelDef,
+    hxySettingsPanelDef,
     steeringOverlayPanel,
     pressureOverlayPanel,
     liveReplayPanel,
+    gpsToolPanel,
+    gpsFixPanel,
+    stripModifierPanel,
     // clang-format on
 };
 

@@ -144,6 +144,17 @@ TEST_F(ConfigLoading, FirstUseShowsEveryPresentChannelFullHeightUnfiltered) {
         EXPECT_EQ(channelState.rowScaleMax[slot], kept ? 300 : 0) << slot;
         EXPECT_EQ(channelState.rowFilterOrder[slot], kept ? 4 : 0) << slot;
     }
+    // What the configuration panel and Apply take from the table is what the rows hold.
+    const auto rows = channelState;
+    unpackAllChannelSettings();
+    for (int row = 1; row <= kDataRows; ++row)
+        EXPECT_EQ(channelState.rowEnable[rowSlot(row)], rows.rowEnable[rowSlot(row)]) << row;
+    for (int slot = 0; slot < kRowSlots; ++slot) {
+        EXPECT_EQ(channelState.stripBand[slot].maxPct, rows.stripBand[slot].maxPct) << slot;
+        EXPECT_EQ(channelState.stripBand[slot].minPct, rows.stripBand[slot].minPct) << slot;
+    }
+    EXPECT_EQ(channelState.rowScaleMax, rows.rowScaleMax);
+    EXPECT_EQ(channelState.rowFilterOrder, rows.rowFilterOrder);
     EXPECT_EQ(channelState.rowColourCode[rowSlot(3)], 3);
     EXPECT_EQ(channelState.rowColourCode[rowSlot(17)], 18);
     EXPECT_EQ(graph::graphState.xAxisDistance, 1);
@@ -161,12 +172,15 @@ TEST_F(ConfigLoading, UnreadableRecordedConfigGivesDefaultsButKeepsItsPathAndXBa
         loadLastChannelConfig();
         EXPECT_EQ(configPath(), kRaceCfg) << content;
         EXPECT_EQ(graph::graphState.xAxisDistance, 1) << content;
-        EXPECT_EQ(channelState.chnCfgTable[100], 9) << content;
         EXPECT_EQ(channelState.rowEnable[rowSlot(3)], 1) << content;
-        // The enables the lap plot takes from the table are the defaults shown.
-        unpackChannelEnable();
+        // The table holds the defaults shown: unpacked again (as the lap plot does with the enables,
+        // and Apply with everything) it gives the same rows, not the 9s of before.
+        unpackAllChannelSettings();
         EXPECT_EQ(channelState.rowEnable[rowSlot(3)], 1) << content;
         EXPECT_EQ(channelState.stripBand[rowSlot(3)].maxPct, 100) << content;
+        EXPECT_EQ(channelState.stripBand[rowSlot(3)].minPct, 0) << content;
+        EXPECT_EQ(channelState.rowScaleMax[rowSlot(3)], 0) << content;
+        EXPECT_EQ(channelState.rowFilterOrder[rowSlot(3)], 0) << content;
     }
 }
 
@@ -319,6 +333,34 @@ TEST_F(ConfigLoading, SaveWritesBothFilesAndSaysSo) {
     CfgTable read = {};
     ASSERT_TRUE(readChannelConfigFile(kRaceCfg, read));
     EXPECT_EQ(read, channelState.chnCfgTable);
+}
+
+TEST_F(ConfigLoading, ASaveThatCannotReplaceEitherFileLeavesBothAsTheyWere) {
+    const std::string nam = "c:\\MORVEX\\QUORVIST\\Chncfg\\Race1.nam";
+    for (const std::string& refused : {nam, std::string(kRaceCfg)}) {
+        SCOPED_TRACE(refused);
+        platform::testing::clearFileRefusals();
+        writeConfig(kRaceCfg, 7);
+        std::ofstream(platform::hostPath(nam), std::ios::binary) << "OLD NAMES";
+        platform::testing::refuseWriting(refused);
+        presetRows();
+        channelState.chnCfgTable.fill(4);
+        initChannelTypeNames();
+        buildNamesText();
+        popups.expectMessage();
+
+        EXPECT_FALSE(saveConfigFiles(kRaceCfg));
+
+        EXPECT_EQ(popups.shown().back().text, "FILE NOT SAVED");
+        CfgTable read = {};
+        ASSERT_TRUE(readChannelConfigFile(kRaceCfg, read));
+        EXPECT_EQ(read[100], 7) << "the configuration as it was";
+        std::ifstream in(platform::hostPath(nam), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "OLD NAMES");
+        EXPECT_EQ(platform::listFiles(kFolder, "*.new").size(), 0u) << "no temporary left behind";
+        EXPECT_EQ(configPath(), "c:\\MORVEX\\QUORVIST\\Chncfg\\Old.cfg");
+    }
+    platform::testing::clearFileRefusals();
 }
 
 TEST_F(ConfigLoading, FailedSaveIsReportedAndKeepsThePath) {

@@ -1,5 +1,6 @@
 // Apply on a lap drawn by the real graph: the rows switched off on the panel leave the graph, the others
 // are drawn again in their new bands.
+#include "channels/config_loading.h"
 #include "channels/config_panel.h"
 #include "graph/lap_fixture.h"
 #include "graph/lap_plot.h"
@@ -39,6 +40,35 @@ TEST_F(ConfigPanelOnAPlottedLap, ApplyRedrawsTheLapWithTheRowsOfThePanel) {
     double lowest = 1e9;
     for (int j = 0; j < samples; ++j) lowest = std::min(lowest, graph::graphState.plotY[1][j]);
     EXPECT_GE(lowest, 50.0);
+}
+
+TEST_F(ConfigPanelOnAPlottedLap, FirstUseThenApplyLeavesEveryTraceWhereItWas) {
+    makeLap(500);
+    showTrace(1, "Rpm  ");
+    showTrace(2, "Speed");
+    fillColumn(1, [](int j) { return 5000.0 + j; });
+    core::run1.chanPresent[2] = core::run1.chanPresent[3] = 1;
+    platform::makeFolders("c:\\MORVEX\\QUORVIST");
+    const int graphPanel = openGraphPanel();
+    channels::loadLastChannelConfig();  // no Last.lst: the defaults
+    graph::plotLapTraces(0);
+    const auto before = graph::graphState.plotY;
+
+    user.click(graphPanel, ui::PANEL_CFG);
+    const int panel = channels::configPanel.chnCfgPanel;
+    ASSERT_GT(panel, 0);
+    for (int row : {2, 3}) {
+        int top = 0;
+        platform::getCtrlVal(panel, ui::configRowControl(ConfigColumn::BandMax, row), top);
+        EXPECT_EQ(top, 100) << "row " << row << " shows the full-height band the graph draws";
+    }
+    user.commit(panel, ui::PANEL_3_APPLY);
+
+    for (int k : {1, 2}) {
+        ASSERT_NE(graph::graphState.tracePlot[k], 0) << k;
+        for (int j = 0; j < samples; j += 50)
+            EXPECT_DOUBLE_EQ(graph::graphState.plotY[k][j], before[k][j]) << "trace " << k << " sample " << j;
+    }
 }
 
 }  // namespace

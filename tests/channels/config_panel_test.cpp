@@ -3,6 +3,7 @@
 // rows, the table, Last.lst and the .cfg and .nam files.
 #include "channels/config_panel.h"
 
+#include <QWidget>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "graph/run_loading.h"
 #include "laps/laps_registration.h"
 #include "platform/files.h"
+#include "platform/testing.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
 #include "support/screenshot.h"
@@ -118,6 +120,8 @@ TEST(ImperialDisplay, ConvertsTheRowsThatCarrySpeedOrTemperature) {
         {5, "Ttfr2", 100, false, 100}, {10, "Ttrr2", 100, false, 212}, {15, "TH20 ", 100, false, 212},
         {16, "Valve", 0, true, 0},     {4, "Valve", 100, false, 100},  {13, "Ax   ", 300, false, 300},
         {5, "Ttfr", 100, false, 100},  // the name is compared with its blanks
+        // Scales from a file, beyond any typed value: held at the int's limits, never wrapped.
+        {15, "TH20 ", 2000000000, false, INT_MAX}, {15, "TH20 ", -2000000000, false, INT_MIN},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scaleShown(c.row, c.name, c.stored, c.isMin), c.shown)
@@ -161,6 +165,17 @@ TEST_F(ConfigPanel, OpensInPlaceOfTheGraphWithTheConfigurationInForce) {
     EXPECT_EQ(attr(3, CtrlAttr::Top), 112);
     EXPECT_EQ(attr(10, CtrlAttr::Top, ConfigColumn::ScaleMin), 142);
     EXPECT_EQ(attr(4, CtrlAttr::Top), 112);
+    // Fields without a caption of their own are named by their row's channel and their column.
+    for (const auto& [column, name] : {std::pair{ConfigColumn::Shown, "Rpm shown"},
+                                       {ConfigColumn::BandMin, "Rpm Min %"},
+                                       {ConfigColumn::ScaleMax, "Rpm Max"},
+                                       {ConfigColumn::FilterOrder, "Rpm Filter Order"},
+                                       {ConfigColumn::FilterFreq, "Rpm Filter Freq"}})
+        EXPECT_EQ(
+            static_cast<QWidget*>(platform::testing::controlWidget(panel, ui::configRowControl(column, 2)))
+                ->accessibleName()
+                .toStdString(),
+            name);
     std::string tip;
     platform::getCtrlAttr(panel, ui::PANEL_3_APPLY, CtrlAttr::TooltipText, tip);
     EXPECT_EQ(tip, "Apply Changes without Saving");
@@ -189,6 +204,16 @@ TEST_F(ConfigPanel, ImperialUnitsShowConvertedAndApplyKeepsWhatWasNotEdited) {
     EXPECT_EQ(table(kBlockScaleMin, 2), 49);
     EXPECT_EQ(table(kBlockScaleMin, 14), -3);
     EXPECT_EQ(table(kBlockScaleMax, 14), 120);
+}
+
+TEST_F(ConfigPanel, AScaleFromAFileBeyondTheFieldIsShownAtItsLimitAndKept) {
+    core::settings.uiFlags = 3;
+    tableShowing({14});                        // TH20 on row 15, converted to Fahrenheit
+    setTable(kBlockScaleMax, 14, 2000000000);  // no one could type it; 1.8 times it is past any int
+    open();
+    EXPECT_EQ(value(ConfigColumn::ScaleMax, 15), 99999) << "held at the field's range, as a typed value";
+    user.commit(panel, ui::PANEL_3_APPLY);
+    EXPECT_EQ(table(kBlockScaleMax, 14), 2000000000) << "not edited: stored as read";
 }
 
 TEST_F(ConfigPanel, NewTicksEveryRecordedChannelAndTheFifteenthTickIsRefused) {

@@ -9,8 +9,10 @@
 #include "circuit/circuit_map.h"
 #include "circuit/map_loading.h"
 #include "core/run_selection.h"
+#include "core/settings.h"
 #include "platform/files.h"
 #include "support/drives.h"
+#include "support/popups.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ TEST_F(CircuitFile, NewFileFromAComputedMapOfThreePoints) {
 
 TEST_F(CircuitFile, ImageRoundTripKeepsEveryField) {
     const int n = 500;
-    mapState.circuitMap[0] = {n, 812.345678, -3.25, 455.5, -1e-7};
+    mapState.circuitMap[0] = {n, 812.345678, -400.25, 455.5, -167.0000001};
     mapState.circuitMap[1] = {4321.987654321, 1.5, 2, 7, -8};
     for (int r = 2; r < n + 2; ++r)
         mapState.circuitMap[r] = {r * 1.6180339887 - 400, -r / 3.0, double(r % 3), r * 1e-9, 123456.789};
@@ -70,6 +72,12 @@ TEST_F(CircuitFile, ImageRoundTripKeepsEveryField) {
     for (int r = 0; r < n + 2; ++r)
         for (int f = 0; f < kRecordFields; ++f)
             EXPECT_NEAR(mapState.circuitMap[r][f], written.circuitMap[r][f], 1e-6) << r << "," << f;
+}
+
+TEST_F(CircuitFile, APointWithinTheMarginAroundTheExtentsIsDrawnAndKept) {
+    writeText(kPath, "2 10 0 5 0\n9 0 0 0 0\n-10 -10 0 0 0\n20 15 0 0 0\n");
+    ASSERT_EQ(readCircuitFile(kPath), 0);
+    EXPECT_EQ(mapState.circuitMap[3], (Record{20, 15, 0, 0, 0}));
 }
 
 TEST_F(CircuitFile, ReadsAnyNotationAndSpacing) {
@@ -99,6 +107,13 @@ TEST_F(CircuitFile, RefusesAnUnsoundFileAndKeepsTheMapInMemory) {
         {"truncated", "2 10 0 0 0\n9 0 0 0 0\n0 0 0 0 0\n10 0", kCircuitFileTruncated},
         {"infinite point", "2 10 0 0 0\n9 0 0 0 0\n0 0 0 0 0\ninf 0 0 0 0\n", kCircuitFileBadNumber},
         {"nan length", "2 10 0 0 0\nnan 0 0 0 0\n" + body, kCircuitFileBadNumber},
+        {"point far beyond the extents", "2 10 0 0 0\n9 0 0 0 0\n0 0 0 0 0\n1e107 0 0 0 0\n",
+         kCircuitFileBadRange},
+        {"point just past the margin", "2 10 0 5 0\n9 0 0 0 0\n0 0 0 0 0\n10 15.01 0 0 0\n",
+         kCircuitFileBadRange},
+        {"x min above x max", "2 0 10 0 0\n9 0 0 0 0\n" + body, kCircuitFileBadRange},
+        {"y min above y max", "2 10 0 -1 1\n9 0 0 0 0\n" + body, kCircuitFileBadRange},
+        {"extents out of reach", "2 1e300 -1e300 0 0\n9 0 0 0 0\n" + body, kCircuitFileBadRange},
     };
     loadSmallMap();
     const auto before = mapState.circuitMap;
@@ -143,6 +158,9 @@ namespace {
 using namespace circuit;
 
 TEST_F(CircuitFile, TheRunsOwnMapIsReadWhenTheRunLoads) {
+    testsupport::PopupScript popups;
+    popups.install();
+    core::settings.uiFlags = 1;  // English
     core::selection.circuitMapName = "Track.map";
     struct Case {
         const char* what;
@@ -151,10 +169,13 @@ TEST_F(CircuitFile, TheRunsOwnMapIsReadWhenTheRunLoads) {
     };
     const Case cases[] = {
         {"sound", "2\t10\t0\t5\t0\r\n812\t0\t1\t0\t0\r\n0\t0\t0\t0\t0\r\n10\t5\t0\t0\t0\r\n", 1},
-        {"missing", nullptr, 0},
+        {"missing", nullptr, 0},  // most circuits have no map: nothing to say
         {"truncated", "2\t10\t0\t5\t0\r\n812\t0\t1\t0\t0\r\n0\t0\t0", 0},
+        {"a point beyond the map",
+         "2\t10\t0\t5\t0\r\n812\t0\t1\t0\t0\r\n0\t0\t0\t0\t0\r\n1e107\t5\t0\t0\t0\r\n", 0},
     };
     for (const Case& c : cases) {
+        if (c.text && !c.loaded) popups.expectMessage("Track.map: File not loaded");
         mapState = CircuitMapState{};
         mapState.circuitLoaded = 1;
         mapState.sectorCount = 3;
@@ -165,7 +186,11 @@ TEST_F(CircuitFile, TheRunsOwnMapIsReadWhenTheRunLoads) {
         EXPECT_EQ(mapState.circuitLength, c.loaded ? 812 : 0) << c.what;
         EXPECT_EQ(mapState.sectorCount, c.loaded ? 0 : 3) << c.what;
         EXPECT_EQ(mapState.mapX[1], c.loaded ? 10 : 0) << c.what;
+        popups.verifyAllUsed();
     }
+    EXPECT_EQ(popups.shown().size(), 2u);
+    core::settings.uiFlags = 0;
+    popups.uninstall();
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "graph/graph_state.h"
 #include "graph/run_loading.h"
 #include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/testing.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/circuit_mapping.h"
 #include "ui/panels/graph_panel.h"
@@ -37,6 +39,16 @@ class RunCircuit : public browsertest::BrowserTest {
         panelState = {};
         graph::runLoad = {};
     }
+    static void writeTrackAMap() {
+        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+        std::ofstream(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\TRACKA.map"), std::ios::binary)
+            << "3\t50\t0\t40\t0\r\n1234\t0\t1\t0\t0\r\n0\t0\t1\t0\t0\r\n50\t0\t0\t0\t0\r\n50\t40\t0\t0\t0\r\n";
+    }
+    void moveCursor(double x) {
+        const int panel = graph::graphState.graphPanel;
+        platform::setGraphCursor(panel, ui::PANEL_GRAPH, 1, x, 50.0);
+        platform::testing::fireCtrlEvent(panel, ui::PANEL_GRAPH, platform::EVENT_VAL_CHANGED);
+    }
     void loadRun(const std::string& circuitName) {
         storeRun(2014, circuitName, "07-OCT", "DRIVER1", 1);
         openBrowser();
@@ -46,13 +58,17 @@ class RunCircuit : public browsertest::BrowserTest {
 };
 
 TEST_F(RunCircuit, TheRunsMapIsLoadedShownAndOpenedOnThePanel) {
-    platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
-    std::ofstream(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\TRACKA.map"), std::ios::binary)
-        << "3\t50\t0\t40\t0\r\n1234\t0\t1\t0\t0\r\n0\t0\t1\t0\t0\r\n50\t0\t0\t0\t0\r\n50\t40\t0\t0\t0\r\n";
+    writeTrackAMap();
     loadRun("TRACKA");
     ASSERT_EQ(mapState.circuitLoaded, 1);
     EXPECT_EQ(mapState.circuitLength, 1234);
     EXPECT_TRUE(panelShown(mapState.cmapPanel));
+    const auto& g = graph::graphState;
+    ASSERT_GT(g.lapSamples, 10);
+    const double cursorX = g.lapX[g.lapSamples / 2];
+    moveCursor(cursorX);
+    const int cursorIndex = g.cursorIndex;
+    ASSERT_GT(cursorIndex, 0);
 
     user.click(graph::graphState.graphPanel, ui::PANEL_CIRCUIT);
     const int p = panelState.circuitPanel;
@@ -68,6 +84,26 @@ TEST_F(RunCircuit, TheRunsMapIsLoadedShownAndOpenedOnThePanel) {
     EXPECT_FALSE(platform::panelExists(p));
     EXPECT_EQ(mapState.circuitLoaded, 1);
     EXPECT_TRUE(panelShown(mapState.cmapPanel));
+    double x = 0, y = 0;
+    platform::getGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, x, y);
+    EXPECT_DOUBLE_EQ(x, cursorX) << "the lap is not shown again from its start";
+    EXPECT_EQ(g.cursorIndex, cursorIndex);
+}
+
+TEST_F(RunCircuit, LeavingTheGraphPanelClosesTheCircuitMappingPanel) {
+    for (int exitControl : {ui::PANEL_EXITDATA, ui::PANEL_CHDIR}) {
+        SCOPED_TRACE(exitControl);
+        writeTrackAMap();
+        loadRun("TRACKA");
+        user.click(graph::graphState.graphPanel, ui::PANEL_CIRCUIT);
+        const int p = panelState.circuitPanel;
+        ASSERT_GT(p, 0);
+        user.click(graph::graphState.graphPanel, exitControl);
+        EXPECT_FALSE(platform::panelExists(p));
+        EXPECT_EQ(panelState.circuitPanel, 0);
+        EXPECT_EQ(mapState.circuitMapShown, 0);
+        if (platform::panelExists(core::browser.dataPanel)) user.click(core::browser.dataPanel, ui::DATA_SKIPINFO);
+    }
 }
 
 TEST_F(RunCircuit, ARunWithoutAMapHasNoCircuit) {

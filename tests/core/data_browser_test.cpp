@@ -403,15 +403,20 @@ TEST_F(DataBrowser, NamesInAnyLanguageAreListedShownAndOpened) {
                                               "/MORVEX/QUORVIST/data/2014/MUGELLO/12-SEP/NICOLÒ"));
 }
 
-TEST_F(DataBrowser, ADriveLinkedInTheDrivesFolderIsBrowsed) {
-    storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 1);
-    QTemporaryDir stick;
-    std::filesystem::create_directory_symlink(stick.path().toStdString(), drives.driveLinks() + "/D");
+// One run of driver STICKDRV on the stick that a link in the drives folder maps as d:.
+void storeStickRun() {
     testsupport::RunOptions run;
     run.driver = "STICKDRV";
     platform::makeFolders("d:\\MORVEX\\QUORVIST\\data\\2014\\TRACKA\\12-SEP\\STICKDRV");
     testsupport::writeRunFiles(run,
                                "d:\\MORVEX\\QUORVIST\\data\\2014\\TRACKA\\12-SEP\\STICKDRV\\12SEPSTIC001");
+}
+
+TEST_F(DataBrowser, ADriveLinkedInTheDrivesFolderIsBrowsed) {
+    storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 1);
+    QTemporaryDir stick;
+    std::filesystem::create_directory_symlink(stick.path().toStdString(), drives.driveLinks() + "/D");
+    storeStickRun();
     openBrowser();
 
     popups.expectDir(QDir::tempPath().toStdString(), "Data Directory").expectMessage(".quorvist/drives");
@@ -429,6 +434,26 @@ TEST_F(DataBrowser, ADriveLinkedInTheDrivesFolderIsBrowsed) {
     EXPECT_EQ(core::selection.dataFilePath,
               "d:\\MORVEX\\QUORVIST\\data\\2014\\TRACKA\\12-SEP\\STICKDRV\\12SEPSTIC001.tdf");
     EXPECT_EQ(text(DATA_TEXTMSG3), "STIC");
+}
+
+// The links folder lies under the home folder (c:); picking the data folder through the link itself
+// moves the browser to the linked drive, and one ring pick lists that drive's runs.
+TEST_F(DataBrowser, AFolderPickedThroughTheDriveLinkMapsToThatDrive) {
+    storeRun(2014, "TRACKA", "12-SEP", "DRIVER1", 1);
+    const std::string links = drives.host() + "/.quorvist/drives";
+    std::filesystem::create_directories(links);
+    platform::setDriveLinksFolder(links);
+    QTemporaryDir stick;
+    std::filesystem::create_directory_symlink(stick.path().toStdString(), links + "/D");
+    storeStickRun();
+    openBrowser();
+
+    popups.expectDir(links + "/D/MORVEX", "Data Directory");
+    user.click(panel(), DATA_DPATH);
+    EXPECT_EQ(browser.dataDrive, "d:");
+    EXPECT_EQ(text(DATA_DPATH), "d:\\MORVEX\\QUORVIST\\data");
+    user.selectRingIndex(panel(), DATA_DAY, 0);
+    EXPECT_EQ(columnLabel(1), "STICKDRV");
 }
 
 }  // namespace

@@ -198,6 +198,17 @@ TEST_F(RunFiles, BadFilesAreRefusedAndLeaveTheLoadedRun) {
         {"lin short", [&] { writeText(kBase + "X.lin", "1\t1\t12.94\n"); }, RunError::BadChannelTable},
         {"lin presence outside the channels", [&] { badLin(29, 40); }, RunError::BadChannelTable},
         {"lin rate 0", [&] { badLin(146, 0); }, RunError::BadChannelTable},
+        {"lin number longer than any number: 100 behind 64 zeros is not read as 1",
+         [&] {
+             const auto lin = testsupport::channelTableFor(options);
+             std::string text;
+             for (int i = 0; i < core::kLinEntries; ++i)
+                 text += (i == 30 ? std::string(64, '0') + "100" : platform::format("%g", lin[i])) + "\t";
+             writeText(kBase + "X.lin", text);
+         },
+         RunError::BadChannelTable},
+        {"tdf text with a token longer than any number",
+         [&] { writeText(kBase + "X.tdf", "1 2 " + std::string(8 << 20, '7')); }, RunError::BadWordText},
         {"clock never starts", [&] { writeText(kBase + "X.tdf", std::string(40, '\0')); },
          RunError::ClockNeverStarts},
     };

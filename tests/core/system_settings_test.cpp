@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/system_config.h"
 #include "core/system_settings_panel.h"
+#include "platform/files.h"
 #include "platform/serial.h"
 #include "platform/table.h"
 #include "platform/ui.h"
@@ -312,18 +313,30 @@ TEST_F(SystemSettings, SavingWritesThePanelAndTheMainMenuFollows) {
     EXPECT_EQ(title, "QUORVIST V2.5");
 }
 
-TEST_F(SystemSettings, LeavingWithoutSavingBringsBackTheFileSettings) {
-    writeSettings({{3, "KART1"}}, 0, 0, 0);
-    openPanel();
-    user.selectRingIndex(panel, PANEL_13_LANG, 1);
-    user.selectRingIndex(panel, PANEL_13_MPH, 1);
-    EXPECT_EQ(settings.uiFlags, 3) << "in force while the panel is open";
-    popups.expectConfirm(0, "SAVE SETTING ?");
-    user.commit(panel, PANEL_13_EXIP);
-    EXPECT_EQ(settings.uiFlags, 0);
-    std::string tip;
-    platform::getCtrlAttr(app.mainPanel, PANEL_5_QUIT, CtrlAttr::TooltipText, tip);
-    EXPECT_EQ(tip, "Esci da Quorvist");
+TEST_F(SystemSettings, LeavingWithoutSavingBringsBackTheSettingsOfBefore) {
+    for (const bool firstUse : {false, true}) {
+        SCOPED_TRACE(firstUse ? "no settings file yet" : "settings file");
+        if (firstUse) {
+            core::resetSystemSettings();
+            platform::deleteFile("c:\\MORVEX\\QUORVIST\\Config\\Tcp.cfg");
+            popups.expectMessage("VERIFICA SETTAGGIO PORTA COM");  // no device row has a port
+        } else {
+            writeSettings({{3, "KART1"}}, 0, 0, 0);
+        }
+        openPanel();
+        user.selectRingIndex(panel, PANEL_13_LANG, 1);
+        user.selectRingIndex(panel, PANEL_13_MPH, 1);
+        EXPECT_EQ(settings.uiFlags, 3) << "in force while the panel is open";
+        popups.expectConfirm(0, "SAVE SETTING ?");
+        user.commit(panel, PANEL_13_EXIP);
+        EXPECT_EQ(settings.uiFlags, 0) << "Italian and metric again";
+        std::string tip;
+        platform::getCtrlAttr(app.mainPanel, PANEL_5_QUIT, CtrlAttr::TooltipText, tip);
+        EXPECT_EQ(tip, "Esci da Quorvist");
+        if (firstUse) {
+            EXPECT_FALSE(platform::fileExists("c:\\MORVEX\\QUORVIST\\Config\\Tcp.cfg"));
+        }
+    }
 }
 
 // The file codes "no J-box" as 1, so COM1 is never offered for the J-box or the GPS.

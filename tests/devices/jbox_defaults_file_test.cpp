@@ -68,7 +68,8 @@ TEST_F(JboxDefaultsFile, NoToTheQuestionChangesNothing) {
 }
 
 TEST_F(JboxDefaultsFile, AMissingShortOrUnreadableFileIsRefused) {
-    const std::string badFiles[] = {"", numbers(99, 1), numbers(50, 1) + "abc\r\n" + numbers(50, 1)};
+    const std::string badFiles[] = {"", numbers(99, 1), numbers(50, 1) + "abc\r\n" + numbers(50, 1),
+                                    numbers(50, 1) + "1.08\r\n" + numbers(49, 1)};
     for (const std::string& text : badFiles) {
         if (text.empty())
             platform::deleteFile(defaultCalibrationFile());

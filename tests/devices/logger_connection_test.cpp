@@ -19,11 +19,12 @@ class LoggerConnection : public testsupport::LoggerTest {};
 TEST_F(LoggerConnection, TheParameterBlockFillsTheConnectPanelByFirmware) {
     const struct {
         int firmware;
-        bool bluetooth, gyro;
+        bool bluetooth, gyro, gps;
         const char* version;
     } cases[] = {
-        {207, true, false, "UB0207"}, {299, true, false, "UB0299"}, {320, false, true, "UB0320"},
-        {400, true, false, "UB0400"}, {499, true, false, "UB0499"}, {150, false, false, "UB0150"},
+        {207, true, false, false, "UB0207"}, {299, true, false, false, "UB0299"},
+        {320, false, true, false, "UB0320"}, {400, true, false, true, "UB0400"},
+        {499, true, false, false, "UB0499"}, {150, false, false, true, "UB0150"},
     };
     LoggerParams params = today();
     params.driver = "JOHN";
@@ -50,7 +51,7 @@ TEST_F(LoggerConnection, TheParameterBlockFillsTheConnectPanelByFirmware) {
         EXPECT_EQ(number(p, PANEL_6_TOTRUN), 5);
         EXPECT_EQ(number(p, PANEL_6_ROFF), 2);
         EXPECT_EQ(visible(p, PANEL_6_BT), c.bluetooth);
-        EXPECT_FALSE(visible(p, PANEL_6_GPST));  // no GPS unit tool in this program yet
+        EXPECT_EQ(visible(p, PANEL_6_GPST), c.gps);
         EXPECT_FALSE(visible(p, PANEL_6_CAM));   // no camera configured
         EXPECT_EQ(visible(p, PANEL_6_PICTURE_GYRO), c.gyro);
         EXPECT_EQ(visible(p, PANEL_6_PICTURE), !c.gyro);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_state.h"
 #include "graph/band_marks.h"
 #include "graph/conversions.h"
 #include "graph/cursor_follow.h"
@@ -80,7 +81,7 @@ TEST_F(ReadoutRefresh, ReadoutOffsetsAndHandlesFollowTheCompareState) {
         auto& g = graphState;
         core::compare.overlayActive = c.overlay;
         core::compare.compareStage = c.stage;
-        g.analysisMode = c.view;
+        analysis::viewState.analysisMode = c.view;
         g.mapReadoutPending = c.pending;
         g.mapReadoutIndex2 = 300;
         g.cursorIndex = 100;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_state.h"
 #include "graph/channel_table.h"
 #include "graph/palettes.h"
 #include "lap_fixture.h"
@@ -258,7 +259,7 @@ TEST_F(DeltaSection, TablesStandBesideTheGraphForEachView) {
         // The views make room as they open: half the graph's width, or half its height.
         platform::setCtrlAttr(panel(), ui::PANEL_GRAPH, CtrlAttr::Width, fullWidth / c.left);
         platform::setCtrlAttr(panel(), ui::PANEL_GRAPH, CtrlAttr::Height, fullHeight / c.height);
-        graphState.analysisMode = c.mode;
+        analysis::viewState.analysisMode = c.mode;
         graph::updateChannelTable(0, 0, 0);
         const int gl = ctrl(ui::PANEL_GRAPH, CtrlAttr::Left), gt = ctrl(ui::PANEL_GRAPH, CtrlAttr::Top);
         const int gw = ctrl(ui::PANEL_GRAPH, CtrlAttr::Width), gh = ctrl(ui::PANEL_GRAPH, CtrlAttr::Height);
@@ -271,7 +272,7 @@ TEST_F(DeltaSection, TablesStandBesideTheGraphForEachView) {
         EXPECT_EQ(ctrl(ui::PANEL_TLABELS_2, CtrlAttr::Left), gl + c.left * gw);
         EXPECT_EQ(ctrl(ui::PANEL_TLABELS_2, CtrlAttr::Top), gt + c.deltaTop * gh);
         EXPECT_EQ(ctrl(ui::PANEL_TLABELS_2, CtrlAttr::Width), panelWidth - c.left * gw);
-        EXPECT_EQ(graphState.graphGeometry, (std::array<int, 4>{gw, gh, gl, gt}));
+        EXPECT_EQ(analysis::viewState.graphGeometry, (std::array<int, 4>{gw, gh, gl, gt}));
     }
 }
 

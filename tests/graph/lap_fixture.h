@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "analysis/analysis_state.h"
 #include "app/registration.h"
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
@@ -38,6 +39,7 @@ class LapTest : public testsupport::AppTest {
         channels::resetChannelState();
         channels::initChannelTypeNames();
         graph::resetGraphState();
+        analysis::viewState = {};
         core::run1 = core::Run{};
         core::allocateRun(core::run1);
         core::compare = {};

@@ -81,6 +81,16 @@ class Navigation : public LapTest {
         platform::setActiveTableCell(panel, ui::PANEL_TLABELS, {1, row});
         platform::testing::fireCtrlEvent(panel, ui::PANEL_TLABELS, platform::EVENT_LEFT_CLICK_UP);
     }
+    // A press and its release on the first row of trace k's pair, as a click on the table gives them.
+    void pressRow(int row) {
+        platform::testing::fireCtrlEvent(panel, ui::PANEL_TLABELS, platform::EVENT_LEFT_CLICK);
+        clickRow(row);
+    }
+    int traceRow(int k) { return graph::traceRowNumber(k); }
+    bool cursorLineAt(double x) {
+        const auto* line = graphWidget().model().findPlot(graphState.cursorLinePlot);
+        return line != nullptr && line->count() > 0 && std::abs(line->xs()[0] - x) < 1e-9;
+    }
     platform::detail::GraphWidget& graphWidget() {
         return *static_cast<platform::detail::GraphWidget*>(
             platform::testing::controlWidget(panel, ui::PANEL_GRAPH));
@@ -137,6 +147,28 @@ TEST_F(Navigation, TheZoomPutsTheCursorBackOnItsSample) {
     platform::getGraphCursor(panel, ui::PANEL_GRAPH, 1, x, y);
     EXPECT_DOUBLE_EQ(x, 10.0);
     EXPECT_DOUBLE_EQ(y, graphState.plotY[0][1000]);
+}
+
+TEST_F(Navigation, ArrowKeysStepTheCursorOneSampleAndShiftTen) {
+    putCursor(10.004);  // between samples: the first step starts from the nearest one
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int sample;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Right, Qt::NoModifier, 1001}, Case{Qt::Key_Left, Qt::NoModifier, 1000},
+          Case{Qt::Key_Left, Qt::ShiftModifier, 990}, Case{Qt::Key_Right, Qt::ShiftModifier, 1000},
+          Case{Qt::Key_Left, Qt::NoModifier, 999}}) {
+        QTest::keyClick(&graphWidget(), c.key, c.modifiers);
+        double x = 0, y = 0;
+        platform::getGraphCursor(panel, ui::PANEL_GRAPH, 1, x, y);
+        EXPECT_NEAR(x, c.sample / 100.0, 1e-9);
+        EXPECT_EQ(graphState.cursorIndex, c.sample) << "the readouts follow, as after a click";
+    }
+    putCursor(0.05);
+    QTest::keyClick(&graphWidget(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(graphState.cursorIndex, 0) << "the lap's first sample is as far as it goes";
 }
 
 TEST_F(Navigation, TableClicksCycleHighlightHiddenNormalWithOneHighlightAtATime) {
@@ -197,6 +229,79 @@ TEST_F(Navigation, TheReleaseOfADragPastTheLapsEndIsNotATableClick) {
     EXPECT_EQ(graphState.fatFlag[1], 0);
     clickRow(3);
     EXPECT_EQ(graphState.fatFlag[1], 1);
+}
+
+TEST_F(Navigation, AClickOnTheTableCountsWithTheCursorOnTheLapsEndAndKeepsTheCursorLine) {
+    const int row3 = traceRow(3);
+    for (double x : {19.99, 19.98, 10.0}) {
+        SCOPED_TRACE(x);
+        graph::clearTraceMarks();
+        graph::plotLapTraces(0);
+        putCursor(x);
+        platform::testing::fireCtrlEvent(panel, ui::PANEL_GRAPH, platform::EVENT_VAL_CHANGED);
+        ASSERT_EQ(graphState.tableClickGuard, 1);
+        pressRow(row3);  // highlighted at the first click
+        EXPECT_EQ(graphState.fatFlag[3], 1);
+        EXPECT_TRUE(cursorLineAt(x));
+        pressRow(row3);  // hidden
+        EXPECT_EQ(graphState.hiddenFlag[3], 4);
+        EXPECT_TRUE(cursorLineAt(x));
+    }
+}
+
+TEST_F(Navigation, AToggleWhileZoomedShowsTheSameStretchAndZoomStillWorks) {
+    putCursor(10.0);
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_GRAPH, platform::EVENT_VAL_CHANGED);
+    testsupport::User().click(panel, ui::PANEL_ZOOMIN);
+    testsupport::User().click(panel, ui::PANEL_ZOOMIN);  // 7.5 .. 12.5 s
+    double lo = 0, hi = 0;
+    xRange(lo, hi);
+    ASSERT_NEAR(lo, 7.5, 0.01);
+    ASSERT_NEAR(hi, 12.5, 0.01);
+
+    testsupport::User().click(panel, ui::PANEL_TLABELS_2);  // to distance: 25 m a second
+    ASSERT_EQ(graphState.xAxisDistance, 1);
+    xRange(lo, hi);
+    EXPECT_NEAR(lo, 7.5 * 25, 0.5);
+    EXPECT_NEAR(hi, 12.5 * 25, 0.5);
+    EXPECT_EQ(graphState.zoomed, 1);
+    EXPECT_NEAR(graphState.lapXmax, 1999 * 0.25, 1e-6);
+
+    // Zoom out widens in metres until the whole lap shows.
+    for (int i = 0; i < 4 && graphState.zoomed == 1; ++i) testsupport::User().click(panel, ui::PANEL_ZOOMOUT);
+    xRange(lo, hi);
+    EXPECT_EQ(graphState.zoomed, 0);
+    EXPECT_DOUBLE_EQ(lo, 0.0);
+    EXPECT_NEAR(hi, 1999 * 0.25, 1e-6);
+
+    // Back to time from a zoom deep in the lap: the same seconds, not the metres read as seconds.
+    putCursor(400.0);
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_GRAPH, platform::EVENT_VAL_CHANGED);
+    testsupport::User().click(panel, ui::PANEL_ZOOMIN);
+    testsupport::User().click(panel, ui::PANEL_TLABELS_2);
+    ASSERT_EQ(graphState.xAxisDistance, 0);
+    xRange(lo, hi);
+    EXPECT_NEAR(lo, (400.0 - 1999 * 0.25 / 4) / 25, 0.05);
+    EXPECT_NEAR(hi, std::min(400.0 + 1999 * 0.25 / 4, 1999 * 0.25) / 25, 0.05);
+    EXPECT_NEAR(graphState.lapXmax, 19.99, 1e-9);
+    double x = 0, y = 0;
+    platform::getGraphCursor(panel, ui::PANEL_GRAPH, 1, x, y);
+    EXPECT_NEAR(x, 16.0, 0.02) << "the cursor stays on its sample";
+}
+
+TEST_F(Navigation, AZoomedStretchWithNoDistanceGivesTheWholeLapBack) {
+    fillColumn(2, [](int j) { return j < 200 ? 0.0 : 90.0; });  // the car stands for the first 2 s
+    graph::plotLapTraces(0);
+    graphState.zoomed = 1;
+    setXRange(0.0, 1.5);
+    testsupport::User().click(panel, ui::PANEL_TLABELS_2);
+    ASSERT_EQ(graphState.xAxisDistance, 1);
+    double lo = 0, hi = 0;
+    xRange(lo, hi);
+    EXPECT_EQ(graphState.zoomed, 0);
+    EXPECT_DOUBLE_EQ(lo, 0.0);
+    EXPECT_DOUBLE_EQ(hi, graphState.lapX[1999]);
+    EXPECT_NEAR(hi, 1800 * 0.25, 0.5);
 }
 
 TEST_F(Navigation, AHighlightedBandIsGrabbedAtItsLowestPointAndDraggedWithTheMouse) {

@@ -1,6 +1,11 @@
 #include "laps/lap_display.h"
 
+#include <QLabel>
+#include <QTableWidget>
+
 #include "laps_fixture.h"
+#include "platform/testing.h"
+#include "support/screenshot.h"
 
 namespace lapstest {
 namespace {
@@ -88,6 +93,60 @@ TEST_F(LapDisplay, TwoRunCompareCountsRun2UntilBothAreDrawn) {
     laps::updateLapDisplay(0);
     EXPECT_EQ(laps::nav.lapLabelText, "4/12");
     EXPECT_EQ(text(PANEL_LAP), "3/12") << "from stage 2 run 2's label stays off the lap label";
+}
+
+// The three texts of a lap time, as drawn: one line with no gap between the parts and none cut short.
+std::string timeAsDrawn(int panel, const std::array<int, 3>& parts) {
+    std::string line;
+    const QLabel* before = nullptr;
+    for (int part : parts) {
+        const auto* label = static_cast<const QLabel*>(platform::testing::controlWidget(panel, part));
+        const QRect r = label->geometry();
+        EXPECT_GE(r.width(), label->fontMetrics().horizontalAdvance(label->text())) << "cut short";
+        if (before) {
+            EXPECT_EQ(r.top(), before->geometry().top());
+            EXPECT_NEAR(r.left(), before->geometry().right() + 1, 1) << "a gap or an overlap";
+        }
+        line += label->text().toStdString();
+        before = label;
+    }
+    return line;
+}
+
+// Texts padded into columns line up only when every character is as wide as the next.
+TEST_F(LapDisplay, PaddedColumnsAreInAFixedWidthFont) {
+    openRun(12, 4);
+    auto fixed = [](const QFont& font) {
+        const QFontMetrics fm(font);
+        return fm.horizontalAdvance(QStringLiteral("1111")) == fm.horizontalAdvance(QStringLiteral("WWWW"));
+    };
+    for (int list : {PANEL_LAPLIST, PANEL_LAPLIST2})
+        EXPECT_TRUE(fixed(static_cast<QWidget*>(platform::testing::controlWidget(panel(), list))->font()))
+            << list;
+    for (int table : {PANEL_TLABELS, PANEL_TLABELS_2}) {
+        const auto* cells = static_cast<QTableWidget*>(platform::testing::controlWidget(panel(), table));
+        ASSERT_GT(cells->rowCount(), 0) << table;
+        EXPECT_TRUE(fixed(cells->item(0, 0)->font())) << table;
+    }
+}
+
+TEST_F(LapDisplay, LapTimesReadAsOneLineOnEveryScreen) {
+    for (const QSize screen : {QSize(1024, 768), QSize(1366, 768), QSize(1920, 1080)}) {
+        platform::testing::setScreenArea(screen.width(), screen.height());
+        openRun(12, 4);
+        openRun2(9, 3, 1);
+        core::compare.browserRequester = 0;
+        laps::updateLapDisplay(0);
+        EXPECT_EQ(timeAsDrawn(panel(), {PANEL_LAPTIME3, PANEL_LAPTIME1, PANEL_LAPTIME2}),
+                  timeOf(core::run1, 4));
+        EXPECT_EQ(timeAsDrawn(panel(), {PANEL_LAPTIME1C, PANEL_LAPTIME2C, PANEL_LAPTIME3C}),
+                  timeOf(core::run2, 3));
+        testsupport::saveScreenshot(
+            panel(), "graph_lap_" + std::to_string(screen.width()) + "x" + std::to_string(screen.height()));
+        resetState();
+        core::settings.uiFlags = 1;
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 }  // namespace

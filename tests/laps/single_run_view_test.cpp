@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "analysis/analysis_state.h"
 #include "circuit/map_loading.h"
 #include "core/app_state.h"
 #include "laps_fixture.h"
@@ -27,7 +28,7 @@ void expectNoCompare() {
     EXPECT_EQ(c.twoRunDrawn, 0);
     EXPECT_EQ(c.browserRequester, 0);
     EXPECT_EQ(laps::delta.deltaActive, 0);
-    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, 0);
 }
 
 TEST_F(SingleRunView, AfterASameRunCompare) {
@@ -126,10 +127,10 @@ TEST_F(SingleRunView, ListSizeFollowsTheEntries) {
 TEST_F(SingleRunView, AnAnalysisViewOpenedDuringACompareClosesAlone) {
     openRun(12, 4);
     openRun2(9, 3);
-    graph::graphState.analysisMode = 1;
+    analysis::viewState.analysisMode = 1;
     platform::hidePanel(panel());
     laps::restoreSingleRunView();
-    EXPECT_EQ(graph::graphState.analysisMode, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, 0);
     EXPECT_EQ(core::compare.twoRunCompare, 1) << "the comparison stays on screen";
     EXPECT_EQ(core::compare.compareStage, 2);
     int shown = 0;
@@ -198,6 +199,23 @@ TEST_F(SingleRunView, SplitLapExitRestoresOnlyOutsideATwoRunCompare) {
         EXPECT_EQ(core::compare.twoRunCompare, twoRun);
         EXPECT_EQ(core::compare.compareStage, twoRun == 1 ? 2 : 0);
     }
+}
+
+TEST_F(SingleRunView, ThePlotButtonLeavesACompareAndEndsTheDeltaTool) {
+    openRun(12, 4);
+    user.click(panel(), PANEL_DELTA);
+    ASSERT_EQ(laps::delta.deltaActive, 1);
+    const int line = laps::delta.deltaLinePlot;
+    core::compare.overlayActive = 1;
+    core::compare.compareStage = 2;
+    setText(PANEL_LAP, "Lap 3/12");
+
+    user.click(panel(), PANEL_PLOT);
+
+    expectNoCompare();
+    EXPECT_LT(platform::setPlotColour(panel(), PANEL_GRAPH, line, 0), 0) << "the delta line is gone";
+    EXPECT_EQ(text(PANEL_LAP), "3/12");
+    EXPECT_EQ(mainTime(), timeOf(core::run1, 4));
 }
 
 }  // namespace

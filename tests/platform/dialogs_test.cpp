@@ -10,8 +10,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
+#include <filesystem>
 #include <functional>
 
 #include "platform/files.h"
@@ -272,6 +275,38 @@ TEST_F(Dialogs, RealDirectoryDialogGivesALogicalPathAndRefusesFoldersOffTheDrive
             EXPECT_LT(result, 0);
             EXPECT_EQ(path, "unchanged");
         }
+    }
+}
+
+// The links folder lies in the home folder, which is c:; a folder picked through a link there is on the
+// linked drive. The side bar offers every drive; Qt's own texts follow the chosen language.
+TEST_F(Dialogs, RealDirectoryDialogOffersTheDrivesAndMapsAPickThroughADriveLink) {
+    testsupport::PopupScript::uninstall();
+    const std::string links = drives.host() + "/.quorvist/drives";
+    std::filesystem::create_directories(links);
+    setDriveLinksFolder(links);
+    QTemporaryDir stick;
+    std::filesystem::create_directory_symlink(stick.path().toStdString(), links + "/D");
+    makeFolders("d:\\Runs\\2026");
+    const QString throughLink = QString::fromStdString(links + "/D/Runs/2026");
+    for (const bool english : {false, true}) {
+        setDialogLanguageEnglish(english);
+        QList<QUrl> sideBar;
+        QString lookIn;
+        whenDialogShows([&](QWidget* dialog) {
+            auto* files = static_cast<QFileDialog*>(dialog);
+            sideBar = files->sidebarUrls();
+            lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+            files->setDirectory(throughLink);
+            files->selectFile(throughLink);
+            static_cast<QDialog*>(files)->accept();
+        });
+        std::string path;
+        EXPECT_EQ(dirSelectPopup("c:\\", "Data Directory", true, false, path), 1);
+        EXPECT_EQ(path, "d:\\Runs\\2026") << "not under c:, where the links folder lies";
+        EXPECT_EQ(sideBar, (QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(drives.host())),
+                                        QUrl::fromLocalFile(QString::fromStdString(links + "/D"))}));
+        EXPECT_EQ(lookIn == "Look in:", english) << lookIn.toStdString();
     }
 }
 

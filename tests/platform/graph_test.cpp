@@ -483,6 +483,42 @@ TEST_F(Graph, AnnotationsAreNumberedByPosition) {
     EXPECT_EQ(count, 1);
 }
 
+// Coordinates no pixel can hold: far beyond a zoomed range, or on a range whose scale overflows or
+// vanishes. Each paints without a conversion out of range, and what has a place is drawn in it.
+TEST_F(Graph, CoordinatesWithNoPixelPaintSafely) {
+    struct Case {
+        const char* what;
+        double xmin, xmax;  // xmin == xmax: autoscaled
+        std::vector<double> x;
+    };
+    const Case cases[] = {
+        {"a trace running far right of the range", 0, 100, {0, 50, 1e107}},
+        {"a trace from far left", 0, 100, {-1e107, 50, 100}},
+        {"a range too narrow for its scale", 0, 1e-320, {0, 1e-320, 1}},
+        {"a range too wide for its scale", 0, 0, {-1e308, 0, 1e308}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deleteGraphPlot(panel, kFree, -1);
+        if (c.xmin < c.xmax)
+            setRange(kFree, Axis::X, c.xmin, c.xmax);
+        else
+            ASSERT_EQ(setAxisScalingMode(panel, kFree, Axis::X, ScaleMode::Auto, 0, 0), STATUS_OK);
+        setRange(kFree, Axis::LeftY, 0, 100);
+        line(kFree, c.x, std::vector<double>(c.x.size(), 50.0));
+        plotOval(panel, kFree, c.x[0], 49, c.x[0] + 1e-321, 51, kBlue, kBlue);
+        plotPoint(panel, kFree, c.x.back(), 50, kGreen);
+        setGraphCursor(panel, kFree, 1, c.x[0], 20);
+        addGraphAnnotation(panel, kFree, c.x.back(), 50, "end", 5, 5);
+        const detail::Transform t = widget(kFree).transform();
+        for (double x : c.x) EXPECT_TRUE(std::isfinite(t.px(x))) << x;
+        const QImage image = render(kFree);
+        if (c.xmax == 100) {  // the line crosses the whole range at its height
+            EXPECT_EQ(image.pixel(std::lround(t.px(75)), std::lround(t.py(50))) & 0xFFFFFF, uint(kRed));
+        }
+    }
+}
+
 TEST_F(Graph, PaintsTraceCursorAndAnnotation) {
     setRange(kFree, Axis::X, 0, 100);
     setRange(kFree, Axis::LeftY, 0, 100);

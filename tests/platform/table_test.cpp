@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -461,6 +463,42 @@ TEST_F(Table, AnEditedCellRaisesValueChangedThenCommit) {
                                           {kEdit, EVENT_LEFT_CLICK_UP, 2, 1},
                                           {kEdit, EVENT_VAL_CHANGED, 2, 1},
                                           {kEdit, EVENT_COMMIT, 2, 1}}));
+}
+
+TEST_F(Table, WithoutCommitOnEditAnEditAndAPickStayApart) {
+    auto& t = widget(kEdit);
+    int on = -1;
+    getTableAttr(panel, kEdit, TableAttr::EditRaisesCommit, on);
+    EXPECT_EQ(on, 1);
+    ASSERT_EQ(setTableAttr(panel, kEdit, TableAttr::EditRaisesCommit, 0), STATUS_OK);
+    setTableCellVal(panel, kEdit, {2, 2}, 1.5);
+    setActiveTableCell(panel, kEdit, {2, 2});
+    t.editItem(t.item(1, 1));
+    auto* editor = t.findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "2.25");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, (std::vector<Event>{{kEdit, EVENT_VAL_CHANGED, 2, 2}})) << "an edit is not a pick";
+
+    // A click released where it was pressed picks the editable cell; so does Enter.
+    events.clear();
+    QTest::mouseClick(t.viewport(), Qt::LeftButton, {}, centre(kEdit, {1, 3}));
+    EXPECT_EQ(events, (std::vector<Event>{{kEdit, EVENT_LEFT_CLICK, 3, 1},
+                                          {kEdit, EVENT_ACTIVE_CELL_CHANGE, 3, 1},
+                                          {kEdit, EVENT_COMMIT, 3, 1},
+                                          {kEdit, EVENT_LEFT_CLICK_UP, 3, 1}}));
+    events.clear();
+    QTest::mousePress(t.viewport(), Qt::LeftButton, {}, centre(kEdit, {1, 3}));
+    QTest::mouseRelease(t.viewport(), Qt::LeftButton, {}, centre(kEdit, {2, 1}));
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const Event& e) { return e.event == EVENT_COMMIT; }),
+              0)
+        << "a release elsewhere picks nothing";
+    events.clear();
+    t.setFocus();
+    QTest::keyClick(&t, Qt::Key_Return);
+    EXPECT_EQ(events, (std::vector<Event>{{kEdit, EVENT_COMMIT, 3, 1}}));
 }
 
 TEST_F(Table, ACallbackMayDiscardThePanelOfTheClickedTable) {

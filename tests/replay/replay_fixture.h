@@ -10,6 +10,7 @@
 #include "core/compare_state.h"
 #include "graph/channel_table.h"
 #include "graph/lap_fixture.h"
+#include "laps/same_run_compare.h"
 #include "platform/graph.h"
 #include "platform/graph_widget.h"
 #include "platform/testing.h"
@@ -28,6 +29,8 @@ class ReplayTest : public graphtest::LapTest {
         graphPanel = openGraphPanel();
         graph::compareValues = {};
         graph::compareValues.allocate();
+        laps::sameRun = {};
+        laps::sameRun.allocate();
         liveReplay = {};
         core::settings.uiFlags = 1;  // English, metric
         core::run1.baseRate = graphtest::kRate;
@@ -69,15 +72,20 @@ class ReplayTest : public graphtest::LapTest {
         core::compare.compareStage = 2;
         core::compare.overlayActive = 1;
         core::compare.twoRunCompare = twoRun ? 1 : 0;
-        auto& pairs = graph::compareValues.refPair;
         for (int i = 0; i < graph::kLapCapacity; ++i) {
-            pairs[0][i] = {double(std::min(i, n1 - 1)), double(std::min(i, n2 - 1))};  // metres
+            setPair(0, i, std::min(i, n1 - 1), std::min(i, n2 - 1));  // metres
             g.lapX[i] = double(i) / graphtest::kRate;
             (twoRun ? g.lapX2 : g.lapXRef)[i] = double(i) / (twoRun ? rate2 : graphtest::kRate);
             g.lapDist[i] = std::min(i, n1 - 1);
             g.lapDist2[i] = std::min(i, n2 - 1);
         }
     }
+    // Trace k of both compared laps at offset i: the reference lap's value a, the compared lap's b.
+    static void setPair(int k, int i, double a, double b) {
+        laps::sameRun.refPair[k][i] = a;
+        graph::compareValues.refTrace[k][i] = b;
+    }
+    static void setComparedLap(int k, int i, double b) { graph::compareValues.refTrace[k][i] = b; }
     // A square circuit of `n` points spaced 1 m on the x axis and its length, loaded for the run.
     void circuitLine(int n, double length = -1) {
         auto& m = circuit::mapState;

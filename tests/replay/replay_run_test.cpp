@@ -214,9 +214,8 @@ TEST_F(ReplayTest, SliderInACompareSearchesTheGapAndReadsPastTheShorterLap) {
     lap(100);
     compareLaps(100, 100);
     // Lap 2 starts 2 m behind and ends at 97 m.
-    auto& pairs = graph::compareValues.refPair;
-    for (int i = 0; i < 100; ++i) pairs[0][i][1] = std::max(i - 2, 0);
-    for (int i = 0; i < 100; ++i) pairs[1][i] = {1000.0 + i, 2000.0 + i};
+    for (int i = 0; i < 100; ++i) setComparedLap(0, i, std::max(i - 2, 0));
+    for (int i = 0; i < 100; ++i) setPair(1, i, 1000.0 + i, 2000.0 + i);
     open();
     slide(40);
     // Lap 1 at 40.4 %, lap 2 at 39.2 %: lap 2 passes 40.4 % at offset 42.
@@ -230,14 +229,14 @@ TEST_F(ReplayTest, SliderInACompareSearchesTheGapAndReadsPastTheShorterLap) {
     EXPECT_EQ(number(ui::PANEL_20_Rpm), 20);
     EXPECT_EQ(text(ui::PANEL_20_Rpm2), "40");
     // Equal shares: 0 in black.
-    for (int i = 0; i < 100; ++i) pairs[0][i][1] = i;
+    for (int i = 0; i < 100; ++i) setComparedLap(0, i, i);
     slide(40);
     EXPECT_EQ(text(ui::PANEL_20_ST), "0");
     EXPECT_EQ(attr(ui::PANEL_20_ST, CtrlAttr::TextColour), 0x000000);
 
     // Two runs, lap 2 shorter: offsets past it read its last sample.
     compareLaps(100, 60, true);
-    for (int i = 0; i < graph::kLapCapacity; ++i) pairs[1][i] = {1000.0 + i, 2000.0 + std::min(i, 59)};
+    for (int i = 0; i < graph::kLapCapacity; ++i) setPair(1, i, 1000.0 + i, 2000.0 + std::min(i, 59));
     user.click(panel, ui::PANEL_20_EXIT2);
     open();
     user.setChecked(panel, ui::PANEL_20_SELDRV, true);

@@ -42,7 +42,10 @@ double LoggerSim::now() const {
 void LoggerSim::run() {
     while (!stop_) {
         pollfd pfd{pty_.master(), POLLIN, 0};
-        if (::poll(&pfd, 1, 20) <= 0 || !(pfd.revents & POLLIN)) continue;
+        if (::poll(&pfd, 1, 10) <= 0 || !(pfd.revents & POLLIN)) {
+            sendDue();
+            continue;
+        }
         std::uint8_t block[256];
         const ssize_t n = ::read(pty_.master(), block, sizeof block);
         if (n <= 0) continue;
@@ -160,6 +163,8 @@ void LoggerSim::onFrame(const Bytes& f) {
             this->echo(0x78, echo);
         });
         return;
+    } else if (common && answerGps(f)) {
+        return;
     } else if (common && f[5] == 0x7A) {
         if (!runs_.empty()) startOffload();
         return;
@@ -174,6 +179,61 @@ void LoggerSim::onFrame(const Bytes& f) {
         });
         return;
     }
+}
+
+// Called with the mutex held: the GPS unit's commands; false for any other.
+bool LoggerSim::answerGps(const Bytes& f) {
+    if (f[5] == 0x96) {
+        Bytes r = {0xFA, 0x96, static_cast<std::uint8_t>(gpsUnit_ & 0xFF), static_cast<std::uint8_t>(gpsUnit_ >> 8)};
+        r.insert(r.end(), gpsTable_.begin(), gpsTable_.end());
+        reply(std::move(r), true);
+        return true;
+    }
+    if (f[5] == 0x91) {
+        if (gpsNoHeader_ > 0) {
+            --gpsNoHeader_;
+            return true;
+        }
+        reply({0xFA, 0x91}, true);
+        bodyNeeded_ = 31;
+        body_.clear();
+        onBody_ = [this](const Bytes& body) {
+            gpsLastWrite_ = body;
+            const int offset = body[0];
+            Bytes data(body.begin() + 1, body.end());
+            if (offset % 30 == 0 && offset <= 210) {
+                std::copy(data.begin(), data.end(), gpsTable_.begin() + offset);
+                ++gpsWrites_;
+            }
+            if (gpsEchoDiffers_) data.back() ^= 0x01;
+            echo(0x91, data);
+        };
+        return true;
+    }
+    if (f[5] == 0x95) {
+        if (!gpsLive_.empty()) {
+            gpsLastLive_ = gpsLive_.front();
+            gpsLive_.pop_front();
+        }
+        Bytes r = gpsLastLive_;
+        if (gpsLate_ > 0) {
+            due_ = std::move(r);
+            dueAt_ = std::chrono::steady_clock::now() +
+                     std::chrono::microseconds(static_cast<long>(gpsLate_ * 1e6));
+            gpsLate_ = 0;
+            return true;
+        }
+        reply(std::move(r), false);
+        return true;
+    }
+    return false;
+}
+
+void LoggerSim::sendDue() {
+    std::lock_guard lock(mutex_);
+    if (due_.empty() || std::chrono::steady_clock::now() < dueAt_) return;
+    send(due_);
+    due_.clear();
 }
 
 // Called with the mutex held: the answer to a frame's body.
@@ -423,6 +483,52 @@ int LoggerSim::lastEndBurst() const {
 long LoggerSim::offloadBytesSent() const {
     std::lock_guard lock(mutex_);
     return offloadSent_;
+}
+
+void LoggerSim::setGpsTable(const Bytes& table) {
+    std::lock_guard lock(mutex_);
+    gpsTable_ = table;
+    gpsTable_.resize(240, 0);
+}
+
+Bytes LoggerSim::gpsTable() const {
+    std::lock_guard lock(mutex_);
+    return gpsTable_;
+}
+
+void LoggerSim::setGpsUnitNumber(int number) {
+    std::lock_guard lock(mutex_);
+    gpsUnit_ = number;
+}
+
+void LoggerSim::scriptGpsLive(std::vector<Bytes> records) {
+    std::lock_guard lock(mutex_);
+    gpsLive_.assign(records.begin(), records.end());
+}
+
+void LoggerSim::gpsEchoDiffers(bool on) {
+    std::lock_guard lock(mutex_);
+    gpsEchoDiffers_ = on;
+}
+
+void LoggerSim::noGpsWriteHeader(int count) {
+    std::lock_guard lock(mutex_);
+    gpsNoHeader_ = count;
+}
+
+void LoggerSim::lateNextGpsLive(double seconds) {
+    std::lock_guard lock(mutex_);
+    gpsLate_ = seconds;
+}
+
+int LoggerSim::gpsWrites() const {
+    std::lock_guard lock(mutex_);
+    return gpsWrites_;
+}
+
+Bytes LoggerSim::lastGpsWrite() const {
+    std::lock_guard lock(mutex_);
+    return gpsLastWrite_;
 }
 
 LoggerParams LoggerSim::params() const {

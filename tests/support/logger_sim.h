@@ -4,8 +4,12 @@
 // its time. Knobs inject the faults a real link shows: silence, garbage, split headers, stray bytes, cut
 // replies, odd echoes and a cut line.
 //
+// With the GPS unit behind it, the logger also answers the unit's commands: its circuit table (0x96), a
+// slot write (0x91) and the live record (0x95).
+//
 // Assumptions about the device where only its answers are known: every frame is answered at once; a
-// reset empties both run counters; the date write stores the month and day it receives.
+// reset empties both run counters; the date write stores the month and day it receives; a slot write at
+// an offset that is not a slot's is echoed and not stored.
 #pragma once
 
 #include <array>
@@ -94,6 +98,19 @@ class LoggerSim {
     void echoOtherCircuit(bool on);    // the setup echo returns a circuit never sent
     void setBtEcho(std::string echo);  // the Bluetooth echo, whatever was sent ("" = the field itself)
 
+    // ---- GPS unit ----
+    void setGpsTable(const Bytes& table);  // 240 bytes: 8 slots of three 10-byte points
+    Bytes gpsTable() const;
+    void setGpsUnitNumber(int number);
+    // The answers to the live command in order; an empty record is no answer, a short one is cut. Once
+    // the script is spent, the last record is sent again.
+    void scriptGpsLive(std::vector<Bytes> records);
+    void gpsEchoDiffers(bool on);      // the slot write's echo comes back with its last byte changed
+    void noGpsWriteHeader(int count);  // the next `count` slot writes get no header and are not read
+    void lateNextGpsLive(double seconds);  // the next live record comes this late
+    int gpsWrites() const;                 // slot writes stored
+    Bytes lastGpsWrite() const;            // offset byte, then the 30 bytes
+
     // ---- Offload ----
     void addRun(SimRun run);
     void clearRuns();
@@ -136,6 +153,8 @@ class LoggerSim {
     void sendOffloadBytes(const Bytes& bytes);
     void paceOne();
     void feed(std::uint8_t b);
+    bool answerGps(const Bytes& frame);
+    void sendDue();
     void onFrame(const Bytes& frame);
     void reply(Bytes bytes, bool header);
     void echo(int code, Bytes bytes);
@@ -165,6 +184,19 @@ class LoggerSim {
     };
     std::map<int, CodeNoise> noiseByCode_;
     std::map<int, int> cutByCode_, echoCutByCode_;
+
+    // GPS unit state.
+    Bytes gpsTable_ = Bytes(240, 0);
+    int gpsUnit_ = 123;
+    std::deque<Bytes> gpsLive_;
+    Bytes gpsLastLive_;
+    bool gpsEchoDiffers_ = false;
+    int gpsNoHeader_ = 0;
+    double gpsLate_ = 0;
+    int gpsWrites_ = 0;
+    Bytes gpsLastWrite_;
+    Bytes due_;  // a reply held back until dueAt_
+    std::chrono::steady_clock::time_point dueAt_;
 
     // Offload state.
     enum class Offload { Idle, HeaderAck, PageAck, EndBytes };

@@ -48,6 +48,25 @@ std::array<double, core::kLinEntries> channelTableFor(const RunOptions& o) {
 
 std::string headerFor(const RunOptions& o) { return core::offloadHeader(channelsOf(o)); }
 
+std::vector<int> stripCodesOf(const RunOptions& o) {
+    int total = 0;
+    for (int n : o.entrySamples) total += n;
+    std::vector<int> codes(static_cast<std::size_t>(total), 0);
+    if (!o.stripCodes) return codes;
+    auto mark = [&](int from, int code) {
+        for (int k = from; k < std::min(total, from + o.markFrames); ++k) codes[k] = code;
+    };
+    int start = 0;
+    for (std::size_t e = 0; e < o.entrySamples.size(); ++e) {
+        if (e < o.sectorMarks.size())
+            for (int k = 0; k < 3; ++k)
+                if (o.sectorMarks[e][k] > 0) mark(start + o.sectorMarks[e][k], k + 1);
+        start += o.entrySamples[e];
+        if (e + 1 < o.entrySamples.size()) mark(start - 1, 5);
+    }
+    return codes;
+}
+
 std::vector<std::uint16_t> encodeRunWords(const RunOptions& o) {
     const auto lin = channelTableFor(o);
     const int base = baseRateOf(o);
@@ -56,14 +75,19 @@ std::vector<std::uint16_t> encodeRunWords(const RunOptions& o) {
         if (lin[24 + row] > 0) slotChannels.push_back(static_cast<int>(lin[24 + row]) - 1);
     slotChannels.push_back(11);  // the temperature pair, then the status word: in every offloaded run
     slotChannels.push_back(12);
+    const std::vector<int> codes = stripCodesOf(o);
     std::vector<std::uint16_t> words;
     int sample = 0;
     for (int entrySamples : o.entrySamples) {
         for (int j = 0; j < entrySamples; ++j, ++sample) {
             words.push_back(static_cast<std::uint16_t>(j * (100 / base)));
             words.push_back(wordAt(o.rpmSpeed, sample));
-            for (int c : slotChannels)
-                if (j % (base / channelRateOf(lin, c)) == 0) words.push_back(wordAt(o.channels[c], sample));
+            for (int c : slotChannels) {
+                if (j % (base / channelRateOf(lin, c)) != 0) continue;
+                std::uint16_t word = wordAt(o.channels[c], sample);
+                if (c == 12 && o.stripCodes) word = static_cast<std::uint16_t>((word & 0xFFF8) | codes[sample]);
+                words.push_back(word);
+            }
         }
     }
     return words;

@@ -31,6 +31,12 @@ struct RunOptions {
     std::array<std::vector<std::uint16_t>, 13> channels;  // logger channels 0-12
     std::vector<double> gpsFixes;  // 6 values a fix: lap, latitude, longitude, speed, heading, further
     bool carriesGps = true;        // a .gps is written for loggers with GPS
+    // Strip codes in bits 0-2 of the status word (channel 12): an end-of-lap mark from the last sample of
+    // every entry but the last, and the sector marks S1-S3 of each entry at the offsets given (0: none).
+    // Every mark lasts markFrames samples.
+    bool stripCodes = false;
+    std::vector<std::array<int, 3>> sectorMarks;
+    int markFrames = 4;
 
     // Summary.
     std::string driver = "DRIVER1";
@@ -62,6 +68,9 @@ std::string writeStoredRun(const RunOptions& options, int year, const std::strin
 // The largest run the buffers hold: every channel present and in every frame, 350000 samples in 100 list
 // entries of 3500 samples (the benchmarks' run).
 RunOptions largestRunOptions();
+
+// The strip code of every sample of the run (all 0 without strip codes).
+std::vector<int> stripCodesOf(const RunOptions& options);
 
 // Lap clock of one entry in ms: its last time word x 10.
 int entryClockMs(const RunOptions& options, int entry);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QWidget>
 #include <set>
 #include <vector>
@@ -53,6 +54,28 @@ TEST(Resource, EveryPictureControlHasItsPicture) {
                 EXPECT_TRUE(platform::namedPictureExists(name))
                     << "panel " << id << " control " << c.id << ": no picture \"" << name << "\"";
         }
+    }
+}
+
+// A screen reader or an automation tool finds every control of the map panels by a name of its own.
+TEST(Resource, MapPanelControlsHaveAccessibleNames) {
+    registerEverything();
+    using platform::Kind;
+    for (int id : {ui::CMAP, ui::PANEL_8}) {
+        const int panel = platform::loadPanel(0, id);
+        ASSERT_GT(panel, 0);
+        for (const auto& c : platform::findPanelDef(id)->controls) {
+            if (c.kind == Kind::Decoration || c.kind == Kind::TextMessage || c.kind == Kind::Picture ||
+                c.kind == Kind::Timer || c.indicator)
+                continue;
+            const auto* w = static_cast<const QWidget*>(platform::testing::controlWidget(panel, c.id));
+            ASSERT_NE(w, nullptr);
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w));
+            ASSERT_NE(a, nullptr);
+            EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+                << "panel " << id << " control " << c.id;
+        }
+        platform::discardPanel(panel);
     }
 }
 

@@ -23,18 +23,19 @@ struct Column {
     int width;
     double min;  // numeric fields: what may be typed
     double max;
+    const char* name;  // after the row's channel name, what assistive technology calls the field
 };
 
 // Check box, label, then the six integer fields.
 constexpr Column kColumns[] = {
-    {ConfigColumn::Shown, 14, 22, 0, 0},
-    {ConfigColumn::Label, 40, 70, 0, 0},
-    {ConfigColumn::BandMin, 116, 66, -100, 200},
-    {ConfigColumn::BandMax, 188, 66, -100, 200},
-    {ConfigColumn::ScaleMin, 272, 84, -99999, 99999},
-    {ConfigColumn::ScaleMax, 362, 84, -99999, 99999},
-    {ConfigColumn::FilterOrder, 464, 60, 0, 99},
-    {ConfigColumn::FilterFreq, 530, 66, 0, 9999},
+    {ConfigColumn::Shown, 14, 22, 0, 0, "shown"},
+    {ConfigColumn::Label, 40, 70, 0, 0, ""},
+    {ConfigColumn::BandMin, 116, 66, -100, 200, "Min %"},
+    {ConfigColumn::BandMax, 188, 66, -100, 200, "Max %"},
+    {ConfigColumn::ScaleMin, 272, 84, -99999, 99999, "Min"},
+    {ConfigColumn::ScaleMax, 362, 84, -99999, 99999, "Max"},
+    {ConfigColumn::FilterOrder, 464, 60, 0, 99, "Filter Order"},
+    {ConfigColumn::FilterFreq, 530, 66, 0, 9999, "Filter Freq"},
 };
 
 constexpr const char* kCheckCallbacks[kConfigRows] = {"ck1",  "ck2",  "ck3",  "ck4",  "ck5",  "ck6",
@@ -46,13 +47,25 @@ const Column& column(ConfigColumn c) { return kColumns[static_cast<int>(c)]; }
 platform::CtrlDef rowControl(const Column& c, int row) {
     const int id = configRowControl(c.column, row);
     const platform::Rect rect{c.left, kFirstRowTop + (row - 1) * kRowPitch, c.width, kRowHeight};
+    const int label = configRowControl(ConfigColumn::Label, row);
     switch (c.column) {
         case ConfigColumn::Shown:
-            return {.id = id, .kind = Kind::CheckBox, .rect = rect, .callback = kCheckCallbacks[row - 1]};
+            return {.id = id,
+                    .kind = Kind::CheckBox,
+                    .rect = rect,
+                    .callback = kCheckCallbacks[row - 1],
+                    .accessibleName = c.name,
+                    .nameFrom = label};
         case ConfigColumn::Label:
             return {.id = id, .kind = Kind::TextMessage, .rect = rect};
         default:
-            return {.id = id, .kind = Kind::Numeric, .rect = rect, .minValue = c.min, .maxValue = c.max};
+            return {.id = id,
+                    .kind = Kind::Numeric,
+                    .rect = rect,
+                    .minValue = c.min,
+                    .maxValue = c.max,
+                    .accessibleName = c.name,
+                    .nameFrom = label};
     }
 }
 

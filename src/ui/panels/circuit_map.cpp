@@ -20,7 +20,8 @@ platform::PanelDef circuitMapPanel() {
                  .rect = {0, 0, kCircuitMapWidth, kCircuitMapHeight},
                  .cursors = 2,
                  .snapCursors = true,
-                 .equalAspect = true},
+                 .equalAspect = true,
+                 .accessibleName = "Circuit Map"},
             },
     };
 }

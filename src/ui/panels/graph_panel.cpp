@@ -1,5 +1,6 @@
 #include "ui/panels/graph_panel.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -51,13 +52,13 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_RESTORE, "Restore Graph Size", "tool_restore", "RestoreGraph"},
          {PANEL_PLOT, "Plot Data Traces", "tool_plot", "PlotData"}},
         {{PANEL_MMA, "Max and Min", "tool_max_min"}, {PANEL_DELTA, "Difference", "tool_delta", "deltam"}},
-        {{PANEL_COMP, "Compare Laps", "tool_compare_laps"},
-         {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs"},
+        {{PANEL_COMP, "Compare Laps", "tool_compare_laps", "Compare"},
+         {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs", "Compf"},
          {PANEL_TEXTMSG_7, "Compared Lap List", "tool_lap_list_2", "laplist2", false},
          {PANEL_LAPMIN2, "Previous Compared Lap", "tool_lap_previous_2", "lapm2", false},
          {PANEL_LAPPLUS2, "Next Compared Lap", "tool_lap_next_2", "lapp2", false}},
-        {{PANEL_Histo, "Histogram and XY", "tool_histogram"},
-         {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup"},
+        {{PANEL_Histo, "Histogram and XY", "tool_histogram", "histo"},
+         {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup", "hxy"},
          {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window"},
          {PANEL_BRKSLIP, "Slip", "tool_slip"},
          {PANEL_PWR, "Torque Index", "tool_torque"},
@@ -65,7 +66,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_VIDEO, "Video", "tool_video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live", "Laplive"}},
         {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
-         {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip"}},
+         {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip", "addstrip"}},
         {{PANEL_GETVISIO, "Steering", "tool_steering", "visiopan"},
          {PANEL_GETTPMS, "Tyre Pressures", "tool_tyre_pressure", "tpmspan"}},
         {{PANEL_EXCEL, "Export CSV", "tool_export"}, {PANEL_PRINTGRAPH, "Print Graph", "tool_print"}},
@@ -114,22 +115,36 @@ CtrlDef slider(int id, std::string_view label, int left) {
             .visible = false};
 }
 
+// A lap time in three texts (minutes, ":ss", ":mmm"), each as wide as its text and the second and
+// third flush against the one before, so that they read as one time.
+void addLapTime(std::vector<CtrlDef>& controls, const std::array<int, 3>& ids, platform::Rect at,
+                bool visible) {
+    constexpr int widths[3] = {20, 26, 34};
+    for (int k = 0; k < 3; ++k) {
+        CtrlDef t = text(ids[k], "", {at.left, at.top, widths[k], 22}, visible);
+        t.sizeToText = true;
+        t.flushAfter = k > 0 ? ids[k - 1] : 0;
+        at.left += widths[k];
+        controls.push_back(t);
+    }
+}
+
 void addLapControls(std::vector<CtrlDef>& controls) {
     // Lap label and lap time at the right of the toolbar.
     constexpr int left = 1160;
     controls.push_back(text(PANEL_LAP, "", {left, 10, 56, 22}));
-    controls.push_back(text(PANEL_LAPTIME3, "", {left + 58, 10, 20, 22}));
-    controls.push_back(text(PANEL_LAPTIME1, "", {left + 78, 10, 26, 22}));
-    controls.push_back(text(PANEL_LAPTIME2, "", {left + 104, 10, 34, 22}));
+    addLapTime(controls, {PANEL_LAPTIME3, PANEL_LAPTIME1, PANEL_LAPTIME2}, {left + 58, 10}, true);
     controls.push_back({.id = PANEL_LAPLIST,
                         .kind = Kind::ListBox,
                         .rect = {12, kGraphTop + 8, 230, 330},
-                        .callback = "sellap"});
+                        .callback = "sellap",
+                        .fixedPitch = true});
     controls.push_back({.id = PANEL_LAPLIST2,
                         .kind = Kind::ListBox,
                         .rect = {250, kGraphTop + 8, 230, 330},
                         .callback = "sellap2",
-                        .visible = false});
+                        .visible = false,
+                        .fixedPitch = true});
 }
 
 void addNameStrip(std::vector<CtrlDef>& controls) {
@@ -148,9 +163,7 @@ void addNameStrip(std::vector<CtrlDef>& controls) {
     controls.push_back(text(PANEL_FILENAME_2, "", {226, top, 170, 22}, false));
     controls.push_back(text(PANEL_LAP_2, "", {404, top, 56, 22}, false));
     // The compared lap's minutes, seconds and milliseconds, left to right.
-    controls.push_back(text(PANEL_LAPTIME1C, "", {462, top, 20, 22}, false));
-    controls.push_back(text(PANEL_LAPTIME2C, "", {482, top, 26, 22}, false));
-    controls.push_back(text(PANEL_LAPTIME3C, "", {508, top, 34, 22}, false));
+    addLapTime(controls, {PANEL_LAPTIME1C, PANEL_LAPTIME2C, PANEL_LAPTIME3C}, {462, top}, false);
 }
 
 void addAnalysisViews(std::vector<CtrlDef>& controls) {
@@ -158,8 +171,8 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
     // Histogram and XY: the program places the four graphs in the half that the main graph leaves.
     controls.push_back(graph(PANEL_HST, {kViewLeft, kGraphTop, halfW, halfH}, 1));
     controls.push_back(graph(PANEL_HST2, {kViewLeft + halfW, kGraphTop, halfW, halfH}, 1));
-    controls.push_back(graph(PANEL_GXY, {kViewLeft, kGraphTop + halfH, halfW, halfH}, 1));
-    controls.push_back(graph(PANEL_GXY2, {kViewLeft + halfW, kGraphTop + halfH, halfW, halfH}, 1));
+    controls.push_back(graph(PANEL_GXY, {kViewLeft, kGraphTop + halfH, halfW, halfH}, 1, "UpdateMarker_1"));
+    controls.push_back(graph(PANEL_GXY2, {kViewLeft + halfW, kGraphTop + halfH, halfW, halfH}, 1, "UpdateMarker_2"));
 
     // Circuit by channel: a framed half with the map, the channel choices and the colour scales.
     controls.push_back({.id = PANEL_CRSPLIT,
@@ -182,7 +195,9 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .label = "Second Channel",
                         .rect = {l + 300, kGraphTop + 26, 140, 24},
                         .visible = false});
-    controls.push_back(graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 1));
+    CtrlDef map = graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 1);
+    map.accessibleName = "Circuit by Channel Map";
+    controls.push_back(map);
     const int scaleTop = kGraphTop + 552;
     const int scaleWidth = 210;
     const int scaleIds[2][6] = {
@@ -259,13 +274,15 @@ platform::PanelDef graphPanelDef() {
                         .rect = {kGraphWidth, kGraphTop, kTableWidth, kGraphHeight},
                         .callback = "mxx",
                         .indicator = true,
-                        .columns = 1});
+                        .columns = 1,
+                        .fixedPitch = true});
     controls.push_back({.id = PANEL_TLABELS_2,
                         .kind = Kind::Table,
                         .rect = {kGraphWidth, kGraphTop + kGraphHeight, kTableWidth, kDeltaHeight},
                         .callback = "Space",
                         .indicator = true,
-                        .columns = 1});
+                        .columns = 1,
+                        .fixedPitch = true});
     addToolbar(controls);
     addLapControls(controls);
     addNameStrip(controls);

@@ -115,7 +115,7 @@ platform::PanelDef loggerPanel() {
                 live(PANEL_6_AX, "AX", {540, 118, 150, 30}, "zeroax"),
                 live(PANEL_6_AY, "AY", {540, 184, 150, 30}, "zeroay"),
                 button(PANEL_6_BT, "BLUETOOTH", {370, 268, 100, 34}, "btsetup"),
-                button(PANEL_6_GPST, "GPS", {480, 268, 100, 34}, ""),
+                button(PANEL_6_GPST, "GPS", {480, 268, 100, 34}, "gpstool"),
                 button(PANEL_6_CAM, "VIDEO", {590, 268, 100, 34}, "camoffload"),
 
                 {.id = PANEL_6_UCOMMENT,
