@@ -59,6 +59,23 @@ void layoutSteering() {
         setVisible(c, overlay);
 }
 
+// Shift lights from green through yellow to red; big figures for what is read at a glance.
+void styleInstruments() {
+    constexpr int lights[5] = {ui::PANEL_20_AL1, ui::PANEL_20_RVL6, ui::PANEL_20_RVL7, ui::PANEL_20_RVL8,
+                               ui::PANEL_20_AL2};
+    constexpr int colours[5] = {0x00C800, 0x00C800, 0xFFD200, 0xFFD200, 0xFF0000};
+    for (int k = 0; k < 5; ++k) platform::setCtrlAttr(P(), lights[k], CtrlAttr::OnColour, colours[k]);
+    const auto font = [](int control, int points) {
+        platform::setCtrlAttr(P(), control, CtrlAttr::TextPointSize, points);
+        platform::setCtrlAttr(P(), control, CtrlAttr::TextBold, 1);
+    };
+    for (int c : {ui::PANEL_20_Rpm, ui::PANEL_20_Rpm2}) font(c, 28);
+    for (int c : {ui::PANEL_20_GA2S, ui::PANEL_20_CHRONO, ui::PANEL_20_ST}) font(c, 22);
+    for (int c : {ui::PANEL_20_CHRONO_2, ui::PANEL_20_CHRONO_3, ui::PANEL_20_TEXTMSG_3}) font(c, 14);
+    for (int c : {ui::PANEL_20_LAP, ui::PANEL_20_LAP2, ui::PANEL_20_GM1, ui::PANEL_20_GM2, ui::PANEL_20_MESSAGE})
+        font(c, 11);
+}
+
 void fillChannelLists() {
     const core::Run& r = core::run1;
     for (int list : {ui::PANEL_20_G1, ui::PANEL_20_G2}) {
@@ -206,6 +223,7 @@ void openDashboard() {
     const int graphPanel = graph::graphState.graphPanel;
     platform::setCtrlAttr(graphPanel, ui::PANEL_CRSPLIT, CtrlAttr::Visible, 0);
 
+    styleInstruments();
     layoutSteering();
     fillChannelLists();
     showCompareReadouts();

@@ -97,6 +97,19 @@ class ReplayTest : public graphtest::LapTest {
         m.circuitLoaded = 1;
     }
 
+    // A round circuit of n points, radius 50 m.
+    void circuitRing(int n) {
+        circuitLine(n);
+        auto& m = circuit::mapState;
+        m.circuitMap[0] = {double(n), 50.0, -50.0, 50.0, -50.0};
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / (n - 1);
+            m.circuitMap[i + 2] = {50 * std::cos(a), 50 * std::sin(a), 0.0, 0.0, 0.0};
+        }
+        m.circuitLength = 2 * M_PI * 50;
+        m.circuitMap[1][0] = m.circuitLength;
+    }
+
     void open() {
         user.click(graphPanel, ui::PANEL_LAPLIVE);
         panel = liveReplay.livePanel;

@@ -237,6 +237,8 @@ TEST_F(ReplayTest, SliderInACompareSearchesTheGapAndReadsPastTheShorterLap) {
     // Two runs, lap 2 shorter: offsets past it read its last sample.
     compareLaps(100, 60, true);
     for (int i = 0; i < graph::kLapCapacity; ++i) setPair(1, i, 1000.0 + i, 2000.0 + std::min(i, 59));
+    circuitRing(60);
+    graph::graphState.steerChannel = 1;
     user.click(panel, ui::PANEL_20_EXIT2);
     open();
     user.setChecked(panel, ui::PANEL_20_SELDRV, true);
@@ -322,6 +324,11 @@ TEST_F(ReplayTest, GaugeChannelRangesAndPrecision) {
     EXPECT_EQ(liveReplay.gauge2Channel, 7);
     EXPECT_EQ(text(ui::PANEL_20_GM2), "Ped1 ");
     EXPECT_EQ(attr(ui::PANEL_20_GA2, CtrlAttr::Precision), 1);
+    g.chanVal[4][3] = 95.0;
+    g.chanVal[7][3] = -2.5;
+    g.chanVal[1][3] = 8000.0;
+    slide(3);
+    testsupport::saveScreenshot(panel, "replay_gauges");
     user.selectRingIndex(panel, ui::PANEL_20_G2, 2);
     EXPECT_EQ(attr(ui::PANEL_20_GA2, CtrlAttr::Precision), 0);
     // "Gear" gets the range 0 to 0.

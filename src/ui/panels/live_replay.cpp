@@ -20,8 +20,8 @@ constexpr int kWheelSize = 128, kWheelTop = 470;
 constexpr int kWheelGap =
     2 * (kMidCentre - kSteerLeftPaired) - 2 * kWheelSize;  // the pair centred on kMidCentre
 static_assert(kSteerLeftAlone + kWheelSize / 2 == kMidCentre);
-constexpr int kLightSize = 34, kLightGap = 12, kLightTop = 70;
-constexpr int kGaugeTop = 300, kGaugeWidth = 150, kGaugeHeight = 44;
+constexpr int kLightSize = 34, kLightGap = 12, kLightTop = 64;
+constexpr int kGaugeTop = 280, kGaugeWidth = 150, kGaugeHeight = 140;
 constexpr int kBottomTop = 640, kButtonSize = 44;
 
 CtrlDef text(int id, platform::Rect rect, std::string_view initial = {}, bool visible = true) {
@@ -36,23 +36,26 @@ CtrlDef led(int id, int left, std::string_view name) {
             .accessibleName = std::string(name)};
 }
 
-CtrlDef gauge(int id, int left, std::string_view label) {
+// A dial; the channel's name stands above it in its own text.
+CtrlDef gauge(int id, int left, std::string_view name) {
     return {.id = id,
             .kind = Kind::Numeric,
-            .label = label,
             .rect = {left, kGaugeTop, kGaugeWidth, kGaugeHeight},
             .indicator = true,
             .isDouble = true,
+            .numStyle = platform::NumStyle::Gauge,
             .minValue = 0.0,
-            .maxValue = 100.0};
+            .maxValue = 100.0,
+            .accessibleName = std::string(name)};
 }
 
-CtrlDef channelList(int id, int left, std::string_view label, std::string_view callback) {
+// Named but without a caption of its own: the dial above it says what it shows.
+CtrlDef channelList(int id, int left, std::string_view name, std::string_view callback) {
     return {.id = id,
             .kind = Kind::Ring,
-            .label = label,
-            .rect = {left, kGaugeTop + 80, kGaugeWidth, 28},
-            .callback = callback};
+            .rect = {left, kGaugeTop + kGaugeHeight + 4, kGaugeWidth, 28},
+            .callback = callback,
+            .accessibleName = std::string(name)};
 }
 
 CtrlDef wheel(int id, int left, bool visible, std::string_view name) {
@@ -76,23 +79,23 @@ void addInstruments(std::vector<CtrlDef>& c) {
     c.push_back({.id = PANEL_20_Rpm,
                  .kind = Kind::Numeric,
                  .label = "RPM x 100",
-                 .rect = {kMidCentre - 120, 130, 120, 56},
+                 .rect = {kMidCentre - 120, 124, 120, 56},
                  .indicator = true,
                  .minValue = 0.0,
                  .maxValue = 200.0});
-    c.push_back(text(PANEL_20_Rpm2, {kMidCentre + 4, 130, 70, 56}, "  "));
+    c.push_back(text(PANEL_20_Rpm2, {kMidCentre + 4, 124, 80, 56}, "  "));
     c.push_back({.id = PANEL_20_GA2S,
                  .kind = Kind::Numeric,
                  .label = "Speed",
-                 .rect = {kMidCentre - 60, 218, 120, 48},
+                 .rect = {kMidCentre - 60, 208, 120, 44},
                  .indicator = true,
                  .minValue = 0.0,
                  .maxValue = 500.0});
 
     // Gauge 2 is the left-hand display, gauge 1 the right-hand one.
     const int leftGauge = kMidCentre - kGaugeWidth - 20, rightGauge = kMidCentre + 20;
-    c.push_back(text(PANEL_20_GM2, {leftGauge, kGaugeTop - 26, kGaugeWidth, 22}));
-    c.push_back(text(PANEL_20_GM1, {rightGauge, kGaugeTop - 26, kGaugeWidth, 22}));
+    c.push_back(text(PANEL_20_GM2, {leftGauge, kGaugeTop - 22, kGaugeWidth, 20}));
+    c.push_back(text(PANEL_20_GM1, {rightGauge, kGaugeTop - 22, kGaugeWidth, 20}));
     c.push_back(gauge(PANEL_20_GA2, leftGauge, "Left Hand Display"));
     c.push_back(gauge(PANEL_20_GA1, rightGauge, "Right Hand Display"));
     c.push_back(channelList(PANEL_20_G2, leftGauge, "Left Channel", "g2"));
@@ -161,6 +164,7 @@ platform::PanelDef liveReplayPanel() {
                  .kind = Kind::Graph,
                  .rect = {kMapLeft, kMapTop, kMapSize, kMapSize},
                  .cursors = 1,
+                 .equalAspect = true,
                  .accessibleName = "Circuit"});
     c.push_back(text(PANEL_20_MESSAGE, {kMapLeft, kMapTop + kMapSize + 8, kMapSize, 28},
                      "NO CIRCUIT AVAILABLE", false));
