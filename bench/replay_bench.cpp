@@ -93,6 +93,7 @@ void singleLap() {
 // speed. Returns the dashboard's panel.
 int openReplay(const Screen& s, bool compare) {
     singleLap();
+    core::run1.baseRate = kRate;
     graph::plotLapTraces(0);
     loadCircuit();
     if (compare) twoRunCompare();
@@ -100,6 +101,8 @@ int openReplay(const Screen& s, bool compare) {
     const int p = replay::liveReplay.livePanel;
     platform::setCtrlIndex(p, ui::PANEL_20_G1, 0);
     platform::setCtrlIndex(p, ui::PANEL_20_G2, 1);
+    if (replay::liveReplay.liveRunning == 1)  // left running at the last exit
+        replay::Startlive(p, ui::PANEL_20_START, platform::EVENT_COMMIT, nullptr, 0, 0);
     replay::Startlive(p, ui::PANEL_20_START, platform::EVENT_COMMIT, nullptr, 0, 0);
     replay::liveReplay.liveInterval = kSlowest;
     return p;
@@ -162,6 +165,7 @@ void replayTick(benchmark::State& state) {
     }
     state.counters["ratio"] = ticks / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1)) / bound;
     state.counters["syncCursor_ms"] = 1000 * bound;
+    state.counters["running"] = replay::liveReplay.liveRunning;
     closeReplay(p);
 }
 BENCHMARK(replayTick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
