@@ -1,33 +1,26 @@
 #include "analysis/analysis_views.h"
 
+#include "analysis/channel_map.h"
+#include "analysis/circuit_window.h"
 #include "analysis/settings_panel.h"
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_readouts.h"
-#include "circuit/circuit_map.h"
 #include "graph/graph_state.h"
 #include "platform/ui.h"
-#include "ui/panels/graph_panel.h"
 
 namespace analysis {
 
 void redrawAnalysisView(int analysisMode) {
     if (analysisMode == kHistogramView) drawHistoXyView();
+    if (analysisMode == kCircuitView) drawChannelMap(0);
 }
 
 void moveViewCursors() { moveXyAndTorqueCursors(); }
 
 void redrawSlipView() {}
 
-void redrawChannelMap() {}
-
-void drawChannelMap(int) {
-    circuit::mapState.sectorPoint = {};
-    const int open = viewState.analysisMode == kCircuitView ? 1 : 0;
-    const auto panel = graph::graphState.graphPanel;
-    platform::setCtrlAttr(panel, ui::PANEL_CRC, platform::CtrlAttr::Visible, open);
-    platform::setCtrlAttr(panel, ui::PANEL_CRSPLIT, platform::CtrlAttr::Visible, open);
-}
+void redrawChannelMap() { drawChannelMap(mapView.mapChannelIsGear); }
 
 void closeAnalysisView() {
     if (viewState.analysisMode <= kNoView) return;
@@ -49,6 +42,10 @@ void registerAnalysisCallbacks() {
     platform::registerCallback("maxh1", maxh1);
     platform::registerCallback("div1", div1);
     platform::registerCallback("exithxy", exithxy);
+    platform::registerCallback("crw", crw);
+    platform::registerCallback("sector", sector);
+    platform::registerCallback("dch", dch);
+    platform::registerCallback("pmax", pmax);
 }
 
 }  // namespace analysis

@@ -14,9 +14,6 @@ void moveViewCursors();
 void redrawSlipView();
 // Redraws the circuit map coloured by a channel.
 void redrawChannelMap();
-// The circuit coloured by a channel redrawn for the lap in view (gearFlag 1: the channel is "Gear"); its
-// graph and split table stay visible exactly while that view is open.
-void drawChannelMap(int gearFlag);
 
 void registerAnalysisCallbacks();
 

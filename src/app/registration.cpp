@@ -3,6 +3,7 @@
 #include "analysis/analysis_views.h"
 #include "channels/config_panel.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/map_callbacks.h"
 #include "circuit/gps_tool.h"
 #include "core/data_browser.h"
 #include "core/main_menu.h"
@@ -36,6 +37,7 @@ void registerProgram() {
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
     replay::registerReplayCallbacks();
+    circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();
     devices::registerLoggerCallbacks();

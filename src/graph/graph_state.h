@@ -121,6 +121,8 @@ struct GraphState {
     // The video view's replay state and its friction-circle plots.
     int videoState = 0;
     int videoReplayIndex = 0;
+    double videoDuration = 0.0, videoExpectedPos = 0.0, videoLapEnd = 0.0, videoLastSeek = 0.0;  // seconds
+    std::array<int, 2> slipGraphSize = {};  // the video view's map graph, pixels (0: as laid out)
     int ggDotPlot = 0;
     std::array<int, 4> ggFramePlots = {};
     // The circuit-by-channel view's compared-lap offset of its map point, read once by the next refresh.

@@ -7,7 +7,7 @@
 #include "analysis/track_drawing.h"
 #include "channels/channel_state.h"
 #include "circuit/circuit_map.h"
-#include "circuit/track_dots.h"
+#include "circuit/track_view.h"
 #include "core/compare_state.h"
 #include "core/help.h"
 #include "core/run.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "analysis/analysis_views.h"
+#include "analysis/channel_map.h"
 #include "circuit/circuit_map.h"
 #include "core/compare_state.h"
 #include "core/run.h"
