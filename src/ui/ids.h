@@ -25,6 +25,8 @@ enum PanelId {
     PANEL_20 = 20,   // live lap replay dashboard
     GPSTOOL = 170,   // GPS unit tool
     PANEL_17 = 17,   // GPS fix editor (child of GPSTOOL)
+    GPSDATAB = 171,  // circuit database (child of GPSTOOL)
+    GMAP = 172,      // satellite map view
     ADDBAND = 28,    // STRIP MODIFIER (top-level, modeless)
 };
 

@@ -48,6 +48,8 @@ constexpr platform::PanelDef (*kPanels[])() = {
     liveReplayPanel,
     gpsToolPanel,
     gpsFixPanel,
+    gpsDatabasePanel,
+    gpsMapPanel,
     stripModifierPanel,
     // clang-format on
 };
