@@ -17,6 +17,7 @@
 #include "graph/overlay_panels.h"
 #include "graph/run_loading.h"
 #include "laps/laps_registration.h"
+#include "replay/replay_registration.h"
 #include "ui/resource.h"
 #include "replay/video_replay.h"
 
@@ -36,6 +37,7 @@ void registerProgram() {
     graph::registerBrowserExitCallbacks();
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
+    replay::registerReplayCallbacks();
     circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();

@@ -64,7 +64,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_PWR, "Torque Index", "tool_torque"},
          {PANEL_GPSCFG, "GPS Track", "tool_gps"},
          {PANEL_VIDEO, "Video", "tool_video", "Video"},
-         {PANEL_LAPLIVE, "Live Simulation", "tool_live"}},
+         {PANEL_LAPLIVE, "Live Simulation", "tool_live", "Laplive"}},
         {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
          {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip", "addstrip"}},
         {{PANEL_GETVISIO, "Steering", "tool_steering", "visiopan"},
