@@ -17,7 +17,9 @@
 #include "graph/overlay_panels.h"
 #include "graph/run_loading.h"
 #include "laps/laps_registration.h"
+#include "replay/replay_registration.h"
 #include "ui/resource.h"
+#include "replay/video_replay.h"
 
 namespace app {
 
@@ -35,9 +37,11 @@ void registerProgram() {
     graph::registerBrowserExitCallbacks();
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
+    replay::registerReplayCallbacks();
     circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();
+    replay::registerReplayCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();

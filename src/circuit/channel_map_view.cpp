@@ -9,6 +9,7 @@
 #include "circuit/track_view.h"
 #include "core/compare_state.h"
 #include "core/settings.h"
+#include "graph/channel_table.h"
 #include "graph/graph_state.h"
 #include "platform/graph.h"
 #include "platform/text.h"
@@ -33,10 +34,7 @@ int comparedColour() {
 
 double at(const std::vector<double>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : 0.0; }
 
-double traceAt(int slot, int i) {
-    const auto& t = graph::graphState.chanVal[slot];
-    return i >= 0 && i < static_cast<int>(t.size()) ? t[i] : 0.0;
-}
+double traceAt(int slot, int i) { return at(graph::graphState.chanVal[slot], i); }
 
 bool validSlot(int slot) { return slot >= 0 && slot < graph::kTraces; }
 
@@ -48,8 +46,15 @@ void computeValues(int idx, int idx2) {
     else if (validSlot(v.mapChannelSlot))
         v.mapValue = v.unitOffset + v.unitGain * traceAt(v.mapChannelSlot, idx);
     if (cmp.overlayActive == 1) {
-        // The compared lap's values come from the comparison's own traces, which the comparison fills.
-        if (v.mapChannelSlot == kGearSlot) v.mapValue2 = gearOf(at(v.gearRatio2, idx2), v.gearRefRatio2, v.mapValue2);
+        // The compared lap's values come from the comparison's own traces: the same run's compared lap or
+        // the second run's.
+        const bool twoRuns = cmp.twoRunCompare == 1;
+        const int slot = twoRuns ? v.mapChannelSlotRun2 : v.mapChannelSlot;
+        const auto& traces = twoRuns ? graph::compareValues.cmpChanVal : graph::compareValues.refTrace;
+        if (v.mapChannelSlot == kGearSlot)
+            v.mapValue2 = gearOf(at(v.gearRatio2, idx2), v.gearRefRatio2, v.mapValue2);
+        else if (validSlot(slot))
+            v.mapValue2 = v.unitOffset + v.unitGain * at(traces[slot], idx2);
     } else if (analysis::viewState.mapTwoChannels == 1 && validSlot(v.mapChannelSlot2)) {
         v.mapValue2 = v.unitOffset2 + v.unitGain2 * traceAt(v.mapChannelSlot2, idx);
     }
@@ -109,7 +114,8 @@ void showMapValues(int idx, int idx2, int pointA, int pointB) {
     place(v.mapValueLabel, pointA, -kCaptionSide);
     showLabel(v.mapValueLabel, v.mapLabelText, overlay ? platform::makeColor(255, 0, 0) : schemeColour());
     if (v.mapValueLabel2 <= 0) return;
-    place(v.mapValueLabel2, distanceBase ? pointA : pointB, kCaptionSide);
+    // Only the compared lap on the time base has a point of its own; a second channel reads the shown lap.
+    place(v.mapValueLabel2, overlay && !distanceBase ? pointB : pointA, kCaptionSide);
     showLabel(v.mapValueLabel2, v.mapLabelText2, overlay ? comparedColour() : schemeColour());
 }
 

@@ -11,8 +11,10 @@
 #include "core/compare_state.h"
 #include "graph/band_marks.h"
 #include "graph/cursor_follow.h"
+#include "graph/channel_table.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_state.h"
+#include "laps/same_run_compare.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/circuit_map.h"
@@ -61,7 +63,8 @@ const double* linkedDistances(int& n) {
     const graph::GraphState& g = graph::graphState;
     if (core::compare.overlayActive == 1) {
         n = graph::lapLength(g.refLap);
-        return g.xAxisDistance == 1 ? g.lapX.data() : g.chanVal[0].data();
+        if (g.xAxisDistance == 1) return g.lapX.data();
+        return core::compare.twoRunCompare == 1 ? g.chanVal[0].data() : laps::sameRun.refPair[0].data();
     }
     n = shownLap();
     return g.lapDist.data();
@@ -74,11 +77,13 @@ int comparedPoint(int a) {
     if (cmp.overlayActive != 1) return a;
     graph::graphState.mapReadoutIndex2 = g.readoutIndex;
     graph::graphState.mapReadoutPending = 1;
-    if (g.xAxisDistance == 1 || cmp.twoRunCompare != 1) return a;
-    const int m = graph::lapLength(g.curLap2, true);
+    if (g.xAxisDistance == 1) return a;
+    const bool twoRuns = cmp.twoRunCompare == 1;
+    const int m = graph::lapLength(g.curLap2, twoRuns);
+    const double* d2 = twoRuns ? g.lapDist2.data() : graph::compareValues.refTrace[0].data();
     const int idx = g.mapReadoutIndex2;
-    if (m < 1 || idx >= m || !(g.lapDist2[m - 1] > 0)) return a;
-    return mapPointAtShare(100.0 * g.lapDist2[idx] / g.lapDist2[m - 1], a);
+    if (m < 1 || idx < 0 || idx >= m || !(d2[m - 1] > 0)) return a;
+    return mapPointAtShare(100.0 * d2[idx] / d2[m - 1], a);
 }
 
 }  // namespace

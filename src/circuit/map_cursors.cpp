@@ -8,10 +8,13 @@
 #include "circuit/circuit_panel.h"
 #include "circuit/map_callbacks.h"
 #include "circuit/map_compute.h"
+#include "circuit/map_link.h"
 #include "circuit/track_view.h"
 #include "core/compare_state.h"
+#include "graph/channel_table.h"
 #include "graph/cursor_follow.h"
 #include "graph/graph_state.h"
+#include "laps/same_run_compare.h"
 #include "platform/graph.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -30,7 +33,7 @@ constexpr double kDiskRadius = 4.0;
 
 // The share (%) of sample i in a lap of n samples of distance or X `d`; NaN when the lap has no distance.
 double share(const std::vector<double>& d, int i, int n) {
-    if (n < 1 || i < 0 || i >= n || !(d[n - 1] > 0)) return std::nan("");
+    if (n < 1 || n > static_cast<int>(d.size()) || i < 0 || i >= n || !(d[n - 1] > 0)) return std::nan("");
     return 100.0 * d[i] / d[n - 1];
 }
 
@@ -50,12 +53,16 @@ Shares lapShares() {
         return s;
     }
     const int r = graph::lapLength(g.refLap);
-    s.a = share(distance ? g.lapX : g.chanVal[0], g.cursorIndex, r);
     if (cmp.twoRunCompare == 1) {
+        s.a = share(distance ? g.lapX : g.chanVal[0], g.cursorIndex, r);
         const int k2 = graph::lapLength(g.curLap2, true);
         s.b = share(distance ? g.lapX2 : g.lapDist2, g.cursorIndex2, k2);
-    } else if (cmp.compareStage > 0 && distance) {
-        s.b = share(g.lapXRef, g.cursorIndex2, graph::lapLength(g.curLap2));
+    } else if (cmp.compareStage > 0) {
+        // The same run's two laps: the reference's distances kept by the comparison, the compared lap's
+        // in its own traces.
+        const int k = graph::lapLength(g.curLap2);
+        s.a = share(distance ? g.lapX : laps::sameRun.refPair[0], g.cursorIndex, r);
+        s.b = share(distance ? g.lapXRef : graph::compareValues.refTrace[0], g.cursorIndex2, k);
     }
     return s;
 }
@@ -64,13 +71,11 @@ Shares lapShares() {
 void findMapPoints(const Shares& s, bool overlay) {
     const int n = storedPointCount();
     const double length = mapState.circuitLength;
-    const auto& x = mapState.mapX;
-    const auto& y = mapState.mapY;
     int a = 0, b = 0;
     bool wantB = overlay && !std::isnan(s.b);
     double walked = 0;
     for (int i = 1; i < n && (a == 0 || (wantB && b == 0)); ++i) {
-        walked += std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+        walked += segmentLength(i);
         const double t = std::fmin(100.0, 100.0 * walked / length);
         if (a == 0 && s.a <= t) a = i;
         if (wantB && b == 0 && s.b <= t) b = i;

@@ -6,19 +6,9 @@
 
 namespace circuit {
 
-namespace {
-
-double segment(int i) {
-    const auto& x = mapState.mapX;
-    const auto& y = mapState.mapY;
-    return std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
-}
-
-}  // namespace
-
 double polylineLength(int m) {
     double length = 0;
-    for (int i = 1; i <= m && i < kMaxRecords; ++i) length += segment(i);
+    for (int i = 1; i <= m && i < kMaxRecords; ++i) length += segmentLength(i);
     return length;
 }
 
@@ -39,7 +29,7 @@ int mapPointAtShare(double share, int fallback) {
     if (!(mapState.circuitLength > 0)) return fallback;
     double length = 0;
     for (int i = 1; i < n; ++i) {
-        length += segment(i);
+        length += segmentLength(i);
         if (share <= std::fmin(100.0, 100.0 * length / mapState.circuitLength)) return i;
     }
     return fallback;

@@ -3,9 +3,20 @@
 // stands. Pure arithmetic on mapX/mapY and the arrays given; no panel is touched.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
+#include "circuit/circuit_map.h"
+
 namespace circuit {
+
+// Length of the segment from point i - 1 to point i. The walks along the track sum thousands of these
+// on every cursor move; map coordinates are metres, far from where a plain root could overflow.
+inline double segmentLength(int i) {
+    const double dx = mapState.mapX[i] - mapState.mapX[i - 1];
+    const double dy = mapState.mapY[i] - mapState.mapY[i - 1];
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Length of the polyline from point 0 to point m (0 for m <= 0).
 double polylineLength(int m);

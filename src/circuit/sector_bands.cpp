@@ -7,6 +7,7 @@
 
 #include "circuit/circuit_map.h"
 #include "circuit/map_drawing.h"
+#include "circuit/map_link.h"
 #include "core/settings.h"
 #include "graph/graph_state.h"
 #include "platform/graph.h"
@@ -112,11 +113,9 @@ void plotSectorBands() {
     if (w.len < 1 || n < 1 || !(length > 0) || !(mapState.circuitLength > 0) ||
         !(w.d[w.len - 1] > w.d[0] + kMinLapShare * length))
         return;
-    const auto& mx = mapState.mapX;
-    const auto& my = mapState.mapY;
     double walked = 0;
     for (int i = 1; i < n; ++i) {
-        walked += std::hypot(mx[i] - mx[i - 1], my[i] - my[i - 1]);
+        walked += segmentLength(i);
         const double share = std::min(100.0, walked * 100.0 / mapState.circuitLength);
         const double mark = pointMark(i - 1);
         if (!w.open && mark > 0) {
@@ -152,7 +151,7 @@ void markSplitPoints(int show) {
     if (!(m.circuitLength > 0)) return;
     double walked = 0;
     for (int i = 1; i < n; ++i) {
-        walked += std::hypot(m.mapX[i] - m.mapX[i - 1], m.mapY[i] - m.mapY[i - 1]);
+        walked += segmentLength(i);
         const double share = std::min(100.0, walked * 100.0 / m.circuitLength);
         for (int k = 0; k < 3; ++k)
             if (m.sectorPoint[k] == 0 && fraction[k] > 0 && share >= fraction[k]) {

@@ -21,6 +21,7 @@
 #include "platform/media.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 #include "ui/panels/graph_panel.h"
 
 namespace circuit {
@@ -152,16 +153,8 @@ void speedCaption() {
 
 // The friction circle at the replay's sample: its frame, and the dot replaced.
 void drawFrictionDot(int index) {
-    graph::GraphState& g = graph::graphState;
-    const int p = graphPanel(), c = ui::PANEL_AXY;
-    for (int& h : g.ggFramePlots) platform::deleteGraphPlot(p, c, h), h = 0;
-    g.ggFramePlots[0] = platform::plotOval(p, c, -2, -2, 2, 2, 0xFF0000, platform::TRANSPARENT);
-    g.ggFramePlots[1] = platform::plotOval(p, c, -1, -1, 1, 1, makeColor(0, 255, 0), platform::TRANSPARENT);
-    g.ggFramePlots[2] = platform::plotLine(p, c, -2.5, 0, 2.5, 0, makeColor(51, 51, 204));
-    g.ggFramePlots[3] = platform::plotLine(p, c, 0, -2.5, 0, 2.5, makeColor(51, 51, 204));
-    platform::deleteGraphPlot(p, c, g.ggDotPlot);
-    const double gx = g.chanVal[13][index], gy = g.chanVal[12][index];
-    g.ggDotPlot = platform::plotOval(p, c, gx - 0.2, gy - 0.2, gx + 0.2, gy + 0.2, 0x000000, makeColor(255, 102, 0));
+    replay::drawGgFrame();
+    replay::drawGgDot(index);
 }
 
 // The replay stopped and the video still and silent at sample k of the shown lap.
@@ -170,7 +163,7 @@ void scrubVideo(int k) {
     const int p = graphPanel();
     platform::setCtrlAttr(p, ui::PANEL_VIDEOTIMER, platform::CtrlAttr::Enabled, 0);
     platform::setCtrlVal(p, ui::PANEL_PMSG, "STOPPED");
-    g.videoState = 0;
+    replay::video.videoState = 0;
     const auto& bound = core::run1.lapBound;
     const double rate = core::run1.baseRate > 0 ? core::run1.baseRate : 1.0;
     const double delay = core::runSummary.texts.runCameraDelay;
@@ -263,13 +256,13 @@ int UpdateCircsMarker(int panel, int control, int event, void*, int, int) {
         mapState.slipCursorCircle = platform::plotOval(panel, control, ax - kDiskRadius, ay - kDiskRadius,
                                                        ax + kDiskRadius, ay + kDiskRadius, 0x000000, 0xFF0000);
     putGraphCursorOn(k);
-    g.cursorIndex = g.videoReplayIndex = k;
+    g.cursorIndex = replay::video.videoReplayIndex = k;
     if (mode == kVideoView) {
         if (g.curLap > 1 && g.videoFile >= 0) scrubVideo(k);
         platform::setAnnotationPosition(panel, control, mapState.videoSpeedAnnotation, ax, ay);
         platform::setAnnotationCaption(panel, control, mapState.videoSpeedAnnotation, speedText(g.cursorIndex));
-        drawFrictionDot(g.videoReplayIndex);
-        platform::setCtrlVal(panel, ui::PANEL_RPM, platform::formatFixed(g.chanVal[1][g.videoReplayIndex], 6, 0));
+        drawFrictionDot(k);
+        platform::setCtrlVal(panel, ui::PANEL_RPM, platform::formatFixed(g.chanVal[1][k], 6, 0));
         platform::setCtrlVal(panel, ui::PANEL_MRPM, "0");
     }
     graph::refreshCursorReadouts();

@@ -1,6 +1,5 @@
 // Entries of the views that the lap buttons and lap lists lead to: the way back to the data browser for a
-// run of a compare (not built yet: it checks what it is given and stops there) and the Split Lap panel's
-// three views.
+// run of a compare and the Split Lap panel's three views.
 #pragma once
 
 namespace laps {

@@ -9,6 +9,8 @@
 #include "laps/lap_label.h"
 #include "laps/lap_state.h"
 #include "platform/ui.h"
+#include "replay/replay_state.h"
+#include "ui/panels/live_replay.h"
 #include "ui/panels/graph_panel.h"
 
 namespace laps {
@@ -53,9 +55,9 @@ void showMainLapTime() {
         platform::setCtrlAttr(panel, control, CtrlAttr::TextBgColour, platform::TRANSPARENT);
 }
 
-void copyLabelToLivePanel(const char*) {
-    // The live replay panel is not part of this program yet; while it is not loaded the copy is lost,
-    // as it is whenever that panel is closed.
+void copyLabelToLivePanel(const char* label) {
+    // A closed dashboard's handle is stale, and the write is then lost.
+    platform::setCtrlVal(replay::liveReplay.livePanel, ui::PANEL_20_LAP, std::string_view(label));
 }
 
 void updateLapDisplay(int mode) {

@@ -115,6 +115,7 @@ void showSliderNumber(Control& c) {
     c.widget->setProperty(SLIDER_NUMBER_PROPERTY, c.number);
     c.widget->setProperty(SLIDER_MIN_PROPERTY, r.bounded ? r.min : 0.0);
     c.widget->setProperty(SLIDER_STEP_PROPERTY, incrementOf(c));
+    c.widget->update();
     if (c.caption)
         c.caption->setText(c.label.empty() ? text : toQString(c.label) + QStringLiteral("  ") + text);
     QAccessibleValueChangeEvent event(c.widget, c.number);

@@ -25,6 +25,7 @@
 
 #include "platform/detail/control_numbers.h"
 #include "platform/detail/control_widgets.h"
+#include "platform/gauge_dial.h"
 #include "platform/detail/host.h"
 #include "platform/detail/named_pictures.h"
 #include "platform/detail/runtime_state.h"
@@ -142,11 +143,15 @@ QWidget* makeNumeric(Control& c, QWidget* parent) {
     QAbstractSlider* slider = nullptr;
     if (def.numStyle == NumStyle::Slide)
         slider = new QSlider(def.rect.height > def.rect.width ? Qt::Vertical : Qt::Horizontal, parent);
+    else if (def.numStyle == NumStyle::Gauge)
+        slider = new GaugeDial(parent);
     else {
         auto* dial = new QDial(parent);
         dial->setNotchesVisible(true);
         slider = dial;
     }
+    // Known to assistive technology as a number from the start, before the first number is shown.
+    slider->setProperty(SLIDER_STEP_PROPERTY, 1.0);
     // Slides and knobs report every step of a drag; the commit comes with the release.
     QObject::connect(slider, &QAbstractSlider::valueChanged, slider, [panel, id, slider](int pos) {
         if (Control* c = findControl(panel, id)) {

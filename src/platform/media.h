@@ -25,4 +25,21 @@ int mediaPause(int panel, int control);
 bool mediaPlaying(int panel, int control);
 bool mediaMuted(int panel, int control);
 
+// Opens a video file and returns at once; the duration reads 0 until the media is loaded. < 0 when no
+// player can be made or the file is missing or unreadable (`problem` says which); later faults are read
+// with mediaFault().
+int openMediaAsync(int panel, int control, std::string_view path, std::string& problem);
+enum class MediaFault {
+    None,         // loaded, or still loading within the allowed time
+    CannotOpen,   // no player, or the file is missing or unreadable
+    Unsupported,  // the player refused the media, or it gave no duration within 10 s of opening
+};
+MediaFault mediaFault(int panel, int control);
+// The picture's size: the media's stated resolution, else the first frame's; 0 x 0 until known.
+int mediaPictureSize(int panel, int control, int& width, int& height);
+// The time of the frame now shown, in seconds; < 0 before the first frame.
+double mediaFrameTime(int panel, int control);
+int setMediaFullScreen(int panel, int control, bool fullScreen);
+int setMediaKeepAspect(int panel, int control, bool keep);
+
 }  // namespace platform

@@ -22,8 +22,11 @@ enum PanelId {
     PANEL_10 = 10,   // Histogram and XY settings
     VISIO = 26,      // steering overlay (child of PANEL)
     VTPMS = 27,      // tyre-pressure overlay (child of PANEL)
+    PANEL_20 = 20,   // live lap replay dashboard
     GPSTOOL = 170,   // GPS unit tool
     PANEL_17 = 17,   // GPS fix editor (child of GPSTOOL)
+    GPSDATAB = 171,  // circuit database (child of GPSTOOL)
+    GMAP = 172,      // satellite map view
     ADDBAND = 28,    // STRIP MODIFIER (top-level, modeless)
 };
 

@@ -10,6 +10,7 @@
 #include "ui/panels/help.h"
 #include "ui/panels/hxy_settings.h"
 #include "ui/panels/jbox_tool.h"
+#include "ui/panels/live_replay.h"
 #include "ui/panels/logger.h"
 #include "ui/panels/main_menu.h"
 #include "ui/panels/pressure_overlay.h"
@@ -44,8 +45,11 @@ constexpr platform::PanelDef (*kPanels[])() = {
     hxySettingsPanelDef,
     steeringOverlayPanel,
     pressureOverlayPanel,
+    liveReplayPanel,
     gpsToolPanel,
     gpsFixPanel,
+    gpsDatabasePanel,
+    gpsMapPanel,
     stripModifierPanel,
     // clang-format on
 };

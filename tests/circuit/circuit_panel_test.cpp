@@ -528,3 +528,39 @@ TEST_F(CircuitPanel, AGpsTrackIsSavedAsACircuitOfItsFixesLessTheLast) {
     user.click(panel, PANEL_SAVEGPSCIRC);
     EXPECT_EQ(fileText(path), before);
 }
+
+// Adjust: the two map cursors released at points 200 and 900 bound the stretch that DEF bends; the
+// first release after a DEF change that moves a cursor asks once whether to hold it.
+TEST_F(CircuitPanel, DefBendsTheStretchBetweenTheReleasedCursorsAndAReleaseAsksOnce) {
+    setLap(1200, 90, 0.9 * 2 * M_PI);
+    ASSERT_GT(open(), 0);
+    user.click(p(), PANEL_8_APP_2);
+    ASSERT_GT(mapState.mapCount, 900);
+    auto release = [&](int cursor, int point) {
+        platform::setGraphCursorIndex(p(), PANEL_8_GRAPH_CRC, cursor, mapState.mapTrackPlot, point);
+        user.commit(p(), PANEL_8_GRAPH_CRC);
+    };
+    release(1, 200);
+    release(2, 900);
+    EXPECT_EQ(mapCalc.mapCursorA, 200);
+    EXPECT_EQ(mapCalc.mapCursorB, 900);
+    user.enterNumber(p(), PANEL_8_CINVC, 1.0);  // the adjusted map before any bend
+    const auto x = mapState.mapX, y = mapState.mapY;
+
+    user.enterNumber(p(), PANEL_8_CINVC, 1.3);
+    // The bend is spread over the closed map, so the points move; the curvature changes only between the
+    // cursors.
+    int moved = 0;
+    for (int k = 201; k <= 900; ++k)
+        moved += std::hypot(mapState.mapX[k] - x[k], mapState.mapY[k] - y[k]) > 1e-6 ? 1 : 0;
+    EXPECT_GE(moved, 690);
+    for (int k = 0; k < mapState.mapCount; ++k)
+        ASSERT_DOUBLE_EQ(mapCalc.mapCurvatureAdj[k], mapCalc.mapCurvature[k] * (k > 200 && k < 900 ? 1.3 : 1.0));
+
+    release(1, 200);  // no move: nothing asked
+    popups.expectConfirm(0, "HOLD CHANGE ?");
+    release(1, 250);
+    EXPECT_EQ(panelState.adjustKept, 1);
+    EXPECT_EQ(value(PANEL_8_CINVC), 1.3);
+    release(1, 300);  // asked already: a further move asks nothing
+}

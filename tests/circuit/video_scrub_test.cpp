@@ -19,6 +19,7 @@
 #include "platform/media.h"
 #include "platform/testing.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 #include "support/app_fixture.h"
 #include "support/video_clip.h"
 #include "ui/panels/graph_panel.h"
@@ -95,10 +96,10 @@ TEST_F(VideoScrub, AReleaseSeeksTheClipWithinAFrameAndLeavesItPausedAndMuted) {
     if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
     ASSERT_TRUE(openClip(30));
     auto& g = graph::graphState;
-    g.videoState = 1;
+    replay::video.videoState = 1;
     release(41);  // 40 % of the circuit: sample 40 of lap 2, 4 s after the out lap
     EXPECT_EQ(g.cursorIndex, 40);
-    EXPECT_EQ(g.videoState, 0);
+    EXPECT_EQ(replay::video.videoState, 0);
     EXPECT_NEAR(g.videoExpectedPos, 4.0, 1e-9);
     EXPECT_NEAR(position(), 4.0, kFrame);
     EXPECT_FALSE(platform::mediaPlaying(panel, ui::PANEL_WMP));
@@ -128,9 +129,9 @@ TEST_F(VideoScrub, TimesOutsideTheClipAndTheOutLapAreNotSought) {
     EXPECT_NEAR(position(), 0.0, kFrame);
     core::runSummary.texts.runCameraDelay = 0;
     g.curLap = 1;  // the out lap: the replay is not even stopped
-    g.videoState = 1;
+    replay::video.videoState = 1;
     release(11);
-    EXPECT_EQ(g.videoState, 1);
+    EXPECT_EQ(replay::video.videoState, 1);
 }
 
 }  // namespace

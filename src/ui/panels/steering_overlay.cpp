@@ -19,15 +19,6 @@ constexpr int kDialTop = 192, kDialWidth = 118, kDialHeight = 26;
 constexpr int kDialLeft[2] = {10, 138};
 constexpr int kExitTop = 6, kExitSize = 32;
 
-// The names outlive the panel definitions that point at them.
-const std::vector<std::string_view>& wheelPictures() {
-    static std::deque<std::string> names;
-    static std::vector<std::string_view> views;
-    if (views.empty())
-        for (int n = 0; n < kWheelItems; ++n) views.push_back(names.emplace_back(wheelPictureName(n)));
-    return views;
-}
-
 // One lap's half of the overlay, moved right by `dx` for the compared lap.
 void addLap(std::vector<CtrlDef>& controls, int dx, bool compared) {
     controls.push_back({.id = compared ? VISIO_LEDSTEER_2 : VISIO_LEDSTEER,
@@ -41,7 +32,7 @@ void addLap(std::vector<CtrlDef>& controls, int dx, bool compared) {
                         .kind = Kind::PictureRing,
                         .rect = {dx + kWheelLeft, kWheelTop, kWheelSize, kWheelSize},
                         .indicator = true,
-                        .pictures = wheelPictures(),
+                        .pictures = wheelPictureNames(),
                         .visible = !compared,
                         .accessibleName = compared ? "Steering, compared lap" : "Steering"});
     controls.push_back({.id = compared ? VISIO_USOSFLAGC : VISIO_USOSFLAG,
@@ -65,6 +56,15 @@ void addLap(std::vector<CtrlDef>& controls, int dx, bool compared) {
 }  // namespace
 
 std::string wheelPictureName(int item) { return "steering_wheel@" + std::to_string(kWheelMaxAngle - item); }
+
+// The names outlive the panel definitions that point at them.
+const std::vector<std::string_view>& wheelPictureNames() {
+    static std::deque<std::string> names;
+    static std::vector<std::string_view> views;
+    if (views.empty())
+        for (int n = 0; n < kWheelItems; ++n) views.push_back(names.emplace_back(wheelPictureName(n)));
+    return views;
+}
 
 platform::PanelDef steeringOverlayPanel() {
     std::vector<CtrlDef> controls;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/resource.h"
 
@@ -34,6 +36,8 @@ constexpr int kWheelMaxAngle = 60;
 constexpr int kWheelItems = 2 * kWheelMaxAngle + 1;
 // The picture of item n ("steering_wheel@<degrees>": the wheel turned clockwise that far).
 std::string wheelPictureName(int item);
+// Every item's picture name, in item order.
+const std::vector<std::string_view>& wheelPictureNames();
 
 platform::PanelDef steeringOverlayPanel();
 
