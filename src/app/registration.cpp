@@ -41,7 +41,7 @@ void registerProgram() {
     circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();
-    replay::registerReplayCallbacks();
+    replay::registerVideoCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();
