@@ -7,8 +7,11 @@
 
 #include "channels/channel_state.h"
 #include "core/run.h"
+#include "graph/channel_table.h"
 #include "graph/conversions.h"
 #include "graph/trace_values.h"
+#include "laps/run_pairing.h"
+#include "laps/two_run_compare.h"
 #include "platform/analysis.h"
 #include "platform/text.h"
 
@@ -16,7 +19,7 @@ namespace laps {
 
 LapStatsBlock lapStats;
 LapStatsBlock lapStats2;
-Run2StatSlots run2Stats;
+graph::TraceDoubles cmpChanMedian = {};
 
 namespace {
 
@@ -115,17 +118,6 @@ void leanAngle(const core::Run& run, int s0, int n, bool filtered, double* w) {
     }
 }
 
-// Filter order and cut-off of run 2's trace k: those of run 1's row with the channel of that name.
-void run2Filter(int k, int& order, int& cutoff) {
-    order = cutoff = 0;
-    for (int r = 1; r <= kStatTraces; ++r) {
-        if (core::run1.chanName[r] != core::run2.chanName[k]) continue;
-        order = channels::channelState.rowFilterOrder[r];
-        cutoff = channels::channelState.rowFilterFreq[r];
-        return;
-    }
-}
-
 void measure(const core::Run& run, int lap, bool second, LapStatsBlock& block, const Slots& slots) {
     const int count = std::min(run.lapCount, core::kMaxLaps - 1);
     if (lap >= 1 && lap <= count) {
@@ -142,7 +134,8 @@ void measure(const core::Run& run, int lap, bool second, LapStatsBlock& block, c
             if (w.size() < std::size_t(graph::kLapCapacity)) w.assign(graph::kLapCapacity, 0.0);
             int order = 0, cutoff = 0;
             if (second) {
-                run2Filter(k, order, cutoff);
+                order = pairing.rowFilterOrder2[k];
+                cutoff = pairing.rowFilterFreq2[k];
             } else {
                 order = channels::channelState.rowFilterOrder[k];
                 cutoff = channels::channelState.rowFilterFreq[k];
@@ -195,8 +188,10 @@ void measure(const core::Run& run, int lap, bool second, LapStatsBlock& block, c
 bool traceRecorded(const core::Run& run, int k) { return k <= 2 || run.linTable[25 + k] == k - 2; }
 
 int run2TraceOf(int k) {
-    for (int j = 1; j <= kStatTraces; ++j)
-        if (core::run2.chanName[j] == core::run1.chanName[k]) return j;
+    if (k <= 1) return k;  // the engine speed pairs with itself
+    const auto& slot = graph::compareValues.run2ChannelSlot;
+    for (int j = 2; j <= kStatTraces; ++j)
+        if (slot[j] == k - 1) return j;
     return -1;
 }
 
@@ -207,10 +202,10 @@ void lapChannelStats1(int lap) {
 }
 
 void lapChannelStats2(int lap) {
-    auto& s = run2Stats;
+    auto& v = graph::compareValues;
     measure(core::run2, lap, true, lapStats2,
-            {s.cmpChanMax.data(), s.cmpChanMin.data(), s.cmpChanMedian.data(), s.cmpChanMaxIndex.data(),
-             s.cmpChanMinIndex.data()});
+            {twoRun.cmpChanMax.data(), twoRun.cmpChanMin.data(), cmpChanMedian.data(), v.cmpMaxIndex.data(),
+             v.cmpMinIndex.data()});
 }
 
 }  // namespace laps

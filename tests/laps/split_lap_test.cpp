@@ -11,6 +11,7 @@
 #include "laps/compare_entries.h"
 #include "laps/lap_stats.h"
 #include "laps/max_avg_min.h"
+#include "laps/run_pairing.h"
 #include "laps/split_marks.h"
 #include "laps/split_table.h"
 #include "laps_fixture.h"
@@ -626,21 +627,32 @@ TEST_F(LapStats, ManyChannelsAndLapsScroll) {
 TEST_F(LapStats, Run2RowsShowRun2sChannelOfTheGroupsName) {
     openRun(4, 2);
     openRun2(4, 2);
+    // Run 1 records "Aaaaa" on trace 3 and "Bbbbb" on trace 4; run 2 the same channels the other way
+    // round, and "Bbbbb" once more on trace 5; a channel run 2 lacks is listed on trace 6.
+    for (core::Run* run : {&core::run1, &core::run2}) {
+        for (int k = 3; k <= 6; ++k) {
+            run->linTable[25 + k] = k - 2;
+            run->linTable[k - 1] = 12.94;
+            run->linTable[k + 129] = 5;
+        }
+    }
+    core::run1.chanName[3] = "Aaaaa", core::run1.chanName[4] = "Bbbbb", core::run1.chanName[6] = "Ccccc";
+    core::run2.chanName[3] = "bbbbb", core::run2.chanName[4] = "Aaaaa", core::run2.chanName[5] = "Bbbbb";
+    core::run2.chanName[6] = "Ddddd";
+    core::run2.linTable[31] = 0;  // run 2 did not record trace 6
+    const double raw[] = {0, 0, 0, 11, 22, 33, 44};
+    for (int i = core::run2.lapBound[1]; i < core::run2.lapBound[2]; ++i)
+        for (int k = 3; k <= 6; ++k) core::run2.sample(i, k) = raw[k];
+    laps::matchRun2Channels();
     auto& rows = channels::channelState;
     for (int k = 1; k <= 15; ++k) rows.rowEnable[k] = 0;
-    rows.rowEnable[1] = 1;
-    rows.rowEnable[2] = 1;
-    // Run 2 carries rpm on trace 2 and speed on trace 1.
-    std::swap(core::run2.chanName[1], core::run2.chanName[2]);
-    for (int i = core::run2.lapBound[1]; i < core::run2.lapBound[2]; ++i) {
-        core::run2.sample(i, 1) = 77;
-        core::run2.sample(i, 2) = 9000;
-    }
+    rows.rowEnable[3] = rows.rowEnable[4] = rows.rowEnable[6] = 1;
     laps::openMaxAvgMinView(1);
     const int r = laps::splitTable.run2RowOffset;
     EXPECT_EQ(r, 6);
-    EXPECT_EQ(cell(r + 2, 2), "9000");   // the rpm group shows run 2's rpm
-    EXPECT_EQ(cell(r + 2, 5), "77.00");  // the speed group its speed
+    EXPECT_EQ(cell(r + 2, 2), "22.00");  // "Aaaaa": run 2's trace 4
+    EXPECT_EQ(cell(r + 2, 5), "11.00");  // "Bbbbb": the first of that name, trace 3
+    EXPECT_EQ(cell(r + 2, 8), "");       // "Ccccc": not in run 2
     EXPECT_EQ(cellBg(r, 3), core::compareColour());
     EXPECT_EQ(cellBg(1, 3), 0xFF0000);
 }
