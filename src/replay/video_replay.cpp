@@ -465,7 +465,7 @@ int stop(int, int, int event, void*, int, int) {
     return 0;
 }
 
-void registerReplayCallbacks() {
+void registerVideoCallbacks() {
     platform::registerCallback("Video", Video);
     platform::registerCallback("vid", vid);
     platform::registerCallback("play", play);

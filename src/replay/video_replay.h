@@ -56,6 +56,6 @@ int vid(int panel, int control, int event, void* callbackData, int eventData1, i
 int play(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int stop(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
-void registerReplayCallbacks();
+void registerVideoCallbacks();
 
 }  // namespace replay
