@@ -1,23 +1,28 @@
 #include "analysis/analysis_views.h"
 
+#include "analysis/channel_map.h"
+#include "analysis/circuit_window.h"
 #include "analysis/settings_panel.h"
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_readouts.h"
 #include "graph/graph_state.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 
 namespace analysis {
 
 void redrawAnalysisView(int analysisMode) {
     if (analysisMode == kHistogramView) drawHistoXyView();
+    if (analysisMode == kCircuitView) drawChannelMap(0);
+    if (analysisMode == kVideoView) replay::showLapVideo();
 }
 
 void moveViewCursors() { moveXyAndTorqueCursors(); }
 
 void redrawSlipView() {}
 
-void redrawChannelMap() {}
+void redrawChannelMap() { drawChannelMap(mapView.mapChannelIsGear); }
 
 void closeAnalysisView() {
     if (viewState.analysisMode <= kNoView) return;
@@ -39,6 +44,10 @@ void registerAnalysisCallbacks() {
     platform::registerCallback("maxh1", maxh1);
     platform::registerCallback("div1", div1);
     platform::registerCallback("exithxy", exithxy);
+    platform::registerCallback("crw", crw);
+    platform::registerCallback("sector", sector);
+    platform::registerCallback("dch", dch);
+    platform::registerCallback("pmax", pmax);
 }
 
 }  // namespace analysis

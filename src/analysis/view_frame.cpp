@@ -19,6 +19,7 @@
 #include "graph/lap_plot.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/graph_panel.h"
 
@@ -71,10 +72,10 @@ void replotMainGraph() {
 // closed (it has nothing to close while no video view opens it), its timer stopped.
 void leaveVideoView() {
     setVisible({ui::PANEL_RPM, ui::PANEL_MRPM, ui::PANEL_AXY}, false);
-    platform::setCtrlAttr(panel(), ui::PANEL_VIDEOTIMER, CtrlAttr::Enabled, 0);
+    replay::closeVideo();
     viewState.videoSize = {0, 0};
     viewState.videoEntryRect = {};
-    graph::graphState.videoState = -1;
+    replay::video.videoState = -1;
 }
 
 // Every control of every view hidden, as a close does.
@@ -120,9 +121,8 @@ Rect fullGraphRect(int previousMode, Rect cur, int videoWidth, int slip, Rect vi
         case kTorqueView:
             return {cur.left, cur.top, cur.width, 2 * cur.height};
         case kVideoView:
-            // Derived from the video's width, the rectangle is wrong once the graph was narrower than
-            // the video; the one stored on entry holds then.
-            if (videoEntry.width > 0 && videoEntry.width < videoWidth) return videoEntry;
+            // The rectangle the view found on entry; derived from the video's width only without one.
+            if (videoEntry.width > 0) return videoEntry;
             return {std::abs(cur.left - videoWidth), cur.top, cur.width + videoWidth, 2 * cur.height};
         case kGpsView:
             return {slip, cur.top, 2 * cur.width, cur.height};
@@ -134,8 +134,7 @@ Rect fullGraphRect(int previousMode, Rect cur, int videoWidth, int slip, Rect vi
 HistoXyLayout histoXyLayout(int previousMode, Rect cur, int videoWidth, int slip, Rect videoEntry,
                             bool compare) {
     const Rect full = fullGraphRect(previousMode, cur, videoWidth, slip, videoEntry);
-    const bool stored = previousMode == kVideoView && full.width == videoEntry.width &&
-                        videoEntry.width > 0 && videoEntry.width < videoWidth;
+    const bool stored = previousMode == kVideoView && videoEntry.width > 0;
     // A dimension the previous view had halved is taken as the half; it is not halved again.
     int hw = cur.width / 2;
     if (previousMode == kHistogramView || previousMode == kCircuitView || previousMode == kGpsView)

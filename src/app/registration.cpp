@@ -3,6 +3,7 @@
 #include "analysis/analysis_views.h"
 #include "channels/config_panel.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/map_callbacks.h"
 #include "circuit/gps_tool.h"
 #include "core/data_browser.h"
 #include "core/main_menu.h"
@@ -17,6 +18,7 @@
 #include "graph/run_loading.h"
 #include "laps/laps_registration.h"
 #include "ui/resource.h"
+#include "replay/video_replay.h"
 
 namespace app {
 
@@ -34,8 +36,10 @@ void registerProgram() {
     graph::registerBrowserExitCallbacks();
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
+    circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();
+    replay::registerReplayCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();

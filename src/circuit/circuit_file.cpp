@@ -75,6 +75,11 @@ int writeNewCircuitFile(std::string_view path, double lengthMetres) {
     return writeRecords(path, buffer, points + 2);
 }
 
+int writeSaveBuffer(std::string_view path, int records) {
+    if (records < kMinMapPoints + 2 || records > kMaxRecords) return -1;
+    return writeRecords(path, mapState.circuitSaveBuffer, records);
+}
+
 int writeCircuitImage(std::string_view path) {
     const int n = storedPointCount();
     if (n == 0) return -1;

@@ -23,6 +23,9 @@ int readCircuitFile(std::string_view path);
 // < 0 when there are fewer than two points to save or the file cannot be written (it is then unchanged).
 int writeNewCircuitFile(std::string_view path, double lengthMetres);
 
+// Writes the first `records` records of circuitSaveBuffer, replacing the file: 0 on success, < 0 on failure.
+int writeSaveBuffer(std::string_view path, int records);
+
 // Writes circuitMap as it stands (the n of record 0), replacing the file: 0 on success, < 0 on failure.
 int writeCircuitImage(std::string_view path);
 

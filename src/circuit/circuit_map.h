@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace circuit {
 
@@ -17,6 +18,7 @@ constexpr double kAxisMargin = 10.0;  // metres around the square range
 // reaches further is damaged, and its map would have no place on a graph.
 constexpr double kMaxMapCoordinate = 1e9;
 constexpr double kMilesPerMetre = 0.00062137;
+constexpr int kBandLineSlots = 50;
 
 using Record = std::array<double, kRecordFields>;
 
@@ -50,6 +52,22 @@ struct CircuitMapState {
     // until it is first placed, then kept for the whole program run so the map reopens where it was left.
     int cmapPanel = 0;
     std::array<int, 4> cmapGeometry = {};
+    int cmapTrackPlot = 0;  // the floating map's transparent track, which carries its cursors
+
+    // Sector bands of the lap graph: the lines at sector starts and ends (slot 0 unused).
+    std::array<int, kBandLineSlots> sectorBandPlots = {};
+    std::array<int, kBandLineSlots> sectorLabelPlots = {};
+    std::vector<int> sectorBandShapes;  // the bands and their numbers, removed with the lines
+    // Split points of the lap in view: the map point of splits 1..3 (0 none) and their markers on CMAP.
+    std::array<int, 3> sectorPoint = {};
+    std::array<int, 3> splitMarkerPlots = {};
+    // The video and slip views' track: finish line and split lines, speed caption, cursor disk.
+    std::array<int, 4> trackMarkerPlots = {};
+    int videoSpeedAnnotation = 0;
+    int slipCursorCircle = 0;
+    // The Circuit Mapping graph's cursors at their last release (the local-gain question).
+    int mapCursorPrevA = 0;
+    int mapCursorPrevB = 0;
 };
 
 extern CircuitMapState mapState;

@@ -1,4 +1,5 @@
 // The Circuit Mapping panel: opening, sector marking, saving, opening a file and leaving.
+#include "analysis/analysis_state.h"
 #include "circuit/circuit_panel.h"
 
 #include <string>
@@ -8,6 +9,8 @@
 #include "circuit/map_drawing.h"
 #include "circuit/panel_controls.h"
 #include "circuit/sector_bands.h"
+#include "circuit/track_view.h"
+#include "graph/lap_display.h"
 #include "core/help.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
@@ -33,6 +36,7 @@ namespace {
 
 constexpr double kMinLapDistance = 1.0;  // m
 constexpr int kOvalRadius = 5;           // m
+constexpr int kVideoView = 5;
 
 int panel() { return panelState.circuitPanel; }
 
@@ -260,6 +264,8 @@ void closeCircuitPanel() {
         // map shown again where it was. The lap, its zoom and cursor 1 stay as the user left them.
         graph::reloadFloatingMap();
         plotSectorBands();
+        markSplitPoints(graph::splitMarkMode());
+        if (analysis::viewState.analysisMode == kVideoView) plotCircuitWithSectors();
     }
     platform::discardPanel(panelState.circuitPanel);
     panelState.circuitPanel = 0;

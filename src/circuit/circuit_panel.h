@@ -36,6 +36,8 @@ void computeCircuitMap(int close);
 // The manual adjustment between the map cursors with the DEF slider's gain, drawn on the map graph.
 void computeCircuitMapAdjusted();
 void setCircuitToolTips();
+// The adjusted curvature becomes the map's own (a held local-gain change).
+void copyAdjustedCurvature();
 
 // The lap shown on the graph, as the computation reads it.
 LapTraces shownLapTraces();

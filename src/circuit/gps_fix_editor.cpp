@@ -106,15 +106,6 @@ void stopMove() {
     if (platform::panelExists(fixPanel())) moveTimer(false);
 }
 
-// The points of the slot's GPS track, with the map offset, as the opening request draws them.
-std::string trackClosing(const std::string& name) {
-    if (openGpsCircuitFile(name) <= 0 || readCircuitFile(gpsTool.gpsCircuitPath) != 0) return "&sensor=false";
-    const int n = copyStoredPoints();
-    std::vector<MapPoint> points;
-    for (int k : trackPathIndexes(n))
-        points.push_back(withOffset({mapState.mapY[k], mapState.mapX[k]}, true));
-    return mapPathClosing(points);
-}
 
 void fillTable(int slot) {
     const int p = fixPanel();
@@ -203,15 +194,20 @@ int arrow(int event, int direction) {
 
 int zoom(int event, int change) {
     if (event != platform::EVENT_COMMIT) return 0;
-    const int z = mapZoom(mapRequests.mapUrl);
-    if ((change > 0 && z >= kMapZoomMax) || (change < 0 && z <= kMapZoomMin)) return 0;
-    // No request yet (a slot without a valid point): nothing to show at another zoom.
-    if (!setMapZoom(mapRequests.mapUrl, z + change)) return 0;
-    navigate();
+    // At a limit, or no request yet (a slot without a valid point): nothing to show at another zoom.
+    if (stepMapZoom(change)) navigate();
     return 0;
 }
 
 }  // namespace
+
+std::string trackClosing(const std::string& name, double latOffset, double longOffset) {
+    if (openGpsCircuitFile(name) <= 0 || readCircuitFile(gpsTool.gpsCircuitPath) != 0) return "&sensor=false";
+    const int n = copyStoredPoints();
+    std::vector<MapPoint> points;
+    for (int k : trackPathIndexes(n)) points.push_back({mapState.mapY[k] + latOffset, mapState.mapX[k] + longOffset});
+    return mapPathClosing(points);
+}
 
 void fixEditorClosed() {
     fixEditor.fixMoveDir = kFixIdle;
@@ -236,12 +232,12 @@ void openFixEditor(int slot, const std::string& name) {
     fixEditor.fixMapOffsetLat = 0;
     fixEditor.fixMapOffsetLong = 0;
     const int first = 6 * (slot - 1);
-    if (core::app.gpsDbFile > 0) {
+    if (core::app.gpsDbFile >= 0) {
         std::string found;
         const int index = findDatabaseCircuit(gpsUnit.gpsPoints[first], gpsUnit.gpsPoints[first + 1], found);
         if (index < 100) databaseMapCorrection(index, fixEditor.fixMapOffsetLat, fixEditor.fixMapOffsetLong);
     }
-    mapRequests.mapPathText = trackClosing(name);
+    mapRequests.mapPathText = trackClosing(name, fixEditor.fixMapOffsetLat, fixEditor.fixMapOffsetLong);
     // The markers go to the first c points in table order, c the slot's count of valid points.
     const int valid = gpsUnit.gpsSlotPointCount[slot - 1];
     if (valid > 0) {

@@ -29,6 +29,9 @@ extern FixEditorState fixEditor;
 
 // Opens the editor over the GPS tool for unit slot `slot` (1 to 8), named `name` in the tool's list.
 void openFixEditor(int slot, const std::string& name);
+// The closing part of a request that draws the GPS track of circuit `name` (Circuit\<name>.gpc), shifted
+// by the offsets; "&sensor=false" alone when the track cannot be read.
+std::string trackClosing(const std::string& name, double latOffset, double longOffset);
 // The editor went with the tool panel: no move is left pending.
 void fixEditorClosed();
 

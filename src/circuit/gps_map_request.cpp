@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 namespace circuit {
@@ -22,7 +23,23 @@ std::string position(MapPoint p) { return degrees(p.latitude) + "," + degrees(p.
 
 }  // namespace
 
-std::string_view mapEndpoint() { return "http://localhost/maps/api/staticmap"; }
+namespace {
+
+std::string& serviceSetting() {
+    static std::string service = [] {
+        const char* set = std::getenv("QUORVIST_MAP_SERVICE");
+        return std::string(set && *set ? set : kMapServiceDefault);
+    }();
+    return service;
+}
+
+}  // namespace
+
+const std::string& mapService() { return serviceSetting(); }
+
+void setMapService(std::string address) { serviceSetting() = std::move(address); }
+
+std::string mapEndpoint() { return mapService() + std::string(kMapServicePath); }
 
 std::string mapRequest(MapPoint centre, std::string_view size, const std::vector<MapMarker>& markers,
                        std::string_view closing) {
@@ -75,6 +92,12 @@ bool setMapZoom(std::string& url, int zoom) {
     url[at + kZoomKey.size()] = static_cast<char>('0' + zoom / 10);
     url[at + kZoomKey.size() + 1] = static_cast<char>('0' + zoom % 10);
     return true;
+}
+
+bool stepMapZoom(int change) {
+    const int z = mapZoom(mapRequests.mapUrl);
+    if ((change > 0 && z >= kMapZoomMax) || (change < 0 && z <= kMapZoomMin)) return false;
+    return setMapZoom(mapRequests.mapUrl, z + change);
 }
 
 std::string keepMapZoom(std::string_view previous, std::string fresh) {

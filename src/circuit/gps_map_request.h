@@ -33,8 +33,15 @@ struct MapPoint {
     double longitude = 0;
 };
 
-// The static map endpoint every request is made of.
-std::string_view mapEndpoint();
+// The scheme and host of the map service when no setting names one.
+constexpr std::string_view kMapServiceDefault = "http://localhost";
+constexpr std::string_view kMapServicePath = "/maps/api/staticmap";
+// The map service setting: scheme, host and port, taken from the environment variable
+// QUORVIST_MAP_SERVICE at start and kMapServiceDefault without it.
+const std::string& mapService();
+void setMapService(std::string address);
+// The static map endpoint every request is made of: the service and the fixed path.
+std::string mapEndpoint();
 
 // A fresh request at zoom 16: centre, size ("400x400"), satellite type, the markers in order, then
 // `closing` ("&sensor=false", or a path followed by it).
@@ -52,6 +59,9 @@ MapPoint headingLineEnd(MapPoint from, int heading);
 int mapZoom(std::string_view url);
 // Writes the zoom as two digits after the first "&zoom="; false, and nothing changed, without one.
 bool setMapZoom(std::string& url, int zoom);
+// One zoom step (+1 or -1) on mapUrl within 10..20; false, nothing changed, at a limit or without a
+// request.
+bool stepMapZoom(int change);
 // A rebuilt request with the zoom of the one it replaces.
 std::string keepMapZoom(std::string_view previous, std::string fresh);
 

@@ -5,6 +5,8 @@
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
 #include "circuit/gps_database.h"
+#include "circuit/gps_database_panel.h"
+#include "circuit/gps_satellite_view.h"
 #include "circuit/gps_fix_editor.h"
 #include "circuit/gps_map_request.h"
 #include "circuit/map_drawing.h"
@@ -80,6 +82,7 @@ int loadToolPanel() {
     const int p = platform::loadPanel(0, GPSTOOL);
     if (p < 0) return p;
     gpsTool.gpsToolPanel = p;
+    applyMapViewTexts();
     const char* columns[] = {"Track", "Sectors", "Map"};
     const int widths[] = {250, 80, 60};
     for (int c = 1; c <= 3; ++c) {
@@ -262,7 +265,12 @@ void registerGpsToolCallbacks() {
         {"up", up},           {"down", down},             {"right", right},
         {"lefts", lefts},     {"plus", plus},             {"minus", minus},
         {"llchange", llchange}, {"chghead", chghead},     {"savefix", savefix},
-        {"exitedit", exitedit},
+        {"exitedit", exitedit}, {"Opendatabase", Opendatabase}, {"Opendatabase2", Opendatabase2},
+        {"gpscircuits", gpscircuits}, {"savegpscirc", savegpscirc}, {"exitgpscirc", exitgpscirc},
+        {"lfix", lfix},         {"goog", goog},             {"goog2", goog2},
+        {"up2", up2},           {"down2", down2},           {"right2", right2},
+        {"left2", left2},       {"llchange2", llchange2},   {"zplus", zplus},
+        {"zminus", zminus},     {"exgoog", exgoog},
     };
     for (const auto& c : callbacks) platform::registerCallback(c.name, c.callback);
 }

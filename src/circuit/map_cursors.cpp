@@ -1,7 +1,137 @@
+#include "analysis/analysis_state.h"
 #include "circuit/map_cursors.h"
+
+#include <cmath>
+
+#include "circuit/channel_map_view.h"
+#include "circuit/circuit_map.h"
+#include "circuit/circuit_panel.h"
+#include "circuit/map_callbacks.h"
+#include "circuit/map_compute.h"
+#include "circuit/map_link.h"
+#include "circuit/track_view.h"
+#include "core/compare_state.h"
+#include "graph/channel_table.h"
+#include "graph/cursor_follow.h"
+#include "graph/graph_state.h"
+#include "laps/same_run_compare.h"
+#include "platform/graph.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "ui/panels/circuit_map.h"
+#include "ui/panels/circuit_mapping.h"
+#include "ui/panels/graph_panel.h"
 
 namespace circuit {
 
-void moveMapCursors() {}
+namespace {
+
+constexpr int kChannelMapView = 2;
+constexpr int kSlipView = 3;
+constexpr int kVideoView = 5;
+constexpr double kDiskRadius = 4.0;
+
+// The share (%) of sample i in a lap of n samples of distance or X `d`; NaN when the lap has no distance.
+double share(const std::vector<double>& d, int i, int n) {
+    if (n < 1 || n > static_cast<int>(d.size()) || i < 0 || i >= n || !(d[n - 1] > 0)) return std::nan("");
+    return 100.0 * d[i] / d[n - 1];
+}
+
+struct Shares {
+    double a = std::nan("");
+    double b = std::nan("");
+};
+
+Shares lapShares() {
+    const graph::GraphState& g = graph::graphState;
+    const auto& cmp = core::compare;
+    Shares s;
+    const bool distance = g.xAxisDistance == 1;
+    if (cmp.overlayActive != 1) {
+        const int l = graph::lapLength(g.curLap);
+        s.a = share(distance ? g.lapX : g.chanVal[0], g.cursorIndex, l);
+        return s;
+    }
+    const int r = graph::lapLength(g.refLap);
+    if (cmp.twoRunCompare == 1) {
+        s.a = share(distance ? g.lapX : g.chanVal[0], g.cursorIndex, r);
+        const int k2 = graph::lapLength(g.curLap2, true);
+        s.b = share(distance ? g.lapX2 : g.lapDist2, g.cursorIndex2, k2);
+    } else if (cmp.compareStage > 0) {
+        // The same run's two laps: the reference's distances kept by the comparison, the compared lap's
+        // in its own traces.
+        const int k = graph::lapLength(g.curLap2);
+        s.a = share(distance ? g.lapX : laps::sameRun.refPair[0], g.cursorIndex, r);
+        s.b = share(distance ? g.lapXRef : graph::compareValues.refTrace[0], g.cursorIndex2, k);
+    }
+    return s;
+}
+
+// Both map points in one walk along the track, each stopping at the first point whose share reaches it.
+void findMapPoints(const Shares& s, bool overlay) {
+    const int n = storedPointCount();
+    const double length = mapState.circuitLength;
+    int a = 0, b = 0;
+    bool wantB = overlay && !std::isnan(s.b);
+    double walked = 0;
+    for (int i = 1; i < n && (a == 0 || (wantB && b == 0)); ++i) {
+        walked += segmentLength(i);
+        const double t = std::fmin(100.0, 100.0 * walked / length);
+        if (a == 0 && s.a <= t) a = i;
+        if (wantB && b == 0 && s.b <= t) b = i;
+    }
+    mapCalc.mapCursorA = a;
+    mapCalc.mapCursorB = b;
+}
+
+void moveViewCursor(int a) {
+    graph::GraphState& g = graph::graphState;
+    const int p = g.graphPanel;
+    const double ax = mapState.mapX[a], ay = mapState.mapY[a];
+    switch (analysis::viewState.analysisMode) {
+        case kChannelMapView:
+            platform::setGraphCursor(p, ui::PANEL_CRC, 1, ax, ay);
+            showMapValues(g.cursorIndex, g.cursorIndex2, a, mapCalc.mapCursorB);
+            break;
+        case kSlipView:
+            setMapCursorPoint(p, ui::PANEL_SLIP, 1, mapState.mapTrackPlot, a);
+            platform::deleteGraphPlot(p, ui::PANEL_SLIP, mapState.slipCursorCircle);
+            mapState.slipCursorCircle = platform::plotOval(p, ui::PANEL_SLIP, ax - kDiskRadius, ay - kDiskRadius,
+                                                           ax + kDiskRadius, ay + kDiskRadius, 0x000000, 0xFF0000);
+            break;
+        case kVideoView: {
+            setMapCursorPoint(p, ui::PANEL_SLIP, 1, mapState.mapTrackPlot, a);
+            const auto& speed = g.chanVal[2];
+            const double kmh = g.cursorIndex >= 0 && g.cursorIndex < static_cast<int>(speed.size())
+                                   ? speed[g.cursorIndex] : 0.0;
+            platform::setAnnotationPosition(p, ui::PANEL_SLIP, mapState.videoSpeedAnnotation, ax, ay);
+            platform::setAnnotationCaption(p, ui::PANEL_SLIP, mapState.videoSpeedAnnotation,
+                                           platform::format("%.1f %s", shownSpeed(kmh), speedUnit()));
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void moveMapCursors() {
+    // A circuit without length places no cursor: the maps keep theirs.
+    if (!(mapState.circuitLength > 0) || storedPointCount() < 1) return;
+    const bool overlay = core::compare.overlayActive == 1;
+    const Shares s = lapShares();
+    if (std::isnan(s.a)) return;
+    findMapPoints(s, overlay);
+    const int a = mapCalc.mapCursorA;
+    if (mapState.circuitMapShown == 1 && platform::panelExists(panelState.circuitPanel)) {
+        setMapCursorPoint(panelState.circuitPanel, ui::PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, a);
+        return;
+    }
+    if (!circuitLoaded()) return;
+    setMapCursorPoint(mapState.cmapPanel, ui::CMAP_GCIRC, 1, mapState.cmapTrackPlot, a);
+    moveViewCursor(a);
+    if (overlay) setMapCursorPoint(mapState.cmapPanel, ui::CMAP_GCIRC, 2, mapState.cmapTrackPlot, mapCalc.mapCursorB);
+}
 
 }  // namespace circuit

@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_map.h"
 #include "core/settings.h"
+#include "laps/split_marks.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 
@@ -42,7 +43,7 @@ int runMapColour(double sector) {
 
 // The stored map's points copied from the image and drawn: consecutive segments of one colour as one
 // thick line, the transparent track, the start, the header's extents.
-void drawStored(int panel, int graph, int (*colourOf)(double)) {
+void drawStored(int panel, int graph, int (*colourOf)(double), int& trackPlot) {
     platform::deleteGraphPlot(panel, graph, -1);
     const int n = copyStoredPoints();
     if (n == 0) return;
@@ -56,8 +57,8 @@ void drawStored(int panel, int graph, int (*colourOf)(double)) {
                          platform::LineStyle::Solid, colour);
         start = i;
     }
-    mapState.mapTrackPlot = platform::plotXY(panel, graph, x, y, n, platform::PlotStyle::ThinLine,
-                                             platform::LineStyle::Solid, platform::TRANSPARENT);
+    trackPlot = platform::plotXY(panel, graph, x, y, n, platform::PlotStyle::ThinLine, platform::LineStyle::Solid,
+                                 platform::TRANSPARENT);
     platform::plotPoint(panel, graph, x[0], y[0], kBlue);
     fitMapAxes(panel, graph, headerExtents());
 }
@@ -85,14 +86,20 @@ int copyStoredPoints() {
 }
 
 void drawStoredMap(int panel, int graph) {
-    drawStored(panel, graph, segmentColour);
+    drawStored(panel, graph, segmentColour, mapState.mapTrackPlot);
     const int background = mapBackgroundColour();
     platform::setGraphAttr(panel, graph, platform::GraphAttr::GraphBgColour, background);
     platform::setGraphAttr(panel, graph, platform::GraphAttr::PlotBgColour, background);
     mapState.storedMapDrawn = true;
 }
 
-void drawRunMap(int panel, int graph) { drawStored(panel, graph, runMapColour); }
+void drawRunMap(int panel, int graph) {
+    platform::deleteGraphAnnotation(panel, graph, -1);
+    drawStored(panel, graph, runMapColour, mapState.cmapTrackPlot);
+    // The stretches between sector boundaries labelled S1, S2, ...
+    laps::resetSplitMarks();
+    for (int i = 0; i < storedPointCount(); ++i) laps::annotateMapSplit(panel, graph, i, 8, 0, 10);
+}
 
 void drawSectorTrack(int panel, int graph, int n) {
     if (n < 1) return;

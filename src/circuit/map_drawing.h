@@ -13,7 +13,8 @@ void drawComputedMap(int panel, int graph, int count);
 // the header's extents.
 void drawStoredMap(int panel, int graph);
 // The run's circuit on the floating map: segments in sector red or the scheme's plain colour, the
-// transparent track (its plot kept in mapTrackPlot) and the start, fitted to the header's extents.
+// transparent track (its plot kept in cmapTrackPlot), the start and the S labels of the stretches, fitted
+// to the header's extents.
 void drawRunMap(int panel, int graph);
 // The stored map's points as one thick line in the plain track colour (sector marking).
 void drawSectorTrack(int panel, int graph, int n);

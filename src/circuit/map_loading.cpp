@@ -3,6 +3,7 @@
 #include <string>
 
 #include "circuit/circuit_file.h"
+#include "circuit/gps_tool.h"
 #include "circuit/map_drawing.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
@@ -36,6 +37,14 @@ void loadCircuitMap() {
     else
         mapState.mapAxisRange = squareRange(headerExtents());
     copyStoredPoints();
+}
+
+void loadRunCircuitMap() {
+    if (readCircuitFile(gpsTool.gpsCircuitPath) != 0) return;
+    mapState.sectorCount = 0;
+    mapState.circuitLength = mapState.circuitMap[1][0];
+    copyStoredPoints();
+    mapState.mapAxisRange = squareRange(headerExtents());
 }
 
 }  // namespace circuit

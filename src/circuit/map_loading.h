@@ -1,5 +1,5 @@
 // The loaded run's own circuit map: its circuit file read when the run is loaded and drawn on the floating
-// map panel CMAP of the graph panel.
+// map panel CMAP of the graph panel; and the plain read of a GPS track file for the GPS tool.
 #pragma once
 
 #include "circuit/circuit_map.h"
@@ -8,7 +8,10 @@ namespace circuit {
 
 // Reads the circuit file named by the selected run's circuitMapName in the folder Circuit and draws it on
 // the floating map's graph: circuitLoaded 1, the length and the points in force, the sector count 0. A
-// missing or unsound file sets circuitLoaded to 0 and changes nothing else.
+// missing or unsound file sets circuitLoaded to 0 and changes nothing else; an unsound one is reported.
 void loadCircuitMap();
+// Reads the GPS tool's gpsCircuitPath into the map without drawing: the points, length and square range in force;
+// circuitLoaded unchanged. An unreadable file changes nothing.
+void loadRunCircuitMap();
 
 }  // namespace circuit

@@ -65,12 +65,12 @@ void computingLayout() {
     showControls({PANEL_8_INVAY, PANEL_8_CWISE}, true);
 }
 
+}  // namespace
+
 void copyAdjustedCurvature() {
     std::copy_n(mapCalc.mapCurvatureAdj.begin(), std::clamp(mapState.mapCount, 0, kMaxLapSamples),
                 mapCalc.mapCurvature.begin());
 }
-
-}  // namespace
 
 int shownLapLength() {
     const core::Run& run = core::run1;

@@ -19,6 +19,7 @@
 #include "laps/lap_state.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 #include "ui/panels/graph_panel.h"
 
 namespace graph {
@@ -106,6 +107,7 @@ void findSamples() {
     const double shift = cmp.twoRunCompare == 1 && cmp.compareStage == 2 ? g.compareShift : 0.0;
     g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX, band);
     analysis::moveViewCursors();
+    replay::followVideo();
     if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0)
         g.cursorIndex2 = walkToSample(g.lapXRef.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band);
     else if (cmp.twoRunCompare == 1)

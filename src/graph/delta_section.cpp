@@ -1,5 +1,6 @@
 #include "graph/delta_section.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -147,10 +148,11 @@ void placeTable(int table, int left, int top, int width) {
     if (width > 0) platform::setTableColumnWidth(panel, table, 1, width);
 }
 
+// From the graph's right edge to the panel's: a graph moved right (the video view) leaves less.
 int tableWidth(const Geometry& geo) {
     int panelWidth = 0;
     platform::getPanelAttr(graphState.graphPanel, platform::PanelAttr::Width, panelWidth);
-    return panelWidth - geo.width * widthFactor();
+    return std::max(0, panelWidth - (geo.left + geo.width * widthFactor()));
 }
 
 // The X readouts of the delta table: the label for the time base, or for the distance base.

@@ -14,6 +14,7 @@
 #include "platform/graph.h"
 #include "platform/text.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 #include "ui/panels/graph_panel.h"
 
 namespace graph {
@@ -105,25 +106,14 @@ void applyShift() {
 void pauseVideoAtCursor() {
     GraphState& g = graphState;
     const int panel = g.graphPanel;
-    g.videoState = 0;
-    g.videoReplayIndex = std::clamp(g.cursorIndex, 0, kLapCapacity - 1);
+    auto& v = replay::video;
+    v.videoState = 0;
+    v.videoReplayIndex = std::clamp(g.cursorIndex, 0, kLapCapacity - 1);
     platform::setCtrlAttr(panel, ui::PANEL_VIDEOTIMER, platform::CtrlAttr::Enabled, 0);
     platform::setCtrlVal(panel, ui::PANEL_PMSG, "PAUSED");
-    // The friction circle's frame is drawn once per move, replacing the one before.
-    for (int& handle : g.ggFramePlots)
-        if (handle > 0) platform::deleteGraphPlot(panel, ui::PANEL_AXY, handle);
-    const int axes = makeColor(51, 51, 204);
-    g.ggFramePlots = {
-        platform::plotOval(panel, ui::PANEL_AXY, -2, -2, 2, 2, kRed, platform::TRANSPARENT),
-        platform::plotOval(panel, ui::PANEL_AXY, -1, -1, 1, 1, makeColor(0, 255, 0), platform::TRANSPARENT),
-        platform::plotLine(panel, ui::PANEL_AXY, 0, -2.5, 0, 2.5, axes),
-        platform::plotLine(panel, ui::PANEL_AXY, -2.5, 0, 2.5, 0, axes),
-    };
-    if (g.ggDotPlot > 0) platform::deleteGraphPlot(panel, ui::PANEL_AXY, g.ggDotPlot);
-    const double x = g.chanVal[13][g.videoReplayIndex], y = g.chanVal[12][g.videoReplayIndex];
-    g.ggDotPlot = platform::plotOval(panel, ui::PANEL_AXY, x - 0.2, y - 0.2, x + 0.2, y + 0.2, 0,
-                                     makeColor(255, 102, 0));
-    platform::setCtrlVal(panel, ui::PANEL_RPM, platform::format("%6.0f", g.chanVal[1][g.videoReplayIndex]));
+    replay::drawGgFrame();
+    replay::drawGgDot(v.videoReplayIndex);
+    platform::setCtrlVal(panel, ui::PANEL_RPM, platform::format("%6.0f", g.chanVal[1][v.videoReplayIndex]));
     platform::setCtrlVal(panel, ui::PANEL_MRPM, "0");
 }
 

@@ -118,11 +118,9 @@ struct GraphState {
     int videoFile = -1;
     int gpsFile = -1;
     int mmaState = 0;  // maximum/minimum cursors: 0 off, 1 maxima, 2 minima
-    // The video view's replay state and its friction-circle plots.
-    int videoState = 0;
-    int videoReplayIndex = 0;
-    int ggDotPlot = 0;
-    std::array<int, 4> ggFramePlots = {};
+    // The video view's times, shared by the cursor follow and the circuit (the rest is the replay's).
+    double videoDuration = 0.0, videoExpectedPos = 0.0, videoLapEnd = 0.0, videoLastSeek = 0.0;  // seconds
+    std::array<int, 2> slipGraphSize = {};  // the video view's map graph, pixels (0: as laid out)
     // The circuit-by-channel view's compared-lap offset of its map point, read once by the next refresh.
     int mapReadoutIndex2 = 0;
     int mapReadoutPending = 0;

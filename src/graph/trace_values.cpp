@@ -30,7 +30,28 @@ constexpr int kHighByteTrace = 14;
 constexpr int kLowByteTrace = 15;
 constexpr int kSplitTrace = 16;
 
-double lin(int entry) { return core::run1.linTable[entry]; }
+// The run and rows of the pass under way: run 1's outside a pass of another run.
+const TraceSource* source = nullptr;
+
+struct SourceScope {
+    explicit SourceScope(const TraceTarget& target) { source = target.source; }
+    ~SourceScope() { source = nullptr; }
+};
+
+core::Run& run() { return source ? *source->run : core::run1; }
+double lin(int entry) { return run().linTable[entry]; }
+int rate() { return source ? source->run->baseRate : core::sampleRate; }
+int filterOrder(int k) { return source ? source->filterOrder[k] : channels::channelState.rowFilterOrder[k]; }
+int filterFreq(int k) { return source ? source->filterFreq[k] : channels::channelState.rowFilterFreq[k]; }
+channels::StripBand bandOf(int k) { return source ? source->band[k] : channels::channelState.stripBand[k]; }
+
+int delayAt(int order, int cutoff, int samplesPerSecond) {
+    if (order < 1 || order > platform::kMaxFilterOrder || cutoff <= 0) return -1;
+    if (samplesPerSecond <= 0 || cutoff >= samplesPerSecond / 2.0) return -1;
+    const int delay = kFilterPad + (order * order) / cutoff - order * order + 5 * order;
+    // Read back from the padded buffer only: within the copies before and after the lap.
+    return delay >= 0 && delay <= 2 * kFilterPad ? delay : -1;
+}
 
 // The lap's rows copied column by column (and the two rows after it, which the split counter reads),
 // so that each trace walks one contiguous column instead of every row of the sample store.
@@ -40,7 +61,7 @@ struct LapColumns {
     int rows = 0;
     std::vector<double> values;
 
-    void gather(const LapSpan& lap) {
+    void gather(const LapSpan& lap, const core::Run& run) {
         values.resize(std::size_t(core::kSampleColumns) * kStride);
         start = lap.start;
         rows = lap.n + 2;
@@ -51,11 +72,11 @@ struct LapColumns {
         int j = 0;
         for (; j < rows && start + j < 0; ++j) zeroRow(j);
         // A run never allocated has no rows to copy: the whole lap reads 0.
-        const int stored = core::run1.sampleMatrix.empty() ? j : std::clamp(core::kMaxSamples - start, j, rows);
+        const int stored = run.sampleMatrix.empty() ? j : std::clamp(core::kMaxSamples - start, j, rows);
 #if defined(__SSE2__)
         // Two rows at a time: each pair of columns of the two rows gives two values of each column.
         for (; j + 1 < stored; j += 2) {
-            const double* a = &core::run1.sample(start + j, 0);
+            const double* a = run.sampleMatrix.data() + std::size_t(start + j) * core::kSampleColumns;
             const double* b = a + core::kSampleColumns;
             for (int c = 0; c < core::kSampleColumns; c += 2) {
                 const __m128d ra = _mm_loadu_pd(a + c), rb = _mm_loadu_pd(b + c);
@@ -65,7 +86,7 @@ struct LapColumns {
         }
 #endif
         for (; j < stored; ++j) {
-            const double* in = &core::run1.sample(start + j, 0);
+            const double* in = run.sampleMatrix.data() + std::size_t(start + j) * core::kSampleColumns;
             for (int c = 0; c < core::kSampleColumns; ++c) out[std::size_t(c) * kStride + j] = in[c];
         }
         for (; j < rows; ++j) zeroRow(j);
@@ -84,7 +105,7 @@ const channels::ChannelState& rows() { return channels::channelState; }
 
 // The 5 characters of the run header at `offset`, cut at a terminator.
 std::string headerName(int offset) {
-    std::string name(core::run1.datHeader.data() + offset, 5);
+    std::string name(run().datHeader.data() + offset, 5);
     return name.substr(0, name.find('\0'));
 }
 
@@ -99,7 +120,7 @@ std::string headerName(int offset) {
 // Trace k's band positions y of its values v.
 QUORVIST_WIDE_LOOP void normalise(int k, int n, double lo, double hi, const double* __restrict v,
                                   double* __restrict y) {
-    const channels::StripBand band = rows().stripBand[k];
+    const channels::StripBand band = bandOf(k);
     for (int j = 0; j < n; ++j) y[j] = bandPosition(v[j], lo, hi, band.maxPct, band.minPct);
 }
 
@@ -208,9 +229,9 @@ std::array<bool, kTraces> filteredNow = {};
 
 // Samples trace k is read back at after its filter, -1 when this plot does not filter it.
 int filterReadBack(int k, const LapSpan& lap) {
-    const int order = rows().rowFilterOrder[k], cutoff = rows().rowFilterFreq[k];
+    const int order = filterOrder(k), cutoff = filterFreq(k);
     if (order <= 0 || cutoff <= 0 || lap.n < 1) return -1;
-    return filterDelay(order, cutoff);
+    return delayAt(order, cutoff, rate());
 }
 
 // The padded input of trace k's filter: the lap's filter input `in` (already in place after the first
@@ -235,10 +256,10 @@ void leanAngle(const LapSpan& lap, const TraceTarget& target, double* w) {
         return;
     }
     const double* speed = target.physical[2];
-    const int order = rows().rowFilterOrder[kLeanTrace], cutoff = rows().rowFilterFreq[kLeanTrace];
-    const bool filtered = order > 0 && cutoff > 0 && filterDelay(order, cutoff) >= 0 && filteredNow[12];
+    const int order = filterOrder(kLeanTrace), cutoff = filterFreq(kLeanTrace);
+    const bool filtered = order > 0 && cutoff > 0 && delayAt(order, cutoff, rate()) >= 0 && filteredNow[12];
     if (filtered) {
-        const int delay12 = filterDelay(rows().rowFilterOrder[12], rows().rowFilterFreq[12]);
+        const int delay12 = delayAt(filterOrder(12), filterFreq(12), rate());
         const double* out12 = g.filterBuffer[12].data();
         for (int j = 0; j < lap.n; ++j)
             w[j] = std::atan(kLeanGain * out12[j + delay12] * speed[j]) * kLeanDegrees;
@@ -374,28 +395,28 @@ void finishTrace(int k, const LapSpan& lap, const TraceTarget& target) {
     std::copy(values, values + lap.n, physical);
     std::copy(g.plotY[k].begin() + lap.n, g.plotY[k].end(), physical + lap.n);
     // A compared lap's speeds are scaled as the reference's were.
-    if (target.compareStage != 2 || k > 2)
+    if (target.compareStage != 2 || k > 2 || source)
         platform::MaxMin1D(physical, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
-    g.traceScaleMax[k] = stripScaleMax(rows().rowScaleMax[k], g.chanMax[k], 0);
-    g.traceScaleMin[k] = stripScaleMin(rows().rowScaleMin[k], g.chanMin[k], 0);
+    if (source) {
+        g.traceScaleMax[k] = source->scaleMax[k];
+        g.traceScaleMin[k] = source->scaleMin[k];
+    } else {
+        g.traceScaleMax[k] = stripScaleMax(rows().rowScaleMax[k], g.chanMax[k], 0);
+        g.traceScaleMin[k] = stripScaleMin(rows().rowScaleMin[k], g.chanMin[k], 0);
+    }
     if (target.compareStage == 0) platform::Median(physical, lap.n, &g.chanMedian[k], medianScratch);
-    core::run1.chanName[k] = headerName(6 * (k + 1));
+    run().chanName[k] = headerName(6 * (k + 1));
     normalise(k, lap.n, g.traceScaleMin[k], g.traceScaleMax[k], physical, g.plotY[k].data());
 }
 
 }  // namespace
 
-void gatherLapColumns(const LapSpan& lap) { lapColumns.gather(lap); }
+void gatherLapColumns(const LapSpan& lap) { lapColumns.gather(lap, core::run1); }
+void gatherLapColumns(const LapSpan& lap, const core::Run& run) { lapColumns.gather(lap, run); }
 
 const double* lapColumn(int column) { return lapColumns.column(column); }
 
-int filterDelay(int order, int cutoff) {
-    if (order < 1 || order > platform::kMaxFilterOrder || cutoff <= 0) return -1;
-    if (core::sampleRate <= 0 || cutoff >= core::sampleRate / 2.0) return -1;
-    const int delay = kFilterPad + (order * order) / cutoff - order * order + 5 * order;
-    // Read back from the padded buffer only: within the copies before and after the lap.
-    return delay >= 0 && delay <= 2 * kFilterPad ? delay : -1;
-}
+int filterDelay(int order, int cutoff) { return delayAt(order, cutoff, core::sampleRate); }
 
 bool tracePresent(int k) { return k < kFirstLoggerTrace || lin(25 + k) == k - 2; }
 
@@ -406,10 +427,10 @@ bool traceShown(int k) {
     return k == 0 || core::run1.chanPresent[k + 1] == 1;
 }
 
-void computeLapDistance(const LapSpan& lap) {
+void computeLapDistance(const LapSpan& lap, double* out) {
     GraphState& g = graphState;
     if (lap.n < 1) return;
-    double* d = g.lapDist.data();
+    double* d = out ? out : g.lapDist.data();
     const double *time = lapColumns.column(0), *speed = lapColumns.column(2);
     // Each sample's step first, none waiting on another, then their running sum.
     d[0] = 0.0;
@@ -426,26 +447,28 @@ TraceTarget lapPlotTarget() {
 bool leanHasYaw() { return tracePresent(12); }
 
 void computeTrace0(const LapSpan& lap, const TraceTarget& target) {
+    const SourceScope scope(target);
     GraphState& g = graphState;
     double* w = g.plotY[0].data();
     for (int j = 0; j < lap.n; ++j)
         w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : lapColumns.column(0)[j] / 1000.0;
     // A comparison smooths the other axis quantity with its row's filter, read back unshifted: a causal
     // filter's first n outputs do not depend on what follows them in the buffer.
-    const int order = rows().rowFilterOrder[0], cutoff = rows().rowFilterFreq[0];
+    const int order = filterOrder(0), cutoff = filterFreq(0);
     if (target.compareStage > 0 && order > 0 && cutoff > 0 && lap.n > 0) {
         double* buffer = g.filterBuffer[0].data();
-        if (platform::Bw_LPF(w, lap.n, double(core::sampleRate), double(cutoff), order, buffer) >= 0)
+        if (platform::Bw_LPF(w, lap.n, double(rate()), double(cutoff), order, buffer) >= 0)
             std::copy(buffer, buffer + lap.n, w);
     }
-    if (target.compareStage != 2)
+    if (target.compareStage != 2 || source)
         platform::MaxMin1D(w, lap.n, &g.chanMax[0], &g.chanMaxIndex[0], &g.chanMin[0], &g.chanMinIndex[0]);
     std::copy(g.plotY[0].begin(), g.plotY[0].end(), target.physical[0]);
-    core::run1.chanName[0] = headerName(g.xAxisDistance == 0 ? 6 : 0);
+    run().chanName[0] = headerName(g.xAxisDistance == 0 ? 6 : 0);
     normalise(0, lap.n, g.chanMin[0], g.chanMax[0], target.physical[0], w);
 }
 
 void computeTraces(const LapSpan& lap, const TraceTarget& target) {
+    const SourceScope scope(target);
     platform::clearUpperVectorState();
     GraphState& g = graphState;
     filteredNow.fill(false);
@@ -463,8 +486,8 @@ void computeTraces(const LapSpan& lap, const TraceTarget& target) {
         traceValues(k, lap, target, w, in);
         if (!in) continue;
         padFilterInput(k, lap, w);
-        filterJobs.push_back({g.filterBuffer[k].data(), lap.n + 2 * kFilterPad, double(core::sampleRate),
-                              double(rows().rowFilterFreq[k]), rows().rowFilterOrder[k]});
+        filterJobs.push_back({g.filterBuffer[k].data(), lap.n + 2 * kFilterPad, double(rate()),
+                              double(filterFreq(k)), filterOrder(k)});
         filterJobTrace.push_back(k);
     }
     // Each filtered trace's padded lap runs once forward from a zero state and is read back at the

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "channels/channel_state.h"
+#include "core/run.h"
 #include "graph/graph_state.h"
 
 namespace graph {
@@ -14,23 +16,34 @@ struct LapSpan {
     int n = 0;
 };
 
-// Copies the lap's rows of run 1's samples column by column (rows past the sample store, and every row of
+// Copies the lap's rows of run 1's (or `run`'s) samples column by column (rows past the sample store, and every row of
 // a run never allocated, read 0); the traces below and the lap's distance read the lap from these copies.
 void gatherLapColumns(const LapSpan& lap);
+void gatherLapColumns(const LapSpan& lap, const core::Run& run);
 // Column `column` of the lap last gathered: its first row, then the rows after it (two more than the lap).
 const double* lapColumn(int column);
 
-// The lap's cumulative distance in lapDist (metres), from its speed and time columns.
-void computeLapDistance(const LapSpan& lap);
+// The lap's cumulative distance in lapDist (or `out`; metres), from its speed and time columns.
+void computeLapDistance(const LapSpan& lap, double* out = nullptr);
 
 // Where a pass over the lap puts each trace's physical values, and which pass it is: the lap plot
 // (stage 0) or a same-run comparison drawing its reference (stage 1) or its compared lap (stage 2).
 // A comparison smooths trace 0 with its row's filter (unshifted), counts splits on two samples, leaves
 // the split counter unfiltered and its markers alone, keeps the reference's extremes for traces 0..2 at
 // stage 2, and computes no lean angle without a yaw channel.
+// A lap of another run than run 1 is converted from that run's own samples, channel table, rate and
+// header, with row settings of its own; each trace keeps its own extremes and is placed in its band by
+// the fixed range given here. Only the choice of the lean angle stays run 1's (its trace 13's name).
+struct TraceSource {
+    core::Run* run = nullptr;
+    std::array<int, kTraces> filterOrder = {}, filterFreq = {};
+    std::array<channels::StripBand, kTraces> band = {};
+    TraceDoubles scaleMax = {}, scaleMin = {};
+};
 struct TraceTarget {
     std::array<double*, kTraces> physical = {};  // kLapCapacity values each
     int compareStage = 0;
+    const TraceSource* source = nullptr;  // none: run 1's lap with run 1's rows
 };
 // The lap plot's target: the physical values in chanVal.
 TraceTarget lapPlotTarget();

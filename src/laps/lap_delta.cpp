@@ -50,7 +50,7 @@ int firstShareAtLeast(const double* shareMax, int nR, double share) {
     return found == shareMax + nR ? nR - 1 : static_cast<int>(found - shareMax);
 }
 
-void computeLapDelta(int nR, int nC) {
+void computeLapDelta(int nR, int nC, const double* comparedX) {
     SameRunCompare& s = sameRun;
     graph::GraphState& g = graph::graphState;
     s.allocate();
@@ -67,7 +67,8 @@ void computeLapDelta(int nR, int nC) {
     if (g.xAxisDistance == 0) {
         for (int j = 0; j < nC; ++j) d[j] = j <= nR - 1 ? ref[j] - x[j] : d[j - 1];
     } else {
-        const double lastR = g.lapX[nR - 1], lastC = g.lapXRef[nC - 1];
+        const double* cx = comparedX ? comparedX : g.lapXRef.data();
+        const double lastR = g.lapX[nR - 1], lastC = cx[nC - 1];
         // Without a distance the shares of the lap mean nothing.
         if (lastR == 0.0 || lastC == 0.0) return;
         double* shareMax = s.refShareMax.data();
@@ -79,7 +80,7 @@ void computeLapDelta(int nR, int nC) {
         double lastShare = 0.0;
         for (int j = 0; j < nC; ++j) {
             if (j < nR - 1) {
-                const double share = 100.0 * g.lapXRef[j] / lastC;
+                const double share = 100.0 * cx[j] / lastC;
                 if (!(share >= lastShare)) found = 0;  // a falling share (or no number) searches afresh
                 found = shareAtLeastFrom(shareMax, nR, found, share);
                 d[j] = ref[found == nR ? nR - 1 : found] - x[j];
@@ -101,7 +102,7 @@ void scaleLapDelta(int nR, int nC) {
     for (int j = 0; j <= span - 2; ++j) s.deltaPlot[j] = stripLevel(d[std::min(j, nC - 1)]);
 }
 
-void drawLapDelta(int nR, int nC) {
+void drawLapDelta(int nR, int nC, const double* comparedX) {
     SameRunCompare& s = sameRun;
     const graph::GraphState& g = graph::graphState;
     const int panel = g.graphPanel;
@@ -110,7 +111,7 @@ void drawLapDelta(int nR, int nC) {
     s.deltaTracePlot = s.deltaZeroPlot = 0;
     if (!deltaValid) return;
     const bool againstReference = nC < nR;
-    const double* x = againstReference ? g.lapX.data() : g.lapXRef.data();
+    const double* x = againstReference ? g.lapX.data() : comparedX ? comparedX : g.lapXRef.data();
     const int points = (againstReference ? nR : nC) - 1;
     const int colour = core::settings.outdoorColours == 1 ? 0x000000 : 0xFFFFFF;
     s.deltaTracePlot = platform::plotXY(panel, ui::PANEL_GRAPH, x, s.deltaPlot.data(), points,

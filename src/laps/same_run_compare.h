@@ -40,10 +40,11 @@ void sameRunLapPass();
 
 // The difference between the compared lap (nC samples, X in lapXRef, other axis quantity refPairX[1])
 // and the reference (nR samples, X in lapX, other axis quantity refPairX[0]) into deltaRaw with its
-// extremes; then placed in the strip (deltaPlot) and drawn with its zero line.
-void computeLapDelta(int nR, int nC);
+// extremes; then placed in the strip (deltaPlot) and drawn with its zero line. `comparedX` stands for
+// lapXRef where the compared lap's X is elsewhere (run 2's lapX2).
+void computeLapDelta(int nR, int nC, const double* comparedX = nullptr);
 void scaleLapDelta(int nR, int nC);
-void drawLapDelta(int nR, int nC);
+void drawLapDelta(int nR, int nC, const double* comparedX = nullptr);
 // The first reference sample whose share of the reference's last X reaches `share`, given the running
 // maximum of the reference's shares; the last sample when none does.
 int firstShareAtLeast(const double* shareMax, int nR, double share);

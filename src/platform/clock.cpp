@@ -19,6 +19,11 @@ void useVirtualClock(bool on) {
 }
 
 double virtualSeconds() { return virtualNow; }
+
+double monotonicSeconds() {
+    if (virtualClock) return virtualNow;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace detail
 
 DateTime currentDateTime() {

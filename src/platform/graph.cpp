@@ -121,6 +121,11 @@ int plotRectangle(int panel, int graph, double x1, double y1, double x2, double 
 int plotOval(int panel, int graph, double x1, double y1, double x2, double y2, int frameColour,
              int fillColour) {
     if (!validColours(frameColour, fillColour)) return 0;
+    if (frameColour == fillColour) {
+        const int handle =
+            withGraph(panel, graph, [&](GraphWidget& g) { return g.addDot(x1, y1, x2, y2, fillColour); });
+        return handle > 0 ? handle : 0;
+    }
     return addPlot(panel, graph, makePlot(PlotKind::Oval, frameColour, fillColour, {x1, x2}, {y1, y2}));
 }
 
@@ -146,8 +151,10 @@ int setPlotColour(int panel, int graph, int plot, int colour) {
     if (!validColours(colour)) return ERR_OUT_OF_RANGE;
     return withGraph(panel, graph, [&](GraphWidget& g) {
         Plot* p = g.model().findPlot(plot);
-        if (p == nullptr) return ERR_INVALID_HANDLE;
-        p->colour = colour;
+        detail::Dot* dot = p == nullptr ? g.model().findDot(plot) : nullptr;
+        if (p == nullptr && dot == nullptr) return ERR_INVALID_HANDLE;
+        if (dot != nullptr) dot->colour = colour;
+        else p->colour = colour;
         g.plotsChanged();
         return STATUS_OK;
     });

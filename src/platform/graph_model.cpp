@@ -337,6 +337,7 @@ bool GraphModel::deletePlot(int handle) {
         for (Plot& p : plots_) keepBlock(p);
         plots_.clear();
         byHandle_.clear();
+        batches_.clear();
         traceHandles_.clear();
         lastTraceX_.reset();
         bounds_ = {};
@@ -344,12 +345,69 @@ bool GraphModel::deletePlot(int handle) {
         return any;
     }
     auto it = byHandle_.find(handle);
-    if (it == byHandle_.end()) return false;
+    if (it == byHandle_.end()) {
+        Dot* d = findDot(handle);
+        if (d == nullptr) return false;
+        d->colour = kGoneDot;
+        auto batch = std::prev(batches_.upper_bound(handle));
+        Plot& p = *batch->second;
+        p.dotBoundsStale = true;
+        boundsValid_ = false;
+        if (--p.liveDots == 0) {
+            plots_.erase(batch->second);
+            batches_.erase(batch);
+        }
+        return true;
+    }
     keepBlock(*it->second);
     plots_.erase(it->second);
     byHandle_.erase(it);
     boundsValid_ = false;
     return true;
+}
+
+int GraphModel::addDot(double x1, double y1, double x2, double y2, int colour) {
+    Dot d;
+    d.handle = nextPlotHandle++;
+    d.colour = colour;
+    d.cx = x1 / 2 + x2 / 2;
+    d.cy = y1 / 2 + y2 / 2;
+    d.rx = static_cast<float>(std::fabs(x2 - x1) / 2);
+    d.ry = static_cast<float>(std::fabs(y2 - y1) / 2);
+    if (plots_.empty() || plots_.back().kind != PlotKind::Dots) {
+        Plot batch;
+        batch.kind = PlotKind::Dots;
+        plots_.push_back(std::move(batch));
+        batches_.emplace(d.handle, std::prev(plots_.end()));
+    }
+    Plot& batch = plots_.back();
+    batch.handle = d.handle;
+    batch.dots.push_back(d);
+    ++batch.liveDots;
+    if (std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2)) {
+        Bounds b;
+        b.add(x1, y1);
+        b.add(x2, y2);
+        batch.bounds.add(b);
+        if (boundsValid_) bounds_.add(b);
+    }
+    return d.handle;
+}
+
+Dot* GraphModel::findDot(int handle) {
+    auto batch = batches_.upper_bound(handle);
+    if (batch == batches_.begin()) return nullptr;
+    std::vector<Dot>& dots = std::prev(batch)->second->dots;
+    auto it = std::lower_bound(dots.begin(), dots.end(), handle,
+                               [](const Dot& d, int h) { return d.handle < h; });
+    if (it == dots.end() || it->handle != handle || it->colour == kGoneDot) return nullptr;
+    return &*it;
+}
+
+int GraphModel::dotCount() const {
+    int n = 0;
+    for (const Plot& p : plots_) n += p.kind == PlotKind::Dots ? p.liveDots : 0;
+    return n;
 }
 
 std::vector<PixelPoint> GraphModel::takeReducedStorage() {
@@ -376,7 +434,19 @@ const Plot* GraphModel::snapPlot() {
 const Bounds& GraphModel::dataBounds() const {
     if (!boundsValid_) {
         bounds_ = {};
-        for (const Plot& p : plots_) bounds_.add(p.bounds);
+        for (const Plot& kept : plots_) {
+            Plot& p = const_cast<Plot&>(kept);  // a cache, like bounds_ itself
+            if (p.dotBoundsStale) {  // a dot was deleted: the batch's extent is taken again
+                p.bounds = {};
+                for (const Dot& d : p.dots)
+                    if (d.colour != kGoneDot && std::isfinite(d.cx) && std::isfinite(d.cy)) {
+                        p.bounds.add(d.cx - d.rx, d.cy - d.ry);
+                        p.bounds.add(d.cx + d.rx, d.cy + d.ry);
+                    }
+                p.dotBoundsStale = false;
+            }
+            bounds_.add(p.bounds);
+        }
         boundsValid_ = true;
     }
     return bounds_;

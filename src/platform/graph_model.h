@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -54,7 +55,17 @@ struct Transform {
     bool operator==(const Transform&) const = default;
 };
 
-enum class PlotKind { XY, Line, Polygon, Rectangle, Oval, Point, Text };
+enum class PlotKind { XY, Line, Polygon, Rectangle, Oval, Point, Text, Dots };
+
+// A solid oval (one colour for frame and fill) kept as a compact record: circuit maps draw them by the
+// hundred thousand. Consecutive ones share one Dots plot, which paints them in one pass.
+struct Dot {
+    double cx = 0.0, cy = 0.0;  // centre
+    float rx = 0.0f, ry = 0.0f;  // half width and half height (never negative)
+    int handle = 0;
+    int colour = 0;  // kGoneDot once deleted
+};
+constexpr int kGoneDot = -2;
 
 struct Plot {
     int handle = 0;
@@ -66,6 +77,12 @@ struct Plot {
     std::string text;
     Bounds bounds;
     bool orderedX = false;  // an XY plot whose X never decreases and whose values are all finite
+
+    // A Dots plot: its dots in handle order (deleted ones stay as gaps until the batch empties); its
+    // handle is its newest dot's.
+    std::vector<Dot> dots;
+    int liveDots = 0;
+    bool dotBoundsStale = false;
 
     // Reduced pixel polyline of an XY line plot, valid while `reducedFor` is the current transform.
     mutable std::vector<PixelPoint> reduced;
@@ -151,6 +168,19 @@ class GraphModel {
     // equal to the previous trace's is shared instead of copied again.
     void setTracePoints(Plot& plot, const double* x, const double* y, std::size_t n);
     bool deletePlot(int handle);  // -1: all; false when nothing was removed
+    // A solid oval in the box of the two corners: appended to the newest plot when that is a batch of
+    // dots, else the start of a new batch. Returns its handle.
+    int addDot(double x1, double y1, double x2, double y2, int colour);
+    Dot* findDot(int handle);
+    // The live dots of every batch, in plot order.
+    int dotCount() const;
+    template <class F>
+    void forEachDot(F f) const {
+        for (const Plot& p : plots_)
+            if (p.kind == PlotKind::Dots)
+                for (const Dot& d : p.dots)
+                    if (d.colour != kGoneDot) f(d);
+    }
     // Storage for a trace's reduced polyline, taken over from a deleted trace when there is one.
     std::vector<PixelPoint> takeReducedStorage();
     Plot* findPlot(int handle);
@@ -180,6 +210,7 @@ class GraphModel {
   private:
     std::list<Plot> plots_;
     std::unordered_map<int, std::list<Plot>::iterator> byHandle_;
+    std::map<int, std::list<Plot>::iterator> batches_;  // batches of dots by their first dot's handle
     void keepBlock(Plot& plot);
 
     std::shared_ptr<const std::vector<double>> lastTraceX_;

@@ -17,6 +17,7 @@ class PixelPen {
     // side of the square brush in logical pixels (1 for a thin line).
     PixelPen(QImage& image, QRect clip, double scale, int rgb, int thickness);
 
+    void setColour(int rgb) { colour_ = 0xFF000000u | static_cast<QRgb>(rgb); }
     void polyline(const PixelPoint* points, std::size_t n);
     // A solid ellipse in the box (logical pixels), at least one pixel, by rows of pixels.
     void fillEllipse(double left, double top, double width, double height);

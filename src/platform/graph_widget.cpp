@@ -78,6 +78,12 @@ int GraphWidget::addPlot(Plot plot) {
     return handle;
 }
 
+int GraphWidget::addDot(double x1, double y1, double x2, double y2, int colour) {
+    const int handle = model_.addDot(x1, y1, x2, y2, colour);
+    update();
+    return handle;
+}
+
 bool GraphWidget::deletePlot(int handle) {
     if (!model_.deletePlot(handle)) return false;
     if (baseValid_ && handle > baseLastHandle_) {
@@ -215,7 +221,7 @@ void GraphWidget::appendToLayer(const Transform& t) {
     while (it != model_.plots().begin() && std::prev(it)->handle > layerLastHandle_) --it;
     QPainter p(&layer_);
     p.setClipRect(t.left, t.top, t.width, t.height);
-    for (; it != model_.plots().end(); ++it) paintPlot(p, *it, t);
+    for (; it != model_.plots().end(); ++it) paintPlot(p, *it, t, layerLastHandle_);
     layerLastHandle_ = model_.plots().back().handle;
 }
 
@@ -397,7 +403,29 @@ std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a, const Transform& t) co
     return out;
 }
 
-void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
+void GraphWidget::paintDots(QPainter& p, const Plot& plot, const Transform& t, int after) {
+    PixelPen pen(layer_, QRect(t.left, t.top, t.width, t.height), layer_.devicePixelRatio(), 0, 1);
+    const double sx = t.xScale(), sy = t.yScale();
+    auto first = std::upper_bound(plot.dots.begin(), plot.dots.end(), after,
+                                  [](int h, const Dot& d) { return h < d.handle; });
+    for (auto it = first; it != plot.dots.end(); ++it) {
+        const Dot& d = *it;
+        if (d.colour == kGoneDot || !visible(d.colour) || !std::isfinite(d.cx) || !std::isfinite(d.cy)) continue;
+        const double w = 2 * d.rx * sx, h = 2 * d.ry * sy;
+        const double left = t.px(d.cx) - w / 2, top = t.py(d.cy) - h / 2;
+        if (w <= kDotPixels && h <= kDotPixels) {
+            pen.setColour(d.colour);
+            pen.fillEllipse(left, top, w, h);
+            continue;
+        }
+        p.setPen(penOf(d.colour));
+        p.setBrush(brushOf(d.colour));
+        p.drawEllipse(QRectF(left, top, w, h));
+    }
+}
+
+void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, int after) {
+    if (plot.kind == PlotKind::Dots) return paintDots(p, plot, t, after);
     if (plot.kind != PlotKind::XY) {  // a shape with a non-finite corner has no place to be drawn
         for (int i = 0; i < plot.count(); ++i)
             if (!std::isfinite(plot.xs()[i]) || !std::isfinite(plot.ys()[i])) return;
@@ -446,6 +474,8 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t) {
             p.fillRect(QRectF(t.px(plot.xs()[0]) - kPointSize / 2, t.py(plot.ys()[0]) - kPointSize / 2,
                               kPointSize, kPointSize),
                        colourOf(plot.colour));
+            return;
+        case PlotKind::Dots:
             return;
         case PlotKind::Text: {
             const QString text =

@@ -37,6 +37,7 @@ class GraphWidget : public QWidget {
 
     // Every change to the model goes through one of these so that the right layer is refreshed.
     int addPlot(Plot plot);
+    int addDot(double x1, double y1, double x2, double y2, int colour);
     bool deletePlot(int handle);
     void plotsChanged();    // plots or axes changed: the layer is rebuilt at the next paint
     void overlayChanged();  // cursors or annotations changed: only the overlay is repainted
@@ -79,7 +80,9 @@ class GraphWidget : public QWidget {
     void appendToLayer(const Transform& t);
     void paintFrame(QPainter& p, const Transform& t);
     void paintAxes(QPainter& p, const Transform& t);
-    void paintPlot(QPainter& p, const Plot& plot, const Transform& t);
+    // `after`: of a batch of dots, only those with a newer handle are painted.
+    void paintPlot(QPainter& p, const Plot& plot, const Transform& t, int after = 0);
+    void paintDots(QPainter& p, const Plot& plot, const Transform& t, int after);
     void paintTrace(QPainter& p, const Plot& plot, const Transform& t);
     void paintBars(QPainter& p, const Plot& plot, const Transform& t);
     void paintAsterisks(QPainter& p, const Plot& plot, const Transform& t);

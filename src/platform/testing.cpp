@@ -2,6 +2,9 @@
 // of the run-time between tests.
 #include "platform/testing.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
 #include <QCoreApplication>
 
 #include "platform/detail/host.h"
@@ -82,6 +85,7 @@ void resetRuntime() {
     setDialogLanguageEnglish(true);
     resetDialogMemory();
     detail::useVirtualClock(false);
+    holdMediaLoading(false);
     clearFileRefusals();
     detail::setScreenArea(0, 0);
 }
@@ -90,5 +94,26 @@ void setDialogHandler(DialogHandler handler) { dialogHandler() = std::move(handl
 
 void useVirtualClock(bool on) { detail::useVirtualClock(on); }
 double virtualSeconds() { return detail::virtualSeconds(); }
+
+namespace {
+bool mediaHeld = false;
+}
+void holdMediaLoading(bool held) { mediaHeld = held; }
+
+void processEvents(double seconds) {
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    } while (clock.elapsed() < seconds * 1000);
+}
+}  // namespace platform::testing
+
+namespace platform::detail {
+bool mediaLoadingHeld() { return testing::mediaHeld; }
+}  // namespace platform::detail
+
+namespace platform::testing {
 
 }  // namespace platform::testing

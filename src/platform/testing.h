@@ -51,8 +51,16 @@ struct WebViewRecord {
     int goHome = 0;
     int stops = 0;
     std::vector<std::string> requests;  // every Navigate, in order
+    bool fetching = false;              // the latest request's answer is still awaited
+    std::string status;                 // the failure line shown, empty when none
+    int imageWidth = 0;                 // the image shown, at its shown size; 0 x 0 when none
+    int imageHeight = 0;
 };
 WebViewRecord webViewRecord(int panel, int control);
+// The colour (0xRRGGBB) of the view's pixel (x, y) as it is painted now; -1 outside it.
+int webViewPixel(int panel, int control, int x, int y);
+// How long a fetch may take and how large its answer may be (the defaults when never set).
+void setWebFetchLimits(int timeoutMs, long long maxBytes);
 
 bool quitRequested();
 int quitCode();
@@ -61,5 +69,10 @@ void resetRuntime();
 // Test clock: with a virtual clock, delaySeconds() only advances it.
 void useVirtualClock(bool on);
 double virtualSeconds();
+// While held, every media player reads as still loading (no duration, no picture size); released, the
+// media it has loaded meanwhile shows. resetRuntime() releases it.
+void holdMediaLoading(bool held);
+// Runs the event loop for `seconds` of real time: media players load and show frames meanwhile.
+void processEvents(double seconds);
 
 }  // namespace platform::testing

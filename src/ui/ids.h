@@ -24,6 +24,8 @@ enum PanelId {
     VTPMS = 27,      // tyre-pressure overlay (child of PANEL)
     GPSTOOL = 170,   // GPS unit tool
     PANEL_17 = 17,   // GPS fix editor (child of GPSTOOL)
+    GPSDATAB = 171,  // circuit database (child of GPSTOOL)
+    GMAP = 172,      // satellite map view
     ADDBAND = 28,    // STRIP MODIFIER (top-level, modeless)
 };
 

@@ -46,6 +46,8 @@ constexpr platform::PanelDef (*kPanels[])() = {
     pressureOverlayPanel,
     gpsToolPanel,
     gpsFixPanel,
+    gpsDatabasePanel,
+    gpsMapPanel,
     stripModifierPanel,
     // clang-format on
 };

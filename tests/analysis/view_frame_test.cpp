@@ -4,6 +4,7 @@
 #include "circuit/circuit_map.h"
 #include "core/app_state.h"
 #include "graph/graph_opening.h"
+#include "replay/video_replay.h"
 #include "support/screenshot.h"
 #include "ui/panels/hxy_settings.h"
 
@@ -175,7 +176,7 @@ TEST_F(ViewFrame, LeavingTheVideoViewStopsItsTimer) {
     EXPECT_EQ(rectOf(PANEL_GRAPH), (Rect{10, 40, 500, 600}));
     EXPECT_FALSE(platform::testing::timerEnabled(panel(), PANEL_VIDEOTIMER));
     EXPECT_EQ(analysis::viewState.videoSize, (std::array<int, 2>{0, 0}));
-    EXPECT_EQ(graph::graphState.videoState, -1);
+    EXPECT_EQ(replay::video.videoState, -1);
 }
 
 int panel10() { return analysis::settingsPanel.hxyPanel; }

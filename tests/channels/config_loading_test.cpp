@@ -299,8 +299,8 @@ TEST_F(ConfigLoading, GraphLoadKeepsATwoRunComparison) {
     compareAs({1, 0, 1, 0});
     popups.expectFile(kRaceCfg);
     loadConfigFromGraph();
-    // The compare redraws both runs itself: the single lap is not drawn over it.
-    EXPECT_EQ(seen(), (Seen{.marksCleared = true, .flagsReset = true, .name = "Race1"}));
+    // The compare redraws both runs itself: run 1's lap again as its red reference.
+    EXPECT_EQ(seen(), (Seen{.marksCleared = true, .flagsReset = true, .lapDrawn = true, .name = "Race1"}));
     EXPECT_EQ(lastListText(), std::string(kRaceCfg) + "#0");
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "app/registration.h"
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
+#include "circuit/gps_track_save.h"
 #include "core/main_menu.h"
 #include "core/run.h"
 #include "core/run_selection.h"
@@ -21,7 +23,10 @@
 #include "laps/laps_registration.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "platform/graph.h"
+#include "platform/testing.h"
 #include "support/app_fixture.h"
+#include "support/user.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_mapping.h"
 #include "ui/panels/graph_panel.h"
@@ -394,3 +399,168 @@ TEST_F(CircuitPanel, ASecondClickBringsTheOpenPanelForward) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map cursor released on point a, then the user's double click there.
+void markAt(int panel, int a, bool right = false) {
+    platform::setGraphCursorIndex(panel, PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, a);
+    platform::testing::fireCtrlEvent(panel, PANEL_8_GRAPH_CRC, platform::EVENT_COMMIT);
+    testsupport::User user;
+    if (right)
+        user.rightDoubleClick(panel, PANEL_8_GRAPH_CRC);
+    else
+        user.doubleClick(panel, PANEL_8_GRAPH_CRC);
+}
+
+std::vector<int> marks() {
+    std::vector<int> m;
+    for (int i = 0; i < storedPointCount(); ++i) m.push_back(static_cast<int>(pointMark(i)));
+    return m;
+}
+
+}  // namespace
+
+TEST_F(CircuitPanel, DoubleClicksMarkSectorsRefuseBackwardsAndExitSavesThem) {
+    loadRunCircuit();
+    ASSERT_GT(open(), 0);
+    user.click(p(), PANEL_8_SDEF);
+    popups.expectMessage("Invert Direction");  // a first start on the finish line
+    markAt(p(), 0);
+    for (int a : {5, 10}) markAt(p(), a);
+    popups.expectMessage("Invert Direction");  // a start before the last end
+    markAt(p(), 8);
+    for (int a : {20, 25}) markAt(p(), a);
+    EXPECT_EQ(mapState.sectorCount, 2);
+    int labels = 0;
+    platform::getAnnotationCount(p(), PANEL_8_GRAPH_CRC, labels);
+    EXPECT_EQ(labels, 5);  // Split n. 1 to 5
+    std::vector<int> expected(40, 0);
+    for (int i = 5; i < 10; ++i) expected[i] = 1;
+    for (int i = 20; i <= 25; ++i) expected[i] = 2;
+    EXPECT_EQ(marks(), expected);
+
+    popups.expectConfirm(1, "SAVE SPLIT ?").expectMessage("SPLIT SAVED");
+    user.click(p(), PANEL_8_EXIT_C_1);
+    ASSERT_EQ(readCircuitFile(kRunCircuit), 0);
+    EXPECT_EQ(marks(), expected);
+}
+
+TEST_F(CircuitPanel, FinishLineMovesRenumberTheSectorsInTheFile) {
+    loadRunCircuit();
+    for (int i = 0; i < 6; ++i) mapState.circuitMap[i + 1][2] = 1;  // points 0..5: sector 1
+    for (int i = 20; i < 30; ++i) mapState.circuitMap[i + 1][2] = 2;
+    ASSERT_EQ(writeCircuitImage(kRunCircuit), 0);
+    ASSERT_GT(open(), 0);
+    // A new finish at point 2, inside sector 1: its part after the finish stays sector 1, the sector at 20
+    // becomes 2, and the part of sector 1 before the finish becomes the last sector.
+    popups.expectConfirm(1, "CHANGE FINISH LINE ?");
+    markAt(p(), 2, true);
+    ASSERT_EQ(readCircuitFile(kRunCircuit), 0);
+    std::vector<int> expected(40, 0);
+    for (int i = 0; i < 4; ++i) expected[i] = 1;
+    for (int i = 18; i < 28; ++i) expected[i] = 2;
+    for (int i = 38; i < 40; ++i) expected[i] = 3;
+    EXPECT_EQ(marks(), expected);
+    EXPECT_EQ(mapState.circuitMap[2][0], 20);  // old point 2 is point 0
+    EXPECT_EQ(mapState.circuitLoaded, 1);
+
+    // Refused by the user: the file keeps its bytes.
+    const std::string before = fileText(kRunCircuit);
+    popups.expectConfirm(0, "CHANGE FINISH LINE ?");
+    markAt(p(), 7, true);
+    EXPECT_EQ(fileText(kRunCircuit), before);
+}
+
+TEST_F(CircuitPanel, AFinishLineThatCannotBeWrittenLeavesTheMapAsItWas) {
+    loadRunCircuit();
+    ASSERT_GT(open(), 0);
+    const auto before = mapState.circuitMap[2];
+    platform::testing::refuseWriting(kRunCircuit);
+    platform::testing::refuseNewFiles("c:\\MORVEX\\QUORVIST\\Circuit");
+    popups.expectConfirm(1, "CHANGE FINISH LINE ?").expectMessage("SPLIT SAVING ERROR");
+    markAt(p(), 10, true);
+    EXPECT_EQ(mapState.circuitMap[2], before);
+}
+
+TEST_F(CircuitPanel, AGpsTrackIsSavedAsACircuitOfItsFixesLessTheLast) {
+    const char* path = "c:\\MORVEX\\QUORVIST\\Circuit\\Track.gpc";
+    const int panel = graph::loadGraphPanel();
+    platform::setCtrlAttr(panel, PANEL_SAVEGPSCIRC, platform::CtrlAttr::Visible, 1);  // the GPS view shows it
+    auto& t = gpsLapTrack;
+    t = GpsLapTrack{};
+    t.gpsLapTrackCount = 11;
+    t.gpsTrackMode = 2;
+    t.gpsLapTrackLength = 123456;  // centimetres
+    for (int i = 0; i < 11; ++i) {
+        t.gpsLapTrackX[i] = 12.5 + i * 0.001;
+        t.gpsLapTrackY[i] = 41.75 - i * 0.002;
+    }
+    std::ofstream(platform::hostPath(path), std::ios::binary) << std::string(5000, 'x');  // replaced whole
+    popups.expectFile(path, "Name of File to Save");
+    user.click(panel, PANEL_SAVEGPSCIRC);
+    ASSERT_EQ(readCircuitFile(path), 0);
+    EXPECT_EQ(mapState.circuitMap[0][0], 10);
+    EXPECT_DOUBLE_EQ(mapState.circuitMap[1][0], 1234.56);  // metres
+    EXPECT_DOUBLE_EQ(mapState.circuitMap[11][0], 12.509);
+    EXPECT_DOUBLE_EQ(mapState.circuitMap[0][2], 12.5);
+    const std::string saved = fileText(path);
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 12);
+
+    t.gpsTrackMode = 0;
+    t.gpsLapTrackLength = 0;
+    popups.expectFile(path);
+    user.click(panel, PANEL_SAVEGPSCIRC);
+    ASSERT_EQ(readCircuitFile(path), 0);
+    EXPECT_EQ(mapState.circuitMap[1][0], 0);
+
+    // Refused, saying why: too few fixes, a track in centimetres, and a cancelled dialog.
+    const std::string before = fileText(path);
+    t.gpsLapTrackCount = 10;
+    popups.expectMessage("more than 10 fixes");
+    user.click(panel, PANEL_SAVEGPSCIRC);
+    t.gpsLapTrackCount = 11;
+    t.gpsTrackMode = 1;
+    popups.expectMessage("centimetres");
+    user.click(panel, PANEL_SAVEGPSCIRC);
+    t.gpsTrackMode = 2;
+    popups.cancelFile().expectMessage("File not saved");
+    user.click(panel, PANEL_SAVEGPSCIRC);
+    EXPECT_EQ(fileText(path), before);
+}
+
+// Adjust: the two map cursors released at points 200 and 900 bound the stretch that DEF bends; the
+// first release after a DEF change that moves a cursor asks once whether to hold it.
+TEST_F(CircuitPanel, DefBendsTheStretchBetweenTheReleasedCursorsAndAReleaseAsksOnce) {
+    setLap(1200, 90, 0.9 * 2 * M_PI);
+    ASSERT_GT(open(), 0);
+    user.click(p(), PANEL_8_APP_2);
+    ASSERT_GT(mapState.mapCount, 900);
+    auto release = [&](int cursor, int point) {
+        platform::setGraphCursorIndex(p(), PANEL_8_GRAPH_CRC, cursor, mapState.mapTrackPlot, point);
+        user.commit(p(), PANEL_8_GRAPH_CRC);
+    };
+    release(1, 200);
+    release(2, 900);
+    EXPECT_EQ(mapCalc.mapCursorA, 200);
+    EXPECT_EQ(mapCalc.mapCursorB, 900);
+    user.enterNumber(p(), PANEL_8_CINVC, 1.0);  // the adjusted map before any bend
+    const auto x = mapState.mapX, y = mapState.mapY;
+
+    user.enterNumber(p(), PANEL_8_CINVC, 1.3);
+    // The bend is spread over the closed map, so the points move; the curvature changes only between the
+    // cursors.
+    int moved = 0;
+    for (int k = 201; k <= 900; ++k)
+        moved += std::hypot(mapState.mapX[k] - x[k], mapState.mapY[k] - y[k]) > 1e-6 ? 1 : 0;
+    EXPECT_GE(moved, 690);
+    for (int k = 0; k < mapState.mapCount; ++k)
+        ASSERT_DOUBLE_EQ(mapCalc.mapCurvatureAdj[k], mapCalc.mapCurvature[k] * (k > 200 && k < 900 ? 1.3 : 1.0));
+
+    release(1, 200);  // no move: nothing asked
+    popups.expectConfirm(0, "HOLD CHANGE ?");
+    release(1, 250);
+    EXPECT_EQ(panelState.adjustKept, 1);
+    EXPECT_EQ(value(PANEL_8_CINVC), 1.3);
+    release(1, 300);  // asked already: a further move asks nothing
+}

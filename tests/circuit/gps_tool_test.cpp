@@ -39,9 +39,8 @@ TEST_F(GpsTool, TheButtonReadsTheUnitsCircuitsAndHoldsThePort) {
     EXPECT_FALSE(visible(tool(), GPSTOOL_CANVAS));
     EXPECT_TRUE(visible(tool(), GPSTOOL_CANVAS_2));
     EXPECT_TRUE(visible(tool(), GPSTOOL_CIRCLIST));
-    // The database and map screens are not part of this program yet.
-    EXPECT_FALSE(visible(tool(), GPSTOOL_CIRDATABASE));
-    EXPECT_FALSE(visible(tool(), GPSTOOL_GOOGLE));
+    EXPECT_TRUE(visible(tool(), GPSTOOL_CIRDATABASE));
+    EXPECT_TRUE(visible(tool(), GPSTOOL_GOOGLE));
     EXPECT_NEAR(devices::gpsUnit.gpsPoints[0], 45.123455, 1e-9);
     EXPECT_EQ(devices::gpsUnit.gpsHeadings[1], 90);
     saveScreenshot(tool(), "gps_tool_connected");

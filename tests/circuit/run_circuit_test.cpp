@@ -2,6 +2,7 @@
 // button opens the Circuit Mapping panel on it; leaving the panel shows the floating map again.
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <fstream>
 
 #include "channels/channel_state.h"
@@ -14,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/testing.h"
+#include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/circuit_mapping.h"
 #include "ui/panels/graph_panel.h"
@@ -104,6 +106,61 @@ TEST_F(RunCircuit, LeavingTheGraphPanelClosesTheCircuitMappingPanel) {
         EXPECT_EQ(mapState.circuitMapShown, 0);
         if (platform::panelExists(core::browser.dataPanel)) user.click(core::browser.dataPanel, ui::DATA_SKIPINFO);
     }
+}
+
+// At 1920 x 1080 the floating map comes whole inside the graph panel from every road that shows it, and
+// comes back where the user moved it.
+TEST_F(RunCircuit, TheFloatingMapOpensWholeFromEveryOpenerAndKeepsTheUsersPlace) {
+    platform::testing::setScreenArea(1920, 1080);
+    writeTrackAMap();
+    auto globalRect = [](int panel) {
+        auto* w = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    };
+    auto expectWhole = [&](const char* opener) -> int {
+        SCOPED_TRACE(opener);
+        const int map = mapState.cmapPanel;
+        EXPECT_TRUE(panelShown(map));
+        const QRect graphRect = globalRect(graph::graphState.graphPanel);
+        const QRect mapRect = globalRect(map);
+        EXPECT_TRUE(graphRect.contains(mapRect)) << mapRect.top() << " " << mapRect.bottom() << " in "
+                                                 << graphRect.top() << " " << graphRect.bottom();
+        int panelHeight = 0;
+        platform::getPanelAttr(graph::graphState.graphPanel, platform::PanelAttr::Height, panelHeight);
+        return panelHeight;
+    };
+    auto place = [] {
+        std::array<int, 2> at{};
+        platform::getPanelAttr(mapState.cmapPanel, platform::PanelAttr::Left, at[0]);
+        platform::getPanelAttr(mapState.cmapPanel, platform::PanelAttr::Top, at[1]);
+        return at;
+    };
+
+    loadRun("TRACKA");
+    const int height = expectWhole("run loaded");
+    EXPECT_EQ(place(), (std::array<int, 2>{5, height - 250}));
+    testsupport::saveScreenshot(graph::graphState.graphPanel, "cmap_1920x1080");
+
+    user.click(graph::graphState.graphPanel, ui::PANEL_CIRCUIT);
+    user.click(panelState.circuitPanel, ui::PANEL_8_EXIT_C_1);
+    expectWhole("Circuit Mapping closed");
+
+    // The user drags the map; the panel's move event keeps the new place.
+    platform::setPanelAttr(mapState.cmapPanel, platform::PanelAttr::Left, 300);
+    platform::setPanelAttr(mapState.cmapPanel, platform::PanelAttr::Top, 120);
+    platform::testing::firePanelEvent(mapState.cmapPanel, platform::EVENT_PANEL_MOVED);
+    EXPECT_EQ(mapState.cmapGeometry[0], 300);
+    EXPECT_EQ(mapState.cmapGeometry[1], 120);
+
+    user.click(graph::graphState.graphPanel, ui::PANEL_Histo);
+    expectWhole("analysis view opened");
+    EXPECT_EQ(place(), (std::array<int, 2>{300, 120}));
+
+    user.click(graph::graphState.graphPanel, ui::PANEL_EXITDATA);
+    if (platform::panelExists(core::browser.dataPanel)) user.click(core::browser.dataPanel, ui::DATA_SKIPINFO);
+    loadRun("TRACKA");
+    expectWhole("next run");
+    EXPECT_EQ(place(), (std::array<int, 2>{300, 120}));
 }
 
 TEST_F(RunCircuit, ARunWithoutAMapHasNoCircuit) {

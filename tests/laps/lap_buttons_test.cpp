@@ -115,12 +115,11 @@ TEST_F(LapButtons, MaxMinButtonFollowsTheOverlayUnlessZoomed) {
     openRun2(9, 5);
     laps::nav.mmaState = 1;
     user.commit(panel(), PANEL_LAPPLUS2);
-    EXPECT_FALSE(visible(PANEL_MMA)) << "a compared lap is overlaid";
+    EXPECT_TRUE(visible(PANEL_MMA)) << "offered again once both laps are drawn";
     EXPECT_EQ(laps::nav.mmaState, 1) << "run 2's buttons keep the cycle";
     graph::graphState.zoomed = 1;
-    platform::setCtrlAttr(panel(), PANEL_MMA, CtrlAttr::Visible, 1);
     user.commit(panel(), PANEL_LAPMIN2);
-    EXPECT_TRUE(visible(PANEL_MMA)) << "left alone while zoomed";
+    EXPECT_EQ(graph::graphState.zoomed, 0) << "the redrawn compare is shown whole";
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ TEST_F(LapLists, DataFileReopensTheBrowserOnRun1OnlyInADrawnTwoRunCompare) {
     const int map = circuit::mapState.cmapPanel;
     user.click(panel(), PANEL_TEXTMSG_6);
     EXPECT_EQ(entries(PANEL_LAPLIST).at(15), "DATA FILE");
+    popups.expectMessage("No Year Directory Available");  // no run store to show
     doubleClickEntry(PANEL_LAPLIST, 15);
     EXPECT_EQ(core::selection.browserIndex, 7);
     EXPECT_FALSE(platform::panelExists(map));
@@ -223,6 +224,7 @@ TEST_F(LapLists, Run2ListPicksRun2Laps) {
         EXPECT_EQ(text(PANEL_LAP_2), c.label);
         EXPECT_EQ(curLap(), 4);
     }
+    popups.expectMessage("No Year Directory Available");  // no run store to show
     doubleClickEntry(PANEL_LAPLIST2, 12);  // DATA FILE
     EXPECT_EQ(core::selection.browserIndex, 5);
 }

@@ -30,6 +30,7 @@
 #include "laps/lap_state.h"
 #include "laps/laps_registration.h"
 #include "laps/single_run_view.h"
+#include "laps/two_run_compare.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
@@ -62,6 +63,7 @@ class LapsTest : public testsupport::AppTest {
         core::browser = {};
         laps::nav = {};
         laps::delta = {};
+        laps::twoRun.run2Ready = false;
         graph::resetGraphState();
         core::run1.lapCount = core::run2.lapCount = 0;
         circuit::mapState = {};
@@ -118,6 +120,7 @@ class LapsTest : public testsupport::AppTest {
         c.overlayActive = 1;
         c.compareStage = stage;
         graph::graphState.curLap2 = position;
+        laps::twoRun.run2Ready = true;
         setText(PANEL_LAP_2, laps::writeLapLabel(position, count));
     }
 

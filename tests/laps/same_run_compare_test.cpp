@@ -152,6 +152,8 @@ TEST_F(SameRunCompare, CompareFilesActsOnlyBeforeACompare) {
     }
     laps::endSameRunCompare();
     core::selection.browserIndex = 7;
+    // The browser opens for run 2: with no store to read it says so and the run stays on its own.
+    popups.expectMessage("No Year Directory Available");
     platform::testing::fireCtrlEvent(panel(), PANEL_COMPFILE, platform::EVENT_LEFT_CLICK);
     EXPECT_EQ(core::compare.run1BrowserIndex, 7);
     EXPECT_FALSE(visible(PANEL_CHDIR));

@@ -299,6 +299,7 @@ TEST_F(StripEditsTest, TheDataFileEntryAsksKeepOrUndoFirst) {
     const auto at = std::find(labels.begin(), labels.end(), "DATA FILE");
     ASSERT_NE(at, labels.end());
     popups.expectConfirm(0, "Save Changes");
+    popups.expectMessage("No Year Directory Available");  // then the browser, with no run store to show
     doubleClickEntry(PANEL_LAPLIST, static_cast<int>(at - labels.begin()));
     EXPECT_TRUE(popups.allUsed());
     EXPECT_TRUE(bytesOf(kTdf) == original);

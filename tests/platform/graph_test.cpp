@@ -700,3 +700,63 @@ TEST_F(Graph, UserDropsAMapCursorOnTheTrack) {
 }
 
 }  // namespace
+
+// Solid ovals are kept as compact records in batches; each must still behave as a plot of its own.
+TEST_F(Graph, DotsKeepTheirHandlesOrderAndSnap) {
+    setRange(kMap, Axis::X, 0, 100);
+    setRange(kMap, Axis::LeftY, 0, 100);
+    setGraphAttr(panel, kMap, GraphAttr::PlotBgColour, 0x000000);
+    setGraphAttr(panel, kMap, GraphAttr::GridColour, TRANSPARENT);
+    auto& g = widget(kMap);
+    const detail::Transform t = g.transform();
+    auto at = [&](double x, double y) {
+        const QImage image = render(kMap);
+        return static_cast<int>(image.pixel(std::lround(t.px(x)), std::lround(t.py(y))) & 0xFFFFFF);
+    };
+    const int track = line(kMap, {10, 90}, {10, 10}, TRANSPARENT);
+    std::vector<int> dots;
+    for (int i = 0; i < 5; ++i) dots.push_back(plotOval(panel, kMap, 18 + 10 * i, 48, 22 + 10 * i, 52, kBlue, kBlue));
+    EXPECT_EQ(g.model().plots().size(), 2u);  // the track and one batch
+    EXPECT_EQ(g.model().dotCount(), 5);
+    EXPECT_EQ(at(40, 50), kBlue);
+    // The cursor snaps to the track, never to a dot.
+    setGraphCursor(panel, kMap, 1, 31, 49);
+    int plot = 0, index = 0;
+    getGraphCursorIndex(panel, kMap, 1, plot, index);
+    EXPECT_EQ(plot, track);
+
+    // A line added after the dots is painted over them; a dot after the line comes after it again.
+    line(kMap, {0, 100}, {50, 50}, kRed);
+    EXPECT_EQ(at(40, 50), kRed);
+    const int over = plotOval(panel, kMap, 38, 48, 42, 52, kGreen, kGreen);
+    EXPECT_EQ(at(40, 50), kGreen);
+    EXPECT_EQ(g.model().plots().size(), 4u);
+
+    // One dot deleted: only that one goes, its handle is stale afterwards, its colour can no longer be set.
+    ASSERT_EQ(deleteGraphPlot(panel, kMap, over), STATUS_OK);
+    EXPECT_LT(deleteGraphPlot(panel, kMap, over), 0);
+    EXPECT_EQ(at(40, 50), kRed);
+    EXPECT_EQ(deleteGraphPlot(panel, kMap, dots[0]), STATUS_OK);
+    EXPECT_EQ(at(20, 51), 0x000000);
+    EXPECT_EQ(at(30, 51), kBlue);
+    EXPECT_EQ(setPlotColour(panel, kMap, dots[1], kGreen), STATUS_OK);
+    EXPECT_EQ(at(30, 51), kGreen);
+    EXPECT_LT(setPlotColour(panel, kMap, dots[0], kGreen), 0);
+    EXPECT_EQ(g.model().dotCount(), 4);
+
+    // The auto range follows the dots still there.
+    setAxisScalingMode(panel, kMap, Axis::X, ScaleMode::Auto, 0, 0);
+    for (int h : {dots[2], dots[3], dots[4]}) deleteGraphPlot(panel, kMap, h);
+    double lo = 0, hi = 0;
+    ScaleMode mode{};
+    getAxisScalingMode(panel, kMap, Axis::X, mode, lo, hi);
+    EXPECT_EQ(std::pair(lo, hi), std::pair(0.0, 100.0));  // the red line's span
+    setRange(kMap, Axis::X, 0, 100);
+
+    // All at once: dots and plots together.
+    ASSERT_EQ(deleteGraphPlot(panel, kMap, -1), STATUS_OK);
+    EXPECT_EQ(g.model().dotCount(), 0);
+    EXPECT_TRUE(g.model().plots().empty());
+    EXPECT_LT(deleteGraphPlot(panel, kMap, dots[1]), 0);
+    EXPECT_EQ(at(30, 51), 0x000000);
+}

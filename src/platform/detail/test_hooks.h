@@ -15,5 +15,9 @@ void setScreenArea(int width, int height);  // 0 x 0: the real screen
 
 void useVirtualClock(bool on);  // switching it on or off restarts it at 0
 double virtualSeconds();
+// Seconds of a clock that only goes forward: the virtual one while it is on.
+double monotonicSeconds();
+// While held, media players report nothing loaded, as a slow or endless load would.
+bool mediaLoadingHeld();
 
 }  // namespace platform::detail

@@ -18,11 +18,13 @@ platform::PanelDef circuitMapPanel() {
                  .kind = Kind::Graph,
                  .label = "Circuit",
                  .rect = {0, 0, kCircuitMapWidth, kCircuitMapHeight},
+                 .callback = "UpdateCircMarker2",
                  .cursors = 2,
                  .snapCursors = true,
                  .equalAspect = true,
                  .accessibleName = "Circuit Map"},
             },
+        .callback = "mmap",
     };
 }
 

@@ -59,6 +59,7 @@ platform::PanelDef circuitMappingPanel() {
                 {.id = PANEL_8_GRAPH_CRC,
                  .kind = Kind::Graph,
                  .rect = {14, 14, 616, 616},
+                 .callback = "UpdateCircMarker",
                  .cursors = 2,
                  .snapCursors = true,
                  .equalAspect = true,

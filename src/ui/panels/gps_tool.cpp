@@ -59,8 +59,8 @@ platform::PanelDef gpsToolPanel() {
                  .rows = 8,
                  .columns = 3,
                  .visible = false},
-                picture(GPSTOOL_CIRDATABASE, "CIRCUIT DATABASE", "gps_database", {220, 244, 48, 48}, "", false),
-                picture(GPSTOOL_GOOGLE, "SATELLITE MAP", "gps_satellite_map", {280, 244, 48, 48}, "", false),
+                picture(GPSTOOL_CIRDATABASE, "CIRCUIT DATABASE", "gps_database", {220, 244, 48, 48}, "Opendatabase", false),
+                picture(GPSTOOL_GOOGLE, "SATELLITE MAP", "gps_satellite_map", {280, 244, 48, 48}, "goog", false),
                 {.id = GPSTOOL_SEND,
                  .kind = Kind::CommandButton,
                  .label = "CONNECT",
@@ -130,7 +130,7 @@ platform::PanelDef gpsFixPanel() {
                 arrow(PANEL_17_LEFT, "WEST", 270, {216, 242, 44, 44}, "lefts"),
                 picture(PANEL_17_ZOOM, "ZOOM IN", "tool_zoom_in", {372, 200, 40, 40}, "plus", false),
                 picture(PANEL_17_ZOOMM, "ZOOM OUT", "tool_zoom_out", {372, 248, 40, 40}, "minus", false),
-                picture(PANEL_17_CIRDATABASE, "CIRCUIT DATABASE", "gps_database", {372, 296, 40, 40}, "", false),
+                picture(PANEL_17_CIRDATABASE, "CIRCUIT DATABASE", "gps_database", {372, 296, 40, 40}, "Opendatabase2"),
                 {.id = PANEL_17_WEBBROWSER,
                  .kind = Kind::WebView,
                  .label = "MAP",
@@ -152,6 +152,72 @@ platform::PanelDef gpsFixPanel() {
                  .callback = "llchange",
                  .interval = 0.1,
                  .enabled = false},
+            },
+    };
+}
+
+platform::PanelDef gpsDatabasePanel() {
+    return {
+        .id = GPSDATAB,
+        .title = "CIRCUIT DATABASE",
+        .width = 1200,
+        .height = 600,
+        .controls =
+            {
+                {.id = GPSDATAB_CIRCLIST,
+                 .kind = Kind::Table,
+                 .label = "CIRCUITS",
+                 .rect = {20, 20, 1160, 480},
+                 .callback = "gpscircuits",
+                 .rows = kGpsDatabaseRows,
+                 .columns = kGpsDatabaseColumns},
+                picture(GPSDATAB_GOOGLE, "SATELLITE MAP", "gps_satellite_map", {20, 524, 48, 48}, "goog2"),
+                picture(GPSDATAB_LFIX, "COPY TO FIX EDITOR", "gps_unit", {80, 524, 48, 48}, "lfix", false),
+                {.id = GPSDATAB_SAVE,
+                 .kind = Kind::CommandButton,
+                 .label = "SAVE",
+                 .rect = {930, 532, 120, 34},
+                 .callback = "savegpscirc",
+                 .visible = false},
+                {.id = GPSDATAB_EXIT,
+                 .kind = Kind::CommandButton,
+                 .label = "EXIT",
+                 .rect = {1060, 532, 120, 34},
+                 .callback = "exitgpscirc"},
+            },
+    };
+}
+
+platform::PanelDef gpsMapPanel() {
+    auto arrow = [](int id, std::string_view label, std::string_view image, platform::Rect rect,
+                    std::string_view cb) { return picture(id, label, image, rect, cb); };
+    return {
+        .id = GMAP,
+        .title = "SATELLITE MAP",
+        .width = 820,
+        .height = 500,
+        .controls =
+            {
+                {.id = GMAP_CNAME,
+                 .kind = Kind::TextMessage,
+                 .label = "CIRCUIT",
+                 .rect = {20, 16, 600, 24},
+                 .text = " ",
+                 .accessibleName = "CIRCUIT"},
+                {.id = GMAP_WEBBROWSER1, .kind = Kind::WebView, .label = "MAP", .rect = {20, 70, 602, 402}},
+                arrow(GMAP_UP_2, "NORTH", "gps_arrow_north", {704, 60, 44, 44}, "up2"),
+                arrow(GMAP_DOWN_2, "SOUTH", "gps_arrow_south", {704, 156, 44, 44}, "down2"),
+                arrow(GMAP_RIGHT_2, "EAST", "gps_arrow_east", {752, 108, 44, 44}, "right2"),
+                arrow(GMAP_LEFT_2, "WEST", "gps_arrow_west", {656, 108, 44, 44}, "left2"),
+                {.id = GMAP_LED, .kind = Kind::Led, .rect = {718, 122, 16, 16}, .accessibleName = "MOVING"},
+                picture(GMAP_ZP, "ZOOM IN", "tool_zoom_in", {672, 240, 40, 40}, "zplus"),
+                picture(GMAP_ZM, "ZOOM OUT", "tool_zoom_out", {740, 240, 40, 40}, "zminus"),
+                {.id = GMAP_EXIT,
+                 .kind = Kind::CommandButton,
+                 .label = "OK",
+                 .rect = {666, 438, 120, 34},
+                 .callback = "exgoog"},
+                {.id = GMAP_LLTIMER, .kind = Kind::Timer, .callback = "llchange2", .interval = 0.1, .enabled = false},
             },
     };
 }

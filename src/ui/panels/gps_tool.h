@@ -1,6 +1,5 @@
-// The GPS unit tool GPSTOOL ("GPS-TOOL") and its fix editor PANEL_17 ("GPS FIX EDIT"). The database and
-// satellite map buttons carry no callback here and stay hidden until those screens are part of the
-// program.
+// The GPS unit tool GPSTOOL ("GPS-TOOL"), its fix editor PANEL_17 ("GPS FIX EDIT"), the circuit
+// database GPSDATAB ("CIRCUIT DATABASE") and the satellite map view GMAP ("SATELLITE MAP").
 #pragma once
 
 #include "platform/resource.h"
@@ -51,7 +50,34 @@ enum GpsFixControl {
     PANEL_17_LLTIMER,
 };
 
+enum GpsDatabaseControl {
+    GPSDATAB_CIRCLIST = 1,
+    GPSDATAB_SAVE,
+    GPSDATAB_EXIT,
+    GPSDATAB_LFIX,
+    GPSDATAB_GOOGLE,
+};
+
+enum GpsMapControl {
+    GMAP_WEBBROWSER1 = 1,
+    GMAP_CNAME,
+    GMAP_UP_2,
+    GMAP_DOWN_2,
+    GMAP_RIGHT_2,
+    GMAP_LEFT_2,
+    GMAP_LLTIMER,
+    GMAP_LED,
+    GMAP_ZP,
+    GMAP_ZM,
+    GMAP_EXIT,
+};
+
+constexpr int kGpsDatabaseRows = 100;
+constexpr int kGpsDatabaseColumns = 12;
+
 platform::PanelDef gpsToolPanel();
 platform::PanelDef gpsFixPanel();
+platform::PanelDef gpsDatabasePanel();
+platform::PanelDef gpsMapPanel();
 
 }  // namespace ui

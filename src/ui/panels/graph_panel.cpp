@@ -59,11 +59,11 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_LAPPLUS2, "Next Compared Lap", "tool_lap_next_2", "lapp2", false}},
         {{PANEL_Histo, "Histogram and XY", "tool_histogram", "histo"},
          {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup", "hxy"},
-         {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window"},
+         {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window", "crw"},
          {PANEL_BRKSLIP, "Slip", "tool_slip"},
          {PANEL_PWR, "Torque Index", "tool_torque"},
          {PANEL_GPSCFG, "GPS Track", "tool_gps"},
-         {PANEL_VIDEO, "Video", "tool_video"},
+         {PANEL_VIDEO, "Video", "tool_video", "Video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live"}},
         {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
          {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip", "addstrip"}},
@@ -184,19 +184,23 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .kind = Kind::Ring,
                         .label = "Channel",
                         .rect = {l, kGraphTop + 26, 140, 24},
+                        .callback = "sector",
                         .visible = false});
     controls.push_back({.id = PANEL_DBCH,
                         .kind = Kind::CheckBox,
                         .label = "Second Channel",
                         .rect = {l + 160, kGraphTop + 26, 130, 24},
+                        .callback = "dch",
                         .visible = false});
     controls.push_back({.id = PANEL_CHNC_2,
                         .kind = Kind::Ring,
                         .label = "Second Channel",
                         .rect = {l + 300, kGraphTop + 26, 140, 24},
+                        .callback = "sector",
                         .visible = false});
-    CtrlDef map = graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 1);
+    CtrlDef map = graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 3, "UpdateCircgMarker");
     map.accessibleName = "Circuit by Channel Map";
+    map.snapCursors = true;
     controls.push_back(map);
     const int scaleTop = kGraphTop + 552;
     const int scaleWidth = 210;
@@ -218,12 +222,14 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
     controls.push_back(text(PANEL_DISTMSG, "", {l, kGraphTop + 600, kViewWidth - 24, 22}, false));
 
     // Slip and GPS track views.
-    controls.push_back(graph(PANEL_SLIP, {kViewLeft, kGraphTop, kViewWidth, 560}, 1));
+    controls.push_back(graph(PANEL_SLIP, {kViewLeft, kGraphTop, kViewWidth, 560}, 1, "UpdateCircsMarker"));
+    controls.back().snapCursors = true;
     controls.push_back(graph(PANEL_LEG, {kViewLeft, kGraphTop + 566, kViewWidth, 110}, 0));
     controls.push_back({.id = PANEL_SAVEGPSCIRC,
                         .kind = Kind::CommandButton,
                         .label = "SAVE",
                         .rect = {kGraphWidth - 90, kGraphTop + 630, 80, 30},
+                        .callback = "savegpsc",
                         .visible = false});
     controls.push_back(slider(PANEL_BRK, "Braking", 570));
     controls.push_back(slider(PANEL_ACC, "Acceleration", 700));
@@ -247,17 +253,19 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .kind = Kind::CommandButton,
                         .label = "PLAY",
                         .rect = {kViewLeft + 10, cmdTop + 6, 80, 28},
+                        .callback = "play",
                         .visible = false});
     controls.push_back({.id = PANEL_STOP,
                         .kind = Kind::CommandButton,
                         .label = "STOP",
                         .rect = {kViewLeft + 100, cmdTop + 6, 80, 28},
+                        .callback = "stop",
                         .visible = false});
     controls.push_back(text(PANEL_PMSG, "", {kViewLeft + 200, cmdTop + 10, 120, 20}, false));
     controls.push_back(graph(PANEL_AXY, {kViewLeft, cmdTop + 46, 270, 268}, 0));
     controls.push_back(text(PANEL_RPM, "", {kViewLeft + 290, cmdTop + 80, 100, 24}, false));
     controls.push_back(text(PANEL_MRPM, "", {kViewLeft + 290, cmdTop + 110, 100, 24}, false));
-    controls.push_back({.id = PANEL_VIDEOTIMER, .kind = Kind::Timer, .interval = 0.1, .enabled = false});
+    controls.push_back({.id = PANEL_VIDEOTIMER, .kind = Kind::Timer, .callback = "vid", .interval = 0.1, .enabled = false});
 }
 
 }  // namespace

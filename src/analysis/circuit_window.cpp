@@ -1,0 +1,249 @@
+#include "analysis/circuit_window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "analysis/channel_map.h"
+#include "analysis/gear_detection.h"
+#include "analysis/view_frame.h"
+#include "analysis/view_settings.h"
+#include "circuit/circuit_map.h"
+#include "circuit/sector_bands.h"
+#include "core/compare_state.h"
+#include "core/help.h"
+#include "core/run.h"
+#include "core/settings.h"
+#include "graph/graph_opening.h"
+#include "graph/graph_state.h"
+#include "graph/lap_plot.h"
+#include "platform/graph.h"
+#include "platform/ui.h"
+#include "ui/panels/graph_panel.h"
+
+namespace analysis {
+
+int gearDetectResult = 1;
+
+namespace {
+
+using platform::CtrlAttr;
+constexpr int kDarkBg = 0x202020, kLightBg = 0xAEAEAE;
+
+int panel() { return graph::graphState.graphPanel; }
+
+void show(std::initializer_list<int> controls, bool on) {
+    for (int c : controls) platform::setCtrlAttr(panel(), c, CtrlAttr::Visible, on ? 1 : 0);
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void setRect(int control, const Rect& r) {
+    platform::setCtrlAttr(panel(), control, CtrlAttr::Left, r.left);
+    platform::setCtrlAttr(panel(), control, CtrlAttr::Top, r.top);
+    platform::setCtrlAttr(panel(), control, CtrlAttr::Width, r.width);
+    platform::setCtrlAttr(panel(), control, CtrlAttr::Height, r.height);
+}
+
+// The value labels of the map cursor, made afresh.
+void makeLabels() {
+    const bool light = core::settings.outdoorColours == 1;
+    const auto& c = core::compare;
+    platform::deleteGraphAnnotation(panel(), ui::PANEL_CRC, -1);
+    auto label = [&](int caption, int xy) {
+        const int id = platform::addGraphAnnotation(panel(), ui::PANEL_CRC, 0.0, 0.0, "", 0, 0);
+        using A = platform::AnnotationAttr;
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionFontSize, 14);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionBgColour, light ? kLightBg : kDarkBg);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionColour, caption);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::LeaderColour, light ? 0 : 0xFFFFFF);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::GlyphStyle, 1);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::GlyphColour, 0);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::XOffset, xy);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::YOffset, xy);
+        return id;
+    };
+    const int plain = light ? 0 : 0xFFFFFF;
+    const bool one = viewState.mapTwoChannels == 0 && c.overlayActive == 0;
+    label(c.overlayActive == 1 ? 0xFF0000 : plain, one ? -30 : 0);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, platform::AnnotationAttr::Visible, 0);
+    if (c.overlayActive == 1) label(core::compareColour(), 0);
+    show({ui::PANEL_DBCH}, c.overlayActive == 0);
+}
+
+void leaveCompare();
+
+}  // namespace
+
+void fillChannelRings(int which) {
+    const int ring = which == 1 ? ui::PANEL_CHNC : ui::PANEL_CHNC_2;
+    std::string& remembered = viewSettings.circuitWinChannel[which == 1 ? 0 : 1];
+    int count = 0;
+    platform::getNumListItems(panel(), ring, count);
+    if (count > 0) platform::getCtrlVal(panel(), ring, remembered);
+    platform::clearListCtrl(panel(), ring);
+    const bool gear = which == 1 && gearDetectResult == 0;
+    if (gear) platform::insertListItem(panel(), ring, -1, "Gear", "Gear");
+    const core::Run& r = core::run1;
+    int index = 0, position = gear ? 1 : 0;
+    bool matched = false;
+    for (int k = 0; k < graph::kTraces; ++k) {
+        if (k >= 3 && r.chanPresent[k + 1] != 1) continue;
+        platform::insertListItem(panel(), ring, -1, r.chanName[k], r.chanName[k]);
+        if (!matched && sameName(remembered, r.chanName[k])) {
+            index = position;
+            matched = true;
+        }
+        ++position;
+    }
+    platform::setCtrlIndex(panel(), ring, index);
+}
+
+void openCircuitWindow() {
+    const int previous = viewState.analysisMode;
+    auto& g = graph::graphState;
+    const auto& c = core::compare;
+    if (previous == kCircuitView) {
+        platform::getCtrlVal(panel(), ui::PANEL_CHNC, viewSettings.circuitWinChannel[0]);
+        platform::getCtrlVal(panel(), ui::PANEL_CHNC_2, viewSettings.circuitWinChannel[1]);
+    }
+    saveOnSwitch(previous);
+    hideMarkerCursors();
+    if (previous != kCircuitView) {
+        const Rect cur = readGraphRect();
+        const Rect full = fullGraphRect(previous, cur, viewState.videoSize[0], 0, viewState.videoEntryRect);
+        if (previous == kNoView) loadHxySettings();
+        if (previous >= kSlipView) {
+            platform::deleteGraphPlot(panel(), ui::PANEL_GRAPH, -1);
+            closeAnalysisWindow(1);  // the previous view's controls put away
+        }
+        if (previous == kHistogramView)
+            show({ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}, false);
+        const Rect graphRect{full.left, full.top, full.width / 2, full.height};
+        setRect(ui::PANEL_GRAPH, graphRect);
+        setRect(ui::PANEL_CRSPLIT, {full.left + full.width / 2, full.top, full.width / 2, full.height});
+        if (previous >= kSlipView) graph::plotLapTraces(0);
+    }
+    show({ui::PANEL_CRC, ui::PANEL_DISTMSG}, false);
+    if (previous == kCircuitView && (c.compareStage > 0 || c.browserRequester == 1)) leaveCompare();
+    enterMode(kCircuitView);
+    gearDetectResult = c.overlayActive == 0 ? detectGears(g.curLap, 1, 0, 0)
+                                            : detectGears(g.refLap, g.curLap2, c.overlayActive, c.twoRunCompare);
+    platform::setCtrlAttr(panel(), ui::PANEL_DBCH, CtrlAttr::Dimmed, 0);
+    platform::setCtrlAttr(panel(), ui::PANEL_CHNC_2, CtrlAttr::Dimmed, 0);
+    makeLabels();
+    markMainGraph();
+    show({ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}, false);
+    show({ui::PANEL_PRINTGRAPH}, true);
+    fillChannelRings(1);
+    if (viewState.mapTwoChannels == 1) fillChannelRings(2);
+    // The map follows what ring 1 shows, so later redraws and prints match it.
+    std::string first;
+    platform::getCtrlVal(panel(), ui::PANEL_CHNC, first);
+    mapView.mapChannelIsGear = first == "Gear" ? 1 : 0;
+    const bool light = core::settings.outdoorColours == 1;
+    platform::setCursorAttr(panel(), ui::PANEL_CRC, 1, platform::CursorAttr::Colour,
+                            light ? 0 : platform::makeColor(27, 27, 0));
+    for (int k : {2, 3}) {
+        platform::setCursorAttr(panel(), ui::PANEL_CRC, k, platform::CursorAttr::Enabled, 0);
+        platform::setCursorAttr(panel(), ui::PANEL_CRC, k, platform::CursorAttr::Colour, platform::TRANSPARENT);
+    }
+    const int bg = light ? kLightBg : kDarkBg;
+    platform::setGraphAttr(panel(), ui::PANEL_CRC, platform::GraphAttr::PlotBgColour, bg);
+    platform::setGraphAttr(panel(), ui::PANEL_CRC, platform::GraphAttr::GridColour, bg);
+    for (int ring : {ui::PANEL_CHNC, ui::PANEL_CHNC_2}) {
+        platform::setCtrlAttr(panel(), ring, CtrlAttr::TextBgColour, light ? 0xFFFFFF : kDarkBg);
+        platform::setCtrlAttr(panel(), ring, CtrlAttr::TextColour, light ? 0 : 0xFF8000);
+    }
+    show({ui::PANEL_CRC, ui::PANEL_DISTMSG, ui::PANEL_CRSPLIT, ui::PANEL_CHNC, ui::PANEL_SCALE, ui::PANEL_NUM0,
+          ui::PANEL_NUM1, ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_COMP, ui::PANEL_COMPFILE,
+          ui::PANEL_PRINTGRAPH},
+         true);
+    show({ui::PANEL_LEG, ui::PANEL_SLIP, ui::PANEL_SAVEGPSCIRC, ui::PANEL_WMP, ui::PANEL_PLAYERCOMM,
+          ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG, ui::PANEL_BRK, ui::PANEL_ACC, ui::PANEL_ALAT,
+          ui::PANEL_PWR1, ui::PANEL_PWR2},
+         false);
+    show({ui::PANEL_PWR, ui::PANEL_BRKSLIP}, c.overlayActive == 0);
+    show({ui::PANEL_Histo}, c.overlayActive == 0 || c.twoRunCompare == 1 || c.browserRequester == 1);
+    show({ui::PANEL_CRCW}, c.compareStage > 0);
+    applyButtonRules(kCircuitView);
+    show({ui::PANEL_CRCW}, c.compareStage > 0);
+    drawChannelMap(0);
+}
+
+namespace {
+
+void leaveCompare() {
+    auto& c = core::compare;
+    c.compareStage = c.twoRunCompare = c.browserRequester = c.overlayActive = 0;
+    graph::setMapCursors();
+    graph::plotLapTraces(0);
+}
+
+}  // namespace
+
+int crw(int, int, int event, void*, int, int) {
+    if (event == platform::EVENT_LEFT_CLICK && circuit::circuitLoaded()) openCircuitWindow();
+    if (event == platform::EVENT_RIGHT_CLICK) core::helpPicture("MULTICIRC");
+    return 0;
+}
+
+namespace {
+
+// The rings' choices kept before the settings are saved.
+void keepRingsAndSave() {
+    platform::getCtrlVal(panel(), ui::PANEL_CHNC, viewSettings.circuitWinChannel[0]);
+    if (viewState.mapTwoChannels == 1)
+        platform::getCtrlVal(panel(), ui::PANEL_CHNC_2, viewSettings.circuitWinChannel[1]);
+    saveViewSettings();
+}
+
+}  // namespace
+
+int sector(int, int, int event, void*, int, int) {
+    if (event != platform::EVENT_COMMIT) return 0;
+    platform::getCtrlVal(panel(), ui::PANEL_CHNC, mapView.mapChannelName);
+    mapView.mapChannelIsGear = mapView.mapChannelName == "Gear" ? 1 : 0;
+    platform::setCtrlAttr(panel(), ui::PANEL_DBCH, CtrlAttr::Dimmed, 0);
+    drawChannelMap(mapView.mapChannelIsGear);
+    keepRingsAndSave();
+    return 0;
+}
+
+int dch(int, int, int event, void*, int, int) {
+    if (event != platform::EVENT_COMMIT) return 0;
+    int on = 0;
+    platform::getCtrlVal(panel(), ui::PANEL_DBCH, on);
+    viewState.mapTwoChannels = on != 0 ? 1 : 0;
+    show({ui::PANEL_CHNC_2, ui::PANEL_SCALE_2, ui::PANEL_NUM0_2, ui::PANEL_NUM1_2, ui::PANEL_NUM2_2,
+          ui::PANEL_NUM3_2, ui::PANEL_NUM4_2},
+         on != 0);
+    using A = platform::AnnotationAttr;
+    if (on != 0) {
+        fillChannelRings(2);
+        platform::addGraphAnnotation(panel(), ui::PANEL_CRC, 0.0, 0.0, "", 0, 0);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 2, A::CaptionFontSize, 14);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, A::XOffset, 0);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, A::YOffset, 0);
+    } else {
+        platform::deleteGraphAnnotation(panel(), ui::PANEL_CRC, 2);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, A::XOffset, -30);
+        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, A::YOffset, -30);
+    }
+    drawChannelMap(mapView.mapChannelIsGear);
+    keepRingsAndSave();
+    return 0;
+}
+
+int pmax(int, int, int event, void*, int, int) {
+    if (event != platform::EVENT_VAL_CHANGED) return 0;
+    drawChannelMap(0);
+    keepRingsAndSave();
+    return 0;
+}
+
+}  // namespace analysis

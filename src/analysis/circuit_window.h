@@ -1,0 +1,19 @@
+// The circuit window beside the half-width lap graph: the track coloured by one or two channels (or by
+// gear), its channel rings and second-lane switch.
+#pragma once
+
+namespace analysis {
+
+// Refills ring 1 (`which` 1, "Gear" first when gears were found) or ring 2 with the run's channels and
+// restores the remembered choice by name.
+void fillChannelRings(int which);
+void openCircuitWindow();
+
+int crw(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int sector(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int dch(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int pmax(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+
+extern int gearDetectResult;
+
+}  // namespace analysis

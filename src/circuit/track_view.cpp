@@ -1,0 +1,272 @@
+#include "analysis/analysis_state.h"
+#include "circuit/track_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "circuit/channel_map_view.h"
+#include "circuit/circuit_map.h"
+#include "circuit/map_compute.h"
+#include "circuit/map_drawing.h"
+#include "circuit/map_callbacks.h"
+#include "circuit/map_link.h"
+#include "core/compare_state.h"
+#include "core/run.h"
+#include "core/run_summary.h"
+#include "core/settings.h"
+#include "graph/cursor_follow.h"
+#include "graph/graph_state.h"
+#include "laps/split_marks.h"
+#include "platform/graph.h"
+#include "platform/media.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "replay/video_replay.h"
+#include "ui/panels/graph_panel.h"
+
+namespace circuit {
+
+namespace {
+
+using platform::makeColor;
+
+constexpr int kSlipView = 3;
+constexpr int kVideoView = 5;
+constexpr double kDotSize = 8.0;
+constexpr double kMarkerWidth = 14.0;
+constexpr int kMarkerReach = 4;  // points along the track that a finish or split line covers
+constexpr double kLapEndGuard = 0.15;
+constexpr double kSeekStep = 0.1;
+constexpr double kDiskRadius = 4.0;
+constexpr double kMphPerKmh = 0.62137;
+
+int graphPanel() { return graph::graphState.graphPanel; }
+
+// A bar across the track, kMarkerWidth wide, covering the stretch from point a to point b.
+int plotTrackMarker(int a, int b, int fillColour) {
+    const auto& x = mapState.mapX;
+    const auto& y = mapState.mapY;
+    const double h = kMarkerWidth / 2;
+    const double px[4] = {offsetPointX(x[a], y[a], x[b], y[b], -h), offsetPointX(x[a], y[a], x[b], y[b], h),
+                          offsetPointX(x[b], y[b], x[a], y[a], -h), offsetPointX(x[b], y[b], x[a], y[a], h)};
+    const double py[4] = {offsetPointY(x[a], y[a], x[b], y[b], -h), offsetPointY(x[a], y[a], x[b], y[b], h),
+                          offsetPointY(x[b], y[b], x[a], y[a], -h), offsetPointY(x[b], y[b], x[a], y[a], h)};
+    return platform::plotPolygon(graphPanel(), ui::PANEL_SLIP, px, py, 4, 0x000000, fillColour);
+}
+
+// The point `reach` points on from p, held at the map's last point.
+int pointAhead(int p, int n) { return std::min(p + kMarkerReach, n - 1); }
+
+void fitToGraph(int n) {
+    auto r = squareRange(headerExtents());
+    auto [w, h] = graph::graphState.slipGraphSize;
+    if (w <= 0 || h <= 0) {
+        platform::getCtrlAttr(graphPanel(), ui::PANEL_SLIP, platform::CtrlAttr::Width, w);
+        platform::getCtrlAttr(graphPanel(), ui::PANEL_SLIP, platform::CtrlAttr::Height, h);
+    }
+    if (w > 0 && h > 0 && n > 0) {
+        const double dx = r[1] - r[0], dy = r[3] - r[2];
+        if (w > h) {
+            const double widen = (static_cast<double>(w) / h - 1) * dx / 2;
+            r[0] -= widen;
+            r[1] += widen;
+        } else {
+            const double widen = (static_cast<double>(h) / w - 1) * dy / 2;
+            r[2] -= widen;
+            r[3] += widen;
+        }
+    }
+    mapState.mapAxisRange = r;
+    platform::setAxisScalingMode(graphPanel(), ui::PANEL_SLIP, platform::Axis::X, platform::ScaleMode::Manual,
+                                 r[0] - kAxisMargin, r[1] + kAxisMargin);
+    platform::setAxisScalingMode(graphPanel(), ui::PANEL_SLIP, platform::Axis::LeftY, platform::ScaleMode::Manual,
+                                 r[2] - kAxisMargin, r[3] + kAxisMargin);
+}
+
+// The lap's distance as the graph shows it.
+double shownLapDistance() {
+    const graph::GraphState& g = graph::graphState;
+    const int len = graph::lapLength(g.curLap);
+    if (len < 1) return 0.0;
+    return g.xAxisDistance == 0 ? g.chanVal[0][len - 1] : g.lapX[len - 1];
+}
+
+std::string speedText(int index) {
+    const auto& speed = graph::graphState.chanVal[2];
+    const double kmh = index >= 0 && index < static_cast<int>(speed.size()) ? speed[index] : 0.0;
+    return platform::format("%.1f %s", shownSpeed(kmh), speedUnit());
+}
+
+void drawTrack() {
+    const int n = storedPointCount();
+    const auto& x = mapState.mapX;
+    const auto& y = mapState.mapY;
+    const double lapDistance = shownLapDistance();
+    const double length = mapState.circuitLength;
+    const int plain = core::settings.outdoorColours == 0 ? 0xFFFFFF : 0x000000;
+    const auto& fraction = graph::graphState.splitFraction;
+    double walked = 0;
+    for (int i = 1; i < n; ++i) {
+        walked += std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+        plotTrackDot(graphPanel(), ui::PANEL_SLIP, i, x[i], y[i], kDotSize, makeColor(162, 162, 162),
+                     segmentSector(i) > 0 ? 0xFF0000 : plain);
+        laps::annotateMapSplit(graphPanel(), ui::PANEL_SLIP, i, 12, 0, 0);
+        if (!(length > 0)) continue;
+        const double share = std::min(100.0, (walked * 100.0 / length) * lapDistance / length);
+        for (int k = 0; k < 3; ++k)
+            if (mapState.sectorPoint[k] == 0 && fraction[k] > 0 && share >= fraction[k]) {
+                mapState.sectorPoint[k] = i;
+                break;
+            }
+    }
+    fitToGraph(n);
+    mapState.trackMarkerPlots = {};
+    const int stage = core::compare.compareStage;
+    if (n > 1 && (stage == 0 || stage == 2)) {
+        mapState.trackMarkerPlots[0] = plotTrackMarker(0, pointAhead(0, n), 0xFF0000);
+        const int lap = graph::graphState.curLap;
+        for (int k = 0; k < 3; ++k) {
+            const int p = mapState.sectorPoint[k];
+            if (p > 0 && lap > 0 && lap < core::run1.lapCount && p + 1 < n)
+                mapState.trackMarkerPlots[k + 1] = plotTrackMarker(p, pointAhead(p, n), makeColor(255, 255, 0));
+        }
+    }
+    mapState.mapTrackPlot = platform::plotXY(graphPanel(), ui::PANEL_SLIP, x.data(), y.data(), n,
+                                             platform::PlotStyle::ThinLine, platform::LineStyle::Solid,
+                                             platform::TRANSPARENT);
+}
+
+void speedCaption() {
+    using platform::AnnotationAttr;
+    const int p = graphPanel(), c = ui::PANEL_SLIP;
+    const bool light = core::settings.outdoorColours == 1;
+    platform::deleteGraphAnnotation(p, c, mapState.videoSpeedAnnotation);
+    const int id = platform::addGraphAnnotation(p, c, 0.0, 0.0, speedText(graph::graphState.cursorIndex), -30, -30);
+    mapState.videoSpeedAnnotation = id;
+    const int text = light ? makeColor(51, 102, 255) : makeColor(255, 204, 0);
+    platform::setAnnotationAttr(p, c, id, AnnotationAttr::CaptionBgColour, light ? makeColor(224, 224, 224) : 0);
+    platform::setAnnotationAttr(p, c, id, AnnotationAttr::CaptionColour, text);
+    platform::setAnnotationAttr(p, c, id, AnnotationAttr::LeaderColour, text);
+    platform::setAnnotationAttr(p, c, id, AnnotationAttr::GlyphStyle, 1);
+    platform::setAnnotationAttr(p, c, id, AnnotationAttr::GlyphColour, light ? 0x000000 : 0xFF0000);
+}
+
+// The friction circle at the replay's sample: its frame, and the dot replaced.
+void drawFrictionDot(int index) {
+    replay::drawGgFrame();
+    replay::drawGgDot(index);
+}
+
+// The replay stopped and the video still and silent at sample k of the shown lap.
+void scrubVideo(int k) {
+    graph::GraphState& g = graph::graphState;
+    const int p = graphPanel();
+    platform::setCtrlAttr(p, ui::PANEL_VIDEOTIMER, platform::CtrlAttr::Enabled, 0);
+    platform::setCtrlVal(p, ui::PANEL_PMSG, "STOPPED");
+    replay::video.videoState = 0;
+    const auto& bound = core::run1.lapBound;
+    const double rate = core::run1.baseRate > 0 ? core::run1.baseRate : 1.0;
+    const double delay = core::runSummary.texts.runCameraDelay;
+    g.videoLapEnd = (bound[g.curLap] - bound[1]) / rate - delay;
+    g.videoExpectedPos = (bound[g.curLap - 1] - bound[1] + k) / rate - delay;
+    g.videoDuration = platform::mediaDuration(p, ui::PANEL_WMP);
+    if (videoSeekAllowed(g.videoExpectedPos, g.videoDuration, g.videoLapEnd, g.videoLastSeek)) {
+        g.videoLastSeek = g.videoExpectedPos;
+        platform::setMediaPosition(p, ui::PANEL_WMP, g.videoExpectedPos);
+        platform::setMediaMute(p, ui::PANEL_WMP, true);
+        platform::mediaPlay(p, ui::PANEL_WMP);
+        platform::mediaPause(p, ui::PANEL_WMP);
+    }
+}
+
+}  // namespace
+
+double markerOffsetX(double x1, double y1, double x2, double y2, double d) {
+    return offsetPointX(x1, y1, x2, y2, d);
+}
+
+double markerOffsetY(double x1, double y1, double x2, double y2, double d) {
+    using platform::AnnotationAttr;
+    const double a = std::atan2(y2 - y1, x2 - x1);
+    const int p = graphPanel(), c = ui::PANEL_CRC;
+    const auto& v = channelMap;
+    const int sx = static_cast<int>(30 * std::sin(a)), cy = static_cast<int>(30 * std::cos(a));
+    if (v.mapValueLabel > 0) {
+        platform::setAnnotationAttr(p, c, v.mapValueLabel, AnnotationAttr::XOffset, -sx);
+        platform::setAnnotationAttr(p, c, v.mapValueLabel, AnnotationAttr::YOffset, -cy);
+    }
+    if (v.mapValueLabel2 > 0) {
+        platform::setAnnotationAttr(p, c, v.mapValueLabel2, AnnotationAttr::XOffset, sx);
+        platform::setAnnotationAttr(p, c, v.mapValueLabel2, AnnotationAttr::YOffset, cy);
+    }
+    return offsetPointY(x1, y1, x2, y2, d);
+}
+
+void plotTrackDot(int panel, int control, int i, double x, double y, double d, int colour, int kerbColour) {
+    platform::plotOval(panel, control, x - d / 2, y - d / 2, x + d / 2, y + d / 2, colour, colour);
+    if (i >= storedPointCount() - 1) return;
+    const auto& mx = mapState.mapX;
+    const auto& my = mapState.mapY;
+    const double kerb = d / 3;
+    for (double side : {-(d / 2 + 0.5), d / 2 + 0.5}) {
+        const double kx = offsetPointX(mx[i], my[i], mx[i + 1], my[i + 1], side);
+        const double ky = offsetPointY(mx[i], my[i], mx[i + 1], my[i + 1], side);
+        platform::plotOval(panel, control, kx - kerb / 2, ky - kerb / 2, kx + kerb / 2, ky + kerb / 2, kerbColour,
+                           kerbColour);
+    }
+}
+
+void plotCircuitWithSectors() {
+    const int p = graphPanel(), c = ui::PANEL_SLIP;
+    platform::setCtrlAttr(p, c, platform::CtrlAttr::Visible, 0);
+    platform::setCtrlAttr(p, ui::PANEL_SAVEGPSCIRC, platform::CtrlAttr::Visible, 0);
+    mapState.sectorPoint = {};
+    laps::resetSplitMarks();
+    platform::deleteGraphAnnotation(p, c, -1);
+    platform::deleteGraphPlot(p, c, -1);
+    mapState.videoSpeedAnnotation = 0;
+    if ((mapState.circuitMapShown == 1 || circuitLoaded()) && storedPointCount() > 0) {
+        copyStoredPoints();
+        drawTrack();
+    }
+    platform::setCtrlAttr(p, c, platform::CtrlAttr::Visible, 1);
+    speedCaption();
+}
+
+bool videoSeekAllowed(double expected, double duration, double lapEnd, double lastSeek) {
+    return expected <= duration && expected <= lapEnd - kLapEndGuard && expected >= 0 && duration > 0 &&
+           std::fabs(expected - lastSeek) >= kSeekStep;
+}
+
+const char* speedUnit() { return core::imperial() ? "mph" : "kph"; }
+
+double shownSpeed(double kmh) { return core::imperial() ? kmh * kMphPerKmh : kmh; }
+
+int UpdateCircsMarker(int panel, int control, int event, void*, int, int) {
+    if (event != platform::EVENT_COMMIT) return 0;
+    graph::GraphState& g = graph::graphState;
+    const int mode = analysis::viewState.analysisMode;
+    if (mode == kSlipView) platform::deleteGraphPlot(panel, control, mapState.slipCursorCircle);
+    const int k = mapCursorSample(panel, control, mapState.mapTrackPlot, g.lapDist.data(), graph::lapLength(g.curLap));
+    if (k < 0) return 0;
+    const int a = mapCalc.mapCursorA;
+    setMapCursorPoint(panel, control, 1, mapState.mapTrackPlot, a);
+    const double ax = mapState.mapX[a], ay = mapState.mapY[a];
+    if (mode == kSlipView)
+        mapState.slipCursorCircle = platform::plotOval(panel, control, ax - kDiskRadius, ay - kDiskRadius,
+                                                       ax + kDiskRadius, ay + kDiskRadius, 0x000000, 0xFF0000);
+    putGraphCursorOn(k);
+    g.cursorIndex = replay::video.videoReplayIndex = k;
+    if (mode == kVideoView) {
+        if (g.curLap > 1 && g.videoFile >= 0) scrubVideo(k);
+        platform::setAnnotationPosition(panel, control, mapState.videoSpeedAnnotation, ax, ay);
+        platform::setAnnotationCaption(panel, control, mapState.videoSpeedAnnotation, speedText(g.cursorIndex));
+        drawFrictionDot(k);
+        platform::setCtrlVal(panel, ui::PANEL_RPM, platform::formatFixed(g.chanVal[1][k], 6, 0));
+        platform::setCtrlVal(panel, ui::PANEL_MRPM, "0");
+    }
+    graph::refreshCursorReadouts();
+    return 0;
+}
+
+}  // namespace circuit

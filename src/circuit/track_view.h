@@ -1,0 +1,27 @@
+// The circuit in the video and slip views (graph PANEL_SLIP of the graph panel): the track as a road of
+// dots with kerbs, sector labels, finish and split lines and the speed caption; releasing its map cursor
+// moves the lap graph and scrubs the video to that place.
+#pragma once
+
+namespace circuit {
+
+// The point at distance d beside the segment (x1, y1)-(x2, y2); markerOffsetY also turns the circuit
+// view's two value captions to either side of that segment.
+double markerOffsetX(double x1, double y1, double x2, double y2, double d);
+double markerOffsetY(double x1, double y1, double x2, double y2, double d);
+
+// Point i of the map as a dot of diameter d at (x, y), with a kerb dot on each side towards point i + 1.
+void plotTrackDot(int panel, int control, int i, double x, double y, double d, int colour, int kerbColour);
+// Draws the circuit of the video view on PANEL_SLIP, with the speed at the graph's cursor.
+void plotCircuitWithSectors();
+
+// Whether the video may be sought to `expected` seconds: not
+// outside the media, not past 0.15 s before the lap's end, not within 0.1 s of the last seek.
+bool videoSeekAllowed(double expected, double duration, double lapEnd, double lastSeek);
+// The speed captions' unit and value: km/h as "kph", or mph with imperial units.
+const char* speedUnit();
+double shownSpeed(double kmh);
+
+int UpdateCircsMarker(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+
+}  // namespace circuit

@@ -1,0 +1,302 @@
+// The media player control on Qt Multimedia. Qt 6.4 aborts when a player is made without the media
+// framework's base plug-ins, or when a clip with sound plays with no audio output, so both are checked
+// before the player is made or the clip is kept.
+#include "platform/media.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaFormat>
+#include <QMediaMetaData>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+#include <cstdlib>
+
+#include "platform/detail/host.h"
+#include "platform/detail/runtime_state.h"
+#include "platform/detail/test_hooks.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+namespace {
+
+using detail::Control;
+
+constexpr int kLoadTimeoutMs = 10000;
+constexpr double kLoadTimeoutSeconds = kLoadTimeoutMs / 1000.0;
+const char* const kPlayerName = "quorvistMediaPlayer";
+
+// The folders the media framework looks for its plug-ins in.
+QStringList pluginFolders() {
+    QStringList folders;
+    for (const char* var : {"GST_PLUGIN_SYSTEM_PATH_1_0", "GST_PLUGIN_PATH_1_0", "GST_PLUGIN_PATH"})
+        if (const char* v = std::getenv(var)) folders += QString::fromLocal8Bit(v).split(':', Qt::SkipEmptyParts);
+    for (const QString& lib : {QStringLiteral("/usr/lib"), QStringLiteral("/usr/lib64")}) {
+        folders << lib + "/gstreamer-1.0";
+        for (const QString& sub : QDir(lib).entryList({"*-linux-*"}, QDir::Dirs))
+            folders << lib + "/" + sub + "/gstreamer-1.0";
+    }
+    return folders;
+}
+
+bool basePluginsInstalled() {
+    for (const QString& folder : pluginFolders())
+        if (QFileInfo::exists(folder + "/libgstplayback.so")) return true;
+    return false;
+}
+
+Control* mediaControl(int panel, int control, int& status) {
+    Control* c = detail::findControl(panel, control);
+    status = c ? STATUS_OK : (detail::findPanel(panel) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE);
+    if (c && c->kind != Kind::MediaPlayer) {
+        status = ERR_WRONG_KIND;
+        return nullptr;
+    }
+    return c && c->widget ? c : nullptr;
+}
+
+QMediaPlayer* playerOf(int panel, int control) {
+    int status = 0;
+    Control* c = mediaControl(panel, control, status);
+    return c ? c->widget->findChild<QMediaPlayer*>(kPlayerName) : nullptr;
+}
+
+// Waits for the player to finish loading; true when the media is loaded.
+bool waitLoaded(QMediaPlayer& player) {
+    auto done = [&player] {
+        const auto s = player.mediaStatus();
+        return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia ||
+               s == QMediaPlayer::InvalidMedia || player.error() != QMediaPlayer::NoError;
+    };
+    if (!done()) {
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
+        timeout.start(kLoadTimeoutMs);
+        loop.exec();
+    }
+    const auto s = player.mediaStatus();
+    return player.error() == QMediaPlayer::NoError &&
+           (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia);
+}
+
+// A player and its picture in the control, loading `host`. The first frame's size and each shown frame's
+// time are kept on the player, for media that state no resolution.
+QMediaPlayer* makePlayer(Control& c, const std::string& host) {
+    auto* player = new QMediaPlayer(c.widget);
+    player->setObjectName(kPlayerName);
+    auto* video = new QVideoWidget(c.widget);
+    video->setAccessibleName(QStringLiteral("Video"));
+    video->setAspectRatioMode(Qt::KeepAspectRatio);
+    if (!c.widget->layout()) {
+        auto* layout = new QVBoxLayout(c.widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    c.widget->layout()->addWidget(video);
+    player->setVideoOutput(video);
+    player->setProperty("openedAt", detail::monotonicSeconds());
+    QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, player, [player](const QVideoFrame& f) {
+        if (!f.isValid()) return;
+        if (!player->property("frameSize").isValid()) player->setProperty("frameSize", f.size());
+        player->setProperty("frameTime", f.startTime() / 1e6);
+    });
+    player->setSource(QUrl::fromLocalFile(QString::fromStdString(host)));
+    return player;
+}
+
+}  // namespace
+
+std::string mediaBackendProblem() {
+    if (!basePluginsInstalled())
+        return "The video player needs the GStreamer base plug-ins (gstreamer1.0-plugins-base).";
+    // A back end that can decode nothing cannot make a player either.
+    if (QMediaFormat().supportedFileFormats(QMediaFormat::Decode).isEmpty())
+        return "The video player finds no media decoder (gstreamer1.0-plugins-base).";
+    return {};
+}
+
+int openMedia(int panel, int control, std::string_view path, std::string& problem) {
+    int status = 0;
+    Control* c = mediaControl(panel, control, status);
+    if (!c) {
+        problem = "No video player here.";
+        return status < 0 ? status : ERR_INVALID_CONTROL;
+    }
+    problem = mediaBackendProblem();
+    if (!problem.empty()) return ERR_FAILED;
+    const std::string host = hostPath(path);
+    if (host.empty() || !QFileInfo(QString::fromStdString(host)).isFile()) {
+        problem = "The video file " + std::string(path) + " cannot be found.";
+        return ERR_FAILED;
+    }
+    closeMedia(panel, control);
+    QMediaPlayer* player = makePlayer(*c, host);
+    if (!waitLoaded(*player)) {
+        problem = "The video file " + std::string(path) + " cannot be played.";
+        closeMedia(panel, control);
+        return ERR_FAILED;
+    }
+    if (player->hasAudio()) {
+        if (QMediaDevices::audioOutputs().isEmpty()) {
+            problem = "The video has sound and this computer has no audio output to play it on.";
+            closeMedia(panel, control);
+            return ERR_FAILED;
+        }
+        player->setAudioOutput(new QAudioOutput(player));
+    }
+    return STATUS_OK;
+}
+
+int openMediaAsync(int panel, int control, std::string_view path, std::string& problem) {
+    int status = 0;
+    Control* c = mediaControl(panel, control, status);
+    if (!c) {
+        problem = "No video player here.";
+        return status < 0 ? status : ERR_INVALID_CONTROL;
+    }
+    closeMedia(panel, control);
+    problem = mediaBackendProblem();
+    if (!problem.empty()) return ERR_FAILED;
+    const std::string host = hostPath(path);
+    const QFileInfo file(QString::fromStdString(host));
+    if (host.empty() || !file.isFile() || !file.isReadable()) {
+        problem = "The video file " + std::string(path) + " cannot be read.";
+        return ERR_FAILED;
+    }
+    QMediaPlayer* player = makePlayer(*c, host);
+    // Sound plays only where there is an output for it; without one the clip plays silent.
+    QObject::connect(player, &QMediaPlayer::hasAudioChanged, player, [player](bool audio) {
+        if (audio && !player->audioOutput() && !QMediaDevices::audioOutputs().isEmpty()) {
+            auto* out = new QAudioOutput(player);
+            out->setMuted(player->property("quorvistMuted").toBool());
+            player->setAudioOutput(out);
+        }
+    });
+    return STATUS_OK;
+}
+
+MediaFault mediaFault(int panel, int control) {
+    const QMediaPlayer* p = playerOf(panel, control);
+    if (!p) return MediaFault::CannotOpen;
+    if (p->error() != QMediaPlayer::NoError || p->mediaStatus() == QMediaPlayer::InvalidMedia)
+        return MediaFault::Unsupported;
+    if (mediaDuration(panel, control) <= 0.0 &&
+        detail::monotonicSeconds() - p->property("openedAt").toDouble() >= kLoadTimeoutSeconds)
+        return MediaFault::Unsupported;
+    return MediaFault::None;
+}
+
+int mediaPictureSize(int panel, int control, int& width, int& height) {
+    width = height = 0;
+    const QMediaPlayer* p = playerOf(panel, control);
+    if (!p) return ERR_FAILED;
+    if (detail::mediaLoadingHeld()) return STATUS_OK;
+    QSize size = p->metaData().value(QMediaMetaData::Resolution).toSize();
+    if (!size.isValid() || size.isEmpty()) size = p->property("frameSize").toSize();
+    if (size.isValid()) width = size.width(), height = size.height();
+    return STATUS_OK;
+}
+
+double mediaFrameTime(int panel, int control) {
+    const QMediaPlayer* p = playerOf(panel, control);
+    const QVariant t = p ? p->property("frameTime") : QVariant();
+    return t.isValid() ? t.toDouble() : -1.0;
+}
+
+int setMediaFullScreen(int panel, int control, bool fullScreen) {
+    int status = 0;
+    Control* c = mediaControl(panel, control, status);
+    if (!c) return status < 0 ? status : ERR_INVALID_CONTROL;
+    for (auto* video : c->widget->findChildren<QVideoWidget*>()) video->setFullScreen(fullScreen);
+    return STATUS_OK;
+}
+
+int setMediaKeepAspect(int panel, int control, bool keep) {
+    int status = 0;
+    Control* c = mediaControl(panel, control, status);
+    if (!c) return status < 0 ? status : ERR_INVALID_CONTROL;
+    for (auto* video : c->widget->findChildren<QVideoWidget*>())
+        video->setAspectRatioMode(keep ? Qt::KeepAspectRatio : Qt::IgnoreAspectRatio);
+    return STATUS_OK;
+}
+
+int closeMedia(int panel, int control) {
+    int status = 0;
+    Control* c = mediaControl(panel, control, status);
+    if (!c) return status < 0 ? status : ERR_INVALID_CONTROL;
+    if (auto* player = c->widget->findChild<QMediaPlayer*>(kPlayerName)) {
+        player->stop();
+        delete player;
+    }
+    for (auto* video : c->widget->findChildren<QVideoWidget*>()) delete video;
+    return STATUS_OK;
+}
+
+double mediaDuration(int panel, int control) {
+    const QMediaPlayer* p = playerOf(panel, control);
+    if (!p || detail::mediaLoadingHeld()) return 0.0;
+    return p->duration() / 1000.0;
+}
+
+double mediaPosition(int panel, int control) {
+    const QMediaPlayer* p = playerOf(panel, control);
+    return p ? p->position() / 1000.0 : 0.0;
+}
+
+int setMediaPosition(int panel, int control, double seconds) {
+    QMediaPlayer* p = playerOf(panel, control);
+    if (!p) return ERR_FAILED;
+    p->setPosition(static_cast<qint64>(seconds * 1000.0 + 0.5));
+    return STATUS_OK;
+}
+
+int setMediaMute(int panel, int control, bool mute) {
+    QMediaPlayer* p = playerOf(panel, control);
+    if (!p) return ERR_FAILED;
+    if (QAudioOutput* out = p->audioOutput()) out->setMuted(mute);
+    p->setProperty("quorvistMuted", mute);
+    return STATUS_OK;
+}
+
+bool mediaMuted(int panel, int control) {
+    const QMediaPlayer* p = playerOf(panel, control);
+    if (!p) return false;
+    if (const QAudioOutput* out = p->audioOutput()) return out->isMuted();
+    return p->property("quorvistMuted").toBool();
+}
+
+int mediaPlay(int panel, int control) {
+    QMediaPlayer* p = playerOf(panel, control);
+    if (!p) return ERR_FAILED;
+    p->play();
+    return STATUS_OK;
+}
+
+int mediaPause(int panel, int control) {
+    QMediaPlayer* p = playerOf(panel, control);
+    if (!p) return ERR_FAILED;
+    p->pause();
+    return STATUS_OK;
+}
+
+bool mediaPlaying(int panel, int control) {
+    const QMediaPlayer* p = playerOf(panel, control);
+    return p && p->playbackState() == QMediaPlayer::PlayingState;
+}
+
+}  // namespace platform

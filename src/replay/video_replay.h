@@ -1,0 +1,61 @@
+// The video view: the run's on-board video on the left of the graph panel, the lap graph and the
+// circuit to its right, and under the video the g-g diagram and the engine speed. Video and data stay in
+// step both ways: playing moves the graph cursor, moving the cursor while paused seeks the video.
+#pragma once
+
+#include <array>
+
+#include "platform/resource.h"
+
+namespace replay {
+
+struct VideoState {
+    int videoState = 0;        // -1 opening (not yet sized), 0 stopped or paused, 1 playing
+    int videoReplayIndex = 0;  // lap sample the replay has reached
+    double videoPlayerPos = 0.0;
+    std::array<int, 2> videoCircuitArea = {};
+    int ggDotPlot = 0;
+    std::array<int, 4> ggFramePlots = {};  // the two circles and two axes of the g-g diagram
+    double rpmPeak = 0.0;
+    int rpmPeakArmed = 0;
+};
+extern VideoState video;
+
+// Video times of the shown lap (seconds of the media's clock); NaN-free: false when the run has no rate.
+bool lapStartTime(int lap, double& seconds);
+bool sampleTime(int lap, int i, double& seconds);
+bool lapEndTime(int lap, double& seconds);
+
+// The area a picture of w x h takes: its own size, scaled with its proportions kept to at most half
+// the whole graph width.
+std::array<int, 2> fitPicture(int w, int h, int fullWidth);
+
+// Where the lap graph and the circuit go beside a video of vw x vh in the whole graph rectangle.
+struct VideoLayout {
+    platform::Rect graph, slip;
+    std::array<int, 2> circuitArea = {};
+    int playerCommHeight = 0;
+};
+VideoLayout videoLayout(platform::Rect full, int vw, int vh);
+
+// The engine-speed peak tracked over the playing steps; shows a peak on PANEL_MRPM at each fall.
+void trackRpmPeak(double rpm);
+// The g-g circles and axes, replacing the ones drawn before; the dot at lap sample `index`.
+void drawGgFrame();
+void drawGgDot(int index);
+
+// The cursor follow's video step: seeks a paused video to the cursor, stops at the lap's end.
+void followVideo();
+// After a new lap is shown in the video view: its video opened again, or the player closed.
+void showLapVideo();
+// Leaving the video view: the player closed, its timer off.
+void closeVideo();
+
+int Video(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int vid(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int play(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+int stop(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
+
+void registerReplayCallbacks();
+
+}  // namespace replay

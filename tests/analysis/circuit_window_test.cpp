@@ -1,0 +1,275 @@
+// The circuit coloured by a channel: the track's drawing pieces, the colour ramp and its tables, the gears
+// found from the engine-to-road speed ratio, and the window opened on a run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/analysis_fixture.h"
+#include "analysis/channel_map.h"
+#include "analysis/circuit_window.h"
+#include "analysis/gear_detection.h"
+#include "analysis/track_drawing.h"
+#include "circuit/circuit_map.h"
+
+namespace analysistest {
+namespace {
+
+using analysis::kNoRatio;
+using platform::detail::Dot;
+
+class CircuitWindow : public AnalysisTest {
+  protected:
+    std::vector<Dot> dots() {
+        std::vector<Dot> out;
+        model(PANEL_CRC).forEachDot([&](const Dot& d) { out.push_back(d); });
+        return out;
+    }
+    // A loaded circuit of the given points, its header's extents filled.
+    static void loadMap(const std::vector<std::pair<double, double>>& points, double length) {
+        auto& m = circuit::mapState;
+        m.circuitMap[0][0] = static_cast<double>(points.size());
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            m.mapX[i] = points[i].first;
+            m.mapY[i] = points[i].second;
+            x0 = std::min(x0, points[i].first), x1 = std::max(x1, points[i].first);
+            y0 = std::min(y0, points[i].second), y1 = std::max(y1, points[i].second);
+        }
+        m.circuitMap[0][1] = x1, m.circuitMap[0][2] = x0, m.circuitMap[0][3] = y1, m.circuitMap[0][4] = y0;
+        m.circuitLength = length;
+        m.circuitLoaded = 1;
+    }
+};
+
+TEST_F(CircuitWindow, SideDotsStandBesideTheSegment) {
+    openRun(4, 2);
+    struct Case {
+        const char* what;
+        double x2, y2, o1, o2;
+        std::vector<std::pair<double, double>> centres;
+    };
+    for (const Case& c : {Case{"going +x, right", 20, 10, 3, -1, {{10, 7}}},
+                          Case{"left and right", 20, 10, -3, 3, {{10, 13}, {10, 7}}},
+                          Case{"on the point only", 20, 10, 0, 0, {{10, 10}}},
+                          Case{"going +y", 10, 30, -3, 3, {{7, 10}, {13, 10}}},
+                          Case{"no length", 10, 10, -3, 3, {{10, 13}, {10, 7}}}}) {
+        SCOPED_TRACE(c.what);
+        platform::deleteGraphPlot(panel(), PANEL_CRC, -1);
+        analysis::plotSideDots(panel(), PANEL_CRC, 10, 10, c.x2, c.y2, c.o1, c.o2, 2, 0xFF0000, 0x00FF00);
+        const auto d = dots();
+        ASSERT_EQ(d.size(), c.centres.size());
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            EXPECT_NEAR(d[i].cx, c.centres[i].first, 1e-12);
+            EXPECT_NEAR(d[i].cy, c.centres[i].second, 1e-12);
+            EXPECT_EQ(d[i].rx, 1.0f);
+        }
+    }
+}
+
+TEST_F(CircuitWindow, MarkerVerticesAndBarsAtTheMapsEnd) {
+    openRun(4, 2);
+    const int h = analysis::plotTrackMarker(panel(), PANEL_CRC, 0, 0, 10, 0, 4, 0, 0xFF0000);
+    const auto polys = plotsOf(PANEL_CRC, PlotKind::Polygon);
+    ASSERT_EQ(polys.size(), 1u);
+    EXPECT_EQ(polys[0]->handle, h);
+    const double wantX[] = {0, 0, 10, 10}, wantY[] = {-2, 2, 2, -2};  // right of start, left, left of end, right
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(polys[0]->xs()[i], wantX[i], 1e-12) << i;
+        EXPECT_NEAR(polys[0]->ys()[i], wantY[i], 1e-12) << i;
+    }
+
+    // Bars along the map: a start near the end stops at the last point; none when no point follows.
+    loadMap({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}, 6);
+    platform::deleteGraphPlot(panel(), PANEL_CRC, -1);
+    EXPECT_GT(analysis::plotTrackBar(panel(), PANEL_CRC, 4, 14, 0, 0xFFFF00), 0);
+    const auto bar = plotsOf(PANEL_CRC, PlotKind::Polygon);
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_EQ(bar[0]->xs()[2], 6.0);
+    EXPECT_EQ(analysis::plotTrackBar(panel(), PANEL_CRC, 6, 14, 0, 0xFFFF00), 0);
+    EXPECT_EQ(analysis::plotTrackBar(panel(), PANEL_CRC, 9, 14, 0, 0xFFFF00), 0);
+}
+
+TEST_F(CircuitWindow, RoadOfSmallMaps) {
+    openRun(4, 2);
+    for (auto [points, want] : {std::pair{0, 0u}, {1, 0u}, {2, 1u}, {3, 2u + 2u}}) {
+        SCOPED_TRACE(points);
+        std::vector<std::pair<double, double>> map;
+        for (int i = 0; i < points; ++i) map.push_back({10.0 * i, 0.0});
+        circuit::mapState = {};
+        if (points > 0) loadMap(map, 10);
+        platform::deleteGraphPlot(panel(), PANEL_CRC, -1);
+        analysis::drawTrackBase(panel(), PANEL_CRC, 10, 0xA2A2A2, 0);
+        EXPECT_EQ(dots().size(), want);
+    }
+}
+
+TEST(ColourRamp, ComponentsAlongTheRamp) {
+    struct Case {
+        double v;
+        int rgb;
+    };
+    for (Case c : {Case{0, 0x1C1CFF}, {12.5, 0x1C8DFF}, {25, 0x1CFFFF}, {50, 0x1CFF1C}, {75, 0xFFFF1C},
+                   {100, 0xFF1C1C}, {-5, 0x1C1CFF}, {140, 0xFF1C1C}, {NAN, 0x1C1CFF}})
+        EXPECT_EQ(analysis::rampColour(c.v), c.rgb) << c.v;
+}
+
+TEST(ColourRamp, TableSlotsStayInsideAndUnreachedOnesFollowBelow) {
+    std::array<int, analysis::kColourSlots> table;
+    table.fill(0x123456);
+    // Five samples over a lap of 100 m; one before the start, one past its end.
+    const double x[] = {0, 50, 100, 100, 0}, p[] = {-3, 10, 120, 50, 100};
+    analysis::fillColourTable(table, x, p, 5, 0, 100);
+    EXPECT_EQ(table[0], 0x1C1CFF);   // the one before the start
+    EXPECT_EQ(table[100], 0x1CFF1C);
+    EXPECT_EQ(table[99], 0x1C1CFF);  // unreached: the slot below's colour, not an earlier build's
+    EXPECT_EQ(table[1000], 0x1C1CFF);  // the last sample; the one past the end went there before it
+    EXPECT_EQ(table[500], 0xFF1C1C);
+    EXPECT_EQ(table[700], 0xFF1C1C);
+
+    // A flat channel colours every slot at the ramp's start; a lap ending at 0 builds nothing.
+    analysis::fillColourTable(table, x, p, 5, 7, 7);
+    EXPECT_EQ(table[500], 0x1C1CFF);
+    table.fill(0x123456);
+    const double still[] = {0, 0, 0};
+    analysis::fillColourTable(table, x, still, 3, 0, 100);
+    EXPECT_EQ(table[0], 0x123456);
+    analysis::fillColourTable(table, x, p, 0, 0, 100);
+    EXPECT_EQ(table[0], 0x123456);
+}
+
+// Ratios straight as the laps give them: speed in km/h, so ratio = rpm / (kmh / 3.6).
+struct GearLap {
+    std::vector<double> rpm, kmh;
+    void hold(double ratio, int samples, double kmh0 = 100) {
+        for (int i = 0; i < samples; ++i) {
+            kmh.push_back(kmh0);
+            rpm.push_back(ratio * kmh0 / 3.6);
+        }
+    }
+    analysis::GearCentres centres() {
+        std::vector<double> ratio(rpm.size());
+        analysis::GearClusters clusters;
+        analysis::GearCentres c;
+        analysis::findLapGears(rpm.data(), kmh.data(), static_cast<int>(rpm.size()), ratio.data(), clusters, c);
+        last = ratio;
+        return c;
+    }
+    std::vector<double> last;
+};
+
+TEST(Gears, ClustersCentresAndPlausibility) {
+    // Seeds only move down and stand more than 70 apart: top gear first, then down the box.
+    GearLap five;
+    for (double r : {90, 170, 250, 330, 410}) five.hold(r, 20);
+    auto c = five.centres();
+    EXPECT_NEAR(c[0], 90, 1e-9);
+    EXPECT_NEAR(c[4], 410, 1e-9);
+    EXPECT_EQ(c[5], kNoRatio);
+    EXPECT_TRUE(analysis::plausibleGears(c, false));
+
+    GearLap three;
+    for (double r : {90, 170, 250}) three.hold(r, 20);
+    c = three.centres();
+    EXPECT_FALSE(analysis::plausibleGears(c, false));
+    EXPECT_FALSE(analysis::plausibleGears(c, true));  // the count is never waived
+
+    // Seeds 71 apart whose members pull the centres to about 35 apart.
+    GearLap close;
+    for (double r : {100, 171, 300, 400}) close.hold(r, 1);
+    close.hold(119, 40);
+    close.hold(152, 40);
+    c = close.centres();
+    EXPECT_LT(c[1] - c[0], 40);
+    EXPECT_FALSE(analysis::plausibleGears(c, false));
+    EXPECT_TRUE(analysis::plausibleGears(c, true));  // the last two entries of the list
+
+    // A ratio near 2000 outside every window founds the first unseeded cluster.
+    GearLap high;
+    for (double r : {90, 170, 250}) high.hold(r, 10);
+    high.hold(1990, 3);
+    c = high.centres();
+    EXPECT_NEAR(c[3], 1990, 1e-9);
+    EXPECT_TRUE(analysis::plausibleGears(c, false));
+
+    // A full cluster (seed and 59 members) passes further ratios on to the next whose window holds them.
+    GearLap full;
+    full.hold(1990, 70);
+    c = full.centres();
+    EXPECT_NEAR(c[0], 1990, 1e-9);
+    EXPECT_NEAR(c[1], 1990, 1e-9);
+    EXPECT_EQ(c[2], kNoRatio);
+}
+
+TEST(Gears, StandstillRepeatsTheRatioAndAStillStartStoresZero) {
+    GearLap lap;
+    lap.hold(150, 1, 0);  // standing at the start
+    lap.hold(150, 3);
+    lap.hold(150, 2, 0);
+    lap.centres();
+    EXPECT_EQ(lap.last[0], 0.0);
+    EXPECT_NEAR(lap.last[3], 150, 1e-9);
+    EXPECT_NEAR(lap.last[4], 150, 1e-9);
+    EXPECT_NEAR(lap.last[5], 150, 1e-9);
+
+    // A lap of no sample or one sample reads nothing past its end.
+    GearLap none;
+    EXPECT_EQ(none.centres()[0], kNoRatio);
+    GearLap one;
+    one.hold(120, 1);
+    EXPECT_NEAR(one.centres()[0], 120, 1e-9);
+}
+
+TEST_F(CircuitWindow, OpensBesideTheHalfGraphAndDrawsTheLap) {
+    openRun(4, 2);
+    std::vector<std::pair<double, double>> map;
+    for (int i = 0; i < 40; ++i) map.push_back({400.0 * i / 39, 100.0 * (i % 2)});
+    loadMap(map, 12345);
+    const analysis::Rect before = rectOf(PANEL_GRAPH);
+    analysis::viewSettings.circuitWinChannel = {"SPEED", "nosuch"};
+    ASSERT_EQ(platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK), 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
+    EXPECT_EQ(rectOf(PANEL_GRAPH).width, before.width / 2);
+    EXPECT_EQ(rectOf(PANEL_CRSPLIT).left, before.left + before.width / 2);
+
+    // Ring 1 found its remembered channel ignoring case; the map shows a road and one lane of dots.
+    std::string chosen;
+    platform::getCtrlVal(panel(), PANEL_CHNC, chosen);
+    EXPECT_EQ(chosen, core::run1.chanName[2]);
+    EXPECT_EQ(analysis::mapView.mapChannelSlot, 2);
+    EXPECT_EQ(analysis::mapView.mapChannelIsGear, 0);
+    EXPECT_EQ(dots().size(), 39u + 2 * 38u + 38u);
+    EXPECT_GT(analysis::mapView.trackPlot, 0);
+    double lo = 0, hi = 0;
+    platform::ScaleMode mode{};
+    platform::getAxisScalingMode(panel(), PANEL_CRC, platform::Axis::LeftY, mode, lo, hi);
+    EXPECT_DOUBLE_EQ(lo, -160);  // 400 wide, 100 tall: y widened by 150 and the margin
+    EXPECT_DOUBLE_EQ(hi, 260);
+    std::string message;
+    platform::getCtrlVal(panel(), PANEL_DISTMSG, message);
+    EXPECT_EQ(message, "Distance Error");  // the lap is far shorter than 12345 m
+
+    // The second lane: ring 2 falls back to entry 0, dots stand either side.
+    platform::setCtrlVal(panel(), PANEL_DBCH, 1);
+    platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+    EXPECT_EQ(analysis::viewState.mapTwoChannels, 1);
+    platform::getCtrlVal(panel(), PANEL_CHNC_2, chosen);
+    EXPECT_EQ(chosen, core::run1.chanName[0]);
+    EXPECT_EQ(dots().size(), 39u + 2 * 38u + 2 * 38u);
+    platform::getCtrlVal(panel(), PANEL_CHNC, chosen);
+    EXPECT_EQ(analysis::mapView.mapChannelName, chosen);
+
+    // Leaving for the main menu keeps both rings' choices.
+    analysis::closeAnalysisView();
+    EXPECT_EQ(analysis::viewSettings.circuitWinChannel[0], core::run1.chanName[2]);
+    EXPECT_EQ(analysis::viewSettings.circuitWinChannel[1], core::run1.chanName[0]);
+}
+
+TEST_F(CircuitWindow, NoCircuitNoWindow) {
+    openRun(4, 2);
+    platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK);
+    EXPECT_EQ(analysis::viewState.analysisMode, analysis::kNoView);
+}
+
+}  // namespace
+}  // namespace analysistest

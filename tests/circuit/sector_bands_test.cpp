@@ -1,0 +1,238 @@
+// The circuit's sectors shaded along the lap graph: which bands, where, in which shade, their numbers and
+// the lines at every sector start and end.
+#include "circuit/sector_bands.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "graph/lap_fixture.h"
+#include "platform/graph.h"
+#include "platform/graph_widget.h"
+#include "platform/testing.h"
+
+namespace {
+
+using platform::detail::Plot;
+using platform::detail::PlotKind;
+
+constexpr int kUnmarkedDark = platform::makeColor(32, 32, 32);
+constexpr int kMarkedDark = platform::makeColor(81, 81, 81);
+constexpr int kUnmarkedLight = platform::makeColor(167, 167, 167);
+constexpr int kMarkedLight = platform::makeColor(134, 134, 134);
+
+struct Band {
+    double left, right;
+    int fill;
+};
+
+class SectorBands : public graphtest::LapTest {
+  protected:
+    void SetUp() override {
+        LapTest::SetUp();
+        panel = openGraphPanel();
+        platform::setAxisScalingMode(panel, ui::PANEL_GRAPH, platform::Axis::LeftY, platform::ScaleMode::Manual,
+                                     -7, 120);
+    }
+    // A straight circuit of 11 points 10 m apart and 100 m long; points listed in `marked` carry `mark`.
+    static void setCircuit(const std::vector<std::pair<int, int>>& marks) {
+        auto& m = circuit::mapState;  // the plots of the last call stay where the next call finds them
+        for (auto& record : m.circuitMap) record = {};
+        m.circuitMap[0][0] = 11;
+        m.circuitMap[1][0] = 100;
+        for (int i = 0; i < 11; ++i) {
+            m.mapX[i] = m.circuitMap[i + 2][0] = 10.0 * i;
+            m.mapY[i] = m.circuitMap[i + 2][1] = 0;
+        }
+        for (auto [point, mark] : marks) m.circuitMap[point + 1][2] = mark;
+        m.circuitLength = 100;
+        m.circuitLoaded = 1;
+    }
+    // A lap of `metres` + 1 samples one metre apart; X in tenths of a second or in metres.
+    static void setLap(int metres, bool distanceBase) {
+        auto& g = graph::graphState;
+        g.xAxisDistance = distanceBase ? 1 : 0;
+        g.lapSamples = metres + 1;
+        for (int k = 0; k <= metres; ++k) {
+            g.lapDist[k] = k;
+            g.lapX[k] = distanceBase ? k : 0.1 * k;
+        }
+    }
+    std::vector<const Plot*> plotsOf(PlotKind kind) const {
+        const auto& model =
+            static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, ui::PANEL_GRAPH))
+                ->model();
+        std::vector<const Plot*> out;
+        for (const Plot& p : model.plots())
+            if (p.kind == kind) out.push_back(&p);
+        return out;
+    }
+    std::vector<Band> bands() const {
+        std::vector<Band> out;
+        for (const Plot* p : plotsOf(PlotKind::Rectangle)) {
+            EXPECT_DOUBLE_EQ(p->bounds.ymin, -7.0);
+            EXPECT_DOUBLE_EQ(p->bounds.ymax, -0.2);
+            out.push_back({p->bounds.xmin, p->bounds.xmax, p->fillColour});
+        }
+        return out;
+    }
+    std::vector<double> lineXs() const {
+        std::vector<double> out;
+        for (const Plot* p : plotsOf(PlotKind::Line)) {
+            EXPECT_DOUBLE_EQ(p->bounds.xmin, p->bounds.xmax);
+            EXPECT_DOUBLE_EQ(p->bounds.ymin, 0);
+            EXPECT_DOUBLE_EQ(p->bounds.ymax, 120);
+            out.push_back(p->bounds.xmin);
+        }
+        return out;
+    }
+    static void expectBands(const std::vector<Band>& got, const std::vector<Band>& want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t k = 0; k < want.size(); ++k) {
+            EXPECT_NEAR(got[k].left, want[k].left, 1e-9) << "band " << k + 1;
+            EXPECT_NEAR(got[k].right, want[k].right, 1e-9) << "band " << k + 1;
+            EXPECT_EQ(got[k].fill, want[k].fill) << "band " << k + 1;
+        }
+    }
+
+    int panel = 0;
+};
+
+// Sector 1 on points 2-3, sector 2 on points 6-7: boundaries at 30, 50, 70 and 90 % of the lap.
+const std::vector<std::pair<int, int>> kTwoSectors = {{2, 1}, {3, 1}, {6, 2}, {7, 2}};
+
+TEST_F(SectorBands, TwoSectorsGiveFiveNumberedBandsAndFourLinesOnBothBases) {
+    for (bool distanceBase : {false, true}) {
+        SCOPED_TRACE(distanceBase ? "distance base" : "time base");
+        setCircuit(kTwoSectors);
+        setLap(100, distanceBase);
+        circuit::plotSectorBands();
+        const double u = distanceBase ? 1.0 : 0.1;  // X of one metre
+        const int U = kUnmarkedDark, M = kMarkedDark;
+        expectBands(bands(), {{0, 30 * u, U}, {30 * u, 50 * u, M}, {50 * u, 70 * u, U}, {70 * u, 90 * u, M},
+                              {90 * u, 100 * u, U}});
+        const std::vector<double> lines = lineXs();
+        ASSERT_EQ(lines.size(), 4u);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(lines[k], (30 + 20 * k) * u, 1e-9);
+        const auto texts = plotsOf(PlotKind::Text);
+        ASSERT_EQ(texts.size(), 5u);
+        const double mids[] = {15, 40, 60, 80, 95};
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_EQ(texts[k]->text, std::to_string(k + 1));
+            EXPECT_NEAR(texts[k]->bounds.xmin, mids[k] * u - 0.15, 1e-9);
+            EXPECT_DOUBLE_EQ(texts[k]->bounds.ymin, -3.6);
+            EXPECT_EQ(texts[k]->colour, platform::makeColor(255, 102, 0));
+            EXPECT_EQ(texts[k]->fillColour, k % 2 ? M : U);
+        }
+        // A second plot replaces the first one's bands, numbers and lines.
+        circuit::plotSectorBands();
+        EXPECT_EQ(bands().size(), 5u);
+        EXPECT_EQ(lineXs().size(), 4u);
+        EXPECT_EQ(plotsOf(PlotKind::Text).size(), 5u);
+    }
+}
+
+TEST_F(SectorBands, FewerBandsWhereTheLapOrTheCircuitGivesThem) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> marks;
+        int metres;
+        std::vector<Band> bands;
+        std::vector<double> lines;
+        int numbers;
+    } cases[] = {
+        {"no sector: one plain band, no number, no line", {}, 100, {{0, 10, kUnmarkedDark}}, {}, 0},
+        {"lap ending inside a sector: marked last band, no line at the end",
+         {{8, 1}, {9, 1}, {10, 1}},
+         100,
+         {{0, 9, kUnmarkedDark}, {9, 10, kMarkedDark}},
+         {9},
+         2},
+        {"a lap of 80 % or less of the circuit: nothing", kTwoSectors, 80, {}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The bands of a full lap first, so that the case shows what it leaves of them.
+        setCircuit(kTwoSectors);
+        setLap(100, false);
+        circuit::plotSectorBands();
+        setCircuit(c.marks);
+        setLap(c.metres, false);
+        circuit::plotSectorBands();
+        expectBands(bands(), c.bands);
+        const auto lines = lineXs();
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t k = 0; k < lines.size(); ++k) EXPECT_NEAR(lines[k], c.lines[k], 1e-9);
+        EXPECT_EQ(plotsOf(PlotKind::Text).size(), static_cast<size_t>(c.numbers));
+    }
+}
+
+TEST_F(SectorBands, ACircuitWithoutLengthOrALapWithoutDistanceDrawsNothing) {
+    for (int variant = 0; variant < 2; ++variant) {
+        setCircuit(kTwoSectors);
+        setLap(100, false);
+        if (variant == 0) circuit::mapState.circuitLength = 0;
+        if (variant == 1)
+            for (int k = 0; k <= 100; ++k) graph::graphState.lapDist[k] = 0;
+        circuit::plotSectorBands();
+        EXPECT_TRUE(plotsOf(PlotKind::Rectangle).empty()) << variant;
+        EXPECT_TRUE(plotsOf(PlotKind::Text).empty()) << variant;
+    }
+}
+
+TEST_F(SectorBands, NumbersDropInTheViewsThatShareTheStripAndTheLightSchemeColoursThem) {
+    struct Case {
+        int mode, outdoor, print;
+        double y;
+        int text, unmarked, marked;
+    } cases[] = {
+        {0, 0, 0, -3.6, platform::makeColor(255, 102, 0), kUnmarkedDark, kMarkedDark},
+        {3, 0, 0, -6.3, platform::makeColor(255, 102, 0), kUnmarkedDark, kMarkedDark},
+        {4, 0, 0, -6.3, platform::makeColor(255, 102, 0), kUnmarkedDark, kMarkedDark},
+        {5, 0, 0, -6.3, platform::makeColor(255, 102, 0), kUnmarkedDark, kMarkedDark},
+        {6, 0, 0, -3.6, platform::makeColor(255, 102, 0), kUnmarkedDark, kMarkedDark},
+        {0, 1, 0, -3.6, 0x000000, kUnmarkedLight, kMarkedLight},
+        {0, 0, 1, -3.6, 0x000000, kUnmarkedLight, kMarkedLight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " outdoor " << c.outdoor << " print " << c.print);
+        analysis::viewState.analysisMode = c.mode;
+        core::settings.outdoorColours = c.outdoor;
+        graph::graphState.printColours = c.print;
+        setCircuit(kTwoSectors);
+        setLap(100, false);
+        circuit::plotSectorBands();
+        const auto texts = plotsOf(PlotKind::Text);
+        ASSERT_EQ(texts.size(), 5u);
+        for (const Plot* t : texts) {
+            EXPECT_DOUBLE_EQ(t->bounds.ymin, c.y);
+            EXPECT_EQ(t->colour, c.text);
+        }
+        const auto shown = bands();
+        EXPECT_EQ(shown[0].fill, c.unmarked);
+        EXPECT_EQ(shown[1].fill, c.marked);
+        // The lines keep the dark grey in print; only the outdoor scheme darkens them.
+        for (const Plot* l : plotsOf(PlotKind::Line))
+            EXPECT_EQ(l->colour, c.outdoor ? platform::makeColor(40, 40, 40) : platform::makeColor(80, 80, 80));
+    }
+}
+
+TEST_F(SectorBands, APolylineLongerThanTheCircuitPutsLaterBoundariesAtTheLapEnd) {
+    // 100 m of polyline for a 60 m circuit: sector 2's boundaries stand beyond 100 % and fall on the
+    // first sample at 99.9 % of the lap.
+    setCircuit(kTwoSectors);
+    circuit::mapState.circuitLength = 60;
+    circuit::mapState.circuitMap[1][0] = 60;
+    setLap(100, true);
+    circuit::plotSectorBands();
+    const auto lines = lineXs();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NEAR(lines[0], 50, 1e-9);   // 30 / 60
+    EXPECT_NEAR(lines[1], 84, 1e-9);   // 50 / 60 = 83.3 %
+    EXPECT_NEAR(lines[2], 100, 1e-9);  // capped
+    EXPECT_NEAR(lines[3], 100, 1e-9);
+}
+
+}  // namespace

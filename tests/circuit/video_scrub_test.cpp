@@ -1,0 +1,137 @@
+// Releasing the video view's map cursor scrubs a real clip: the player seeks to the sample's video time
+// and stays paused and silent; the out lap and times the clip cannot show leave it where it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analysis/analysis_state.h"
+#include "app/registration.h"
+#include "circuit/circuit_map.h"
+#include "circuit/map_compute.h"
+#include "core/run.h"
+#include "core/run_summary.h"
+#include "core/settings.h"
+#include "graph/graph_registration.h"
+#include "graph/graph_state.h"
+#include "graph/run_loading.h"
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/media.h"
+#include "platform/testing.h"
+#include "platform/ui.h"
+#include "replay/video_replay.h"
+#include "support/app_fixture.h"
+#include "support/video_clip.h"
+#include "ui/panels/graph_panel.h"
+
+namespace {
+
+using namespace circuit;
+
+constexpr int kRate = 10;        // samples a second
+constexpr double kFrame = 0.04;  // the clip's 25 frames a second
+
+class VideoScrub : public testsupport::AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        app::registerProgram();
+        graph::resetGraphState();
+        mapState = CircuitMapState{};
+        core::settings = core::SystemSettings{};
+        core::allocateRun(core::run1);
+        panel = graph::loadGraphPanel();
+        auto& g = graph::graphState;
+        g.graphPanel = panel;
+        analysis::viewState.analysisMode = analysis::kVideoView;
+        g.videoFile = 0;
+        // Three laps of 100 samples; the lap shown is lap 2 (the first after the out lap).
+        core::run1.baseRate = kRate;
+        core::run1.lapCount = 3;
+        core::run1.lapBound[0] = 0;
+        core::run1.lapBound[1] = 100;
+        core::run1.lapBound[2] = 200;
+        core::run1.lapBound[3] = 300;
+        core::runSummary.texts.runCameraDelay = 0;
+        g.curLap = 2;
+        g.lapSamples = 100;
+        for (int i = 0; i < 100; ++i) {
+            g.lapDist[i] = g.chanVal[0][i] = 10.0 * i;
+            g.lapX[i] = i / double(kRate);
+            g.chanVal[2][i] = 100.0;
+        }
+        g.tracePlot[1] = platform::plotXY(panel, ui::PANEL_GRAPH, g.lapX.data(), g.chanVal[2].data(), 100,
+                                          platform::PlotStyle::ThinLine, platform::LineStyle::Solid, 0xFF0000);
+        // A straight circuit of 101 points 10 m apart, 1000 m long.
+        mapState.circuitMap[0][0] = 101;
+        mapState.circuitMap[1][0] = mapState.circuitLength = 1000;
+        for (int i = 0; i < 101; ++i) mapState.mapX[i] = 10.0 * i;
+        mapState.mapTrackPlot = platform::plotXY(panel, ui::PANEL_SLIP, mapState.mapX.data(), mapState.mapY.data(),
+                                                 101, platform::PlotStyle::ThinLine, platform::LineStyle::Solid,
+                                                 platform::TRANSPARENT);
+        mapState.videoSpeedAnnotation = platform::addGraphAnnotation(panel, ui::PANEL_SLIP, 0, 0, "", -30, -30);
+    }
+    void TearDown() override {
+        analysis::viewState = analysis::ViewState{};
+        AppTest::TearDown();
+    }
+    void release(int point) {
+        platform::setGraphCursorIndex(panel, ui::PANEL_SLIP, 1, mapState.mapTrackPlot, point);
+        platform::testing::fireCtrlEvent(panel, ui::PANEL_SLIP, platform::EVENT_COMMIT);
+    }
+    bool openClip(double seconds) {
+        const std::string logical = "c:\\video\\lap.avi";
+        platform::makeFolders("c:\\video");
+        if (!testsupport::makeClip(platform::hostPath(logical), seconds, 25)) return false;
+        std::string problem;
+        const int status = platform::openMedia(panel, ui::PANEL_WMP, logical, problem);
+        EXPECT_GE(status, 0) << problem;
+        return status >= 0;
+    }
+    double position() const { return platform::mediaPosition(panel, ui::PANEL_WMP); }
+    int panel = 0;
+};
+
+TEST_F(VideoScrub, AReleaseSeeksTheClipWithinAFrameAndLeavesItPausedAndMuted) {
+    if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
+    ASSERT_TRUE(openClip(30));
+    auto& g = graph::graphState;
+    replay::video.videoState = 1;
+    release(41);  // 40 % of the circuit: sample 40 of lap 2, 4 s after the out lap
+    EXPECT_EQ(g.cursorIndex, 40);
+    EXPECT_EQ(replay::video.videoState, 0);
+    EXPECT_NEAR(g.videoExpectedPos, 4.0, 1e-9);
+    EXPECT_NEAR(position(), 4.0, kFrame);
+    EXPECT_FALSE(platform::mediaPlaying(panel, ui::PANEL_WMP));
+    EXPECT_TRUE(platform::mediaMuted(panel, ui::PANEL_WMP));
+    std::string peak;
+    platform::getCtrlVal(panel, ui::PANEL_MRPM, peak);
+    EXPECT_EQ(peak, "0");
+
+    // Less than a tenth of a second on, and within 0.15 s of the lap's end: not sought again.
+    g.videoLastSeek = 4.05;
+    release(41);
+    EXPECT_NEAR(position(), 4.0, kFrame);
+    release(100);  // the lap's last sample, 9.9 s: too close to its end at 10 s
+    EXPECT_EQ(g.cursorIndex, 99);
+    EXPECT_NEAR(position(), 4.0, kFrame);
+}
+
+TEST_F(VideoScrub, TimesOutsideTheClipAndTheOutLapAreNotSought) {
+    if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
+    ASSERT_TRUE(openClip(3));
+    auto& g = graph::graphState;
+    release(41);  // 4 s: past the clip's end
+    EXPECT_NEAR(position(), 0.0, kFrame);
+    core::runSummary.texts.runCameraDelay = 20;  // before the camera started
+    release(11);
+    EXPECT_LT(g.videoExpectedPos, 0);
+    EXPECT_NEAR(position(), 0.0, kFrame);
+    core::runSummary.texts.runCameraDelay = 0;
+    g.curLap = 1;  // the out lap: the replay is not even stopped
+    replay::video.videoState = 1;
+    release(11);
+    EXPECT_EQ(replay::video.videoState, 1);
+}
+
+}  // namespace

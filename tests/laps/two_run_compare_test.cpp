@@ -1,0 +1,299 @@
+// The two-run compare: run 2's channels paired with run 1's by name (slot map, enables, row settings,
+// scales), and run 2 picked in the browser, read and drawn over run 1's lap, or refused.
+#include "laps/two_run_compare.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/browser_fixture.h"
+#include "graph/channel_table.h"
+#include "graph/graph_state.h"
+#include "graph/lap_plot.h"
+#include "graph/run_loading.h"
+#include "laps/laps_fixture.h"
+#include "laps/run_pairing.h"
+#include "laps/same_run_compare.h"
+#include "platform/graph_widget.h"
+#include "platform/testing.h"
+#include "support/screenshot.h"
+
+namespace lapstest {
+namespace {
+
+const std::array<std::string, 17> kNames = {"Space", "Rpm  ", "Speed", "Valve", "Ped1 ", "Ped2 ",
+                                            "Valvp", "Steer", "Ttrr ", "Ttfr ", "Ttfl ", "Ttrl ",
+                                            "Ax   ", "Ay   ", "TH20 ", "CHT  ", "SECT "};
+
+class RunPairingTest : public LapsTest {
+  protected:
+    void SetUp() override {
+        LapsTest::SetUp();
+        openRun(4, 2);
+        core::run1.chanName = kNames;
+        core::run2.chanName = kNames;
+    }
+    static const std::array<int, 17>& slotMap() { return graph::compareValues.run2ChannelSlot; }
+};
+
+TEST_F(RunPairingTest, SlotMapGivesTheFirstSameNamedRun1Position) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, std::string>> run1, run2;  // trace index, name
+        int trace, slot;
+    };
+    const std::vector<Case> cases = {
+        {"same order", {}, {}, 16, 15},
+        {"same order", {}, {}, 2, 1},
+        {"rows 4 and 11 swapped", {}, {{3, "Ttfl "}, {10, "Valve"}}, 3, 9},
+        {"rows 4 and 11 swapped", {}, {{3, "Ttfl "}, {10, "Valve"}}, 10, 2},
+        {"case ignored", {}, {{2, "SPEED"}}, 2, 1},
+        {"no trailing blank", {}, {{12, "Ax"}}, 12, 0},
+        {"only in rows 1-2", {}, {{5, "Rpm  "}}, 5, 0},
+        {"duplicate", {{10, "Valve"}}, {}, 3, 2},
+        {"empty", {{13, ""}, {14, ""}}, {{6, ""}}, 6, 0},
+    };
+    for (const Case& c : cases) {
+        core::run1.chanName = kNames;
+        core::run2.chanName = kNames;
+        for (const auto& [k, name] : c.run1) core::run1.chanName[k] = name;
+        for (const auto& [k, name] : c.run2) core::run2.chanName[k] = name;
+        laps::matchRun2Channels();
+        EXPECT_EQ(slotMap()[c.trace], c.slot) << c.what;
+    }
+}
+
+TEST_F(RunPairingTest, EnablesFollowTheChannelType) {
+    auto& rows = channels::channelState;
+    auto& cfg = rows.chnCfgTable;
+    cfg.fill(0);
+    cfg[0] = 1;
+    cfg[1] = 0;
+    cfg[12] = 1;
+    cfg[13] = 1;
+    cfg[200] = 1;
+    cfg[201] = 2;
+    cfg[214] = 1;
+    cfg[217] = 1;
+    core::run2.chanName[0] = "";
+    core::run2.chanName[3] = "yRATE";
+    core::run2.chanName[4] = "lean ";
+    core::run2.chanName[5] = "Trq  ";
+    core::run2.chanName[6] = "Gyro ";
+    core::run2.chanName[7] = "Tpfl ";
+    core::run2.chanName[8] = "Tprr ";
+    core::run2.chanName[9] = "Space";
+    laps::matchRun2Channels();
+    const auto& e = laps::pairing.rowEnable2;
+    EXPECT_EQ(e[0], 1) << "rows 1 and 2 by position";
+    EXPECT_EQ(e[1], 0);
+    EXPECT_EQ(e[3], 1);
+    EXPECT_EQ(e[4], 1);
+    EXPECT_EQ(e[5], 1);
+    EXPECT_EQ(e[6], 2) << "copied as it stands";
+    EXPECT_EQ(e[7], 1);
+    EXPECT_EQ(e[8], 1);
+    EXPECT_EQ(e[9], 0) << "type 0 is not looked up by name";
+    EXPECT_EQ(e[12], 1) << "\"Ax   \" while position 12 holds it";
+    rows.chnTypeName[12] = "Yrate";
+    laps::matchRun2Channels();
+    EXPECT_EQ(laps::pairing.rowEnable2[12], 0) << "\"Ax   \" while switched to \"Yrate\"";
+}
+
+TEST_F(RunPairingTest, SettingsComeFromTheSameNamedRun1Rows) {
+    auto& rows = channels::channelState;
+    // Run 2 lists its channels in another order: its row of "Steer" takes run 1's "Steer" row.
+    std::swap(core::run2.chanName[3], core::run2.chanName[7]);
+    rows.stripBand[7] = {200, -100};  // dragged beyond the scale
+    rows.rowScaleMax[7] = 90;
+    rows.rowFilterOrder[7] = 2;
+    rows.rowFilterFreq[7] = 10;
+    // Two run-1 rows of one name add up; 2^31 - 1 twice wraps.
+    core::run1.chanName[14] = "Valve";
+    rows.stripBand[3] = {100, 50};
+    rows.stripBand[14] = {80, 20};
+    rows.rowScaleMax[3] = rows.rowScaleMax[14] = INT_MAX;
+    core::run2.chanName[15] = "Zzzz ";
+    rows.stripBand2[15] = {77, 7};
+    laps::matchRun2Channels();
+    const auto& p = laps::pairing;
+    EXPECT_EQ(rows.stripBand2[3].maxPct, 200);
+    EXPECT_EQ(rows.stripBand2[3].minPct, -100);
+    EXPECT_EQ(p.rowScaleMax2[3], 90);
+    EXPECT_EQ(p.rowFilterOrder2[3], 2);
+    EXPECT_EQ(p.rowFilterFreq2[3], 10);
+    EXPECT_EQ(rows.stripBand2[7].maxPct, 180);
+    EXPECT_EQ(rows.stripBand2[7].minPct, 70);
+    EXPECT_EQ(p.rowScaleMax2[7], -2);
+    // Unmatched: 0 in all six.
+    EXPECT_EQ(rows.stripBand2[15].maxPct, 0);
+    EXPECT_EQ(rows.stripBand2[15].minPct, 0);
+    EXPECT_EQ(p.rowScaleMin2[15] | p.rowScaleMax2[15] | p.rowFilterOrder2[15] | p.rowFilterFreq2[15], 0);
+}
+
+TEST_F(RunPairingTest, ScaleIsTheRangeOfRun1sNamesake) {
+    auto& g = graph::graphState;
+    for (int k = 0; k < graph::kTraces; ++k) {
+        g.traceScaleMax[k] = 100.0 + k;
+        g.traceScaleMin[k] = k;
+    }
+    auto scale = laps::matchCompareChannelScale("Steer");
+    EXPECT_EQ(scale.max, 107.0);
+    EXPECT_EQ(scale.min, 7.0);
+    scale = laps::matchCompareChannelScale("SPEED");
+    EXPECT_EQ(scale.max, 102.0) << "letter case ignored";
+    scale = laps::matchCompareChannelScale("Space");
+    EXPECT_EQ(scale.max, 0.0) << "trace 0 takes no part";
+    EXPECT_EQ(scale.min, 0.0);
+    core::run1.chanName[4] = core::run1.chanName[9] = "Trq  ";
+    g.traceScaleMax[4] = 10.0;
+    g.traceScaleMin[4] = 0.0;
+    g.traceScaleMax[9] = 20.0;
+    g.traceScaleMin[9] = 5.0;
+    scale = laps::matchCompareChannelScale("Trq  ");
+    EXPECT_EQ(scale.max, 30.0);
+    EXPECT_EQ(scale.min, 5.0);
+}
+
+}  // namespace
+}  // namespace lapstest
+
+namespace browsertest {
+namespace {
+
+using platform::detail::Plot;
+using platform::detail::PlotKind;
+
+// Run 1 loaded by the double click, the compare started with the compare-files button, run 2 picked.
+class TwoRunLoad : public BrowserTest {
+  protected:
+    void SetUp() override {
+        BrowserTest::SetUp();
+        resetLapState();
+    }
+    void TearDown() override {
+        BrowserTest::TearDown();
+        resetLapState();
+    }
+    static void resetLapState() {
+        graph::resetGraphState();
+        channels::resetChannelState();
+        circuit::mapState = {};
+        graph::runLoad = {};
+        laps::nav = {};
+        laps::twoRun.run2Ready = false;
+    }
+    static int graphPanel() { return graph::graphState.graphPanel; }
+    static std::vector<std::string> run2Entries() {
+        int count = 0;
+        platform::getNumListItems(graphPanel(), PANEL_LAPLIST2, count);
+        std::vector<std::string> labels(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) platform::getLabelFromIndex(graphPanel(), PANEL_LAPLIST2, k, labels[k]);
+        return labels;
+    }
+    static int plotsIn(int colour) {
+        auto* w = static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(graphPanel(), PANEL_GRAPH));
+        int n = 0;
+        for (const Plot& p : w->model().plots()) n += p.kind == PlotKind::XY && p.colour == colour;
+        return n;
+    }
+    void loadRun1AndStartCompare() {
+        openBrowser();
+        chooseCell(1, 1);
+        user.doubleClick(panel(), DATA_DRIVERS);
+        ASSERT_TRUE(panelShown(graphPanel()));
+        channels::channelState.rowEnable[2] = 1;  // the speed row shown
+        graph::plotLapTraces(0);
+        singleViewRed = plotsIn(0xFF0000);
+        user.click(graphPanel(), PANEL_COMPFILE);
+        ASSERT_EQ(core::compare.compareStage, 1);
+        ASSERT_GT(panel(), 0) << "the browser open for run 2";
+    }
+    int singleViewRed = 0;  // plots in red of run 1's lap alone
+    void pickRun2(int row) {
+        chooseCell(1, row);
+        user.doubleClick(panel(), DATA_DRIVERS);
+    }
+};
+
+TEST_F(TwoRunLoad, Run2AtItsOwnRateDrawnOverRun1) {
+    testsupport::RunOptions fast;
+    fast.flags |= 0x40;
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1);
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2, fast);
+    loadRun1AndStartCompare();
+    const int rate1 = core::run1.baseRate;
+    const auto layout1 = core::run1.decodeSlotChannel;
+    pickRun2(2);
+    ASSERT_TRUE(popups.noneShown());
+    EXPECT_EQ(core::compare.compareStage, 2);
+    EXPECT_EQ(core::compare.twoRunCompare, 1);
+    EXPECT_NE(core::run2.baseRate, rate1);
+    EXPECT_EQ(core::sampleRate, rate1) << "run 1's rate stays the graph's";
+    EXPECT_EQ(core::run1.baseRate, rate1);
+    EXPECT_EQ(core::run1.decodeSlotChannel, layout1) << "run 1's layout untouched";
+    const auto entries = run2Entries();
+    ASSERT_GE(entries.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(entries.end() - 4, entries.end()),
+              (std::vector<std::string>{" ", "SPLIT LAPS", "MAX-AVG-MIN", core::tr("DATA FILE", "FILE DATI")}));
+    EXPECT_TRUE(panelShown(graphPanel()));
+    EXPECT_GT(plotsIn(core::compareColour()), 0) << "run 2's speed drawn";
+    EXPECT_GT(plotsIn(0xFF0000), 0) << "run 1's reference in red";
+    EXPECT_GT(laps::sameRun.deltaTracePlot, 0);
+    // Both runs at 80 km/h: run 2's speed reads as run 1's.
+    EXPECT_NEAR(graph::compareValues.cmpChanVal[2][5], graph::graphState.chanVal[2][5], 1e-9);
+    testsupport::saveScreenshot(graphPanel(), "two_run_compare");
+
+    // Run 2 picked again from its list: redrawn with the lap it opens on.
+    core::compare.run2BrowserIndex = 2;
+    platform::setCtrlIndex(graphPanel(), PANEL_LAPLIST2, static_cast<int>(entries.size()) - 1);
+    user.doubleClick(graphPanel(), PANEL_LAPLIST2);
+    ASSERT_GT(panel(), 0);
+    EXPECT_EQ(core::compare.browserRequester, 2);
+    pickRun2(1);
+    EXPECT_EQ(core::compare.compareStage, 2);
+    EXPECT_EQ(core::run2.baseRate, rate1);
+    EXPECT_TRUE(panelShown(graphPanel()));
+}
+
+TEST_F(TwoRunLoad, UnreadableRun2EndsTheCompareOnRun1Alone) {
+    struct Case {
+        const char* what;
+        const char* extension;
+        bool empty;
+    };
+    for (const Case& c : {Case{"missing .lin", "lin", false}, Case{"empty .tdf", "tdf", true}}) {
+        SCOPED_TRACE(c.what);
+        resetState();
+        resetLapState();
+        storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1);
+        const std::string tdf = storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2);
+        const std::string broken = std::string(core::runBasePath(tdf)) + "." + c.extension;
+        if (c.empty)
+            platform::writeByteImage(broken, "", 0);
+        else
+            std::filesystem::remove(platform::hostPath(broken));
+        loadRun1AndStartCompare();
+        const int samples1 = core::run1.sampleCount;
+        popups.expectMessage();
+        pickRun2(2);
+        EXPECT_TRUE(popups.allUsed());
+        EXPECT_EQ(core::compare.compareStage, 0);
+        EXPECT_EQ(core::compare.twoRunCompare, 0);
+        EXPECT_FALSE(laps::twoRun.run2Ready);
+        EXPECT_TRUE(panelShown(graphPanel()));
+        EXPECT_EQ(plotsIn(0xFF0000), singleViewRed) << "run 1 drawn alone again";
+        EXPECT_EQ(core::run1.sampleCount, samples1);
+        platform::discardPanel(graphPanel());
+        graph::graphState.graphPanel = 0;
+        platform::discardPanel(core::browser.dataPanel);
+        core::browser.dataPanel = 0;
+    }
+}
+
+}  // namespace
+}  // namespace browsertest

@@ -1,0 +1,434 @@
+// The video view on real clips made by ffmpeg: entering lays the graph and circuit beside the video,
+// the timer opens and sizes it, the paused video follows the cursor and stops at the lap's end, the
+// play and stop buttons, the engine-speed peak, and the clips it cannot play.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+
+#include "analysis/analysis_state.h"
+#include "analysis/view_frame.h"
+#include "app/registration.h"
+#include "circuit/circuit_map.h"
+#include "core/run.h"
+#include "core/run_selection.h"
+#include "core/run_summary.h"
+#include "core/settings.h"
+#include "graph/graph_registration.h"
+#include "graph/graph_state.h"
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/media.h"
+#include "platform/testing.h"
+#include "platform/ui.h"
+#include "replay/video_replay.h"
+#include "support/app_fixture.h"
+#include "support/video_clip.h"
+#include "ui/panels/graph_panel.h"
+
+namespace {
+
+using platform::CtrlAttr;
+using platform::Rect;
+using replay::video;
+
+constexpr double kFrame = 0.04;  // 25 frames a second
+
+// The layout beside the video, from the graph as each previous view leaves it.
+TEST(VideoLayout, TheGraphAndCircuitShareTheRestOfTheWholeGraphArea) {
+    struct Case {
+        int previous;
+        Rect current;
+        int slipLeft;
+    };
+    // Each previous view's graph, all from one whole area of 1700 x 828 at (0, 40).
+    const Case cases[] = {{analysis::kNoView, {0, 40, 1700, 828}, 0},
+                          {analysis::kHistogramView, {0, 40, 850, 828}, 0},
+                          {analysis::kCircuitView, {0, 40, 850, 828}, 0},
+                          {analysis::kSlipView, {0, 40, 1700, 414}, 0},
+                          {analysis::kTorqueView, {0, 40, 1700, 414}, 0},
+                          {analysis::kGpsView, {850, 40, 850, 828}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previous);
+        const Rect full = analysis::fullGraphRect(c.previous, c.current, 848, c.slipLeft, {});
+        const auto [vw, vh] = replay::fitPicture(848, 480, full.width);
+        const replay::VideoLayout l = replay::videoLayout(full, vw, vh);
+        EXPECT_EQ(l.graph.left, 848);
+        EXPECT_EQ(l.graph.top, 40);
+        EXPECT_EQ(l.graph.width, 852);
+        EXPECT_EQ(l.graph.height, 414);
+        EXPECT_EQ(l.slip.top, 454);
+        EXPECT_EQ(l.slip.width, 852);
+        EXPECT_EQ(l.circuitArea, (std::array<int, 2>{852, 414}));
+        EXPECT_EQ(l.playerCommHeight, 348);
+    }
+    // A picture wider than half the area is narrowed to it, its proportions kept.
+    EXPECT_EQ(replay::fitPicture(848, 480, 960), (std::array<int, 2>{480, 272}));
+    EXPECT_EQ(replay::fitPicture(320, 240, 960), (std::array<int, 2>{320, 240}));
+}
+
+class VideoView : public testsupport::AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        app::registerProgram();
+        graph::resetGraphState();
+        circuit::mapState = circuit::CircuitMapState{};
+        core::settings = core::SystemSettings{};
+        core::settings.uiFlags = 1;  // English
+        core::allocateRun(core::run1);
+        video = replay::VideoState{};
+        panel = graph::loadGraphPanel();
+        auto& g = graph::graphState;
+        g.graphPanel = panel;
+        g.videoFile = 0;
+        // Out lap, then laps of 100 samples at 10 a second.
+        core::run1.baseRate = 10;
+        core::run1.lapCount = 4;
+        for (int k = 0; k <= 4; ++k) core::run1.lapBound[k] = 100 * k;
+        core::runSummary.texts.runCameraDelay = 0;
+        g.curLap = 2;
+        g.lapSamples = 100;
+        g.lapPlotted = 1;
+        for (int i = 0; i < 100; ++i) {
+            g.lapX[i] = i / 10.0;
+            g.chanVal[1][i] = 5000 + 50 * i;
+            g.chanVal[2][i] = 100.0;
+        }
+        plotTrace();
+        platform::makeFolders("c:\\video");
+    }
+    void TearDown() override {
+        analysis::viewState = analysis::ViewState{};
+        AppTest::TearDown();
+    }
+    // The lap's trace, which the cursor moves along (the view's entry empties the graph).
+    void plotTrace() {
+        auto& g = graph::graphState;
+        g.tracePlot[1] = platform::plotXY(panel, ui::PANEL_GRAPH, g.lapX.data(), g.chanVal[2].data(), 100,
+                                          platform::PlotStyle::ThinLine, platform::LineStyle::Solid, 0xFF0000);
+    }
+    bool hasBackend() const { return platform::mediaBackendProblem().empty(); }
+    // A clip of the run at c:\video\run.avi (or .mp4).
+    bool makeRunClip(testsupport::ClipSpec spec, const char* ext = ".avi") {
+        core::selection.videoPath = std::string("c:\\video\\run") + ext;
+        return testsupport::makeClip(platform::hostPath(core::selection.videoPath), spec);
+    }
+    void setGraphRect(Rect r) {
+        platform::setCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Left, r.left);
+        platform::setCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Top, r.top);
+        platform::setCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Width, r.width);
+        platform::setCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Height, r.height);
+    }
+    int attr(int control, CtrlAttr a) const {
+        int v = 0;
+        platform::getCtrlAttr(panel, control, a, v);
+        return v;
+    }
+    std::string text(int control) const {
+        std::string s;
+        platform::getCtrlVal(panel, control, s);
+        return s;
+    }
+    void enter() { platform::testing::fireCtrlEvent(panel, ui::PANEL_VIDEO, platform::EVENT_LEFT_CLICK); }
+    int tick() { return platform::testing::tickTimer(panel, ui::PANEL_VIDEOTIMER); }
+    // Ticks until the view is sized (state 0), at most `limit` ticks of real waiting.
+    bool tickUntilSized(int limit = 100) {
+        for (int n = 0; n < limit && video.videoState == -1; ++n) {
+            tick();
+            platform::testing::processEvents(0.05);
+        }
+        return video.videoState == 0;
+    }
+    double position() const { return platform::mediaPosition(panel, ui::PANEL_WMP); }
+    int panel = 0;
+};
+
+TEST_F(VideoView, EnteringOpensSizesAndStopsAtTheLapStart) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    ASSERT_TRUE(makeRunClip({.seconds = 30, .width = 848, .height = 480}));
+    setGraphRect({0, 40, 1700, 828});
+    enter();
+    EXPECT_EQ(analysis::viewState.analysisMode, analysis::kVideoView);
+    EXPECT_EQ(video.videoState, -1);
+    EXPECT_EQ(text(ui::PANEL_PMSG), "PLAYING");
+    EXPECT_TRUE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+    // play does nothing while the view opens
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+    EXPECT_EQ(video.videoState, -1);
+    ASSERT_TRUE(tickUntilSized());
+    EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");
+    EXPECT_FALSE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+    EXPECT_NEAR(graph::graphState.videoDuration, 30.0, 0.1);
+    EXPECT_EQ(analysis::viewState.videoSize, (std::array<int, 2>{848, 480}));
+    EXPECT_EQ(attr(ui::PANEL_GRAPH, CtrlAttr::Left), 848);
+    EXPECT_EQ(attr(ui::PANEL_GRAPH, CtrlAttr::Width), 852);
+    EXPECT_EQ(attr(ui::PANEL_AXY, CtrlAttr::Width), 328);
+    EXPECT_EQ(attr(ui::PANEL_RPM, CtrlAttr::TextPointSize), 39);
+    EXPECT_EQ(attr(ui::PANEL_MRPM, CtrlAttr::TextPointSize), 26);
+    EXPECT_TRUE(attr(ui::PANEL_AXY, CtrlAttr::Visible));
+    EXPECT_TRUE(attr(ui::PANEL_WMP, CtrlAttr::Visible));
+    for (int h : video.ggFramePlots) EXPECT_GT(h, 0);
+
+    // play, then pause; stop goes back to the lap start
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+    EXPECT_EQ(video.videoState, 1);
+    EXPECT_EQ(text(ui::PANEL_PMSG), "PLAYING");
+    EXPECT_FALSE(platform::mediaMuted(panel, ui::PANEL_WMP));
+    tick();
+    EXPECT_EQ(video.videoReplayIndex, 1);
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+    EXPECT_EQ(video.videoState, 0);
+    EXPECT_EQ(text(ui::PANEL_PMSG), "PAUSED");
+    EXPECT_FALSE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_STOP, platform::EVENT_COMMIT);
+    EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");
+    EXPECT_EQ(video.videoReplayIndex, 0);
+    EXPECT_NEAR(position(), 0.0, kFrame);
+
+    // leaving the view closes the player and stops its timer
+    analysis::closeAnalysisWindow(0);
+    EXPECT_EQ(video.videoState, -1);
+    EXPECT_EQ(platform::mediaDuration(panel, ui::PANEL_WMP), 0.0);
+    EXPECT_EQ(attr(ui::PANEL_GRAPH, CtrlAttr::Width), 1700);
+}
+
+TEST_F(VideoView, OnTheLapGraphAWidePictureIsNarrowedAndTallOnesAreRefused) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    int panelWidth = 0;
+    platform::getPanelAttr(panel, platform::PanelAttr::Width, panelWidth);
+    {
+        ASSERT_TRUE(makeRunClip({.seconds = 5, .width = 848, .height = 480}));
+        setGraphRect({0, 40, 960, 680});
+        enter();
+        ASSERT_TRUE(tickUntilSized());
+        EXPECT_EQ(analysis::viewState.videoSize, (std::array<int, 2>{480, 272}));
+        EXPECT_EQ(attr(ui::PANEL_WMP, CtrlAttr::Width), 480);
+        EXPECT_EQ(attr(ui::PANEL_GRAPH, CtrlAttr::Width), 480);
+        // the value tables end at the panel's edge
+        EXPECT_LE(attr(ui::PANEL_TLABELS, CtrlAttr::Left) + attr(ui::PANEL_TLABELS, CtrlAttr::Width), panelWidth);
+        analysis::closeAnalysisWindow(0);
+    }
+    {
+        // 2 gh - 120 < vh <= 2 gh: laid out without the g-g area
+        ASSERT_TRUE(makeRunClip({.seconds = 5, .width = 320, .height = 720}));
+        setGraphRect({0, 40, 1700, 828});
+        enter();
+        ASSERT_TRUE(tickUntilSized());
+        EXPECT_EQ(analysis::viewState.videoSize, (std::array<int, 2>{320, 720}));
+        EXPECT_FALSE(attr(ui::PANEL_AXY, CtrlAttr::Visible));
+        analysis::closeAnalysisWindow(0);
+    }
+    {
+        ASSERT_TRUE(makeRunClip({.seconds = 5, .width = 320, .height = 720}));
+        setGraphRect({0, 40, 960, 680});
+        popups.expectMessage("Image format out of limit");
+        enter();
+        ASSERT_TRUE(tickUntilSized());
+        EXPECT_EQ(attr(ui::PANEL_WMP, CtrlAttr::Width), 680);
+        EXPECT_TRUE(attr(ui::PANEL_GRAPH, CtrlAttr::Visible));
+    }
+}
+
+TEST_F(VideoView, VideoTimesOfSamples) {
+    core::run1.baseRate = 100;
+    core::runSummary.texts.runCameraDelay = 0.4;
+    core::run1.lapBound[1] = 1000;
+    core::run1.lapBound[2] = 1500;
+    double t = 0;
+    ASSERT_TRUE(replay::sampleTime(2, 250, t));
+    EXPECT_NEAR(t, 2.1, 1e-9);
+    ASSERT_TRUE(replay::lapStartTime(1, t));
+    EXPECT_NEAR(t, -0.4, 1e-9);
+    core::runSummary.texts.runCameraDelay = 0;
+    core::run1.lapBound[4] = 1000 + 30000;
+    ASSERT_TRUE(replay::sampleTime(5, 100, t));
+    EXPECT_NEAR(t, 301.0, 1e-9);
+    // a run with no rate has no video time: nothing is sought or stopped
+    core::run1.baseRate = 0;
+    EXPECT_FALSE(replay::sampleTime(2, 10, t));
+    analysis::viewState.analysisMode = analysis::kVideoView;
+    graph::graphState.cursorIndex = 50;
+    graph::graphState.videoLapEnd = 7.0;
+    video.videoState = 1;
+    replay::followVideo();
+    EXPECT_EQ(video.videoState, 1);
+    EXPECT_EQ(graph::graphState.cursorIndex, 50);
+    EXPECT_EQ(graph::graphState.videoLapEnd, 7.0);
+}
+
+TEST_F(VideoView, APausedVideoFollowsTheCursorAndStopsAtTheLapEnd) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    ASSERT_TRUE(makeRunClip({.seconds = 30}));
+    enter();
+    ASSERT_TRUE(tickUntilSized());
+    auto& g = graph::graphState;
+    auto follow = [&](int index) {
+        g.cursorIndex = index;
+        replay::followVideo();
+    };
+    follow(40);
+    EXPECT_NEAR(g.videoExpectedPos, 4.0, 1e-9);
+    EXPECT_NEAR(position(), 4.0, kFrame);
+    EXPECT_FALSE(platform::mediaPlaying(panel, ui::PANEL_WMP));
+    // the paused player shows the frame within one frame of the position
+    for (int n = 0; n < 40 && std::abs(platform::mediaFrameTime(panel, ui::PANEL_WMP) - 4.0) > kFrame; ++n)
+        platform::testing::processEvents(0.05);
+    EXPECT_NEAR(platform::mediaFrameTime(panel, ui::PANEL_WMP), 4.0, kFrame);
+    follow(40);  // 0.05 s from the last seek: not sought again
+    g.videoLastSeek = 3.95;
+    platform::setMediaPosition(panel, ui::PANEL_WMP, 1.0);
+    follow(40);
+    EXPECT_NEAR(position(), 1.0, kFrame);
+    follow(98);  // exactly 0.15 s before the lap's end at 10 s: still sought
+    EXPECT_NEAR(position(), 9.8, kFrame);
+    EXPECT_EQ(video.videoState, 0);
+    video.videoState = 1;
+    platform::setCtrlAttr(panel, ui::PANEL_VIDEOTIMER, CtrlAttr::Enabled, 1);
+    follow(99);  // past it: stopped, back at the lap start
+    EXPECT_EQ(video.videoState, 0);
+    EXPECT_EQ(g.cursorIndex, 0);
+    EXPECT_EQ(video.videoReplayIndex, 0);
+    EXPECT_NEAR(g.videoExpectedPos, 0.0, 1e-9);
+    EXPECT_NEAR(video.videoPlayerPos, 0.0, 1e-9);
+    EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");
+    EXPECT_FALSE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+    // an offset past the lap only updates the lap end; the out lap does nothing
+    g.curLap = 3;
+    follow(150);
+    EXPECT_NEAR(g.videoLapEnd, 20.0, 1e-9);
+    EXPECT_NEAR(g.videoExpectedPos, 0.0, 1e-9);
+    g.curLap = 1;
+    video.videoState = 1;
+    follow(99);
+    EXPECT_EQ(video.videoState, 1);
+}
+
+TEST_F(VideoView, TheEnginePeakShowsAtEachFall) {
+    analysis::viewState.analysisMode = analysis::kVideoView;
+    struct Step {
+        double rpm;
+        const char* shown;
+        int armed;
+    };
+    platform::setCtrlVal(panel, ui::PANEL_MRPM, "0");
+    const Step steps[] = {{9000, "0", 1},     {12000, "0", 1}, {10500, "0", 1}, {10400, " 12000", 0},
+                          {10900, " 12000", 0}, {10901, " 12000", 1}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.rpm);
+        replay::trackRpmPeak(s.rpm);
+        EXPECT_EQ(text(ui::PANEL_MRPM), s.shown);
+        EXPECT_EQ(video.rpmPeakArmed, s.armed);
+    }
+}
+
+TEST_F(VideoView, PlayingAdvancesBySampleCountAndALapChangeReopens) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    core::run1.baseRate = 25;
+    for (int k = 1; k <= 4; ++k) core::run1.lapBound[k] = 100 + 250 * (k - 1);
+    ASSERT_TRUE(makeRunClip({.seconds = 30}));
+    enter();
+    ASSERT_TRUE(tickUntilSized());
+    for (int i = 0; i < 100; ++i) graph::graphState.lapX[i] = i / 25.0;
+    plotTrace();
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+    tick();
+    tick();
+    EXPECT_EQ(video.videoReplayIndex, 4);  // 2 samples a tick at 25 a second
+    EXPECT_EQ(graph::graphState.cursorIndex, 2);
+    // a drifted video is pulled back once both positions are a second into the lap
+    platform::mediaPause(panel, ui::PANEL_WMP);
+    platform::setMediaPosition(panel, ui::PANEL_WMP, 5.0);
+    video.videoReplayIndex = 50;  // 2 s
+    tick();
+    EXPECT_NEAR(position(), 2.0, 0.2);
+    // the lap changes: the video opens again for the sizing step
+    graph::graphState.curLap = 3;
+    replay::showLapVideo();
+    EXPECT_EQ(video.videoState, -1);
+    EXPECT_EQ(video.videoReplayIndex, 0);
+    EXPECT_TRUE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+    ASSERT_TRUE(tickUntilSized());
+}
+
+TEST_F(VideoView, AnMp4StatesItsDurationAndPictureSize) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    if (!makeRunClip({.seconds = 4, .width = 320, .height = 240, .h264 = true}, ".mp4"))
+        GTEST_SKIP() << "ffmpeg cannot write H.264 here";
+    std::string problem;
+    ASSERT_GE(platform::openMedia(panel, ui::PANEL_WMP, core::selection.videoPath, problem), 0)
+        << problem << " (gstreamer1.0-libav)";
+    EXPECT_NEAR(platform::mediaDuration(panel, ui::PANEL_WMP), 4.0, 0.1);
+    platform::mediaPlay(panel, ui::PANEL_WMP);
+    platform::mediaPause(panel, ui::PANEL_WMP);
+    int w = 0, h = 0;
+    for (int n = 0; n < 40 && w == 0; ++n) {
+        platform::testing::processEvents(0.05);
+        platform::mediaPictureSize(panel, ui::PANEL_WMP, w, h);
+    }
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+}
+
+TEST_F(VideoView, ClipsThatCannotPlayAreReportedAndTheViewStaysUsable) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "VIDEO FILE CANNOT BE OPENED"},
+        {"text named .avi",
+         [] { std::ofstream(platform::hostPath(core::selection.videoPath)) << "not a video\n"; },
+         "VIDEO FORMAT NOT SUPPORTED"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::selection.videoPath = std::string("c:\\video\\") + (c.what[0] == 'm' ? "none.avi" : "text.avi");
+        c.make();
+        popups.expectMessage(c.message);
+        enter();
+        for (int n = 0; n < 100 && !popups.allUsed(); ++n) {
+            tick();
+            platform::testing::processEvents(0.05);
+        }
+        EXPECT_TRUE(popups.allUsed());
+        EXPECT_NE(popups.lastText().find(core::selection.videoPath), std::string::npos);
+        EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");
+        EXPECT_FALSE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+        analysis::closeAnalysisWindow(0);
+    }
+}
+
+TEST_F(VideoView, ALateLoadIsWaitedForAndAnEndlessOneGivenUpAfterTenSeconds) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    ASSERT_TRUE(makeRunClip({.seconds = 5}));
+    platform::testing::useVirtualClock(true);
+    platform::testing::holdMediaLoading(true);
+    enter();
+    for (int n = 0; n < 20; ++n) {
+        tick();
+        platform::testing::processEvents(0.02);
+        platform::delaySeconds(0.1);  // virtual: 2 s pass
+    }
+    EXPECT_EQ(video.videoState, -1);
+    EXPECT_TRUE(platform::mediaMuted(panel, ui::PANEL_WMP));
+    platform::testing::holdMediaLoading(false);
+    ASSERT_TRUE(tickUntilSized());
+
+    analysis::closeAnalysisWindow(0);
+    platform::testing::holdMediaLoading(true);
+    enter();
+    platform::delaySeconds(9.9);
+    tick();
+    EXPECT_EQ(video.videoState, -1);
+    popups.expectMessage("VIDEO FORMAT NOT SUPPORTED");
+    platform::delaySeconds(0.2);
+    tick();
+    EXPECT_TRUE(popups.allUsed());
+    EXPECT_FALSE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+}
+
+}  // namespace
