@@ -9,6 +9,8 @@
 #include "graph/lap_plot.h"
 #include "largest_lap.h"
 #include "laps/same_run_compare.h"
+#include "platform/graph.h"
+#include "ui/panels/graph_panel.h"
 
 namespace {
 
@@ -31,17 +33,28 @@ Screen& twoLaps() {
     return s;
 }
 
-// The reference drawn at stage 1 on the given base; the graph is then ready for stage-2 clicks.
-void keepReference(int distance) {
+// The reference drawn alone, as the click before a drawing click leaves the graph: every plot deleted,
+// the reference's traces drawn and painted.
+void drawReference(Screen& s) {
+    auto& g = graph::graphState;
+    platform::deleteGraphPlot(g.graphPanel, ui::PANEL_GRAPH, -1);
+    core::compare.compareStage = 1;
+    g.curLap = g.refLap;
+    laps::sameRunLapPass();
+    s.paint();
+}
+
+// The lap on show kept as the reference on the given base; the graph is then ready for a stage-2 click.
+void keepReference(Screen& s, int distance) {
     auto& g = graph::graphState;
     g.xAxisDistance = distance;
     g.curLap = 1;
     core::compare = {};
     graph::plotLapTraces(0);
+    s.paint();
     core::compare.overlayActive = 1;
-    core::compare.compareStage = 1;
     g.refLap = 1;
-    laps::sameRunLapPass();
+    drawReference(s);
 }
 
 void stage2Click() {
@@ -79,15 +92,16 @@ void compareStage2(benchmark::State& state) {
         s.paint();
     }
     const double bound = std::chrono::duration<double>(Clock::now() - t0).count() / kBoundRuns;
-    keepReference(distance);
+    keepReference(s, distance);
     double clicks = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
         stage2Click();
         s.paint();
         clicks += std::chrono::duration<double>(Clock::now() - start).count();
+        // The click after a drawing click draws the reference alone again, ready for the next one.
         state.PauseTiming();
-        core::compare.compareStage = 1;  // the next click draws the compared lap again
+        drawReference(s);
         state.ResumeTiming();
     }
     state.counters["ratio"] = clicks / static_cast<double>(state.iterations()) / bound;
@@ -96,8 +110,8 @@ BENCHMARK(compareStage2)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The distance-base difference of the two laps alone.
 void lapDeltaDistance(benchmark::State& state) {
-    twoLaps();
-    keepReference(1);
+    Screen& s = twoLaps();
+    keepReference(s, 1);
     stage2Click();
     for (auto _ : state) laps::computeLapDelta(kSamples, kSamples);
 }

@@ -13,6 +13,23 @@ function(quorvist_library name)
   endif()
 endfunction()
 
+# The shared test helpers (run builders, device simulators, acting as the user), for the tests and for
+# the benchmarks that drive the program the same way; defined once, by whichever asks first.
+function(quorvist_test_support)
+  if(TARGET quorvist_test_support)
+    return()
+  endif()
+  find_package(GTest REQUIRED)
+  set(dir ${PROJECT_SOURCE_DIR}/tests)
+  file(GLOB support_srcs CONFIGURE_DEPENDS "${dir}/support/*.cpp")
+  list(FILTER support_srcs EXCLUDE REGEX "test_main\\.cpp$")
+  add_library(quorvist_test_support STATIC ${support_srcs})
+  target_include_directories(quorvist_test_support PUBLIC ${dir})
+  # Small files the tests read, such as real circuit centre lines.
+  target_compile_definitions(quorvist_test_support PUBLIC QUORVIST_FIXTURES="${dir}/fixtures")
+  target_link_libraries(quorvist_test_support PUBLIC quorvist_app GTest::gtest GTest::gmock Qt6::Test)
+endfunction()
+
 # One test binary per test folder: every *_test.cpp in it, with the shared test support.
 function(quorvist_test_folder folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})

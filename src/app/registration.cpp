@@ -37,7 +37,7 @@ void registerProgram() {
     graph::registerBrowserExitCallbacks();
     laps::registerLapCallbacks();
     circuit::registerCircuitCallbacks();
-    replay::registerReplayCallbacks();
+    replay::registerVideoCallbacks();
     circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();

@@ -31,6 +31,16 @@ double stripLevel(double d) {
     return kStripBottom + (d - s.deltaMin) * kStripHeight / (s.deltaMax - s.deltaMin);
 }
 
+// The first reference sample from `from` on whose running maximum reaches `share` (nR when none),
+// every sample before `from` falling short of it: a few steps cover an evenly sampled lap, a search
+// the rest.
+int shareAtLeastFrom(const double* shareMax, int nR, int from, double share) {
+    constexpr int kSteps = 8;
+    for (const int near = std::min(nR, from + kSteps); from < near; ++from)
+        if (!(shareMax[from] < share)) return from;
+    return static_cast<int>(std::lower_bound(shareMax + from, shareMax + nR, share) - shareMax);
+}
+
 }  // namespace
 
 int firstShareAtLeast(const double* shareMax, int nR, double share) {
@@ -64,10 +74,17 @@ void computeLapDelta(int nR, int nC, const double* comparedX) {
         double* shareMax = s.refShareMax.data();
         double top = 100.0 * g.lapX[0] / lastR;
         for (int k = 0; k < nR; ++k) shareMax[k] = top = std::max(top, 100.0 * g.lapX[k] / lastR);
+        // The compared lap's shares mostly rise: while they do, the sample found for the last share is
+        // where the search for the next one starts, so the whole lap takes one walk over the reference.
+        int found = 0;
+        double lastShare = 0.0;
         for (int j = 0; j < nC; ++j) {
             if (j < nR - 1) {
                 const double share = 100.0 * cx[j] / lastC;
-                d[j] = ref[firstShareAtLeast(shareMax, nR, share)] - x[j];
+                if (!(share >= lastShare)) found = 0;  // a falling share (or no number) searches afresh
+                found = shareAtLeastFrom(shareMax, nR, found, share);
+                d[j] = ref[found == nR ? nR - 1 : found] - x[j];
+                lastShare = share;
             } else {
                 d[j] = d[j - 1];
             }

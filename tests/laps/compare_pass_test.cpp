@@ -178,8 +178,11 @@ TEST_F(ComparePass, DistanceSearchFindsThePartsSample) {
             g.lapX[k] = ref[k];
             sameRun.refPairX[0][k] = 3.0 * k;
         }
+        // Evenly rising on even laps; on odd ones it falls back at times and leaps ahead at others.
         for (int j = 0; j < nC; ++j) {
-            g.lapXRef[j] = j * 0.5 + (j % 3) * 0.1;
+            const double leap = j % 40 == 39 ? 25.0 : 0.0;
+            const bool even = lap % 2 == 0 || j == 0;
+            g.lapXRef[j] = even ? j * 0.5 + (j % 3) * 0.1 : g.lapXRef[j - 1] + leap + step(random);
             sameRun.refPairX[1][j] = 2.0 * j;
         }
         laps::computeLapDelta(nR, nC);
