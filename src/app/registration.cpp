@@ -41,7 +41,7 @@ void registerProgram() {
     circuit::registerMapCallbacks();
     circuit::registerGpsToolCallbacks();
     analysis::registerAnalysisCallbacks();
-    replay::registerVideoCallbacks();
+    replay::registerReplayCallbacks();
     devices::registerLoggerCallbacks();
     devices::registerJboxCallbacks();
     devices::registerCopyCallbacks();
