@@ -222,6 +222,18 @@ TEST(Gears, StandstillRepeatsTheRatioAndAStillStartStoresZero) {
     EXPECT_NEAR(one.centres()[0], 120, 1e-9);
 }
 
+TEST_F(CircuitWindow, PlottedLapAloneClearsTheComparedLapsGears) {
+    openRun(4, 2);
+    auto& s = analysis::gears;
+    s.gearCentre2.fill(150);
+    for (auto& c : s.gearCluster2) c.fill(150);
+    analysis::detectGears(2, 1, 0, 0);
+    for (int g = 0; g < analysis::kGears; ++g) {
+        EXPECT_EQ(s.gearCentre2[g], kNoRatio) << g;
+        EXPECT_EQ(s.gearCluster2[g][0], kNoRatio) << g;
+    }
+}
+
 TEST_F(CircuitWindow, OpensBesideTheHalfGraphAndDrawsTheLap) {
     openRun(4, 2);
     std::vector<std::pair<double, double>> map;
@@ -292,7 +304,9 @@ TEST_F(CircuitWindow, OpenedDuringACompareRedrawsTheDeltaAndASecondClickLeavesTh
     for (const Plot& p : model(PANEL_GRAPH).plots()) {
         EXPECT_NE(p.handle, oldTrace);
         EXPECT_NE(p.handle, oldZero);
-        if (p.handle == s.deltaZeroPlot) EXPECT_DOUBLE_EQ(p.ys()[0], -3.6);  // mid-band, not a division by 0
+        if (p.handle == s.deltaZeroPlot) {
+            EXPECT_DOUBLE_EQ(p.ys()[0], -3.6);  // mid-band, not a division by 0
+        }
         traces += p.handle == s.deltaTracePlot;
     }
     EXPECT_EQ(traces, 1);
