@@ -13,6 +13,7 @@
 #include "circuit/circuit_map.h"
 #include "core/data_browser.h"
 #include "laps/same_run_compare.h"
+#include "support/screenshot.h"
 
 namespace analysistest {
 namespace {
@@ -367,6 +368,29 @@ TEST_F(CircuitWindow, LeavingATwoRunCompareRestoresRunOne) {
         EXPECT_FALSE(mainTime().empty());
         EXPECT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
     }
+}
+
+TEST_F(CircuitWindow, FitsTheScreenWithOneLaneAndTwo) {
+    for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
+        SCOPED_TRACE(w);
+        platform::testing::setScreenArea(w, h);
+        resetAnalysis();
+        openRun(4, 2);
+        std::vector<std::pair<double, double>> map;
+        zigzagMap(map);
+        loadMap(map, 12345);
+        platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK);
+        int panelWidth = 0;
+        platform::getPanelAttr(panel(), platform::PanelAttr::Width, panelWidth);
+        const analysis::Rect split = rectOf(PANEL_CRSPLIT);
+        EXPECT_LE(split.left + split.width, panelWidth);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        testsupport::saveScreenshot(panel(), "circuit_window_one_lane_" + size);
+        platform::setCtrlVal(panel(), PANEL_DBCH, 1);
+        platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+        testsupport::saveScreenshot(panel(), "circuit_window_two_lanes_" + size);
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 TEST_F(CircuitWindow, NoCircuitNoWindow) {
