@@ -40,8 +40,22 @@ constexpr double kFrame = 0.04;   // one frame at 25 a second
 
 double seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// Lets the player catch up between timed steps, as the event loop does between the user's moves.
-void settle() { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); }
+// Events handled until the paused player shows the frame at `target` (at most a second), as between the
+// user's moves; false when it did not come.
+bool showsFrame(int panel, double target, Clock::time_point since) {
+    while (std::abs(platform::mediaFrameTime(panel, ui::PANEL_WMP) - target) > kFrame) {
+        if (seconds(since) >= 1.0) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::usleep(100);
+    }
+    return true;
+}
+
+// Lets the event loop run between timed steps; in the view, until the sought frame is shown.
+void settle(int panel, double target) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (target >= 0.0) showsFrame(panel, target, Clock::now());
+}
 
 // The largest lap as lap 2 (the out lap has no picture), the clip made once and selected for the run.
 bool prepareRun() {
@@ -99,7 +113,7 @@ double cursorMoves(const Screen& s, int moves) {
         const auto t0 = Clock::now();
         moveCursor(s, x);
         total += seconds(t0);
-        settle();
+        settle(s.panel, -1.0);
     }
     return total / moves;
 }
@@ -115,7 +129,7 @@ double bareSeeks(const Screen& s, int seeks) {
         platform::mediaPlay(s.panel, ui::PANEL_WMP);
         platform::mediaPause(s.panel, ui::PANEL_WMP);
         total += seconds(t0);
-        settle();
+        settle(s.panel, x);
     }
     return total / seeks;
 }
@@ -141,7 +155,7 @@ void videoCursorMove(benchmark::State& state) {
         moveCursor(s, x);
         total += seconds(t0);
         state.PauseTiming();
-        settle();
+        settle(s.panel, graph::graphState.videoExpectedPos);
         state.ResumeTiming();
     }
     const double mean = total / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
@@ -171,14 +185,8 @@ void seekToFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         moveCursor(s, x);
-        const double target = graph::graphState.videoExpectedPos;
-        while (std::abs(platform::mediaFrameTime(s.panel, ui::PANEL_WMP) - target) > kFrame && seconds(t0) < 1.0) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-            QThread::usleep(100);
-        }
-        const double t = seconds(t0);
-        if (t >= 1.0) ++missed;
-        times.push_back(t);
+        if (!showsFrame(s.panel, graph::graphState.videoExpectedPos, t0)) ++missed;
+        times.push_back(seconds(t0));
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
