@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/browser_fixture.h"
 #include "graph/channel_table.h"
 #include "graph/graph_state.h"
+#include "graph/lap_display.h"
 #include "graph/lap_plot.h"
 #include "graph/run_loading.h"
 #include "laps/laps_fixture.h"
@@ -158,6 +160,126 @@ TEST_F(RunPairingTest, ScaleIsTheRangeOfRun1sNamesake) {
     EXPECT_EQ(scale.min, 5.0);
 }
 
+
+// Run 1 on its second lap and run 2 read beside it, the compare drawn once: run 1's lap kept as the red
+// reference and run 2's lap over it.
+class TwoRunEngine : public LapsTest {
+  protected:
+    void SetUp() override {
+        LapsTest::SetUp();
+        openRun(5, 2);
+        graph::showLap(0);
+        openRun2(5, 3);
+        drawCompare();
+    }
+    void drawCompare() {
+        laps::twoRun.chanHasName2[2] = 1;  // both runs record "Speed"
+        laps::matchRun2Channels();
+        laps::twoRun.run2Ready = true;
+        core::compare.compareStage = 2;
+        laps::compareRunsPlot(2);
+        ASSERT_EQ(core::compare.twoRunDrawn, 1);
+    }
+    static int plotsIn(int colour) {
+        auto* w = static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), PANEL_GRAPH));
+        int n = 0;
+        for (const auto& p : w->model().plots()) n += p.kind == platform::detail::PlotKind::XY && p.colour == colour;
+        return n;
+    }
+    static constexpr int kRed = 0xFF0000;
+};
+
+TEST_F(TwoRunEngine, StageFollowsTheModeAndWhetherRun2IsRead) {
+    struct Case {
+        const char* what;
+        bool run2Read;
+        int stage, mode, stageAfter, drawn;
+    };
+    const Case cases[] = {
+        {"run 1's lap changed", true, 2, 2, 2, 1},
+        {"run 2's lap changed", true, 2, 3, 2, 1},
+        {"run 2's lap changed, reference kept", true, 1, 3, 2, 1},
+        {"run 1's lap changed before run 2 is read", false, 2, 2, 1, 0},
+        {"run 2's lap changed before run 2 is read", false, 2, 3, 1, 0},
+        {"no such mode", true, 2, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawCompare();
+        core::compare.compareStage = c.stage;
+        laps::twoRun.run2Ready = c.run2Read;
+        laps::compareRunsPlot(c.mode);
+        EXPECT_EQ(core::compare.compareStage, c.stageAfter);
+        EXPECT_EQ(core::compare.twoRunDrawn, c.drawn);
+        EXPECT_EQ(core::compare.twoRunCompare, 1);
+    }
+}
+
+TEST_F(TwoRunEngine, Run1InRedRun2InTheCompareColour) {
+    for (int tone : {0, 1}) {
+        SCOPED_TRACE(tone);
+        core::settings.toneFlag = tone;
+        const int colour = core::compareColour();
+        laps::compareRunsPlot(3);
+        EXPECT_GT(plotsIn(colour), 0) << "run 2's speed";
+        EXPECT_EQ(attr(PANEL_LAPMIN, CtrlAttr::ButtonColour), kRed);
+        EXPECT_EQ(attr(PANEL_LAPMIN2, CtrlAttr::ButtonColour), colour);
+        EXPECT_EQ(attr(PANEL_LAP, CtrlAttr::TextColour), kRed);
+        EXPECT_EQ(attr(PANEL_LAP_2, CtrlAttr::TextColour), colour);
+        EXPECT_EQ(attr(PANEL_LAPTIME1C, CtrlAttr::TextBgColour), colour);
+    }
+}
+
+TEST_F(TwoRunEngine, Run1sInLapTakesRun2sInLapExceptWhenRun2sLapChanged) {
+    struct Case {
+        const char* what;
+        int run1Position, mode, run2Position;
+    };
+    const Case cases[] = {
+        {"in lap, run 1's lap changed", 5, 2, 5},
+        {"in lap, run 2's lap changed", 5, 3, 3},
+        {"timed lap", 2, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        graph::graphState.curLap = c.run1Position;
+        setText(PANEL_LAP, laps::writeLapLabel(c.run1Position, core::run1.lapCount));
+        graph::graphState.curLap2 = 3;
+        laps::compareRunsPlot(c.mode);
+        EXPECT_EQ(curLap2(), c.run2Position);
+    }
+}
+
+TEST_F(TwoRunEngine, ShorterAndLongerComparedLapOnBothBases) {
+    const int nR = graph::graphState.lapSamples;
+    ASSERT_GT(nR, 0);
+    struct Case {
+        const char* what;
+        int samples;
+    };
+    for (int distance : {0, 1}) {
+        for (const Case& c : {Case{"shorter", nR / 2}, Case{"longer", 3 * nR}}) {
+            SCOPED_TRACE(std::string(c.what) + (distance ? ", distance" : ", time"));
+            graph::graphState.xAxisDistance = distance;
+            testsupport::RunOptions o = runOf(4);
+            o.entrySamples = {14, c.samples, c.samples, 11};
+            readInto(core::run2, o, "run2");
+            graph::graphState.curLap2 = 2;
+            laps::compareRunsPlot(3);
+            const int n = core::run2.lapBound[2] - core::run2.lapBound[1];
+            ASSERT_EQ(n, c.samples);
+            // 80 km/h at 10 Hz: the lap's X spans its samples (the extremes leave out the last), in seconds
+            // or metres.
+            const double step = distance ? 80.0 / 3.6 / 10.0 : 0.1;
+            EXPECT_NEAR(laps::twoRun.lapX2Max - laps::twoRun.lapX2Min, (n - 2) * step, step / 2);
+            EXPECT_EQ(graph::graphState.lapX2[n], 0.0) << "nothing beyond run 2's lap";
+            EXPECT_EQ(graph::compareValues.cmpChanVal[2][n], 0.0);
+            EXPECT_NEAR(graph::compareValues.cmpChanVal[2][n - 1], 80.0, 1e-6);
+            for (int i = 0; i < std::max(n, nR); ++i) ASSERT_TRUE(std::isfinite(graph::graphState.deltaRaw[i])) << i;
+            EXPECT_GT(plotsIn(core::compareColour()), 0);
+        }
+    }
+}
 }  // namespace
 }  // namespace lapstest
 
