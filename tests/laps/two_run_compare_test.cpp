@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/browser_fixture.h"
+#include "core/run_error.h"
 #include "graph/channel_table.h"
 #include "graph/graph_state.h"
 #include "graph/lap_display.h"
@@ -386,22 +387,35 @@ TEST_F(TwoRunLoad, UnreadableRun2EndsTheCompareOnRun1Alone) {
     struct Case {
         const char* what;
         const char* extension;
-        bool empty;
+        bool empty, clockJump;
+        core::RunError error;
     };
-    for (const Case& c : {Case{"missing .lin", "lin", false}, Case{"empty .tdf", "tdf", true}}) {
+    for (const Case& c : {Case{"missing .lin", "lin", false, false, core::RunError::MissingFile},
+                          Case{"empty .tdf", "tdf", true, false, core::RunError::EmptyFile},
+                          Case{"clock jump", nullptr, false, true, core::RunError::ClockJump}}) {
         SCOPED_TRACE(c.what);
         resetState();
         resetLapState();
         storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1);
         const std::string tdf = storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2);
-        const std::string broken = std::string(core::runBasePath(tdf)) + "." + c.extension;
-        if (c.empty)
-            platform::writeByteImage(broken, "", 0);
-        else
-            std::filesystem::remove(platform::hostPath(broken));
+        if (c.clockJump) {
+            // The sixth sample's clock 300 s after the fifth's.
+            testsupport::RunOptions five;
+            five.entrySamples = {5};
+            const std::size_t sixthFrame = testsupport::encodeRunWords(five).size();
+            auto words = testsupport::encodeRunWords({});
+            words[sixthFrame] = 30000;
+            platform::writeWords(tdf, words.data(), static_cast<int>(words.size()));
+        } else {
+            const std::string broken = std::string(core::runBasePath(tdf)) + "." + c.extension;
+            if (c.empty)
+                platform::writeByteImage(broken, "", 0);
+            else
+                std::filesystem::remove(platform::hostPath(broken));
+        }
         loadRun1AndStartCompare();
         const int samples1 = core::run1.sampleCount;
-        popups.expectMessage();
+        popups.expectMessage(core::runErrorText(c.error));
         pickRun2(2);
         EXPECT_TRUE(popups.allUsed());
         EXPECT_EQ(core::compare.compareStage, 0);
