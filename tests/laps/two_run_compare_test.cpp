@@ -12,6 +12,7 @@
 
 #include "core/browser_fixture.h"
 #include "core/run_error.h"
+#include "channels/config_files.h"
 #include "graph/channel_table.h"
 #include "graph/graph_state.h"
 #include "graph/lap_display.h"
@@ -280,6 +281,35 @@ TEST_F(TwoRunEngine, ShorterAndLongerComparedLapOnBothBases) {
             EXPECT_GT(plotsIn(core::compareColour()), 0);
         }
     }
+}
+
+TEST_F(TwoRunEngine, ChannelConfigLoadedPairsRun2AgainAndRedrawsBoth) {
+    auto& rows = channels::channelState;
+    // The file's band of the speed type: 10 % .. 90 %.
+    const int speed = channels::findChannelType(core::run1.chanName[2], 2, channels::kChannelTypes - 1);
+    ASSERT_GE(speed, 0);
+    rows.chnCfgTable[channels::cfgIndex(channels::kBlockBandMin, speed)] = 10;
+    rows.chnCfgTable[channels::cfgIndex(channels::kBlockBandMax, speed)] = 90;
+    const std::string cfg = channels::configFolder() + "\\Race1.cfg";
+    platform::makeFolders(channels::configFolder());
+    ASSERT_TRUE(channels::writeChannelConfigFile(cfg));
+    rows.stripBand[2] = {50, 0};
+    laps::matchRun2Channels();
+    ASSERT_EQ(rows.stripBand2[2].maxPct, 50);
+    laps::compareRunsPlot(3);
+    platform::setCtrlAttr(panel(), PANEL_LAPMIN, CtrlAttr::ButtonColour, core::compareColour());
+
+    popups.expectFile(cfg);
+    user.click(panel(), PANEL_LOADCFG);
+    EXPECT_TRUE(popups.allUsed());
+    EXPECT_EQ(std::string(rows.chnCfgName.data()), "Race1");
+    EXPECT_EQ(rows.stripBand2[2].maxPct, 90) << "run 2 paired with the loaded rows";
+    EXPECT_EQ(rows.stripBand2[2].minPct, 10);
+    EXPECT_EQ(core::compare.compareStage, 2);
+    EXPECT_EQ(core::compare.twoRunDrawn, 1);
+    EXPECT_GT(plotsIn(core::compareColour()), 0);
+    EXPECT_EQ(attr(PANEL_LAPMIN, CtrlAttr::ButtonColour), kRed);
+    EXPECT_EQ(attr(PANEL_LAPPLUS, CtrlAttr::ButtonColour), kRed);
 }
 }  // namespace
 }  // namespace lapstest
