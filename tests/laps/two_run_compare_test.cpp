@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -310,6 +311,88 @@ TEST_F(TwoRunEngine, ChannelConfigLoadedPairsRun2AgainAndRedrawsBoth) {
     EXPECT_GT(plotsIn(core::compareColour()), 0);
     EXPECT_EQ(attr(PANEL_LAPMIN, CtrlAttr::ButtonColour), kRed);
     EXPECT_EQ(attr(PANEL_LAPPLUS, CtrlAttr::ButtonColour), kRed);
+}
+
+TEST_F(TwoRunEngine, Run2sSplitCounterOnlyStaysOrRises) {
+    testsupport::RunOptions o = runOf(4);
+    o.entrySamples = {14, 24, 24, 11};
+    o.stripCodes = true;
+    o.sectorMarks = {{0, 0, 0}, {5, 10, 15}};
+    readInto(core::run2, o, "run2");
+    graph::graphState.curLap2 = 2;
+    laps::compareRunsPlot(3);
+    const auto& counter = graph::compareValues.cmpChanVal[16];
+    // The previous lap's end mark (the lap's first frames) counts from 1; each sector mark lifts the counter
+    // by one and it holds there after the mark.
+    std::vector<double> expected(23, 4.0);
+    std::fill(expected.begin(), expected.begin() + 5, 1.0);
+    std::fill(expected.begin() + 5, expected.begin() + 10, 2.0);
+    std::fill(expected.begin() + 10, expected.begin() + 15, 3.0);
+    EXPECT_EQ(std::vector<double>(counter.begin(), counter.begin() + 23), expected);
+}
+
+// Run 2's trace 13 follows run 1's name of it: the lean angle from run 2's lateral acceleration and
+// speed when run 1 calls it "Lean " in any case, whatever run 2 calls it.
+TEST_F(TwoRunEngine, Run1sLeanNameMakesRun2sTrace13TheLeanAngle) {
+    // Both runs alike, with moving channels, and the two accelerations shown.
+    testsupport::RunOptions o = runOf(5);
+    for (auto& words : o.channels) words = {1500, 1700, 1900, 2100, 2300, 2100, 1900, 1700};
+    readInto(core::run1, o, "run1");
+    readInto(core::run2, o, "run2");
+    auto& rows = channels::channelState;
+    for (int k : {12, 13}) {
+        rows.rowEnable[k] = 1;
+        rows.rowColourCode[k] = 2;
+        const int type = channels::findChannelType(core::run1.chanName[k], 2, channels::kChannelTypes - 1);
+        if (type >= 0) rows.chnCfgTable[channels::cfgIndex(channels::kBlockEnable, type)] = 1;
+    }
+    drawCompare();
+    // Run 1's own trace 13 under a name, from its lap 2 plotted alone (run 2 holds the same laps).
+    auto run1Trace13 = [](const char* name) {
+        core::run1.chanName[13] = name;
+        const core::CompareState compare = core::compare;
+        core::compare = {};
+        graph::plotLapTraces(0);
+        core::compare = compare;
+        const auto& v = graph::graphState.chanVal[13];
+        return std::vector<double>(v.begin(), v.begin() + graph::graphState.lapSamples);
+    };
+    const std::vector<double> lean = run1Trace13("Lean "), ay = run1Trace13("Ay   ");
+    ASSERT_NE(lean, ay);
+    struct Case {
+        const char* run1Name;
+        const std::vector<double>& expected;
+    };
+    for (const Case& c : {Case{"Lean ", lean}, Case{"lEAN ", lean}, Case{"Ay   ", ay}}) {
+        SCOPED_TRACE(c.run1Name);
+        core::run1.chanName[13] = c.run1Name;
+        graph::graphState.curLap2 = 2;
+        laps::compareRunsPlot(3);
+        const auto& v = graph::compareValues.cmpChanVal[13];
+        ASSERT_EQ(core::run2.chanName[13], "Ay   ");
+        for (std::size_t j = 0; j < c.expected.size(); ++j) ASSERT_NEAR(v[j], c.expected[j], 1e-9) << j;
+    }
+}
+
+TEST_F(TwoRunEngine, ChannelInAnotherSlotTakesItsNamesakesRangeAndBand) {
+    auto& g = graph::graphState;
+    auto& rows = channels::channelState;
+    ASSERT_EQ(core::run1.chanName[5], "Steer");
+    // Recorded by run 2 in trace 15, so named in its header.
+    core::run2.chanName[15] = "Steer";
+    std::memcpy(core::run2.datHeader.data() + 6 * 16, "Steer", 5);
+    rows.stripBand[5] = {70, 30};
+    rows.chnCfgTable[channels::cfgIndex(channels::kBlockEnable, channels::findChannelType("Steer", 2,
+                                                                                       channels::kChannelTypes - 1))] = 1;
+    laps::twoRun.chanHasName2[15] = 1;
+    drawCompare();
+    g.traceScaleMax[5] = 123.0;  // run 1's steering range as last plotted
+    laps::compareRunsPlot(3);
+    EXPECT_EQ(graph::compareValues.run2ChannelSlot[15], 4);
+    EXPECT_EQ(rows.stripBand2[15].maxPct, 70);
+    EXPECT_EQ(rows.stripBand2[15].minPct, 30);
+    EXPECT_EQ(laps::twoRun.cmpScaleMax[15], 123.0);
+    EXPECT_GT(laps::twoRun.cmpTracePlot[15], 0) << "drawn in its own slot";
 }
 }  // namespace
 }  // namespace lapstest
