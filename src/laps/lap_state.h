@@ -23,6 +23,7 @@ struct LapNavState {
     LapTimeTexts lapTimeText;  // minutes, seconds and milliseconds last formatted
     std::array<double, kMaxSplits> bestSplit = {};
     int splitLapPanel = 0;
+    int splitLapMenuBar = 0;  // its menu bar
     // Kept here until the analysis windows own it: the Display Max and Min cycle (1 maxima, 2 minima);
     // every lap change restarts it.
     int mmaState = 0;
