@@ -67,21 +67,12 @@ Shares lapShares() {
     return s;
 }
 
-// Both map points in one walk along the track, each stopping at the first point whose share reaches it.
+// Both map points: each is the first point whose share of the track reaches the lap's.
 void findMapPoints(const Shares& s, bool overlay) {
     const int n = storedPointCount();
     const double length = mapState.circuitLength;
-    int a = 0, b = 0;
-    bool wantB = overlay && !std::isnan(s.b);
-    double walked = 0;
-    for (int i = 1; i < n && (a == 0 || (wantB && b == 0)); ++i) {
-        walked += segmentLength(i);
-        const double t = std::fmin(100.0, 100.0 * walked / length);
-        if (a == 0 && s.a <= t) a = i;
-        if (wantB && b == 0 && s.b <= t) b = i;
-    }
-    mapCalc.mapCursorA = a;
-    mapCalc.mapCursorB = b;
+    mapCalc.mapCursorA = firstPointReaching(s.a, n, length);
+    mapCalc.mapCursorB = overlay && !std::isnan(s.b) ? firstPointReaching(s.b, n, length) : 0;
 }
 
 void moveViewCursor(int a) {

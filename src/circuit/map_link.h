@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "circuit/circuit_map.h"
 
@@ -17,6 +18,14 @@ inline double segmentLength(int i) {
     const double dy = mapState.mapY[i] - mapState.mapY[i - 1];
     return std::sqrt(dx * dx + dy * dy);
 }
+
+// The running length of the track along the first n points: entry i is the polyline from point 0 to
+// point i, summed in order. Kept between calls while the points stay the same, so the cursor's moves
+// search it instead of walking the track.
+const std::vector<double>& runningTrackLengths(int n);
+// The first point 1..n-1 whose running share of `length` (capped at 100) reaches `share`; 0 when none
+// does.
+int firstPointReaching(double share, int n, double length);
 
 // Length of the polyline from point 0 to point m (0 for m <= 0).
 double polylineLength(int m);

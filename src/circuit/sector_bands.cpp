@@ -113,10 +113,9 @@ void plotSectorBands() {
     if (w.len < 1 || n < 1 || !(length > 0) || !(mapState.circuitLength > 0) ||
         !(w.d[w.len - 1] > w.d[0] + kMinLapShare * length))
         return;
-    double walked = 0;
+    const auto& walked = runningTrackLengths(n);
     for (int i = 1; i < n; ++i) {
-        walked += segmentLength(i);
-        const double share = std::min(100.0, walked * 100.0 / mapState.circuitLength);
+        const double share = std::min(100.0, walked[i] * 100.0 / mapState.circuitLength);
         const double mark = pointMark(i - 1);
         if (!w.open && mark > 0) {
             const int j = boundarySample(w, share);

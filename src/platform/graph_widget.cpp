@@ -478,18 +478,35 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
         case PlotKind::Dots:
             return;
         case PlotKind::Text: {
-            const QString text =
-                QString::fromLatin1(plot.text.data(), static_cast<qsizetype>(plot.text.size()));
-            const QFontMetrics fm(font());
+            const LaidOutText& text = laidOutText(plot.text);
+            const qreal height = QFontMetricsF(font()).height();
             const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));
-            const QRectF box(at.x(), at.y() - fm.height() / 2.0, fm.horizontalAdvance(text), fm.height());
+            const QRectF box(at.x(), at.y() - height / 2.0, text.advance, height);
             if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
             if (!visible(plot.colour)) return;
             p.setPen(penOf(plot.colour));
-            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            // The box is as high as a line of the font: the text's top is the box's.
+            p.drawStaticText(box.topLeft(), text.text);
             return;
         }
     }
+}
+
+const GraphWidget::LaidOutText& GraphWidget::laidOutText(const std::string& text) {
+    constexpr std::size_t kMaxLaidOut = 512;
+    if (laidOutFont_ != font() || laidOut_.size() >= kMaxLaidOut) {
+        laidOut_.clear();
+        laidOutFont_ = font();
+    }
+    auto it = laidOut_.find(text);
+    if (it != laidOut_.end()) return it->second;
+    const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    LaidOutText laid;
+    laid.text.setText(s);
+    laid.text.setTextFormat(Qt::PlainText);
+    laid.text.prepare(QTransform(), font());
+    laid.advance = QFontMetrics(font()).horizontalAdvance(s);
+    return laidOut_.emplace(text, std::move(laid)).first->second;
 }
 
 void GraphWidget::paintTrace(QPainter& p, const Plot& plot, const Transform& t) {

@@ -7,9 +7,13 @@
 // repaints no trace.
 #pragma once
 
+#include <QFont>
 #include <QImage>
+#include <QStaticText>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/graph_model.h"
@@ -114,6 +118,14 @@ class GraphWidget : public QWidget {
     bool baseValid_ = false;
     bool layerRestore_ = false;        // a plot drawn over the base was deleted
     std::vector<QPointF> points_;      // scratch for drawing polylines
+    // Text plots laid out once in the widget's font: a graph repaints the same few labels many times.
+    struct LaidOutText {
+        QStaticText text;
+        qreal advance = 0;
+    };
+    std::unordered_map<std::string, LaidOutText> laidOut_;
+    QFont laidOutFont_;
+    const LaidOutText& laidOutText(const std::string& text);
     std::vector<unsigned char> seen_;  // scratch: pixels already marked by a scatter plot
     int dragCursor_ = 0;               // the cursor the user holds, 0 when none
 };

@@ -60,6 +60,25 @@ TEST_F(MapLink, MapPointsIncludeTheirOwnSegmentAndCapAtTheFullCircuit) {
     EXPECT_EQ(nextMapPoint(4), 5);
 }
 
+// The track's running lengths are kept between cursor moves: points moved in place, fewer points, or a
+// point that is not a number must not leave the cursor on the old track.
+TEST_F(MapLink, MapPointsFollowPointsChangedInPlace) {
+    EXPECT_EQ(mapPointAtShare(65, 0), 7);
+    for (int i = 0; i < 11; ++i) mapState.mapX[i] = 20.0 * i;  // same count, twice as long
+    EXPECT_EQ(mapPointAtShare(65, 0), 4);
+    mapState.mapX[3] = 40;  // a 30 m step aside
+    mapState.mapY[3] = 30;
+    EXPECT_DOUBLE_EQ(runningTrackLengths(11)[3], 70);
+    EXPECT_EQ(mapPointAtShare(65, 0), 3);
+    mapState.circuitMap[0][0] = 3;  // fewer stored points: the track ends at 40 %
+    EXPECT_EQ(runningTrackLengths(3).size(), 3u);
+    EXPECT_EQ(mapPointAtShare(65, 9), 9);
+    setMap(11, 100);
+    mapState.mapX[8] = std::nan("");  // the points before it still place the cursor; from it on the
+    EXPECT_EQ(mapPointAtShare(35, 0), 4);  // share is not a number, which the cap turns into 100 %
+    EXPECT_EQ(mapPointAtShare(95, 0), 8);
+}
+
 TEST_F(MapLink, TheOffsetPointStandsBesideTheSegment) {
     // Travelling east: +d is to the right (south), -d to the left (north).
     EXPECT_NEAR(markerOffsetX(0, 0, 10, 0, 2.5), 0, 1e-12);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <cmath>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "channels/channel_state.h"
 #include "circuit/circuit_map.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/map_compute.h"
 #include "core/browser_fixture.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
@@ -46,13 +50,17 @@ class RunCircuit : public browsertest::BrowserTest {
         std::ofstream(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\TRACKA.map"), std::ios::binary)
             << "3\t50\t0\t40\t0\r\n1234\t0\t1\t0\t0\r\n0\t0\t1\t0\t0\r\n50\t0\t0\t0\t0\r\n50\t40\t0\t0\t0\r\n";
     }
+    static QRect globalRect(int panel) {
+        auto* w = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
     void moveCursor(double x) {
         const int panel = graph::graphState.graphPanel;
         platform::setGraphCursor(panel, ui::PANEL_GRAPH, 1, x, 50.0);
         platform::testing::fireCtrlEvent(panel, ui::PANEL_GRAPH, platform::EVENT_VAL_CHANGED);
     }
-    void loadRun(const std::string& circuitName) {
-        storeRun(2014, circuitName, "07-OCT", "DRIVER1", 1);
+    void loadRun(const std::string& circuitName, testsupport::RunOptions options = {}) {
+        storeRun(2014, circuitName, "07-OCT", "DRIVER1", 1, options);
         openBrowser();
         chooseCell(1, 1);
         user.doubleClick(panel(), ui::DATA_DRIVERS);
@@ -113,10 +121,6 @@ TEST_F(RunCircuit, LeavingTheGraphPanelClosesTheCircuitMappingPanel) {
 TEST_F(RunCircuit, TheFloatingMapOpensWholeFromEveryOpenerAndKeepsTheUsersPlace) {
     platform::testing::setScreenArea(1920, 1080);
     writeTrackAMap();
-    auto globalRect = [](int panel) {
-        auto* w = static_cast<QWidget*>(platform::testing::panelWidget(panel));
-        return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
-    };
     auto expectWhole = [&](const char* opener) -> int {
         SCOPED_TRACE(opener);
         const int map = mapState.cmapPanel;
@@ -161,6 +165,53 @@ TEST_F(RunCircuit, TheFloatingMapOpensWholeFromEveryOpenerAndKeepsTheUsersPlace)
     loadRun("TRACKA");
     expectWhole("next run");
     EXPECT_EQ(place(), (std::array<int, 2>{300, 120}));
+}
+
+// A run at 100 km/h on a ring as long as its lap, with two sectors: the floating map with its sectors and
+// cursor over the graph with its bands, and the Circuit Mapping panel on the same map, at both screen
+// sizes. Pictures for a person to look at when QUORVIST_SHOT_DIR is set.
+TEST_F(RunCircuit, TheFloatingMapAndTheBandsFitTheScreenWithSectors) {
+    testsupport::RunOptions run;
+    run.entrySamples = {100, 600, 600, 100};
+    run.rpmSpeed = {0x5064};  // 8000 rpm, 100 km/h
+    for (auto [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        platform::testing::setScreenArea(w, h);
+        loadRun("RING", run);
+        const auto& g = graph::graphState;
+        ASSERT_GT(g.lapSamples, 100);
+        const double lap = g.lapDist[g.lapSamples - 1];
+        ASSERT_GT(lap, 0);
+        // 120 points on a ring of the lap's length; points 20-35 and 70-90 in sectors 1 and 2.
+        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+        std::ofstream file(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\RING.map"), std::ios::binary);
+        const double r = lap / (2 * M_PI);
+        file << "120\t" << r << "\t" << -r << "\t" << r << "\t" << -r << "\r\n" << lap << "\t0\t0\t0\t0\r\n";
+        for (int i = 0; i < 120; ++i) {
+            const int mark = i >= 20 && i <= 35 ? 1 : i >= 70 && i <= 90 ? 2 : 0;
+            file << r * std::cos(2 * M_PI * i / 120) << "\t" << r * std::sin(2 * M_PI * i / 120) << "\t" << mark
+                 << "\t0\t0\r\n";
+        }
+        file.close();
+        user.click(g.graphPanel, ui::PANEL_EXITDATA);
+        if (platform::panelExists(core::browser.dataPanel)) user.click(core::browser.dataPanel, ui::DATA_SKIPINFO);
+        loadRun("RING", run);
+        ASSERT_EQ(mapState.circuitLoaded, 1);
+        EXPECT_FALSE(mapState.sectorBandShapes.empty());
+        moveCursor(g.lapX[g.lapSamples * 2 / 5]);
+        EXPECT_GT(circuit::mapCalc.mapCursorA, 40);
+        EXPECT_LT(circuit::mapCalc.mapCursorA, 55);
+        EXPECT_TRUE(globalRect(g.graphPanel).contains(globalRect(mapState.cmapPanel)));
+        testsupport::saveScreenshot(g.graphPanel, "cmap_sectors_" + size);
+        user.click(g.graphPanel, ui::PANEL_CIRCUIT);
+        ASSERT_GT(panelState.circuitPanel, 0);
+        testsupport::saveScreenshot(panelState.circuitPanel, "circuit_mapping_sectors_" + size);
+        user.click(panelState.circuitPanel, ui::PANEL_8_EXIT_C_1);
+        user.click(g.graphPanel, ui::PANEL_EXITDATA);
+        if (platform::panelExists(core::browser.dataPanel)) user.click(core::browser.dataPanel, ui::DATA_SKIPINFO);
+        mapState.cmapGeometry = {};
+    }
 }
 
 TEST_F(RunCircuit, ARunWithoutAMapHasNoCircuit) {

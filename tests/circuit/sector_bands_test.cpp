@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "platform/graph.h"
 #include "platform/graph_widget.h"
 #include "platform/testing.h"
+#include "platform/ui.h"
+#include "ui/panels/circuit_map.h"
 
 namespace {
 
@@ -233,6 +236,61 @@ TEST_F(SectorBands, APolylineLongerThanTheCircuitPutsLaterBoundariesAtTheLapEnd)
     EXPECT_NEAR(lines[1], 84, 1e-9);   // 50 / 60 = 83.3 %
     EXPECT_NEAR(lines[2], 100, 1e-9);  // capped
     EXPECT_NEAR(lines[3], 100, 1e-9);
+}
+
+// The lap's splits marked on the floating map: each on the first point whose share of the circuit reaches
+// it, one split per point, and markers only for a timed lap.
+TEST_F(SectorBands, SplitMarkersTakeOnePointEachAndReachTheFullCircuitOnlyOnAFullPolyline) {
+    auto& m = circuit::mapState;
+    m.cmapPanel = platform::loadPanel(panel, ui::CMAP);
+    auto mapPoints = [&] {
+        const auto& model = static_cast<platform::detail::GraphWidget*>(
+                                platform::testing::controlWidget(m.cmapPanel, ui::CMAP_GCIRC))->model();
+        std::vector<const Plot*> out;
+        for (const Plot& p : model.plots())
+            if (p.kind == PlotKind::Point) out.push_back(&p);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        std::array<double, 3> fractions;
+        double length;  // of the circuit; the polyline is 100 m
+        std::array<int, 3> points;
+    } cases[] = {
+        {"no splits", {0, 0, 0}, 100, {0, 0, 0}},
+        {"three apart", {15, 50, 72}, 100, {2, 5, 8}},
+        {"two on one point: the second takes the next", {50, 50, 0}, 100, {5, 6, 0}},
+        {"three on one point", {41, 42, 43}, 100, {5, 6, 7}},
+        {"at 100 % on the last point", {100, 0, 0}, 100, {10, 0, 0}},
+        {"above 100 %", {0, 120, 0}, 100, {0, 0, 0}},
+        {"a polyline short of the circuit never reaches 100 %", {25, 100, 0}, 200, {5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCircuit({});
+        m.circuitLength = c.length;
+        graph::graphState.splitFraction = {c.fractions[0], c.fractions[1], c.fractions[2]};
+        circuit::markSplitPoints(1);
+        EXPECT_EQ(m.sectorPoint, c.points);
+        const auto markers = mapPoints();
+        std::vector<double> markerXs, wantXs;
+        for (const Plot* p : markers) {
+            markerXs.push_back(p->bounds.xmin);
+            EXPECT_EQ(p->colour, platform::makeColor(255, 0, 255));
+        }
+        for (int point : c.points)
+            if (point > 0) wantXs.push_back(10.0 * point);
+        EXPECT_EQ(markerXs, wantXs);  // the last call's markers replaced
+    }
+    // The out and in laps: the points are found, the old markers go and none is drawn.
+    setCircuit({});
+    graph::graphState.splitFraction = {30, 60, 0};
+    circuit::markSplitPoints(1);
+    ASSERT_EQ(mapPoints().size(), 2u);
+    circuit::markSplitPoints(0);
+    EXPECT_EQ(m.sectorPoint, (std::array<int, 3>{3, 6, 0}));
+    EXPECT_TRUE(mapPoints().empty());
+    EXPECT_EQ(m.splitMarkerPlots, (std::array<int, 3>{}));
 }
 
 }  // namespace

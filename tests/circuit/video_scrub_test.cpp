@@ -1,13 +1,18 @@
 // Releasing the video view's map cursor scrubs a real clip: the player seeks to the sample's video time
-// and stays paused and silent; the out lap and times the clip cannot show leave it where it was.
+// and stays paused and silent; the out lap and times the clip cannot show leave it where it was. The
+// view's circuit keeps its shape in any graph and draws its finish and split lines.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 #include "analysis/analysis_state.h"
 #include "app/registration.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_compute.h"
+#include "circuit/track_view.h"
+#include "core/compare_state.h"
 #include "core/run.h"
 #include "core/run_summary.h"
 #include "core/settings.h"
@@ -132,6 +137,58 @@ TEST_F(VideoScrub, TimesOutsideTheClipAndTheOutLapAreNotSought) {
     replay::video.videoState = 1;
     release(11);
     EXPECT_EQ(replay::video.videoState, 1);
+}
+
+// The circuit drawn beside the video: its range widened along the graph's longer side so that the map
+// keeps its proportions, the finish line and the split lines of a timed lap, and no line at all while a
+// compare waits for its second lap.
+TEST_F(VideoScrub, TheCircuitKeepsItsShapeAndDrawsItsLinesUnlessACompareWaits) {
+    auto& g = graph::graphState;
+    mapState.circuitLoaded = 1;
+    mapState.circuitMap[0] = {101, 1000, 0, 0, 0};  // extents: x 0..1000, y 0
+    for (int i = 0; i < 101; ++i) mapState.circuitMap[i + 2] = {10.0 * i, 0, 0, 0, 0};
+    // Splits at 30 and 60 % of the lap; the lap (990 m) is shorter than the circuit, so they fall at
+    // 30 / 0.99 and 60 / 0.99 % of the track: points 31 and 61.
+    g.splitFraction = {30, 60, 0};
+
+    g.slipGraphSize = {300, 300};
+    plotCircuitWithSectors();
+    const auto square = mapState.mapAxisRange;
+    const double dx = square[1] - square[0], dy = square[3] - square[2];
+    ASSERT_GT(dx, 0);
+    EXPECT_DOUBLE_EQ(dx, dy);
+    struct Case {
+        int w, h;
+        std::array<double, 4> range;
+    } cases[] = {
+        {600, 300, {square[0] - dx / 2, square[1] + dx / 2, square[2], square[3]}},
+        {300, 900, {square[0], square[1], square[2] - dy, square[3] + dy}},
+        {450, 450, square},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        g.slipGraphSize = {c.w, c.h};
+        plotCircuitWithSectors();
+        for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(mapState.mapAxisRange[k], c.range[k]) << k;
+    }
+
+    struct Stage {
+        int compareStage;
+        int lap;
+        bool finish, splits;
+    } stages[] = {{0, 2, true, true}, {2, 2, true, true}, {1, 2, false, false}, {0, 3, true, false}};
+    for (const Stage& st : stages) {
+        SCOPED_TRACE("stage " + std::to_string(st.compareStage) + ", lap " + std::to_string(st.lap));
+        core::compare.compareStage = st.compareStage;
+        g.curLap = st.lap;
+        plotCircuitWithSectors();
+        EXPECT_EQ(mapState.sectorPoint, (std::array<int, 3>{31, 61, 0}));
+        EXPECT_EQ(mapState.trackMarkerPlots[0] > 0, st.finish);
+        EXPECT_EQ(mapState.trackMarkerPlots[1] > 0, st.splits);
+        EXPECT_EQ(mapState.trackMarkerPlots[2] > 0, st.splits);
+        EXPECT_EQ(mapState.trackMarkerPlots[3], 0);
+    }
+    core::compare = core::CompareState{};
 }
 
 }  // namespace
