@@ -1,6 +1,7 @@
 #include "analysis/analysis_views.h"
 
 #include "analysis/channel_map.h"
+#include "analysis/csv_export.h"
 #include "analysis/circuit_window.h"
 #include "analysis/settings_panel.h"
 #include "analysis/view_frame.h"
@@ -33,6 +34,7 @@ void closeAnalysisView() {
 
 void registerAnalysisCallbacks() {
     platform::registerCallback("histo", histo);
+    platform::registerCallback("export", exportCallback);
     platform::registerCallback("hxy", hxy);
     platform::registerCallback("UpdateMarker_1", UpdateMarker_1);
     platform::registerCallback("UpdateMarker_2", UpdateMarker_2);

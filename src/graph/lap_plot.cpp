@@ -117,16 +117,29 @@ void showDistanceMessage() {
                                     "VALORE DISTANZA NON DISPONIBILE CAMBIO CON BASE TEMPO"));
 }
 
-}  // namespace
-
-void plotLapTraces(int mode) {
+// The lap in view, its columns gathered.
+LapSpan gatherCurrentLap() {
     allocateGraphState();
     GraphState& g = graphState;
     const LapWindow window = lapWindow(core::run1.lapBound.data(), core::run1.lapCount, g.curLap);
     const LapSpan lap{window.start, window.n};
     g.lapSamples = lap.n;
-
     gatherLapColumns(lap);
+    return lap;
+}
+
+}  // namespace
+
+int computeLapValues() {
+    const LapSpan lap = gatherCurrentLap();
+    computeAxes(lap);
+    computeTraces(lap);
+    return lap.n;
+}
+
+void plotLapTraces(int mode) {
+    const LapSpan lap = gatherCurrentLap();
+    GraphState& g = graphState;
     computeAxes(lap);
     if (g.xAxisDistance == 1 && lapHasNoDistance(lap)) {
         showDistanceMessage();

@@ -9,4 +9,8 @@ namespace graph {
 // shown trace red, for the reference run of a two-run comparison.
 void plotLapTraces(int mode);
 
+// The values of lap curLap as the lap plot computes them (lapX, chanVal), with nothing drawn and nothing
+// asked; returns the lap's sample count.
+int computeLapValues();
+
 }  // namespace graph

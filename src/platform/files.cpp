@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -383,6 +384,30 @@ int readByteImage(std::string_view path, char* buf, int n) {
     if (!fd.valid()) return -1;
     const long long got = fileio::readUpTo(fd.get(), buf, static_cast<std::size_t>(n));
     return got < 0 ? -1 : static_cast<int>(got);
+}
+
+int writeFileInPieces(std::string_view path, const std::function<bool(const PieceSink&)>& fill, std::string& reason) {
+    const std::string host = resolve(path);
+    if (host.empty()) {
+        reason = "its drive is not mapped";
+        return -1;
+    }
+    int error = 0;
+    const bool written = fileio::replaceAtomically(
+        host,
+        [&](int fd) {
+            const PieceSink sink = [&](std::string_view piece) {
+                if (fileio::writeFully(fd, piece.data(), piece.size())) return true;
+                error = errno != 0 ? errno : EIO;
+                return false;
+            };
+            return fill(sink);
+        },
+        false);
+    if (written) return 0;
+    if (error == 0) error = errno != 0 ? errno : EIO;
+    reason = std::strerror(error);
+    return -1;
 }
 
 int writeByteImage(std::string_view path, const char* buf, int n, bool append) {

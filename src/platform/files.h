@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -30,6 +31,13 @@ std::string logicalPath(std::string_view hostPath);  // inverse, for paths under
 int readByteImage(std::string_view path, char* buf, int n);
 // Writes exactly n bytes, replacing the file through a temporary file and a rename (append: in place).
 int writeByteImage(std::string_view path, const char* buf, int n, bool append = false);
+
+// A file written piece by piece: `fill` hands each piece to the sink it is given, in order. The target is
+// replaced only once every piece is written and synced (a temporary file beside it, renamed over it); on a
+// failure, or when `fill` returns false, the temporary file is removed and the target stays as it was.
+// 0 on success; < 0 on failure with `reason` set to the system's account of it.
+using PieceSink = std::function<bool(std::string_view piece)>;
+int writeFileInPieces(std::string_view path, const std::function<bool(const PieceSink&)>& fill, std::string& reason);
 
 // Numeric text arrays: the first n numbers in file order, whatever white space separates them. Returns
 // the count read when all n are there; < 0 when the file is missing or holds fewer (those read are stored).

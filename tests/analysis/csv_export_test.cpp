@@ -1,0 +1,252 @@
+// The EXCEL button's export: the exact bytes of small runs, whole runs read back by a strict reader, and
+// the failures that must leave no half file behind.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "analysis/csv_export.h"
+#include "graph/lap_fixture.h"
+#include "laps/laps_fixture.h"
+#include "platform/files.h"
+#include "platform/testing.h"
+#include "support/drives.h"
+
+namespace {
+
+using ui::PANEL_EXCEL;
+
+constexpr const char* kTarget = "c:\\out\\laps.csv";
+
+std::string readHost(const std::string& host) {
+    std::ifstream in(host, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+std::string readTarget() { return readHost(platform::hostPath(kTarget)); }
+bool targetExists() { return std::filesystem::exists(platform::hostPath(kTarget)); }
+// Every file of the target's folder: no temporary may be left beside it.
+int filesInTargetFolder() {
+    const std::filesystem::path folder = std::filesystem::path(platform::hostPath(kTarget)).parent_path();
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// A run of four list entries written straight into run 1: out lap, two timed laps of three samples
+// 100 ms apart at 108 km/h (3 m a sample), in lap.
+class CsvBytesTest : public graphtest::LapTest {
+  protected:
+    void SetUp() override {
+        LapTest::SetUp();
+        core::sampleRate = 10;
+        core::settings.uiFlags = 1;
+        platform::makeFolders("c:\\out");
+        core::Run& r = core::run1;
+        const int lengths[] = {2, 3, 3, 2};
+        int row = 0;
+        r.lapCount = 4;
+        for (int lap = 0; lap < 4; ++lap) {
+            for (int j = 0; j < lengths[lap]; ++j, ++row) {
+                r.sample(row, 0) = 100.0 * j;
+                r.sample(row, 1) = 5000 + 100 * j;
+                r.sample(row, 2) = 108.0;
+            }
+            r.lapBound[lap + 1] = row;
+        }
+        r.sampleCount = row;
+        graph::graphState.curLap = 2;
+        openGraphPanel();
+    }
+    void exportTo(const char* path = kTarget) {
+        popups.expectConfirm(1, "Save Exported Data?");
+        popups.expectFile(path, "Name of File to Save");
+        user.click(graph::graphState.graphPanel, PANEL_EXCEL);
+    }
+    testsupport::TempDrives drives;
+};
+
+TEST_F(CsvBytesTest, LapsWrittenAsCleanFieldsInMetricAndImperialUnits) {
+    showTrace(1, "Rpm  ");
+    showTrace(2, "Speed");
+    exportTo();
+    EXPECT_EQ(readTarget(),
+              "Time  ,Space ,Rpm   ,Speed \n"
+              "     0,     0,  5000, 108.0\n"
+              "   100,     3,  5100, 108.0\n"
+              "   200,     6,  5200, 108.0\n"
+              "   300,     3,  5100, 108.0\n"
+              "   400,     6,  5200, 108.0\n");
+    EXPECT_EQ(graph::graphState.curLap, 3);
+
+    core::settings.uiFlags = 3;
+    exportTo();
+    EXPECT_EQ(readTarget(),
+              "Time  ,Space ,Rpm   ,Speed \n"
+              "     0,0.00000,  5000,  67.1\n"
+              "   100,0.00186,  5100,  67.1\n"
+              "   200,0.00373,  5200,  67.1\n"
+              "   300,0.00186,  5100,  67.1\n"
+              "   400,0.00373,  5200,  67.1\n");
+}
+
+TEST_F(CsvBytesTest, TheLastPresentColumnEndsTheLine) {
+    showTrace(1, "Rpm  ");
+    exportTo();
+    EXPECT_EQ(readTarget().substr(0, 42), "Time  ,Space ,Rpm   \n     0,     0,  5000\n");
+
+    core::run1.chanPresent = {};
+    exportTo();
+    EXPECT_EQ(readTarget().substr(0, 28), "Time  ,Space \n     0,     0\n");
+}
+
+TEST_F(CsvBytesTest, TemperaturesConvertedOnlyAtTheirTraces) {
+    core::settings.uiFlags = 3;
+    core::run1.chanPresent = {};
+    const std::vector<std::pair<int, const char*>> traces = {{4, "TTFR "}, {12, "Ttfl "}, {14, "EGT  "}, {5, "EGT  "}};
+    for (auto [k, name] : traces) {
+        core::run1.chanName[k] = name;
+        core::run1.chanPresent[k + 1] = 1;
+    }
+    const auto columns = analysis::exportColumns();
+    ASSERT_EQ(columns.size(), 6u);
+    // Traces 4, 5, 12, 14 in column order: a tyre name only at 4..11, "EGT  " only at 14 and 15.
+    const int expectedTrace[] = {4, 5, 12, 14};
+    const double expectedScale[] = {1.8, 1.0, 1.0, 1.8};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(columns[c + 2].trace, expectedTrace[c]);
+        EXPECT_DOUBLE_EQ(columns[c + 2].scale, expectedScale[c]) << "trace " << expectedTrace[c];
+        EXPECT_DOUBLE_EQ(columns[c + 2].offset, expectedScale[c] == 1.0 ? 0.0 : 32.0);
+    }
+}
+
+TEST(CsvFields, WidthDecimalsAndOverflow) {
+    struct Case {
+        double value;
+        int decimals, width;
+        bool last;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0, 0, 6, false, "     0,"},         {12.34, 1, 6, true, "  12.3\n"},
+        {-4.25, 1, 6, false, "  -4.2,"},       {1000000.0, 0, 6, false, "1000000,"},
+        {10000.0, 1, 6, false, "10000.0,"},    {0.00186411, 5, 7, false, "0.00186,"},
+        {9999.96, 1, 6, false, "10000.0,"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        analysis::appendExportField(line, c.value, c.decimals, c.width, c.last);
+        EXPECT_EQ(line, c.text) << c.value;
+    }
+}
+
+// Whole runs made by the run builder, exported through the button.
+class CsvRunTest : public lapstest::LapsTest {
+  protected:
+    void SetUp() override {
+        LapsTest::SetUp();
+        platform::makeFolders("c:\\out");
+    }
+    // The export through both dialogs; `failure`: a piece of the message that must follow them.
+    void exportTo(const std::string& failure = {}) {
+        popups.expectConfirm(1, "Save Exported Data?");
+        popups.expectFile(kTarget, "Name of File to Save");
+        if (!failure.empty()) popups.expectMessage(failure);
+        user.click(panel(), PANEL_EXCEL);
+    }
+    // The file's lines split into trimmed fields; every line must hold as many as the header.
+    static std::vector<std::vector<std::string>> strictRead(const std::string& text) {
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> fields;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, ',');) {
+                cell.erase(0, cell.find_first_not_of(' '));
+                fields.push_back(cell);
+            }
+            if (!rows.empty()) {
+                EXPECT_EQ(fields.size(), rows.front().size()) << line;
+            }
+            rows.push_back(fields);
+        }
+        return rows;
+    }
+};
+
+TEST_F(CsvRunTest, EveryCompleteLapOnceWithARunningTimeAcrossLaps) {
+    openRun(5, 1);
+    std::ofstream(platform::hostPath(kTarget)) << "an older export, longer than nothing at all";
+    exportTo();
+    const std::string csv = readTarget();
+    ASSERT_EQ(csv.find('\0'), std::string::npos);
+    const auto rows = strictRead(csv);
+    const auto& b = core::run1.lapBound;
+    // The header, every sample of lap 2, every sample but the first of laps 3 and 4.
+    const int lines = 1 + (b[2] - b[1]) + (b[3] - b[2] - 1) + (b[4] - b[3] - 1);
+    ASSERT_EQ(static_cast<int>(rows.size()), lines);
+    double previous = -1.0;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        std::size_t used = 0;
+        const double t = std::stod(rows[i][0], &used);
+        EXPECT_EQ(used, rows[i][0].size());
+        if (previous >= 0) {
+            EXPECT_NEAR(t - previous, 100.0, 0.5) << "line " << i;  // 10 Hz, no jump at lap boundaries
+        }
+        previous = t;
+    }
+    EXPECT_EQ(curLap(), 4);
+    EXPECT_EQ(text(ui::PANEL_LAP), laps::writeLapLabel(4, 5));
+    EXPECT_EQ(filesInTargetFolder(), 1);
+}
+
+TEST_F(CsvRunTest, ARunWithOneCompleteLapWritesIt) {
+    openRun(3, 1);
+    exportTo();
+    const auto& b = core::run1.lapBound;
+    EXPECT_EQ(static_cast<int>(strictRead(readTarget()).size()), 1 + b[2] - b[1]);
+}
+
+TEST_F(CsvRunTest, NoCompleteLapNoFile) {
+    openRun(2, 1);
+    exportTo("no complete lap");
+    EXPECT_FALSE(targetExists());
+}
+
+TEST_F(CsvRunTest, RefusedInACompare) {
+    openRun(4, 2);
+    core::compare.overlayActive = 1;
+    core::compare.compareStage = 2;
+    popups.expectMessage("close the compare first");
+    user.click(panel(), PANEL_EXCEL);
+    EXPECT_FALSE(targetExists());
+}
+
+TEST_F(CsvRunTest, AFolderTakingNoNewFileIsReportedAndTheOldFileKept) {
+    openRun(4, 2);
+    std::ofstream(platform::hostPath(kTarget)) << "kept";
+    platform::testing::refuseNewFiles("c:\\out");
+    exportTo("laps.csv not written");
+    EXPECT_EQ(readTarget(), "kept");
+    EXPECT_EQ(curLap(), 2);
+}
+
+TEST_F(CsvRunTest, AWriteFailingPartWayLeavesTheOldFileAndNoTemporary) {
+    openRun(6, 2);
+    std::ofstream(platform::hostPath(kTarget)) << "kept";
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit low = saved;
+    low.rlim_cur = 2000;
+    setrlimit(RLIMIT_FSIZE, &low);
+    exportTo("laps.csv not written");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_NE(popups.lastText().find("large"), std::string::npos) << popups.lastText();
+    EXPECT_EQ(readTarget(), "kept");
+    EXPECT_EQ(filesInTargetFolder(), 1);
+}
+
+}  // namespace
