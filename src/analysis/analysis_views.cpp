@@ -3,6 +3,7 @@
 #include "analysis/channel_map.h"
 #include "analysis/circuit_window.h"
 #include "analysis/settings_panel.h"
+#include "analysis/slip_view.h"
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_readouts.h"
@@ -19,8 +20,6 @@ void redrawAnalysisView(int analysisMode) {
 }
 
 void moveViewCursors() { moveXyAndTorqueCursors(); }
-
-void redrawSlipView() {}
 
 void redrawChannelMap() { drawChannelMap(mapView.mapChannelIsGear); }
 
@@ -48,6 +47,10 @@ void registerAnalysisCallbacks() {
     platform::registerCallback("sector", sector);
     platform::registerCallback("dch", dch);
     platform::registerCallback("pmax", pmax);
+    platform::registerCallback("Slip", Slip);
+    platform::registerCallback("brkadj", brkadj);
+    platform::registerCallback("accadj", accadj);
+    platform::registerCallback("alat", alat);
 }
 
 }  // namespace analysis
