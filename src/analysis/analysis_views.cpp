@@ -2,6 +2,7 @@
 
 #include "analysis/channel_map.h"
 #include "analysis/circuit_window.h"
+#include "analysis/max_min_cursors.h"
 #include "analysis/settings_panel.h"
 #include "analysis/slip_view.h"
 #include "analysis/view_frame.h"
@@ -48,6 +49,7 @@ void registerAnalysisCallbacks() {
     platform::registerCallback("dch", dch);
     platform::registerCallback("pmax", pmax);
     platform::registerCallback("Slip", Slip);
+    platform::registerCallback("mma", mma);
     platform::registerCallback("brkadj", brkadj);
     platform::registerCallback("accadj", accadj);
     platform::registerCallback("alat", alat);

@@ -51,7 +51,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_ZOOMOUT, "Zoom Out", "tool_zoom_out", "Zoomout"},
          {PANEL_RESTORE, "Restore Graph Size", "tool_restore", "RestoreGraph"},
          {PANEL_PLOT, "Plot Data Traces", "tool_plot", "PlotData"}},
-        {{PANEL_MMA, "Max and Min", "tool_max_min"}, {PANEL_DELTA, "Difference", "tool_delta", "deltam"}},
+        {{PANEL_MMA, "Max and Min", "tool_max_min", "mma"}, {PANEL_DELTA, "Difference", "tool_delta", "deltam"}},
         {{PANEL_COMP, "Compare Laps", "tool_compare_laps", "Compare"},
          {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs", "Compf"},
          {PANEL_TEXTMSG_7, "Compared Lap List", "tool_lap_list_2", "laplist2", false},
