@@ -62,7 +62,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window", "crw"},
          {PANEL_BRKSLIP, "Slip", "tool_slip", "Slip"},
          {PANEL_PWR, "Torque Index", "tool_torque"},
-         {PANEL_GPSCFG, "GPS Track", "tool_gps"},
+         {PANEL_GPSCFG, "GPS Track", "tool_gps", "gpsw"},
          {PANEL_VIDEO, "Video", "tool_video", "Video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live", "Laplive"}},
         {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
