@@ -6,6 +6,7 @@
 #include "analysis/max_min_cursors.h"
 #include "analysis/settings_panel.h"
 #include "analysis/slip_view.h"
+#include "analysis/torque_view.h"
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_readouts.h"
@@ -19,6 +20,7 @@ namespace analysis {
 void redrawAnalysisView(int analysisMode) {
     if (analysisMode == kHistogramView) drawHistoXyView();
     if (analysisMode == kCircuitView) drawChannelMap(0);
+    if (analysisMode == kTorqueView) redrawTorqueView(kLapChangeBins);
     if (analysisMode == kVideoView) replay::showLapVideo();
     const int lap = graph::graphState.curLap;
     if (analysisMode == kGpsView && lap > 1 && lap < core::run1.lapCount) plotGpsTrack(lap);
@@ -55,6 +57,7 @@ void registerAnalysisCallbacks() {
     platform::registerCallback("Slip", Slip);
     platform::registerCallback("mma", mma);
     platform::registerCallback("gpsw", gpsw);
+    platform::registerCallback("pwrplot", pwrplot);
     platform::registerCallback("brkadj", brkadj);
     platform::registerCallback("accadj", accadj);
     platform::registerCallback("alat", alat);

@@ -37,13 +37,7 @@ void ensureBuffers(EventState& s) {
 
 // One series padded, filtered and differentiated into `rate` (n values, n >= 1).
 void seriesRate(const double* v, int n, double sampleRate, int order, double scale, double* buffer, double* rate) {
-    const int total = n + 2 * kRatePad;
-    std::fill(buffer, buffer + kRatePad, v[0]);
-    std::copy(v, v + n, buffer + kRatePad);
-    std::fill(buffer + kRatePad + n, buffer + total, v[n - 1]);
-    // A causal filter: what follows the padded lap in the buffer never reaches it.
-    const bool filtered = platform::Bw_LPF(buffer, total, sampleRate, kRateCutoff, order, buffer) >= 0;
-    const double* f = buffer + kRatePad + (filtered ? kRateShift : 0);
+    const double* f = filterPaddedLap(v, n, sampleRate, kRateCutoff, order, buffer);
     if (n < 2) {
         rate[0] = 0.0;
         return;
@@ -99,6 +93,15 @@ void eventPass(const double* rpmRate, const double* zone, int n, bool lockup, co
 }
 
 }  // namespace
+
+const double* filterPaddedLap(const double* v, int n, double sampleRate, double cutoff, int order, double* buffer) {
+    const int total = n + 2 * kRatePad;
+    std::fill(buffer, buffer + kRatePad, v[0]);
+    std::copy(v, v + n, buffer + kRatePad);
+    std::fill(buffer + kRatePad + n, buffer + total, v[n - 1]);
+    const bool filtered = platform::Bw_LPF(buffer, total, sampleRate, cutoff, order, buffer) >= 0;
+    return buffer + kRatePad + (filtered ? kRateShift : 0);
+}
 
 void computeLapRates(const double* rpm, const double* speed, int n, double sampleRate, EventState& s) {
     ensureBuffers(s);

@@ -34,6 +34,11 @@ struct EventState {
 };
 extern EventState events;
 
+// `n` lap values laid in `buffer` (room for n + 2 kRatePad) between kRatePad copies of the first and
+// of the last value, low-pass filtered in place; returns where the lap's filtered values are read:
+// kRateShift samples early, or where the lap was laid when the filter cannot run at `sampleRate`.
+const double* filterPaddedLap(const double* v, int n, double sampleRate, double cutoff, int order, double* buffer);
+
 // The lap's engine-speed and road-speed rates into `rpmRate` and `speedRate` (n values each): each
 // series padded, low-pass filtered at 2 Hz (orders 2 and 3) and read 5 samples early, then a central
 // difference at the fixed step. A filter that cannot run at `sampleRate` leaves the series as it is,

@@ -175,10 +175,7 @@ void plotGpsTrack(int lap) {
 
 void openGpsView() {
     ViewState& vs = viewState;
-    const int previous = vs.analysisMode;
-    if (previous == kCircuitView) leaveCircuitWindow();
-    saveOnSwitch(previous);
-    hideMarkerCursors();
+    const int previous = beginViewOpening(false);
     if (previous != kGpsView) {
         const Rect cur = readGraphRect();
         int wmpLeft = 0;

@@ -211,15 +211,7 @@ void drawEventMap(int kind, double offset) {
 
 void openSlipView() {
     ViewState& vs = viewState;
-    const int previous = vs.analysisMode;
-    if (previous == kCircuitView) leaveCircuitWindow();
-    saveOnSwitch(previous);
-    loadHxySettings();
-    const Thresholds t = viewSettings.thresholds();
-    platform::setCtrlVal(panel(), ui::PANEL_BRK, t.brake);
-    platform::setCtrlVal(panel(), ui::PANEL_ACC, t.accel);
-    platform::setCtrlVal(panel(), ui::PANEL_ALAT, t.latAcc);
-    hideMarkerCursors();
+    const int previous = beginViewOpening(true);
     if (previous != kSlipView) {
         const Rect cur = readGraphRect();
         const SlipLayout layout = slipLayout(previous, cur, vs.videoSize[0], slipLeft());

@@ -119,6 +119,21 @@ void colourGraph(int control, int axisColour, int gridColour) {
     if (gridColour >= 0) platform::setGraphAttr(panel(), control, GraphAttr::GridColour, gridColour);
 }
 
+int beginViewOpening(bool slides) {
+    const int previous = viewState.analysisMode;
+    if (previous == kCircuitView) leaveCircuitWindow();
+    saveOnSwitch(previous);
+    if (slides) {
+        loadHxySettings();
+        const Thresholds t = viewSettings.thresholds();
+        platform::setCtrlVal(panel(), ui::PANEL_BRK, t.brake);
+        platform::setCtrlVal(panel(), ui::PANEL_ACC, t.accel);
+        platform::setCtrlVal(panel(), ui::PANEL_ALAT, t.latAcc);
+    }
+    hideMarkerCursors();
+    return previous;
+}
+
 }  // namespace frame
 
 

@@ -37,6 +37,10 @@ void leaveVideoView();  // the video view's readouts hidden, its player closed
 void plainFrame();
 // A view graph's background by the colour scheme, its axis texts and grid (gridColour < 0: kept).
 void colourGraph(int control, int axisColour, int gridColour);
+// The first steps of a view opening: the circuit window's second lane left, the open view's settings
+// saved, with `slides` the settings read again into the three level slides, the marker cursors hidden.
+// Returns the view open until now.
+int beginViewOpening(bool slides);
 }  // namespace frame
 
 // The steps of a view opening, in their order.

@@ -61,7 +61,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup", "hxy"},
          {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window", "crw"},
          {PANEL_BRKSLIP, "Slip", "tool_slip", "Slip"},
-         {PANEL_PWR, "Torque Index", "tool_torque"},
+         {PANEL_PWR, "Torque Index", "tool_torque", "pwrplot"},
          {PANEL_GPSCFG, "GPS Track", "tool_gps", "gpsw"},
          {PANEL_VIDEO, "Video", "tool_video", "Video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live", "Laplive"}},
