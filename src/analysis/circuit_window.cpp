@@ -17,6 +17,9 @@
 #include "graph/graph_opening.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
+#include "laps/lap_display.h"
+#include "laps/same_run_compare.h"
+#include "laps/single_run_view.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -29,6 +32,7 @@ namespace {
 
 using platform::CtrlAttr;
 constexpr int kDarkBg = 0x202020, kLightBg = 0xAEAEAE;
+constexpr int kButtonGrey = platform::makeColor(192, 192, 192);
 
 int panel() { return graph::graphState.graphPanel; }
 
@@ -76,6 +80,19 @@ void makeLabels() {
 }
 
 void leaveCompare();
+
+// The compared lap's difference trace drawn again on the main graph, over the lap with more samples.
+void redrawDelta() {
+    const auto& g = graph::graphState;
+    const auto& c = core::compare;
+    auto samples = [](const core::Run& run, int lap) {
+        if (lap < 1 || lap >= static_cast<int>(run.lapBound.size())) return 0;
+        return std::clamp(run.lapBound[lap] - run.lapBound[lap - 1], 0, graph::kLapCapacity);
+    };
+    const int nRef = samples(core::run1, g.refLap);
+    const int nCmp = samples(c.twoRunCompare == 1 ? core::run2 : core::run1, g.curLap2);
+    laps::drawLapDelta(nRef, nCmp, c.twoRunCompare == 1 ? g.lapX2.data() : g.lapXRef.data());
+}
 
 }  // namespace
 
@@ -137,6 +154,7 @@ void openCircuitWindow() {
     platform::setCtrlAttr(panel(), ui::PANEL_CHNC_2, CtrlAttr::Dimmed, 0);
     makeLabels();
     markMainGraph();
+    if (c.overlayActive == 1) redrawDelta();
     show({ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}, false);
     show({ui::PANEL_PRINTGRAPH}, true);
     fillChannelRings(1);
@@ -177,11 +195,26 @@ void openCircuitWindow() {
 
 namespace {
 
+// Back to the single lap of run 1: its label, lap list, buttons and browser cell, then the lap replotted.
 void leaveCompare() {
     auto& c = core::compare;
-    c.compareStage = c.twoRunCompare = c.browserRequester = c.overlayActive = 0;
+    show({ui::PANEL_CHDIR}, true);
+    show({ui::PANEL_LAPMIN2, ui::PANEL_LAPPLUS2, ui::PANEL_TEXTMSG_7}, false);
+    for (int control : {ui::PANEL_TEXTMSG_6, ui::PANEL_LAPPLUS, ui::PANEL_LAPMIN})
+        platform::setCtrlAttr(panel(), control, CtrlAttr::ButtonColour, kButtonGrey);
+    if (c.compareStage != 0) laps::relabelRun1Lap();  // also the live replay's label, in navy
+    c.compareStage = c.twoRunCompare = c.browserRequester = 0;
+    laps::fillRun1LapList();
     graph::setMapCursors();
+    show({ui::PANEL_LAPTIME1C, ui::PANEL_LAPTIME2C, ui::PANEL_LAPTIME3C}, false);
+    show({ui::PANEL_LAP, ui::PANEL_DELTA}, true);
+    show({ui::PANEL_LAP_2, ui::PANEL_FILENAME_1, ui::PANEL_FILENAME_2, ui::PANEL_CMP1, ui::PANEL_CMP2}, false);
+    show({ui::PANEL_CIRCUIT}, graph::graphState.xAxisDistance == 0);
+    laps::keepRun1BrowserCell();
+    c.overlayActive = 0;
     graph::plotLapTraces(0);
+    laps::formatLapTime();
+    laps::showMainLapTime();
 }
 
 }  // namespace

@@ -222,10 +222,14 @@ Rect readGraphRect() {
 
 void enterMode(int mode) { viewState.analysisMode = mode; }
 
-void markMainGraph() {
-    if (circuit::circuitLoaded()) circuit::plotSectorBands();
+void frameMainGraph() {
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, GraphAttr::BorderVisible, 1);
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, GraphAttr::EdgeStyle, kSunken);
+}
+
+void markMainGraph() {
+    if (circuit::circuitLoaded()) circuit::plotSectorBands();
+    frameMainGraph();
     // The value table moves beside the view.
     const auto& c = core::compare;
     graph::updateChannelTable(c.compareStage, c.twoRunCompare, 0);

@@ -49,6 +49,7 @@ void saveOnSwitch(int previousMode);  // the settings saved when a view was open
 void hideMarkerCursors();
 Rect readGraphRect();  // the lap graph's rectangle, also into graphGeometry
 void enterMode(int mode);
+void frameMainGraph();  // the sunken, bordered frame of an open view
 void markMainGraph();  // sector bands again, the sunken frame of an open view
 void colourHistoXyView();
 void showHistoXyControls();

@@ -114,6 +114,7 @@ bool loadRun1(const RunToLoad& run) {
     channels::loadLastChannelConfig();
     core::sampleRate = run1.baseRate;
     fillLapList();
+    runLoad.bestLapRead = run.bestLapRead;
     const int entry = core::openingEntry(run.bestLapRead, run1.lapCount);
     LoadedRunView view = run.view;
     if (notices.gpsUnreadable) view.hasGps = false;

@@ -15,6 +15,7 @@ namespace graph {
 struct RunLoadState {
     int runLoaded = 0;                                      // 1 while a run is loaded in the graph panel
     std::array<int, core::kChannelNames> chanHasName = {};  // 1 when trace k has a name
+    int bestLapRead = 0;  // the summary's best lap of the run on screen (0: none)
 };
 
 extern RunLoadState runLoad;

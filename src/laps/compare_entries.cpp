@@ -1,12 +1,181 @@
 #include "laps/compare_entries.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit_map.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
+#include "core/run.h"
 #include "core/run_selection.h"
+#include "core/settings.h"
 #include "graph/graph_state.h"
+#include "laps/lap_state.h"
+#include "laps/max_avg_min.h"
+#include "laps/split_marks.h"
+#include "laps/split_table.h"
+#include "platform/graph.h"
+#include "platform/table.h"
+#include "platform/text.h"
 #include "platform/ui.h"
+#include "ui/ids.h"
+#include "ui/panels/split_lap.h"
 
 namespace laps {
+
+namespace {
+
+using platform::CtrlAttr;
+using platform::PanelAttr;
+
+constexpr int kRed = 0xFF0000;
+constexpr int kBlue = 0x0000FF;
+constexpr int kMagenta = 0xFF00FF;
+constexpr int kMaxPanelHeight = 860;
+constexpr int kTableRowHeight = 18;
+constexpr int kTablePointSize = 7;  // a time or a value fits its narrow column whole
+constexpr int kCircuitSize = 150;
+constexpr int kDetailWidth = 190;
+constexpr int kDetailHeight = 18;
+constexpr int kExitWidth = 80;
+constexpr int kExitHeight = 28;
+
+int graphPanel() { return graph::graphState.graphPanel; }
+
+void setVisible(int panel, int control, bool on) {
+    platform::setCtrlAttr(panel, control, CtrlAttr::Visible, on ? 1 : 0);
+}
+
+void place(int panel, int control, int left, int top) {
+    platform::setCtrlAttr(panel, control, CtrlAttr::Left, left);
+    platform::setCtrlAttr(panel, control, CtrlAttr::Top, top);
+}
+
+void hideCompareControls(int panel) {
+    for (int control : {ui::PANEL_9_GRAPHCOMP, ui::PANEL_9_REFLAP1, ui::PANEL_9_COLAP1, ui::PANEL_9_REFLAP2,
+                        ui::PANEL_9_COLAP2})
+        setVisible(panel, control, false);
+}
+
+// A fresh Split Lap panel over the graph panel, with its menu bar and a table of plain cells.
+int loadSplitLapPanel() {
+    const int panel = platform::loadPanel(graphPanel(), ui::PANEL_9);
+    if (panel <= 0) return 0;
+    nav.splitLapPanel = panel;
+    nav.splitLapMenuBar = platform::loadMenuBar(panel, ui::SPLITLAP);
+    const int table = ui::PANEL_9_LAPMANAGER;
+    platform::setTableAttr(panel, table, platform::TableAttr::RowHeaderVisible, 0);
+    platform::setTableAttr(panel, table, platform::TableAttr::ColumnHeaderVisible, 0);
+    platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, 0);
+    return panel;
+}
+
+// Rows drawn at the table's row height, then the table's width as filled.
+int finishTable(int panel) {
+    const int table = ui::PANEL_9_LAPMANAGER;
+    int rows = 0;
+    platform::getNumTableRows(panel, table, rows);
+    for (int r = 1; r <= rows; ++r) platform::setTableRowHeight(panel, table, r, kTableRowHeight);
+    int columns = 0;
+    platform::getNumTableColumns(panel, table, columns);
+    if (rows > 0 && columns > 0)
+        platform::setTableCellRangeAttr(panel, table, {1, 1}, {columns, rows}, platform::CellAttr::PointSize,
+                                        kTablePointSize);
+    int visible = 0;
+    platform::getTableAttr(panel, table, platform::TableAttr::VisibleRows, visible);
+    platform::setTableAttr(panel, table, platform::TableAttr::VisibleRows, visible);  // fitted to the rows
+    int width = 0;
+    platform::getCtrlAttr(panel, table, CtrlAttr::Width, width);
+    return width;
+}
+
+void sizePanel(int panel, int width, int height) {
+    platform::setPanelAttr(panel, PanelAttr::Width, width);
+    platform::setPanelAttr(panel, PanelAttr::Height, height);
+    // The Exit button at the bottom right.
+    place(panel, ui::PANEL_9_Exit, width - kExitWidth - 10, height - kExitHeight - 8);
+    platform::setCtrlAttr(panel, ui::PANEL_9_Exit, CtrlAttr::Width, kExitWidth);
+    platform::setCtrlAttr(panel, ui::PANEL_9_Exit, CtrlAttr::Height, kExitHeight);
+}
+
+void showPanel(int panel) {
+    platform::centerPanel(panel);
+    platform::installPopup(panel);
+}
+
+// The circuit on PANEL_9_CIRCSPLIT: segments red in the marked sectors, the S captions of the stretches,
+// the start in blue, the split points of the lap in view in magenta, square axes.
+void drawSplitCircuit(int panel) {
+    const int graph = ui::PANEL_9_CIRCSPLIT;
+    resetSplitMarks();
+    platform::deleteGraphPlot(panel, graph, -1);
+    auto& m = circuit::mapState;
+    m.circuitLength = m.circuitMap[1][0];
+    const int n = circuit::storedPointCount();
+    const int plain = core::settings.outdoorColours == 1 ? platform::makeColor(32, 32, 32) : 0x000000;
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        m.mapX[i] = m.circuitMap[i + 2][0];
+        m.mapY[i] = m.circuitMap[i + 2][1];
+        if (i > 0) {
+            // Consecutive segments of one colour go into one line.
+            const int colour = circuit::segmentSector(i) > 0 ? kRed : plain;
+            const bool nextSame = i + 1 < n && (circuit::segmentSector(i + 1) > 0 ? kRed : plain) == colour;
+            if (!nextSame) {
+                platform::plotXY(panel, graph, m.mapX.data() + start, m.mapY.data() + start, i - start + 1,
+                                 platform::PlotStyle::ThinLine, platform::LineStyle::Solid, colour);
+                start = i;
+            }
+        }
+        annotateMapSplit(panel, graph, i, 10, 1, 10);
+    }
+    if (n < 1) return;
+    platform::plotXY(panel, graph, m.mapX.data(), m.mapY.data(), n, platform::PlotStyle::ThinLine,
+                     platform::LineStyle::Solid, platform::TRANSPARENT);
+    platform::plotPoint(panel, graph, m.mapX[0], m.mapY[0], kBlue);
+    // The small map has no room for axis labels.
+    for (auto axis : {platform::Axis::X, platform::Axis::LeftY})
+        platform::setAxisAttr(panel, graph, axis, platform::AxisAttr::Visible, 0);
+    circuit::fitMapAxes(panel, graph, circuit::headerExtents());
+    for (int point : m.sectorPoint)
+        if (point > 0 && point < n) platform::plotPoint(panel, graph, m.mapX[point], m.mapY[point], kMagenta);
+}
+
+std::string slice(const std::string& s, std::size_t from, std::size_t count) {
+    return from < s.size() ? s.substr(from, count) : std::string();
+}
+
+// Date, driver, run number and track from the run's file name and its circuit's.
+void writeRunDetails(int panel) {
+    const std::string& path = core::selection.dataFilePath;
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string& map = core::selection.circuitMapName;
+    const std::string track = map.substr(0, map.find('.'));
+    platform::setCtrlVal(panel, ui::PANEL_9_DATE, "Date:  " + slice(name, 0, 5));
+    platform::setCtrlVal(panel, ui::PANEL_9_DRIVER, "Driver:  " + slice(name, 5, 4));
+    platform::setCtrlVal(panel, ui::PANEL_9_RUN, "Run:  " + slice(name, 9, 3));
+    platform::setCtrlVal(panel, ui::PANEL_9_CIRCUIT, "Track:  " + track);
+    for (int control : {ui::PANEL_9_DATE, ui::PANEL_9_DRIVER, ui::PANEL_9_RUN, ui::PANEL_9_CIRCUIT})
+        setVisible(panel, control, true);
+}
+
+void placeDetails(int panel, int left, int dateTop) {
+    const int controls[] = {ui::PANEL_9_DATE, ui::PANEL_9_CIRCUIT, ui::PANEL_9_DRIVER, ui::PANEL_9_RUN};
+    for (int i = 0; i < 4; ++i) {
+        place(panel, controls[i], left, dateTop + 20 * i);
+        platform::setCtrlAttr(panel, controls[i], CtrlAttr::Width, kDetailWidth);
+        platform::setCtrlAttr(panel, controls[i], CtrlAttr::Height, kDetailHeight);
+    }
+}
+
+std::string markedLapText(int position) {
+    const core::LapTime& t = core::run1.lapTime[std::clamp(position, 0, core::kMaxLaps - 1)];
+    return platform::format("L%02d- %1d:%02d:%03d", position - 1, t.min, t.s, t.ms);
+}
+
+}  // namespace
 
 void returnToBrowser(int requester) {
     if (requester != 1 && requester != 2) return;
@@ -21,12 +190,86 @@ void returnToBrowser(int requester) {
     core::compare.browserRequester = requester;
 }
 
-void openSplitLapView() {}
+void openSplitLapView() {
+    const int panel = loadSplitLapPanel();
+    if (panel == 0) return;
+    setVisible(panel, ui::PANEL_9_LAPMANAGER, true);
+    place(panel, ui::PANEL_9_LAPMANAGER, 10, 10);
+    resetBestSplits();
+    fillSplitLapTable();
+    const int w = finishTable(panel);
+    drawSplitCircuit(panel);
+    const bool twoRuns = core::compare.twoRunCompare == 1;
+    const int n = core::run1.lapCount, n2 = core::run2.lapCount;
+    int height = kMaxPanelHeight;
+    if (!twoRuns && n + 1 < 41) height = 20 * n + 80;
+    if (twoRuns && n + n2 + 3 < 41) height = 20 * (n + n2) + 120;
+    sizePanel(panel, w + 239, height);
+    const int k = twoRuns ? n2 + 1 : n + 1;
+    const int t = (20 * k - 145) / 2;
+    place(panel, ui::PANEL_9_CIRCSPLIT, w + 39, t + 37);
+    platform::setCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Width, kCircuitSize);
+    platform::setCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Height, kCircuitSize);
+    placeDetails(panel, w + 39, t + 175);
+    writeRunDetails(panel);
+    hideCompareControls(panel);
+    setVisible(panel, ui::PANEL_9_CIRCSPLIT, true);
+    showPanel(panel);
+}
 
 void openMaxAvgMinView(int mode) {
     if (mode != 0 && mode != 1) return;
+    const int panel = loadSplitLapPanel();
+    if (panel == 0) return;
+    place(panel, ui::PANEL_9_LAPMANAGER, 1, 1);
+    fillMaxAvgMinTable(mode);
+    hideCompareControls(panel);
+    setVisible(panel, ui::PANEL_9_CIRCSPLIT, false);
+    platform::setPanelAttr(panel, PanelAttr::Title, "Max-Avg-Min");
+    setVisible(panel, ui::PANEL_9_LAPMANAGER, true);
+    const int w = finishTable(panel);
+    const int n = core::run1.lapCount, n2 = core::run2.lapCount;
+    int height = 20 * n + 120;
+    if (mode == 1) height = n + n2 + 2 < 41 ? 20 * (n + n2) + 100 : kMaxPanelHeight;
+    sizePanel(panel, w + 3, height);
+    // The run details are not part of this view.
+    for (int control : {ui::PANEL_9_DATE, ui::PANEL_9_DRIVER, ui::PANEL_9_RUN, ui::PANEL_9_CIRCUIT})
+        setVisible(panel, control, false);
+    showPanel(panel);
 }
 
-void openMarkedLapsCompareView() {}
+void openMarkedLapsCompareView() {
+    const int panel = loadSplitLapPanel();
+    if (panel == 0) return;
+    setVisible(panel, ui::PANEL_9_LAPMANAGER, false);
+    compareLapSplits();
+    if (splitTable.splitCount == 0) {
+        // Nothing to compare: the panel goes with the message.
+        platform::discardPanel(panel);
+        nav.splitLapPanel = 0;
+        return;
+    }
+    platform::setCtrlVal(panel, ui::PANEL_9_REFLAP1, "REFERENCE LAP");
+    platform::setCtrlVal(panel, ui::PANEL_9_REFLAP2, markedLapText(nav.markedLap1));
+    platform::setCtrlVal(panel, ui::PANEL_9_COLAP1, "COMPARED LAP");
+    platform::setCtrlVal(panel, ui::PANEL_9_COLAP2, markedLapText(nav.markedLap2));
+    drawSplitCircuit(panel);
+    for (int control : {ui::PANEL_9_REFLAP1, ui::PANEL_9_COLAP1, ui::PANEL_9_REFLAP2, ui::PANEL_9_COLAP2})
+        setVisible(panel, control, true);
+    for (int control : {ui::PANEL_9_COLAP1, ui::PANEL_9_COLAP2})
+        platform::setCtrlAttr(panel, control, CtrlAttr::TextColour, core::compareColour());
+    sizePanel(panel, 1027, 474);
+    place(panel, ui::PANEL_9_CIRCSPLIT, 793, 252);
+    placeDetails(panel, 793, 379);
+    writeRunDetails(panel);
+    platform::setPanelAttr(panel, PanelAttr::Title, "Compare");
+    setVisible(panel, ui::PANEL_9_CIRCSPLIT, true);
+    showPanel(panel);
+}
+
+void printsplitlap(int, int, void*, int panel) {
+    if (platform::printPanel(panel) < 0)
+        platform::messagePopup("Print", core::tr("The panel could not be printed.", "Impossibile stampare il pannello."));
+}
 
 }  // namespace laps

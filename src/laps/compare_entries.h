@@ -1,6 +1,5 @@
-// Entries of the views that the lap buttons and lap lists lead to and that are not built yet: the way
-// back to the data browser for a run of a compare and the Split Lap panel's three views. Each entry
-// checks what it is given and stops there; the views themselves replace these bodies.
+// Entries of the views that the lap buttons and lap lists lead to: the way back to the data browser for a
+// run of a compare and the Split Lap panel's three views.
 #pragma once
 
 namespace laps {
@@ -13,5 +12,8 @@ void returnToBrowser(int requester);
 void openSplitLapView();
 void openMaxAvgMinView(int mode);
 void openMarkedLapsCompareView();
+
+// The Split Lap panel's "Print": the panel as shown, to a printer or a PDF file.
+void printsplitlap(int menuBar, int menuItem, void* callbackData, int panel);
 
 }  // namespace laps

@@ -112,7 +112,8 @@ void drawLapDelta(int nR, int nC, const double* comparedX) {
     if (!deltaValid) return;
     const bool againstReference = nC < nR;
     const double* x = againstReference ? g.lapX.data() : comparedX ? comparedX : g.lapXRef.data();
-    const int points = (againstReference ? nR : nC) - 1;
+    const int points = std::min(againstReference ? nR : nC, graph::kLapCapacity) - 1;
+    if (points < 1) return;  // a lap of one sample or none has no trace to draw
     const int colour = core::settings.outdoorColours == 1 ? 0x000000 : 0xFFFFFF;
     s.deltaTracePlot = platform::plotXY(panel, ui::PANEL_GRAPH, x, s.deltaPlot.data(), points,
                                         platform::PlotStyle::FatLine, platform::LineStyle::Solid, colour);

@@ -23,6 +23,7 @@ struct LapNavState {
     LapTimeTexts lapTimeText;  // minutes, seconds and milliseconds last formatted
     std::array<double, kMaxSplits> bestSplit = {};
     int splitLapPanel = 0;
+    int splitLapMenuBar = 0;  // its menu bar
 };
 
 using DeltaValues = std::array<double, 17>;  // one value per trace 0..16

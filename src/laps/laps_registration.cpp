@@ -1,5 +1,6 @@
 #include "laps/laps_registration.h"
 
+#include "laps/compare_entries.h"
 #include "laps/delta_tool.h"
 #include "laps/lap_buttons.h"
 #include "laps/lap_lists.h"
@@ -30,6 +31,7 @@ void registerLapCallbacks() {
     platform::registerCallback("exitband", exitband);
     platform::registerCallback("Compare", Compare);
     platform::registerCallback("Compf", Compf);
+    platform::registerMenuCallback("printsplitlap", printsplitlap);
 }
 
 }  // namespace laps

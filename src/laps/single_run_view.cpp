@@ -62,14 +62,14 @@ void relabelRun1Lap() {
     copyLabelToLivePanel(nav.lapLabelText.c_str());
 }
 
-namespace {
-
 void keepRun1BrowserCell() {
     auto& b = core::browser;
     if (b.run1Row > 0) b.selectedRow = b.run1Row;
     if (b.run1Column > 0) b.selectedColumn = b.run1Column;
     b.run1Row = b.run1Column = b.run2Row = b.run2Column = 0;
 }
+
+namespace {
 
 void showSingleRunTools(int overlayAtEntry) {
     setVisible(ui::PANEL_LAP, true);

@@ -10,6 +10,8 @@ void relabelRun1Lap();
 // Run 1's lap list rebuilt from its lap table (laps, then the rows after them), sized, with the shown
 // lap's entry current.
 void fillRun1LapList();
+// The data browser's selection back on run 1's cell; the remembered cells of both runs cleared.
+void keepRun1BrowserCell();
 
 int exitlapsplit(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 

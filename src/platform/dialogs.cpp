@@ -30,6 +30,13 @@ testing::DialogHandler& dialogHandler() {
     return handler;
 }
 
+std::optional<testing::DialogAnswer> askHandler(testing::DialogRequest request) {
+    auto& handler = dialogHandler();
+    if (!handler) return std::nullopt;
+    testing::DialogHandler keep = handler;  // the handler may replace itself while answering
+    return keep(request);
+}
+
 namespace {
 
 constexpr std::size_t MAX_PATH_LENGTH = 260;  // what every caller's path buffer holds
@@ -77,12 +84,6 @@ std::string titled(std::string_view title) { return title.empty() ? programName 
 // every panel.
 QWidget* dialogParent() { return nullptr; }
 
-std::optional<testing::DialogAnswer> askHandler(testing::DialogRequest request) {
-    auto& handler = dialogHandler();
-    if (!handler) return std::nullopt;
-    testing::DialogHandler keep = handler;  // the handler may replace itself while answering
-    return keep(request);
-}
 
 // Runs a dialog in a nested loop; the program's callbacks that run meanwhile come from Qt.
 int runModal(QDialog& dialog) {

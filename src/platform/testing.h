@@ -10,15 +10,15 @@
 namespace platform::testing {
 
 struct DialogRequest {
-    enum Kind { Message, Confirm, Prompt, FileSelect, DirSelect } kind = Message;
+    enum Kind { Message, Confirm, Prompt, FileSelect, DirSelect, Print } kind = Message;
     std::string title;
     std::string text;         // message or prompt text; file dialogs: the type list
     std::string startFolder;  // file and directory dialogs
     int maxLength = 0;        // prompt
 };
 struct DialogAnswer {
-    int result = 0;    // confirm: 1/0; prompt: 0 OK, < 0 cancel; file/dir: > 0 chosen, 0 cancelled
-    std::string text;  // prompt response or chosen logical path
+    int result = 0;    // confirm: 1/0; prompt: 0 OK, < 0 cancel; file/dir/print: > 0 chosen, 0 cancelled
+    std::string text;  // prompt response or chosen logical path; print: the PDF file ("": the printer)
 };
 using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
 // While a handler is set, every standard dialog asks it instead of showing a window.

@@ -202,6 +202,11 @@ int fileSelectPopup(const FileSelect& request, std::string& path);
 int dirSelectPopup(std::string_view startFolder, std::string_view title, bool allowCancel,
                    bool allowNewFolders, std::string& path);
 
+// ---- Printing ----
+// Prints the panel as it shows now, fitted to one page, to the printer or PDF file the user picks in the
+// print dialog. > 0 printed, 0 cancelled, < 0 the printer or file could not be written.
+int printPanel(int panel);
+
 // ---- Date, time, delays ----
 struct DateTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -351,6 +351,7 @@ int Video(int, int, int event, void*, int, int) {
     graph::plotLapTraces(0);
     circuit::plotCircuitWithSectors();
     platform::setCursorAttr(p, ui::PANEL_SLIP, 1, platform::CursorAttr::Colour, platform::makeColor(32, 32, 32));
+    analysis::frameMainGraph();
     const int map = circuit::mapState.cmapPanel;
     setVisible({ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}, false);
     platform::setCtrlAttr(map, ui::CMAP_GCIRC, CtrlAttr::Visible, 0);

@@ -32,6 +32,7 @@ enum PanelId {
 
 enum MenuBarId {
     MENUBAR_3 = 303,  // the J-box tool's menu bar
+    SPLITLAP = 309,   // the Split Lap panel's menu bar
 };
 
 }  // namespace ui

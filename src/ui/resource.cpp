@@ -57,6 +57,7 @@ constexpr platform::PanelDef (*kPanels[])() = {
 // One line per menu bar definition.
 constexpr platform::MenuBarDef (*kMenuBars[])() = {
     jboxMenuBar,
+    splitLapMenuBar,
 };
 
 }  // namespace

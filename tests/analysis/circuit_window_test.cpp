@@ -11,6 +11,9 @@
 #include "analysis/gear_detection.h"
 #include "analysis/track_drawing.h"
 #include "circuit/circuit_map.h"
+#include "core/data_browser.h"
+#include "laps/same_run_compare.h"
+#include "support/screenshot.h"
 
 namespace analysistest {
 namespace {
@@ -220,6 +223,18 @@ TEST(Gears, StandstillRepeatsTheRatioAndAStillStartStoresZero) {
     EXPECT_NEAR(one.centres()[0], 120, 1e-9);
 }
 
+TEST_F(CircuitWindow, PlottedLapAloneClearsTheComparedLapsGears) {
+    openRun(4, 2);
+    auto& s = analysis::gears;
+    s.gearCentre2.fill(150);
+    for (auto& c : s.gearCluster2) c.fill(150);
+    analysis::detectGears(2, 1, 0, 0);
+    for (int g = 0; g < analysis::kGears; ++g) {
+        EXPECT_EQ(s.gearCentre2[g], kNoRatio) << g;
+        EXPECT_EQ(s.gearCluster2[g][0], kNoRatio) << g;
+    }
+}
+
 TEST_F(CircuitWindow, OpensBesideTheHalfGraphAndDrawsTheLap) {
     openRun(4, 2);
     std::vector<std::pair<double, double>> map;
@@ -263,6 +278,119 @@ TEST_F(CircuitWindow, OpensBesideTheHalfGraphAndDrawsTheLap) {
     analysis::closeAnalysisView();
     EXPECT_EQ(analysis::viewSettings.circuitWinChannel[0], core::run1.chanName[2]);
     EXPECT_EQ(analysis::viewSettings.circuitWinChannel[1], core::run1.chanName[0]);
+}
+
+// A map of 40 points across a track 400 wide and 100 tall, far longer than the test laps.
+void zigzagMap(std::vector<std::pair<double, double>>& map) {
+    for (int i = 0; i < 40; ++i) map.push_back({400.0 * i / 39, 100.0 * (i % 2)});
+}
+
+TEST_F(CircuitWindow, OpenedDuringACompareRedrawsTheDeltaAndASecondClickLeavesTheCompare) {
+    openRun(12, 4);
+    std::vector<std::pair<double, double>> map;
+    zigzagMap(map);
+    loadMap(map, 12345);
+    // The shown lap compared with itself: every difference is 0.
+    user.click(panel(), PANEL_COMP);
+    user.click(panel(), PANEL_COMP);
+    const auto& s = laps::sameRun;
+    const int oldTrace = s.deltaTracePlot, oldZero = s.deltaZeroPlot;
+    ASSERT_GT(oldTrace, 0);
+
+    ASSERT_EQ(platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK), 0);
+    EXPECT_EQ(core::compare.compareStage, 2);
+    EXPECT_NE(s.deltaTracePlot, oldTrace);
+    EXPECT_NE(s.deltaZeroPlot, oldZero);
+    int traces = 0;
+    for (const Plot& p : model(PANEL_GRAPH).plots()) {
+        EXPECT_NE(p.handle, oldTrace);
+        EXPECT_NE(p.handle, oldZero);
+        if (p.handle == s.deltaZeroPlot) {
+            EXPECT_DOUBLE_EQ(p.ys()[0], -3.6);  // mid-band, not a division by 0
+        }
+        traces += p.handle == s.deltaTracePlot;
+    }
+    EXPECT_EQ(traces, 1);
+    EXPECT_FALSE(visible(PANEL_DBCH));  // no second lane beside a compared lap
+
+    ASSERT_EQ(platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK), 0);
+    EXPECT_EQ(core::compare.compareStage, 0);
+    EXPECT_EQ(core::compare.overlayActive, 0);
+    EXPECT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
+    EXPECT_EQ(text(PANEL_LAP), "3/12");
+    EXPECT_TRUE(visible(PANEL_DBCH));
+}
+
+TEST_F(CircuitWindow, LeavingATwoRunCompareRestoresRunOne) {
+    constexpr int kGrey = platform::makeColor(192, 192, 192), kNavy = platform::makeColor(0, 0, 102);
+    struct Case {
+        int count, position;
+        const char* label;
+        std::size_t entries;
+        int lines, scrollBar;
+    };
+    for (const Case& c : {Case{2, 2, "In/2", 2, 2, 0}, Case{12, 4, "3/12", 15, 15, 0},
+                          Case{30, 1, "Out/30", 33, 33, 1}}) {
+        SCOPED_TRACE(c.count);
+        resetAnalysis();
+        core::compare = {};
+        openRun(c.count, c.position);
+        std::vector<std::pair<double, double>> map;
+        zigzagMap(map);
+        loadMap(map, 12345);
+        platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK);
+        openRun2(9, 3);
+        platform::clearListCtrl(panel(), PANEL_LAPLIST);
+        for (int control : {PANEL_TEXTMSG_6, PANEL_LAPPLUS, PANEL_LAPMIN})
+            platform::setCtrlAttr(panel(), control, CtrlAttr::ButtonColour, 0xFF0000);
+        for (int control : {PANEL_LAPMIN2, PANEL_LAPPLUS2, PANEL_LAP_2, PANEL_FILENAME_2, PANEL_LAPTIME1C})
+            platform::setCtrlAttr(panel(), control, CtrlAttr::Visible, 1);
+        core::browser.run1Row = 3, core::browser.run1Column = 2, core::browser.run2Row = 5;
+
+        ASSERT_EQ(platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK), 0);
+        const auto& k = core::compare;
+        EXPECT_EQ(k.compareStage + k.twoRunCompare + k.overlayActive + k.browserRequester, 0);
+        EXPECT_EQ(text(PANEL_LAP), c.label);
+        EXPECT_EQ(attr(PANEL_LAP, CtrlAttr::TextColour), kNavy);
+        EXPECT_EQ(entries(PANEL_LAPLIST).size(), c.entries);
+        EXPECT_EQ(attr(PANEL_LAPLIST, CtrlAttr::VisibleLines), c.lines);
+        EXPECT_EQ(attr(PANEL_LAPLIST, CtrlAttr::VertScrollBar), c.scrollBar);
+        EXPECT_EQ(current(PANEL_LAPLIST), c.position - 1);
+        for (int control : {PANEL_TEXTMSG_6, PANEL_LAPPLUS, PANEL_LAPMIN})
+            EXPECT_EQ(attr(control, CtrlAttr::ButtonColour), kGrey);
+        for (int control : {PANEL_LAPMIN2, PANEL_LAPPLUS2, PANEL_LAP_2, PANEL_FILENAME_2, PANEL_LAPTIME1C})
+            EXPECT_FALSE(visible(control)) << control;
+        EXPECT_TRUE(visible(PANEL_LAP));
+        EXPECT_TRUE(visible(PANEL_DELTA));
+        EXPECT_EQ(core::browser.selectedRow, 3);
+        EXPECT_EQ(core::browser.selectedColumn, 2);
+        EXPECT_EQ(core::browser.run1Row + core::browser.run2Row, 0);
+        EXPECT_FALSE(mainTime().empty());
+        EXPECT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
+    }
+}
+
+TEST_F(CircuitWindow, FitsTheScreenWithOneLaneAndTwo) {
+    for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
+        SCOPED_TRACE(w);
+        platform::testing::setScreenArea(w, h);
+        resetAnalysis();
+        openRun(4, 2);
+        std::vector<std::pair<double, double>> map;
+        zigzagMap(map);
+        loadMap(map, 12345);
+        platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK);
+        int panelWidth = 0;
+        platform::getPanelAttr(panel(), platform::PanelAttr::Width, panelWidth);
+        const analysis::Rect split = rectOf(PANEL_CRSPLIT);
+        EXPECT_LE(split.left + split.width, panelWidth);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        testsupport::saveScreenshot(panel(), "circuit_window_one_lane_" + size);
+        platform::setCtrlVal(panel(), PANEL_DBCH, 1);
+        platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+        testsupport::saveScreenshot(panel(), "circuit_window_two_lanes_" + size);
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 TEST_F(CircuitWindow, NoCircuitNoWindow) {

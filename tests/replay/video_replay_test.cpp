@@ -24,6 +24,7 @@
 #include "platform/ui.h"
 #include "replay/video_replay.h"
 #include "support/app_fixture.h"
+#include "support/screenshot.h"
 #include "support/video_clip.h"
 #include "ui/panels/graph_panel.h"
 
@@ -154,6 +155,12 @@ TEST_F(VideoView, EnteringOpensSizesAndStopsAtTheLapStart) {
     EXPECT_EQ(video.videoState, -1);
     EXPECT_EQ(text(ui::PANEL_PMSG), "PLAYING");
     EXPECT_TRUE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+    // the graph has the frame of an open view
+    int border = 0, edge = 0;
+    platform::getGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::BorderVisible, border);
+    platform::getGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::EdgeStyle, edge);
+    EXPECT_EQ(border, 1);
+    EXPECT_EQ(edge, 1);  // sunken
     // play does nothing while the view opens
     platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
     EXPECT_EQ(video.videoState, -1);
@@ -192,6 +199,47 @@ TEST_F(VideoView, EnteringOpensSizesAndStopsAtTheLapStart) {
     EXPECT_EQ(video.videoState, -1);
     EXPECT_EQ(platform::mediaDuration(panel, ui::PANEL_WMP), 0.0);
     EXPECT_EQ(attr(ui::PANEL_GRAPH, CtrlAttr::Width), 1700);
+}
+
+// On a laptop and on a monitor, as the panel loads for the screen: everything of the view inside the panel,
+// paused and playing.
+TEST_F(VideoView, TheViewFitsThePanelOnEveryScreen) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    ASSERT_TRUE(makeRunClip({.seconds = 10, .width = 848, .height = 480}));
+    const int fixturePanel = panel;
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+        const std::string screen = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(screen);
+        platform::testing::setScreenArea(w, h);
+        panel = graph::loadGraphPanel();
+        graph::graphState.graphPanel = panel;
+        plotTrace();
+        enter();
+        ASSERT_TRUE(tickUntilSized());
+        int pw = 0, ph = 0;
+        platform::getPanelAttr(panel, platform::PanelAttr::Width, pw);
+        platform::getPanelAttr(panel, platform::PanelAttr::Height, ph);
+        for (int c : {ui::PANEL_WMP, ui::PANEL_PLAYERCOMM, ui::PANEL_AXY, ui::PANEL_RPM, ui::PANEL_MRPM, ui::PANEL_PLAY,
+                      ui::PANEL_STOP, ui::PANEL_PMSG, ui::PANEL_GRAPH, ui::PANEL_SLIP}) {
+            SCOPED_TRACE(c);
+            if (!attr(c, CtrlAttr::Visible)) continue;
+            EXPECT_GE(attr(c, CtrlAttr::Left), 0);
+            EXPECT_LE(attr(c, CtrlAttr::Left) + attr(c, CtrlAttr::Width), pw);
+            EXPECT_LE(attr(c, CtrlAttr::Top) + attr(c, CtrlAttr::Height), ph);
+        }
+        platform::testing::processEvents(0.3);
+        testsupport::saveScreenshot(panel, "video_view_paused_" + screen);
+        platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+        for (int n = 0; n < 10; ++n) {
+            tick();
+            platform::testing::processEvents(0.1);
+        }
+        testsupport::saveScreenshot(panel, "video_view_playing_" + screen);
+        analysis::closeAnalysisWindow(0);
+        platform::discardPanel(panel);
+    }
+    panel = graph::graphState.graphPanel = fixturePanel;
+    platform::testing::setScreenArea(0, 0);
 }
 
 TEST_F(VideoView, OnTheLapGraphAWidePictureIsNarrowedAndTallOnesAreRefused) {

@@ -19,6 +19,8 @@ const char* dialogKindName(DialogKind kind) {
             return "file";
         case DialogRequest::DirSelect:
             return "directory";
+        case DialogRequest::Print:
+            return "print";
     }
     return "?";
 }
@@ -27,6 +29,11 @@ PopupScript& PopupScript::push(DialogKind kind, std::string contains, int result
     queue_.push_back({kind, std::move(contains), {result, std::move(text)}});
     return *this;
 }
+
+PopupScript& PopupScript::expectPrint(std::string pdfPath) {
+    return push(DialogRequest::Print, {}, 1, std::move(pdfPath));
+}
+PopupScript& PopupScript::cancelPrint() { return push(DialogRequest::Print, {}, 0, {}); }
 
 PopupScript& PopupScript::expectMessage(std::string textContains) {
     return push(DialogRequest::Message, std::move(textContains), 0, {});

@@ -32,6 +32,9 @@ class PopupScript {
     PopupScript& cancelFile(std::string titleContains = {});
     PopupScript& expectDir(std::string logicalPath, std::string titleContains = {});
     PopupScript& cancelDir(std::string titleContains = {});
+    // The print dialog: prints to the PDF file `pdfPath` (a logical or host path), or is cancelled.
+    PopupScript& expectPrint(std::string pdfPath);
+    PopupScript& cancelPrint();
     // Runs `hook` while the last queued dialog is open, just before it is answered: timers tick while a
     // real dialog waits for the user.
     PopupScript& beforeAnswer(std::function<void()> hook);

@@ -1,11 +1,15 @@
 // Internal to the platform layer: the state behind the test hooks of platform/testing.h.
 #pragma once
 
+#include <optional>
+
 #include "platform/testing.h"
 
 namespace platform::detail {
 
 testing::DialogHandler& dialogHandler();
+// The test's answer to a dialog, none while no handler is set.
+std::optional<testing::DialogAnswer> askHandler(testing::DialogRequest request);
 void resetDialogMemory();  // forgets the last folder used by the file dialogs
 
 // Raises a menu item's callback as the user's choice does (dimmed items and submenus raise nothing).

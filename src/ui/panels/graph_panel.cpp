@@ -205,6 +205,7 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .visible = false});
     CtrlDef map = graph(PANEL_CRC, {l, kGraphTop + 60, kViewWidth - 24, 480}, 3, "UpdateCircgMarker");
     map.accessibleName = "Circuit by Channel Map";
+    map.equalAspect = true;  // the track to scale, as on every other map
     map.snapCursors = true;
     controls.push_back(map);
     const int scaleTop = kGraphTop + 552;

@@ -17,10 +17,6 @@ platform::PanelDef splitLapPanelDef() {
         .height = 474,
         .controls =
             {
-                text(PANEL_9_DATE, {10, 8, 180, 20}),
-                text(PANEL_9_DRIVER, {200, 8, 180, 20}),
-                text(PANEL_9_RUN, {390, 8, 120, 20}),
-                text(PANEL_9_CIRCUIT, {520, 8, 240, 20}),
                 {.id = PANEL_9_LAPMANAGER, .kind = Kind::Table, .rect = {10, 36, 780, 380}},
                 {.id = PANEL_9_GRAPHCOMP, .kind = Kind::Graph, .rect = {10, 90, 780, 326}},
                 text(PANEL_9_REFLAP1, {10, 36, 130, 20}),
@@ -32,6 +28,11 @@ platform::PanelDef splitLapPanelDef() {
                  .rect = {819, 36, 150, 150},
                  .equalAspect = true,
                  .accessibleName = "Split Map"},
+                // The run details after the circuit, so that they are drawn over it where they meet.
+                text(PANEL_9_DATE, {10, 8, 180, 20}),
+                text(PANEL_9_DRIVER, {200, 8, 180, 20}),
+                text(PANEL_9_RUN, {390, 8, 120, 20}),
+                text(PANEL_9_CIRCUIT, {520, 8, 240, 20}),
                 {.id = PANEL_9_Exit,
                  .kind = Kind::CommandButton,
                  .label = "Exit",
@@ -40,5 +41,7 @@ platform::PanelDef splitLapPanelDef() {
             },
     };
 }
+
+platform::MenuBarDef splitLapMenuBar() { return {SPLITLAP, {{SPLITLAP_PRINT, "Print", "printsplitlap"}}}; }
 
 }  // namespace ui

@@ -21,6 +21,9 @@ enum SplitLapControl {
     PANEL_9_Exit,
 };
 
+enum SplitLapMenuItem { SPLITLAP_PRINT = 1 };
+
 platform::PanelDef splitLapPanelDef();
+platform::MenuBarDef splitLapMenuBar();
 
 }  // namespace ui

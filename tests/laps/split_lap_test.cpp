@@ -1,0 +1,716 @@
+// The Split Lap panel: the split table of one or two runs, the split comparison of two marked laps, the
+// MAX-AVG-MIN table, the S captions of the circuit, and the panel's layout, exit and print.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "graph/run_loading.h"
+#include "laps/compare_entries.h"
+#include "laps/lap_stats.h"
+#include "laps/max_avg_min.h"
+#include "laps/run_pairing.h"
+#include "laps/split_marks.h"
+#include "laps/split_table.h"
+#include "laps_fixture.h"
+#include "platform/graph_model.h"
+#include "platform/graph_widget.h"
+#include "platform/table.h"
+#include "platform/testing.h"
+#include "support/screenshot.h"
+#include "ui/panels/split_lap.h"
+
+namespace lapstest {
+namespace {
+
+using platform::detail::PlotKind;
+
+// One lap entry made directly: `samples` rows 100 ms apart at a constant speed, strip codes by row.
+struct LapSpec {
+    int samples = 101;
+    double kmh = 72.0;
+    std::vector<double> strip = {};  // column 15 from the lap's first row; 0 after
+    std::vector<double> times = {};  // column 0 per row when given (ms)
+    std::vector<double> speeds = {};  // column 2 per row when given (km/h)
+};
+
+class SplitLap : public LapsTest {
+  protected:
+    void SetUp() override {
+        LapsTest::SetUp();
+        core::allocateRuns();
+        core::sampleRate = 10;
+        laps::splitTable = {};
+        graph::runLoad = {};
+    }
+
+    static void setRun(core::Run& run, const std::vector<LapSpec>& laps) {
+        std::fill(run.sampleMatrix.begin(), run.sampleMatrix.end(), 0.0);
+        run.lapBound = {};
+        int row = 0;
+        for (std::size_t L = 0; L < laps.size(); ++L) {
+            const LapSpec& lap = laps[L];
+            for (int j = 0; j < lap.samples; ++j) {
+                run.sample(row + j, 0) = j < int(lap.times.size()) ? lap.times[j] : 100.0 * j;
+                run.sample(row + j, 2) = j < int(lap.speeds.size()) ? lap.speeds[j] : lap.kmh;
+                run.sample(row + j, 15) = j < int(lap.strip.size()) ? lap.strip[j] : 0.0;
+            }
+            row += lap.samples;
+            run.lapBound[L + 1] = row;
+            const int ms = lap.samples > 0 ? int(run.sample(row - 1, 0)) : 0;
+            run.lapTime[L + 1] = core::splitLapTime(ms);
+        }
+        run.lapCount = int(laps.size());
+        run.sampleCount = row;
+    }
+    static std::vector<LapSpec> lapsOf(std::vector<int> samples) {
+        std::vector<LapSpec> laps;
+        for (int n : samples) laps.push_back({n});
+        return laps;
+    }
+
+    // A straight circuit of `points` points 100 m apart; `marks[i]` is the mark of the segment that
+    // ends at point i.
+    static void setCircuit(int points, std::vector<double> marks = {}, double length = -1) {
+        auto& m = circuit::mapState;
+        m.circuitMap = {};
+        m.circuitMap[0] = {double(points), 100.0 * (points - 1), 0.0, 50.0, -50.0};
+        m.circuitMap[1][0] = length >= 0 ? length : 100.0 * (points - 1);
+        for (int i = 0; i < points; ++i) {
+            m.circuitMap[i + 2][0] = 100.0 * i;
+            m.circuitMap[i + 2][1] = 0.0;
+        }
+        for (std::size_t i = 1; i < marks.size() && int(i) < points; ++i) m.circuitMap[i][2] = marks[i];
+        m.circuitLoaded = 1;
+    }
+
+    static int splitPanel() { return laps::nav.splitLapPanel; }
+    static std::string cell(int row, int column) {
+        std::string text;
+        platform::getTableCellVal(splitPanel(), PANEL_9_LAPMANAGER, {column, row}, text);
+        return text;
+    }
+    static int cellBg(int row, int column) {
+        int value = -1;
+        platform::getTableCellAttr(splitPanel(), PANEL_9_LAPMANAGER, {column, row}, platform::CellAttr::BgColour, value);
+        return value;
+    }
+    static int tableAttr(platform::TableAttr a) {
+        int value = -1;
+        platform::getTableAttr(splitPanel(), PANEL_9_LAPMANAGER, a, value);
+        return value;
+    }
+    static int rows() {
+        int n = 0;
+        platform::getNumTableRows(splitPanel(), PANEL_9_LAPMANAGER, n);
+        return n;
+    }
+    static int columns() {
+        int n = 0;
+        platform::getNumTableColumns(splitPanel(), PANEL_9_LAPMANAGER, n);
+        return n;
+    }
+    static int panelAttr(platform::PanelAttr a) {
+        int value = -1;
+        platform::getPanelAttr(splitPanel(), a, value);
+        return value;
+    }
+    static int ctrl(int control, CtrlAttr a) {
+        int value = -1;
+        platform::getCtrlAttr(splitPanel(), control, a, value);
+        return value;
+    }
+    static std::string ctrlText(int control) {
+        std::string value;
+        platform::getCtrlVal(splitPanel(), control, value);
+        return value;
+    }
+    static const platform::detail::GraphModel& model(int control) {
+        return static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(splitPanel(), control))
+            ->model();
+    }
+    static std::vector<const platform::detail::Plot*> plotsOf(int control, PlotKind kind) {
+        std::vector<const platform::detail::Plot*> out;
+        for (const auto& p : model(control).plots())
+            if (p.kind == kind) out.push_back(&p);
+        return out;
+    }
+    // A fresh table panel, as the views load it, filled by the split table.
+    void buildTable() {
+        laps::nav.splitLapPanel = platform::loadPanel(0, ui::PANEL_9);
+        ASSERT_GT(laps::nav.splitLapPanel, 0);
+        laps::resetBestSplits();
+        laps::fillSplitLapTable();
+    }
+};
+
+// ---- The circuit walk ----
+
+TEST_F(SplitLap, WalkFindsTheEntryAndExitOfEachMarkedStretchThenTheLapEnd) {
+    setRun(core::run1, lapsOf({101, 101, 101}));
+    struct Case {
+        const char* name;
+        std::vector<double> marks;
+        double length;
+        std::vector<double> times;
+    };
+    // 11 points, 1000 m; the lap covers its distance in 100 samples (10 s).
+    const Case cases[] = {
+        {"no marks: the lap end alone", {}, -1, {10000}},
+        {"one stretch, segments 4 and 5", {0, 0, 0, 0, 1, 1, 0}, -1, {4000, 6000, 10000}},
+        {"touching sectors form one stretch", {0, 0, 0, 0, 1, 2, 0}, -1, {4000, 6000, 10000}},
+        {"a change to another mark is no split", {0, 0, 1, 2, 3, 0}, -1, {2000, 5000, 10000}},
+        {"negative marks are neither", {0, 0, -1, -1, 0}, -1, {10000}},
+        // With the circuit shorter than its map the share stops at 100 %: the exit falls on 99.9 %.
+        {"circuit shorter than its map", {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0}, 700, {10000, 10000, 10000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCircuit(11, c.marks, c.length);
+        EXPECT_EQ(laps::walkLapSplits(core::run1, 2), c.times);
+    }
+}
+
+TEST_F(SplitLap, AStretchEnteredAtTheLapsFirstSampleStaysOutside) {
+    // The first segment ends within 0.1 % of the circuit's start: the entry is found at offset 0, so
+    // the walk stays outside and the next marked point records another split at the lap's start.
+    setRun(core::run1, lapsOf({101, 1001, 101}));
+    setCircuit(1001, {0, 1, 1, 0}, 1e6);
+    const auto times = laps::walkLapSplits(core::run1, 2);
+    ASSERT_GE(times.size(), 3u);
+    EXPECT_EQ(times[0], 0.0);
+    EXPECT_EQ(times[1], 0.0);
+    EXPECT_EQ(times.back(), 100000.0);
+}
+
+TEST_F(SplitLap, BadLapsAndCircuitsGiveAFinishedTableWithoutWritingOutside) {
+    struct Case {
+        const char* name;
+        std::vector<LapSpec> laps;
+        int points;
+        double length;
+    };
+    const Case cases[] = {
+        {"a lap of no samples", {{101}, {0}, {101}, {101}}, 11, -1},
+        {"a lap without distance", {{101}, {101, 0.0}, {101}, {101}}, 11, -1},
+        {"circuit length 0", lapsOf({101, 101, 101}), 11, 0},
+        {"a one-point circuit", lapsOf({101, 101, 101}), 1, -1},
+        {"a lap of 40000 samples", {{101}, {40000}, {101}}, 11, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setRun(core::run1, c.laps);
+        setCircuit(c.points, {0, 0, 0, 1, 1, 0}, c.length);
+        buildTable();
+        EXPECT_EQ(rows(), int(c.laps.size()) + 1);
+        const std::string ideal = cell(1, 1);
+        EXPECT_EQ(ideal.find("nan"), std::string::npos) << ideal;
+        EXPECT_EQ(ideal.find('-'), std::string::npos) << ideal;
+        platform::discardPanel(splitPanel());
+    }
+    // 199 entries, the most a lap table holds.
+    setRun(core::run1, lapsOf(std::vector<int>(199, 30)));
+    setCircuit(11, {0, 0, 0, 1, 1, 0});
+    buildTable();
+    EXPECT_EQ(rows(), 200);
+    EXPECT_EQ(cell(199, 1).substr(0, 6), " -197-");
+}
+
+// ---- The table ----
+
+TEST_F(SplitLap, BestSectorsIdealLapAndTheirColours) {
+    // Lap 2 (entry 3) is fastest in the stretch: lap 1 (entry 2) covers it at half speed. Equal first
+    // and last sectors: the earlier lap keeps the best.
+    auto fast = LapSpec{101};
+    auto slow = LapSpec{121};
+    slow.speeds.assign(121, 72.0);
+    for (int j = 41; j <= 80; ++j) slow.speeds[j] = 36.0;
+    setRun(core::run1, {{101}, slow, fast, {101}});
+    setCircuit(11, {0, 0, 0, 0, 1, 1, 0});
+    graph::runLoad.bestLapRead = 1;  // the summary names lap 1, though lap 2 is faster
+    buildTable();
+    ASSERT_EQ(columns(), 4);
+    EXPECT_EQ(cell(2, 2), "1");
+    EXPECT_EQ(cell(2, 4), "3");
+    EXPECT_EQ(cellBg(2, 2), 0x808080);
+    EXPECT_EQ((std::vector<std::string>{cell(3, 2), cell(3, 3), cell(3, 4)}),
+              (std::vector<std::string>{"4000", "4000", "4000"}));
+    EXPECT_EQ((std::vector<std::string>{cell(4, 2), cell(4, 3), cell(4, 4)}),
+              (std::vector<std::string>{"4000", "2000", "4000"}));
+    EXPECT_EQ(cellBg(3, 2), 0xFF0000);  // equal first sectors: the earlier lap
+    EXPECT_EQ(cellBg(4, 3), 0xFF0000);
+    EXPECT_EQ(cellBg(3, 4), 0xFF0000);
+    EXPECT_NE(cellBg(4, 2), 0xFF0000);
+    EXPECT_EQ(cell(1, 1), "0:10:000");        // 4000 + 2000 + 4000
+    EXPECT_EQ(cellBg(3, 1), 0xFFFF00);        // the summary's best lap
+    EXPECT_EQ(cellBg(2, 1), 0xC0C0C0);        // out lap
+    EXPECT_EQ(cellBg(5, 1), 0xC0C0C0);        // in lap, its sectors empty
+    EXPECT_EQ(cell(5, 2), "");
+}
+
+TEST_F(SplitLap, ASectorOf100SecondsOrMoreStillCounts) {
+    setRun(core::run1, {{101}, {1501}, {1201}, {101}});
+    setCircuit(11);
+    buildTable();
+    EXPECT_EQ(cell(3, 2), "150000");
+    EXPECT_EQ(cell(4, 2), "120000");
+    EXPECT_EQ(cellBg(4, 2), 0xFF0000);
+    EXPECT_EQ(cell(1, 1), "2:00:000");
+}
+
+TEST_F(SplitLap, StripMarksCloseUpToThreeStripSectors) {
+    // Lap 1: S1 at row 20, S2 at 50, S3 at 80; lap 2: S1 at 30 only (its third cell stays empty); a
+    // one-sample step and a code of 5 are no mark.
+    std::vector<double> three(101, 0.0), one(101, 0.0);
+    for (int j = 20; j < 101; ++j) three[j] = j < 50 ? 1 : j < 80 ? 2 : 3;
+    for (int j = 30; j < 101; ++j) one[j] = 1;
+    one[60] = 2;
+    one[70] = one[71] = 5;
+    setRun(core::run1, {{101}, {101, 72.0, three}, {101, 72.0, one}, {101}});
+    setCircuit(11);
+    buildTable();
+    // One split column, the separator, three strip columns.
+    ASSERT_EQ(columns(), 1 + 1 + 4);
+    EXPECT_EQ(cell(2, 4), "Sect 1");
+    EXPECT_EQ(cell(2, 6), "Sect 3");
+    EXPECT_EQ((std::vector<std::string>{cell(3, 4), cell(3, 5), cell(3, 6)}),
+              (std::vector<std::string>{"2000", "3000", "5000"}));
+    EXPECT_EQ((std::vector<std::string>{cell(4, 4), cell(4, 5), cell(4, 6)}),
+              (std::vector<std::string>{"3000", "7000", ""}));
+    // The S2-S3 time (3000) competes for the third sector's best.
+    EXPECT_EQ(laps::splitTable.bestStripSector[2], 3000.0);
+    EXPECT_EQ(cell(1, 3), "0:08:000");  // the best strip sectors: 2000 + 3000 + 3000
+}
+
+TEST_F(SplitLap, FortyLapsShowFortyOfFortyOneRowsAndTheLastColumnStaysNarrow) {
+    for (int count : {40, 42}) {
+        SCOPED_TRACE(count);
+        setRun(core::run1, lapsOf(std::vector<int>(count, 51)));
+        setCircuit(11, {0, 0, 0, 1, 0});
+        buildTable();
+        EXPECT_EQ(rows(), count + 1);
+        EXPECT_EQ(tableAttr(platform::TableAttr::VisibleRows), 40);
+        EXPECT_EQ(tableAttr(platform::TableAttr::ScrollBars), 1);
+        int width = 0;
+        platform::getTableAttr(splitPanel(), PANEL_9_LAPMANAGER, platform::TableAttr::VisibleColumns, width);
+        EXPECT_EQ(width, 4);
+        platform::discardPanel(splitPanel());
+    }
+}
+
+TEST_F(SplitLap, TwoRunTableWritesRun2InRun1sColumnsOnly) {
+    setRun(core::run1, lapsOf({101, 101, 101, 101}));
+    setRun(core::run2, lapsOf({101, 101, 101}));
+    setCircuit(11, {0, 0, 0, 0, 1, 1, 0});
+    core::compare.twoRunCompare = 1;
+    core::settings.toneFlag = 1;
+    buildTable();
+    // Run 1: rows 1..5, an empty row, run 2's ideal lap (row 7) and its entries (rows 8..10).
+    EXPECT_EQ(laps::splitTable.run2RowOffset, 6);
+    EXPECT_EQ(cellBg(1, 1), 0xFF0000);
+    EXPECT_EQ(cellBg(2, 2), 0xFF0000);
+    EXPECT_EQ(cell(7, 1), "0:10:000");
+    EXPECT_EQ(cellBg(7, 1), 0x0066FF);
+    EXPECT_EQ(cellBg(8, 2), 0x0066FF);
+    EXPECT_EQ(cell(9, 3), "2000");
+    EXPECT_EQ(columns(), 4);
+    EXPECT_GE(rows(), 10);
+}
+
+// ---- The comparison of two marked laps ----
+
+TEST_F(SplitLap, ComparisonBarsShowTheComparedLapsGapAtEachSplit) {
+    LapSpec ahead{101};
+    ahead.times.resize(101);
+    for (int j = 0; j < 101; ++j) ahead.times[j] = 90.0 * j;
+    openRun(4, 2);
+    setCircuit(11, {0, 0, 0, 0, 1, 1, 0});
+    setRun(core::run1, {{101}, {101}, ahead, {101}});
+    struct Case {
+        int compared;
+        int bars;
+    };
+    for (const Case c : {Case{2, 0}, Case{3, 3}}) {
+        SCOPED_TRACE(c.compared);
+        laps::nav.markedLap1 = 2;
+        laps::nav.markedLap2 = c.compared;
+        laps::openMarkedLapsCompareView();
+        ASSERT_GT(splitPanel(), 0);
+        const auto bars = plotsOf(PANEL_9_GRAPHCOMP, PlotKind::Rectangle);
+        EXPECT_EQ(int(bars.size()), c.bars);
+        for (const auto* bar : bars) {
+            EXPECT_LT(bar->bounds.ymin, 0.0);
+            EXPECT_EQ(bar->colour, core::compareColour());
+        }
+        const auto& x = model(PANEL_9_GRAPHCOMP).axis(platform::Axis::X);
+        EXPECT_EQ(x.min, 0.0);
+        EXPECT_EQ(x.max, 4.0);  // three splits: entry, exit, lap end
+        EXPECT_EQ(panelAttr(platform::PanelAttr::Width), 1027);
+        EXPECT_EQ(panelAttr(platform::PanelAttr::Height), 474);
+        platform::removePopup(splitPanel());
+        platform::discardPanel(splitPanel());
+    }
+}
+
+TEST_F(SplitLap, ComparisonWithoutSplitsSaysSoAndLeavesNoPanel) {
+    openRun(5, 2);
+    setCircuit(11);
+    laps::nav.markedLap1 = 2;
+    laps::nav.markedLap2 = 3;
+    popups.expectMessage("No Circuit Splits");
+    laps::openMarkedLapsCompareView();
+    EXPECT_EQ(splitPanel(), 0);
+    int children = 0;
+    for (int h = 1; h < 5000; ++h)
+        if (platform::panelExists(h) && platform::panelResourceId(h) == ui::PANEL_9) ++children;
+    EXPECT_EQ(children, 0);
+}
+
+// ---- Layout of the three views ----
+
+TEST_F(SplitLap, SplitLapViewSizesFollowTheLapCount) {
+    struct Case {
+        int count;
+        int height;
+        int circuitTop;
+        int dateTop;
+    };
+    for (const Case c : {Case{10, 280, 74, 212}, Case{3, 140, 5, 143}, Case{39, 860, 364, 502}, Case{40, 860, 374, 512}}) {
+        SCOPED_TRACE(c.count);
+        openRun(c.count, 2);
+        setCircuit(11, {0, 0, 0, 1, 1, 0});
+        laps::openSplitLapView();
+        ASSERT_GT(splitPanel(), 0);
+        EXPECT_EQ(panelAttr(platform::PanelAttr::Height), c.height);
+        const int w = ctrl(PANEL_9_LAPMANAGER, CtrlAttr::Width);
+        EXPECT_EQ(panelAttr(platform::PanelAttr::Width), w + 239);
+        EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Top), c.circuitTop);
+        EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Left), w + 39);
+        EXPECT_EQ(ctrl(PANEL_9_DATE, CtrlAttr::Top), c.dateTop);
+        EXPECT_EQ(ctrl(PANEL_9_GRAPHCOMP, CtrlAttr::Visible), 0);
+        std::string title;
+        platform::getPanelAttr(splitPanel(), platform::PanelAttr::Title, title);
+        EXPECT_EQ(title, "Split Lap");
+        if (c.count == 10) testsupport::saveScreenshot(splitPanel(), "split_lap_view");
+        platform::removePopup(splitPanel());
+        platform::discardPanel(splitPanel());
+    }
+}
+
+TEST_F(SplitLap, TwoRunViewsUseBothCounts) {
+    openRun(20, 2);
+    openRun2(18, 2);
+    setCircuit(11, {0, 0, 0, 1, 1, 0});
+    laps::openSplitLapView();
+    EXPECT_EQ(panelAttr(platform::PanelAttr::Height), 860);
+    EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Top), (20 * 19 - 145) / 2 + 37);
+    platform::removePopup(splitPanel());
+    platform::discardPanel(splitPanel());
+    laps::openMaxAvgMinView(1);
+    EXPECT_EQ(panelAttr(platform::PanelAttr::Height), 860);
+}
+
+TEST_F(SplitLap, CompareViewLabelsTheMarkedLaps) {
+    openRun(6, 2);
+    setRun(core::run1, lapsOf({101, 101, 101, 101, 101, 101}));
+    core::run1.lapTime[4] = {517, 42, 1};
+    setCircuit(11, {0, 0, 0, 1, 1, 0});
+    core::selection.dataFilePath = "c:\\runs\\12-05MARC007.tdf";
+    core::selection.circuitMapName = "Vallelunga.map";
+    laps::nav.markedLap1 = 4;
+    laps::nav.markedLap2 = 3;
+    laps::openMarkedLapsCompareView();
+    ASSERT_GT(splitPanel(), 0);
+    EXPECT_EQ(ctrlText(PANEL_9_REFLAP2), "L03- 1:42:517");
+    EXPECT_EQ(ctrlText(PANEL_9_COLAP1), "COMPARED LAP");
+    EXPECT_EQ(ctrl(PANEL_9_COLAP2, CtrlAttr::TextColour), core::compareColour());
+    EXPECT_EQ(ctrlText(PANEL_9_DATE), "Date:  12-05");
+    EXPECT_EQ(ctrlText(PANEL_9_DRIVER), "Driver:  MARC");
+    EXPECT_EQ(ctrlText(PANEL_9_RUN), "Run:  007");
+    EXPECT_EQ(ctrlText(PANEL_9_CIRCUIT), "Track:  Vallelunga");
+    EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Top), 252);
+    EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Left), 793);
+    EXPECT_EQ(ctrl(PANEL_9_RUN, CtrlAttr::Top), 439);
+    testsupport::saveScreenshot(splitPanel(), "split_lap_compare");
+}
+
+// ---- Captions of the circuit's stretches ----
+
+TEST_F(SplitLap, CaptionsNameEachStretchAtItsMiddle) {
+    struct Case {
+        const char* name;
+        int points;
+        std::vector<double> marks;
+        std::vector<std::pair<std::string, double>> captions;  // text and anchor x (point index x 100)
+    };
+    const Case cases[] = {
+        {"all clear", 11, {}, {{"S1", 500}}},
+        {"first segment marked", 11, {0, 1, 0}, {{"S1", 0}, {"S2", 100}, {"S3", 600}}},
+        {"a marked stretch to the end", 11, {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1}, {{"S1", 300}, {"S2", 800}}},
+    };
+    openRun(5, 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setCircuit(c.points, c.marks);
+        laps::openSplitLapView();
+        const auto& annotations =
+            const_cast<platform::detail::GraphModel&>(model(PANEL_9_CIRCSPLIT)).annotations();
+        ASSERT_EQ(annotations.size(), c.captions.size());
+        for (std::size_t i = 0; i < annotations.size(); ++i) {
+            EXPECT_EQ(annotations[i].caption, c.captions[i].first);
+            EXPECT_EQ(annotations[i].x, c.captions[i].second);
+        }
+        // The Split Lap look: offsets 10 by the stretch's kind, the grey background.
+        EXPECT_EQ(annotations[0].xOffset, 10);
+        EXPECT_EQ(annotations[0].captionBgColour, platform::makeColor(176, 176, 176));
+        platform::removePopup(splitPanel());
+        platform::discardPanel(splitPanel());
+    }
+}
+
+TEST_F(SplitLap, AFiftiethStretchRepeatsS49) {
+    std::vector<double> marks(121, 0.0);
+    for (int i = 1; i < 121; i += 2) marks[i] = 1;  // a stretch ends at every point
+    setCircuit(121, marks);
+    openRun(5, 2);
+    laps::openSplitLapView();
+    auto& annotations = const_cast<platform::detail::GraphModel&>(model(PANEL_9_CIRCSPLIT)).annotations();
+    ASSERT_GT(annotations.size(), 50u);
+    EXPECT_EQ(annotations[48].caption, "S49");
+    EXPECT_EQ(annotations[49].caption, "S49");
+    EXPECT_EQ(annotations[49].x, annotations[48].x);
+    EXPECT_EQ(laps::splitMarks.splitMarkCount, 49);
+}
+
+// ---- Per-lap statistics and the MAX-AVG-MIN table ----
+
+class LapStats : public SplitLap {
+  protected:
+    // Run 1 with a calibrated channel on trace k (3..13).
+    static void calibrated(int k, double gain, double offset, double a, double b, double type) {
+        auto& lin = core::run1.linTable;
+        lin[25 + k] = k - 2;
+        lin[k - 1] = gain;
+        lin[k + 12] = offset;
+        lin[k + 103] = a;
+        lin[k + 116] = b;
+        lin[k + 129] = type;
+        for (int level : {155, 181, 207}) lin[k + level] = gain;  // a stepped sensor's levels
+    }
+    static void setColumn(int column, std::vector<double> raw) {
+        for (std::size_t j = 0; j < raw.size(); ++j) core::run1.sample(core::run1.lapBound[1] + int(j), column) = raw[j];
+    }
+};
+
+TEST_F(LapStats, MaximumMinimumAndMedianOfTheLap) {
+    setRun(core::run1, lapsOf({4, 4, 1, 4}));
+    core::run1.linTable = {};
+    setColumn(1, {0, 0, 0, 100});  // rpm: the median of 0, 0, 0, 100 is 0
+    laps::lapChannelStats1(2);
+    EXPECT_EQ(laps::lapStats[0], (std::array<double, 3>{100, 0, 0}));
+    // One sample: all three are its value, both offsets 0.
+    core::run1.sample(core::run1.lapBound[2], 2) = 55;
+    laps::lapChannelStats1(3);
+    EXPECT_EQ(laps::lapStats[1], (std::array<double, 3>{55, 55, 55}));
+    EXPECT_EQ(graph::graphState.chanMaxIndex[2], 0);
+    EXPECT_EQ(graph::graphState.chanMinIndex[2], 0);
+}
+
+TEST_F(LapStats, RangeEndsByTheSensorType) {
+    // v = 12.94 x raw: below, inside and above the range 100..1000.
+    const std::vector<double> raw = {5.0, 40.0, 100.0};  // v = 64.7, 517.6, 1294
+    struct Case {
+        double type;
+        double gain;
+        std::array<double, 3> low_mid_high;
+    };
+    const double mid = 12.94 * 40.0 / 2.0;
+    for (const Case c : {Case{5, 2, {0, mid, 0}}, Case{20, 2, {0, mid, 100}}, Case{22, 2, {-60, mid, 60}},
+                         Case{30, 2, {64.7 / 2, mid, 1294.0 / 2}}, Case{20, -2, {100, -mid, 0}}}) {
+        SCOPED_TRACE(c.type);
+        setRun(core::run1, lapsOf({4, 3, 4}));
+        core::run1.linTable = {};
+        calibrated(5, c.gain, 0, 100, 1000, c.type);
+        setColumn(5, raw);
+        laps::lapChannelStats1(2);
+        const auto& s = laps::lapStats[4];
+        const double lo = std::min({c.low_mid_high[0], c.low_mid_high[1], c.low_mid_high[2]});
+        const double hi = std::max({c.low_mid_high[0], c.low_mid_high[1], c.low_mid_high[2]});
+        EXPECT_NEAR(s[0], hi, 1e-9);
+        EXPECT_NEAR(s[1], lo, 1e-9);
+        EXPECT_NEAR(s[2], c.low_mid_high[0] + c.low_mid_high[1] + c.low_mid_high[2] - lo - hi, 1e-9);
+    }
+}
+
+TEST_F(LapStats, StepLevelsBytesAndLeanByName) {
+    setRun(core::run1, lapsOf({4, 2, 4}));
+    core::run1.linTable = {};
+    auto& lin = core::run1.linTable;
+    // Trace 6 stepped (T 18), B below A: descending thresholds 3000, 2000, 1000; gains by level.
+    calibrated(6, 1, 0, 5000, 100, 18);
+    const int c = 5;
+    lin[234 + c] = 3000, lin[247 + c] = 2000, lin[260 + c] = 1000;
+    lin[156 + c] = 2, lin[182 + c] = 3, lin[208 + c] = 4;
+    setColumn(6, {2500 / 12.94, 500 / 12.94});  // level 2 and level 4
+    // Bytes of column 14: 4660.9 -> 4660 = 0x1234 -> 18 and 52.
+    lin[39] = 12, lin[40] = 13, lin[52] = 12.94, lin[53] = 12.94;
+    setColumn(14, {4660.9, 4660.9});
+    laps::lapChannelStats1(2);
+    EXPECT_NEAR(laps::lapStats[5][0], 2500.0 / 2, 1e-6);
+    EXPECT_NEAR(laps::lapStats[5][1], 500.0 / 4, 1e-6);
+    EXPECT_NEAR(laps::lapStats[13][0], 18.0, 1e-9);
+    EXPECT_NEAR(laps::lapStats[14][0], 52.0, 1e-9);
+    // "lean " is the lean angle whatever its own column holds; "Lean" is a calibrated channel.
+    calibrated(12, 1, 0, 0, 0, 30);
+    calibrated(13, 1, 0, 0, 0, 30);
+    setColumn(12, {0, 0});
+    setColumn(13, {10, 10});
+    for (const char* name : {"lean ", "Lean"}) {
+        core::run1.chanName[13] = name;
+        laps::lapChannelStats1(2);
+        EXPECT_NEAR(laps::lapStats[12][0], std::string(name) == "lean " ? 0.0 : 129.4, 1e-9) << name;
+    }
+}
+
+TEST_F(LapStats, MaxAvgMinTableShadesHighlightsAndRestoresTheShownLap) {
+    openRun(6, 3);
+    auto& rows = channels::channelState;
+    for (int k = 1; k <= 15; ++k) rows.rowEnable[k] = 0;
+    rows.rowEnable[1] = rows.rowEnable[2] = 1;
+    graph::runLoad.bestLapRead = 2;
+    laps::lapChannelStats1(3);
+    const double shownMax = graph::graphState.chanMax[2];
+    core::run1.sample(core::run1.lapBound[3] + 1, 2) = 250;  // lap 4 peaks
+    laps::openMaxAvgMinView(0);
+    ASSERT_GT(splitPanel(), 0);
+    EXPECT_EQ(panelAttr(platform::PanelAttr::Height), 20 * 6 + 120);
+    EXPECT_EQ(columns(), 7);
+    EXPECT_EQ(cell(1, 3), "Rpm");
+    EXPECT_EQ((std::vector<std::string>{cell(2, 2), cell(2, 3), cell(2, 4)}),
+              (std::vector<std::string>{"Max", "Avg", "Min"}));
+    EXPECT_EQ(cell(5, 5), "250.00");
+    EXPECT_EQ(cell(7, 2), "");  // the in lap's row
+    // Even G: each group keeps its shade down the table; the summary's best lap is yellow.
+    EXPECT_EQ(cellBg(3, 2), 0xFFFFFF);
+    EXPECT_EQ(cellBg(3, 5), 0xC0C0C0);
+    EXPECT_EQ(cellBg(5, 5), 0xC0C0C0);
+    EXPECT_EQ(cellBg(4, 2), 0xFFFF00);
+    EXPECT_EQ(cellBg(4, 1), 0xFFFF00);
+    EXPECT_EQ(graph::graphState.chanMax[2], shownMax);
+    std::string title;
+    platform::getPanelAttr(splitPanel(), platform::PanelAttr::Title, title);
+    EXPECT_EQ(title, "Max-Avg-Min");
+    testsupport::saveScreenshot(splitPanel(), "split_lap_max_avg_min");
+    platform::removePopup(splitPanel());
+    platform::discardPanel(splitPanel());
+    // Odd G: a chequer board.
+    rows.rowEnable[2] = 0;
+    laps::openMaxAvgMinView(0);
+    EXPECT_EQ(cellBg(3, 2), 0xC0C0C0);
+    EXPECT_EQ(cellBg(5, 2), 0xC0C0C0);
+    EXPECT_EQ(cellBg(6, 2), 0xFFFFFF);
+}
+
+TEST_F(LapStats, ManyChannelsAndLapsScroll) {
+    openRun(60, 3);
+    auto& rows = channels::channelState;
+    for (int k = 1; k <= 9; ++k) rows.rowEnable[k] = 1;
+    laps::openMaxAvgMinView(0);
+    EXPECT_EQ(panelAttr(platform::PanelAttr::Height), 1320);
+    EXPECT_EQ(tableAttr(platform::TableAttr::VisibleColumns), 25);
+    EXPECT_EQ(tableAttr(platform::TableAttr::VisibleRows), 40);
+    EXPECT_EQ(tableAttr(platform::TableAttr::ScrollBars), 3);
+}
+
+TEST_F(LapStats, Run2RowsShowRun2sChannelOfTheGroupsName) {
+    openRun(4, 2);
+    openRun2(4, 2);
+    // Run 1 records "Aaaaa" on trace 3 and "Bbbbb" on trace 4; run 2 the same channels the other way
+    // round, and "Bbbbb" once more on trace 5; a channel run 2 lacks is listed on trace 6.
+    for (core::Run* run : {&core::run1, &core::run2}) {
+        for (int k = 3; k <= 6; ++k) {
+            run->linTable[25 + k] = k - 2;
+            run->linTable[k - 1] = 12.94;
+            run->linTable[k + 129] = 5;
+        }
+    }
+    core::run1.chanName[3] = "Aaaaa", core::run1.chanName[4] = "Bbbbb", core::run1.chanName[6] = "Ccccc";
+    core::run2.chanName[3] = "bbbbb", core::run2.chanName[4] = "Aaaaa", core::run2.chanName[5] = "Bbbbb";
+    core::run2.chanName[6] = "Ddddd";
+    core::run2.linTable[31] = 0;  // run 2 did not record trace 6
+    const double raw[] = {0, 0, 0, 11, 22, 33, 44};
+    for (int i = core::run2.lapBound[1]; i < core::run2.lapBound[2]; ++i)
+        for (int k = 3; k <= 6; ++k) core::run2.sample(i, k) = raw[k];
+    laps::matchRun2Channels();
+    auto& rows = channels::channelState;
+    for (int k = 1; k <= 15; ++k) rows.rowEnable[k] = 0;
+    rows.rowEnable[3] = rows.rowEnable[4] = rows.rowEnable[6] = 1;
+    laps::openMaxAvgMinView(1);
+    const int r = laps::splitTable.run2RowOffset;
+    EXPECT_EQ(r, 6);
+    EXPECT_EQ(cell(r + 2, 2), "22.00");  // "Aaaaa": run 2's trace 4
+    EXPECT_EQ(cell(r + 2, 5), "11.00");  // "Bbbbb": the first of that name, trace 3
+    EXPECT_EQ(cell(r + 2, 8), "");       // "Ccccc": not in run 2
+    EXPECT_EQ(cellBg(r, 3), core::compareColour());
+    EXPECT_EQ(cellBg(1, 3), 0xFF0000);
+}
+
+TEST_F(LapStats, ImperialConversionByName) {
+    openRun(4, 2);
+    core::settings.uiFlags = 3;
+    auto& rows = channels::channelState;
+    for (int k = 1; k <= 15; ++k) rows.rowEnable[k] = 0;
+    rows.rowEnable[2] = 1;
+    laps::openMaxAvgMinView(0);
+    const double kmh = graph::graphState.chanMax[2];
+    char mph[32];
+    std::snprintf(mph, sizeof mph, "%.2f", kmh * 0.62137);
+    EXPECT_EQ(cell(3, 2), mph);
+}
+
+// ---- Exit and print ----
+
+TEST_F(SplitLap, ExitRestoresTheSingleRunViewOnlyOutsideATwoRunCompare) {
+    for (int twoRun : {0, 1}) {
+        SCOPED_TRACE(twoRun);
+        core::compare = {};
+        openRun(8, 3);
+        setCircuit(11, {0, 0, 0, 1, 1, 0});
+        if (twoRun == 1) openRun2(6, 2);
+        else core::compare.compareStage = 1;  // a same-run compare left at its first stage
+        platform::setCtrlAttr(panel(), PANEL_PRINTGRAPH, CtrlAttr::Visible, 0);
+        laps::openSplitLapView();
+        const int split = splitPanel();
+        user.commit(split, PANEL_9_Exit);
+        EXPECT_FALSE(platform::panelExists(split));
+        EXPECT_EQ(core::compare.compareStage, twoRun == 1 ? 2 : 0);
+        EXPECT_EQ(core::compare.twoRunCompare, twoRun);
+        EXPECT_EQ(visible(PANEL_PRINTGRAPH), twoRun == 0);
+    }
+}
+
+TEST_F(SplitLap, PrintWritesThePanelToThePdfChosen) {
+    openRun(6, 3);
+    setCircuit(11, {0, 0, 0, 1, 1, 0});
+    laps::openSplitLapView();
+    const std::string pdf = ::testing::TempDir() + "split_lap_print.pdf";
+    std::remove(pdf.c_str());
+    popups.cancelPrint();
+    user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
+    EXPECT_FALSE(std::ifstream(pdf).good());
+    popups.expectPrint(pdf);
+    user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
+    ASSERT_TRUE(std::ifstream(pdf).good());
+    const std::string txt = pdf + ".txt";
+    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::stringstream text;
+    text << std::ifstream(txt).rdbuf();
+    EXPECT_NE(text.str().find("-Out-"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find(cell(3, 1).substr(1, 4)), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Exit"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lapstest
