@@ -5,6 +5,7 @@
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "circuit/circuit_map.h"
+#include "circuit/map_drawing.h"
 #include "circuit/track_view.h"
 #include "core/compare_state.h"
 #include "core/help.h"
@@ -195,6 +196,7 @@ void drawEventMap(int kind, double offset) {
     platform::setCursorAttr(p, c, 1, platform::CursorAttr::Colour,
                             outdoor() ? makeColor(51, 102, 255) : makeColor(35, 35, 35));
     if ((map.circuitMapShown == 1 || circuit::circuitLoaded()) && circuit::storedPointCount() > 0) {
+        circuit::copyStoredPoints();
         DotWalk walk;
         const EventTable& lockups = events.lockupEvents;
         const EventTable& slips = events.slipEvents;

@@ -5,6 +5,8 @@
 #include "analysis/analysis_fixture.h"
 #include "analysis/brake_events.h"
 #include "core/app_state.h"
+#include "circuit/circuit_map.h"
+#include "graph/cursor_follow.h"
 #include "support/screenshot.h"
 
 namespace analysistest {
@@ -135,6 +137,39 @@ TEST_F(SlipView, OpensBelowTheHalvedGraphAndEachSlideStepIsSaved) {
     user.click(panel(), PANEL_Histo);
     user.click(panel(), PANEL_BRKSLIP);
     EXPECT_EQ(plotsOf(PANEL_LEG, PlotKind::Text).size(), 4u);
+}
+
+TEST_F(SlipView, EventsGetDotsOnTheStoredCircuit) {
+    const auto& g = graph::graphState;
+    const int n = graph::lapLength(g.curLap);
+    ASSERT_GT(n, 1);
+    const double lapDistance = g.xAxisDistance == 0 ? g.chanVal[0][n - 1] : g.lapX[n - 1];
+    ASSERT_GT(lapDistance, 0);
+    // A straight circuit as long as the lap, in 100 steps, as its file stores it.
+    auto& m = circuit::mapState;
+    m.mapX.fill(0.0);
+    m.mapY.fill(0.0);
+    const int points = 101;
+    m.circuitMap[0] = {double(points), lapDistance, 0.0, 0.0, 0.0};
+    for (int i = 0; i < points; ++i) m.circuitMap[i + 2] = {i * lapDistance / 100, 0.0, 0.0, 0.0, 0.0};
+    m.circuitLength = lapDistance;
+    m.circuitLoaded = 1;
+
+    analysis::events.lockupEvents = {};
+    analysis::events.slipEvents = {};
+    analysis::events.lockupEvents[0] = {1.0, 0.5 * lapDistance, 0.0};
+    analysis::events.slipEvents[0] = {2.0, 0.8 * lapDistance, 1.0};
+    analysis::drawEventMap(0, 0.0);
+    EXPECT_NEAR(analysis::slipView.lockupDot[0].x, 0.5 * lapDistance, 1e-6);
+    EXPECT_NEAR(analysis::slipView.slipDot[0].x, 0.8 * lapDistance, 1e-6);
+    int blue = 0, cyan = 0;
+    for (const Plot* p : plotsOf(PANEL_SLIP, PlotKind::Oval)) {
+        blue += p->fillColour == 0x0000FF;
+        cyan += p->fillColour == 0x00FFFF;
+    }
+    EXPECT_EQ(blue, 1);
+    EXPECT_EQ(cyan, 1) << "lateral 1.0: a snap slip";
+    m.circuitLoaded = 0;
 }
 
 }  // namespace
