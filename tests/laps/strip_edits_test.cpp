@@ -306,4 +306,52 @@ TEST_F(StripEditsTest, TheDataFileEntryAsksKeepOrUndoFirst) {
     EXPECT_EQ(laps::stripEdit.dataFileEdited, 0);
 }
 
+// Run 2 of a two-run compare read at another rate, so that its words and layout differ from run 1's.
+void readOtherRun2() {
+    testsupport::RunOptions fast = stripRun();
+    fast.flags |= 0x40;  // fast mode
+    fast.entrySamples = {90, 300, 60};
+    ASSERT_EQ(core::readRun(testsupport::writeRunFiles(fast, "c:\\runs\\run2"), "", false, core::run2),
+              core::RunError::None);
+    ASSERT_NE(core::run2.baseRate, core::run1.baseRate);
+}
+
+TEST_F(StripEditsTest, Run2ReadBetweenEditAndKeepLeavesTheEditedRunAlone) {
+    openStripRun(stripRun(), 3);
+    addEndOfLapSaved(80);
+    const std::string edited = bytesOf(kTdf);
+    const laps::EditedRun before = laps::editedRun;
+    readOtherRun2();
+    EXPECT_EQ(laps::editedRun.words, before.words);
+    EXPECT_EQ(laps::editedRun.rawWordCount, before.rawWordCount);
+    EXPECT_EQ(laps::editedRun.layout.decodeSlotChannel, before.layout.decodeSlotChannel);
+    EXPECT_EQ(laps::editedRun.layout.baseRate, before.layout.baseRate);
+    EXPECT_EQ(laps::editedRun.dataFilePath, kTdf);
+    EXPECT_EQ(laps::editedRun.restorePath, before.restorePath);
+
+    // Kept: the file holds run 1's edited words, not run 2's.
+    popups.expectConfirm(1, "Save Changes to Data file ?");
+    popups.expectMessage("Data File Saved");
+    laps::settleStripEdits();
+    EXPECT_TRUE(popups.allUsed());
+    EXPECT_TRUE(bytesOf(kTdf) == edited);
+    EXPECT_TRUE(bytesOf(kOld) == original);
+}
+
+TEST_F(StripEditsTest, AnEditAfterATwoRunCompareTakesRun1sWordsAndLayout) {
+    openStripRun(stripRun(), 3);
+    readOtherRun2();
+    const int run2Samples = core::run2.sampleCount;
+    const int laps = core::run1.lapCount;
+    addEndOfLapSaved(80);
+    EXPECT_EQ(laps::editedRun.layout.baseRate, core::run1.baseRate);
+    EXPECT_EQ(laps::editedRun.layout.decodeSlotChannel, core::run1.decodeSlotChannel);
+    EXPECT_EQ(bytesOf(kTdf).size(), 2u * static_cast<std::size_t>(core::run1.rawWordCount));
+    EXPECT_EQ(core::run2.sampleCount, run2Samples) << "run 2 untouched";
+    // The file read back splits into one lap more.
+    core::Run& check = core::run2;
+    ASSERT_EQ(core::readRun(kTdf, "", false, check), core::RunError::None);
+    EXPECT_EQ(check.lapCount, laps + 1);
+}
+
 }  // namespace lapstest

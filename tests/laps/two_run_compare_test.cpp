@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/browser_fixture.h"
+#include "core/run_error.h"
+#include "channels/config_files.h"
 #include "graph/channel_table.h"
 #include "graph/graph_state.h"
+#include "graph/lap_display.h"
 #include "graph/lap_plot.h"
 #include "graph/run_loading.h"
 #include "laps/laps_fixture.h"
@@ -158,6 +163,237 @@ TEST_F(RunPairingTest, ScaleIsTheRangeOfRun1sNamesake) {
     EXPECT_EQ(scale.min, 5.0);
 }
 
+
+// Run 1 on its second lap and run 2 read beside it, the compare drawn once: run 1's lap kept as the red
+// reference and run 2's lap over it.
+class TwoRunEngine : public LapsTest {
+  protected:
+    void SetUp() override {
+        LapsTest::SetUp();
+        openRun(5, 2);
+        graph::showLap(0);
+        openRun2(5, 3);
+        drawCompare();
+    }
+    void drawCompare() {
+        laps::twoRun.chanHasName2[2] = 1;  // both runs record "Speed"
+        laps::matchRun2Channels();
+        laps::twoRun.run2Ready = true;
+        core::compare.compareStage = 2;
+        laps::compareRunsPlot(2);
+        ASSERT_EQ(core::compare.twoRunDrawn, 1);
+    }
+    static int plotsIn(int colour) {
+        auto* w = static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), PANEL_GRAPH));
+        int n = 0;
+        for (const auto& p : w->model().plots()) n += p.kind == platform::detail::PlotKind::XY && p.colour == colour;
+        return n;
+    }
+    static constexpr int kRed = 0xFF0000;
+};
+
+TEST_F(TwoRunEngine, StageFollowsTheModeAndWhetherRun2IsRead) {
+    struct Case {
+        const char* what;
+        bool run2Read;
+        int stage, mode, stageAfter, drawn;
+    };
+    const Case cases[] = {
+        {"run 1's lap changed", true, 2, 2, 2, 1},
+        {"run 2's lap changed", true, 2, 3, 2, 1},
+        {"run 2's lap changed, reference kept", true, 1, 3, 2, 1},
+        {"run 1's lap changed before run 2 is read", false, 2, 2, 1, 0},
+        {"run 2's lap changed before run 2 is read", false, 2, 3, 1, 0},
+        {"no such mode", true, 2, 1, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawCompare();
+        core::compare.compareStage = c.stage;
+        laps::twoRun.run2Ready = c.run2Read;
+        laps::compareRunsPlot(c.mode);
+        EXPECT_EQ(core::compare.compareStage, c.stageAfter);
+        EXPECT_EQ(core::compare.twoRunDrawn, c.drawn);
+        EXPECT_EQ(core::compare.twoRunCompare, 1);
+    }
+}
+
+TEST_F(TwoRunEngine, Run1InRedRun2InTheCompareColour) {
+    for (int tone : {0, 1}) {
+        SCOPED_TRACE(tone);
+        core::settings.toneFlag = tone;
+        const int colour = core::compareColour();
+        laps::compareRunsPlot(3);
+        EXPECT_GT(plotsIn(colour), 0) << "run 2's speed";
+        EXPECT_EQ(attr(PANEL_LAPMIN, CtrlAttr::ButtonColour), kRed);
+        EXPECT_EQ(attr(PANEL_LAPMIN2, CtrlAttr::ButtonColour), colour);
+        EXPECT_EQ(attr(PANEL_LAP, CtrlAttr::TextColour), kRed);
+        EXPECT_EQ(attr(PANEL_LAP_2, CtrlAttr::TextColour), colour);
+        EXPECT_EQ(attr(PANEL_LAPTIME1C, CtrlAttr::TextBgColour), colour);
+    }
+}
+
+TEST_F(TwoRunEngine, Run1sInLapTakesRun2sInLapExceptWhenRun2sLapChanged) {
+    struct Case {
+        const char* what;
+        int run1Position, mode, run2Position;
+    };
+    const Case cases[] = {
+        {"in lap, run 1's lap changed", 5, 2, 5},
+        {"in lap, run 2's lap changed", 5, 3, 3},
+        {"timed lap", 2, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        graph::graphState.curLap = c.run1Position;
+        setText(PANEL_LAP, laps::writeLapLabel(c.run1Position, core::run1.lapCount));
+        graph::graphState.curLap2 = 3;
+        laps::compareRunsPlot(c.mode);
+        EXPECT_EQ(curLap2(), c.run2Position);
+    }
+}
+
+TEST_F(TwoRunEngine, ShorterAndLongerComparedLapOnBothBases) {
+    const int nR = graph::graphState.lapSamples;
+    ASSERT_GT(nR, 0);
+    struct Case {
+        const char* what;
+        int samples;
+    };
+    for (int distance : {0, 1}) {
+        for (const Case& c : {Case{"shorter", nR / 2}, Case{"longer", 3 * nR}}) {
+            SCOPED_TRACE(std::string(c.what) + (distance ? ", distance" : ", time"));
+            graph::graphState.xAxisDistance = distance;
+            testsupport::RunOptions o = runOf(4);
+            o.entrySamples = {14, c.samples, c.samples, 11};
+            readInto(core::run2, o, "run2");
+            graph::graphState.curLap2 = 2;
+            laps::compareRunsPlot(3);
+            const int n = core::run2.lapBound[2] - core::run2.lapBound[1];
+            ASSERT_EQ(n, c.samples);
+            // 80 km/h at 10 Hz: the lap's X spans its samples (the extremes leave out the last), in seconds
+            // or metres.
+            const double step = distance ? 80.0 / 3.6 / 10.0 : 0.1;
+            EXPECT_NEAR(laps::twoRun.lapX2Max - laps::twoRun.lapX2Min, (n - 2) * step, step / 2);
+            EXPECT_EQ(graph::graphState.lapX2[n], 0.0) << "nothing beyond run 2's lap";
+            EXPECT_EQ(graph::compareValues.cmpChanVal[2][n], 0.0);
+            EXPECT_NEAR(graph::compareValues.cmpChanVal[2][n - 1], 80.0, 1e-6);
+            for (int i = 0; i < std::max(n, nR); ++i) ASSERT_TRUE(std::isfinite(graph::graphState.deltaRaw[i])) << i;
+            EXPECT_GT(plotsIn(core::compareColour()), 0);
+        }
+    }
+}
+
+TEST_F(TwoRunEngine, ChannelConfigLoadedPairsRun2AgainAndRedrawsBoth) {
+    auto& rows = channels::channelState;
+    // The file's band of the speed type: 10 % .. 90 %.
+    const int speed = channels::findChannelType(core::run1.chanName[2], 2, channels::kChannelTypes - 1);
+    ASSERT_GE(speed, 0);
+    rows.chnCfgTable[channels::cfgIndex(channels::kBlockBandMin, speed)] = 10;
+    rows.chnCfgTable[channels::cfgIndex(channels::kBlockBandMax, speed)] = 90;
+    const std::string cfg = channels::configFolder() + "\\Race1.cfg";
+    platform::makeFolders(channels::configFolder());
+    ASSERT_TRUE(channels::writeChannelConfigFile(cfg));
+    rows.stripBand[2] = {50, 0};
+    laps::matchRun2Channels();
+    ASSERT_EQ(rows.stripBand2[2].maxPct, 50);
+    laps::compareRunsPlot(3);
+    platform::setCtrlAttr(panel(), PANEL_LAPMIN, CtrlAttr::ButtonColour, core::compareColour());
+
+    popups.expectFile(cfg);
+    user.click(panel(), PANEL_LOADCFG);
+    EXPECT_TRUE(popups.allUsed());
+    EXPECT_EQ(std::string(rows.chnCfgName.data()), "Race1");
+    EXPECT_EQ(rows.stripBand2[2].maxPct, 90) << "run 2 paired with the loaded rows";
+    EXPECT_EQ(rows.stripBand2[2].minPct, 10);
+    EXPECT_EQ(core::compare.compareStage, 2);
+    EXPECT_EQ(core::compare.twoRunDrawn, 1);
+    EXPECT_GT(plotsIn(core::compareColour()), 0);
+    EXPECT_EQ(attr(PANEL_LAPMIN, CtrlAttr::ButtonColour), kRed);
+    EXPECT_EQ(attr(PANEL_LAPPLUS, CtrlAttr::ButtonColour), kRed);
+}
+
+TEST_F(TwoRunEngine, Run2sSplitCounterOnlyStaysOrRises) {
+    testsupport::RunOptions o = runOf(4);
+    o.entrySamples = {14, 24, 24, 11};
+    o.stripCodes = true;
+    o.sectorMarks = {{0, 0, 0}, {5, 10, 15}};
+    readInto(core::run2, o, "run2");
+    graph::graphState.curLap2 = 2;
+    laps::compareRunsPlot(3);
+    const auto& counter = graph::compareValues.cmpChanVal[16];
+    // The previous lap's end mark (the lap's first frames) counts from 1; each sector mark lifts the counter
+    // by one and it holds there after the mark.
+    std::vector<double> expected(23, 4.0);
+    std::fill(expected.begin(), expected.begin() + 5, 1.0);
+    std::fill(expected.begin() + 5, expected.begin() + 10, 2.0);
+    std::fill(expected.begin() + 10, expected.begin() + 15, 3.0);
+    EXPECT_EQ(std::vector<double>(counter.begin(), counter.begin() + 23), expected);
+}
+
+// Run 2's trace 13 follows run 1's name of it: the lean angle from run 2's lateral acceleration and
+// speed when run 1 calls it "Lean " in any case, whatever run 2 calls it.
+TEST_F(TwoRunEngine, Run1sLeanNameMakesRun2sTrace13TheLeanAngle) {
+    // Both runs alike, with moving channels, and the two accelerations shown.
+    testsupport::RunOptions o = runOf(5);
+    for (auto& words : o.channels) words = {1500, 1700, 1900, 2100, 2300, 2100, 1900, 1700};
+    readInto(core::run1, o, "run1");
+    readInto(core::run2, o, "run2");
+    auto& rows = channels::channelState;
+    for (int k : {12, 13}) {
+        rows.rowEnable[k] = 1;
+        rows.rowColourCode[k] = 2;
+        const int type = channels::findChannelType(core::run1.chanName[k], 2, channels::kChannelTypes - 1);
+        if (type >= 0) rows.chnCfgTable[channels::cfgIndex(channels::kBlockEnable, type)] = 1;
+    }
+    drawCompare();
+    // Run 1's own trace 13 under a name, from its lap 2 plotted alone (run 2 holds the same laps).
+    auto run1Trace13 = [](const char* name) {
+        core::run1.chanName[13] = name;
+        const core::CompareState compare = core::compare;
+        core::compare = {};
+        graph::plotLapTraces(0);
+        core::compare = compare;
+        const auto& v = graph::graphState.chanVal[13];
+        return std::vector<double>(v.begin(), v.begin() + graph::graphState.lapSamples);
+    };
+    const std::vector<double> lean = run1Trace13("Lean "), ay = run1Trace13("Ay   ");
+    ASSERT_NE(lean, ay);
+    struct Case {
+        const char* run1Name;
+        const std::vector<double>& expected;
+    };
+    for (const Case& c : {Case{"Lean ", lean}, Case{"lEAN ", lean}, Case{"Ay   ", ay}}) {
+        SCOPED_TRACE(c.run1Name);
+        core::run1.chanName[13] = c.run1Name;
+        graph::graphState.curLap2 = 2;
+        laps::compareRunsPlot(3);
+        const auto& v = graph::compareValues.cmpChanVal[13];
+        ASSERT_EQ(core::run2.chanName[13], "Ay   ");
+        for (std::size_t j = 0; j < c.expected.size(); ++j) ASSERT_NEAR(v[j], c.expected[j], 1e-9) << j;
+    }
+}
+
+TEST_F(TwoRunEngine, ChannelInAnotherSlotTakesItsNamesakesRangeAndBand) {
+    auto& g = graph::graphState;
+    auto& rows = channels::channelState;
+    ASSERT_EQ(core::run1.chanName[5], "Steer");
+    // Recorded by run 2 in trace 15, so named in its header.
+    core::run2.chanName[15] = "Steer";
+    std::memcpy(core::run2.datHeader.data() + 6 * 16, "Steer", 5);
+    rows.stripBand[5] = {70, 30};
+    rows.chnCfgTable[channels::cfgIndex(channels::kBlockEnable, channels::findChannelType("Steer", 2,
+                                                                                       channels::kChannelTypes - 1))] = 1;
+    laps::twoRun.chanHasName2[15] = 1;
+    drawCompare();
+    g.traceScaleMax[5] = 123.0;  // run 1's steering range as last plotted
+    laps::compareRunsPlot(3);
+    EXPECT_EQ(graph::compareValues.run2ChannelSlot[15], 4);
+    EXPECT_EQ(rows.stripBand2[15].maxPct, 70);
+    EXPECT_EQ(rows.stripBand2[15].minPct, 30);
+    EXPECT_EQ(laps::twoRun.cmpScaleMax[15], 123.0);
+    EXPECT_GT(laps::twoRun.cmpTracePlot[15], 0) << "drawn in its own slot";
+}
 }  // namespace
 }  // namespace lapstest
 
@@ -264,22 +500,35 @@ TEST_F(TwoRunLoad, UnreadableRun2EndsTheCompareOnRun1Alone) {
     struct Case {
         const char* what;
         const char* extension;
-        bool empty;
+        bool empty, clockJump;
+        core::RunError error;
     };
-    for (const Case& c : {Case{"missing .lin", "lin", false}, Case{"empty .tdf", "tdf", true}}) {
+    for (const Case& c : {Case{"missing .lin", "lin", false, false, core::RunError::MissingFile},
+                          Case{"empty .tdf", "tdf", true, false, core::RunError::EmptyFile},
+                          Case{"clock jump", nullptr, false, true, core::RunError::ClockJump}}) {
         SCOPED_TRACE(c.what);
         resetState();
         resetLapState();
         storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1);
         const std::string tdf = storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2);
-        const std::string broken = std::string(core::runBasePath(tdf)) + "." + c.extension;
-        if (c.empty)
-            platform::writeByteImage(broken, "", 0);
-        else
-            std::filesystem::remove(platform::hostPath(broken));
+        if (c.clockJump) {
+            // The sixth sample's clock 300 s after the fifth's.
+            testsupport::RunOptions five;
+            five.entrySamples = {5};
+            const std::size_t sixthFrame = testsupport::encodeRunWords(five).size();
+            auto words = testsupport::encodeRunWords({});
+            words[sixthFrame] = 30000;
+            platform::writeWords(tdf, words.data(), static_cast<int>(words.size()));
+        } else {
+            const std::string broken = std::string(core::runBasePath(tdf)) + "." + c.extension;
+            if (c.empty)
+                platform::writeByteImage(broken, "", 0);
+            else
+                std::filesystem::remove(platform::hostPath(broken));
+        }
         loadRun1AndStartCompare();
         const int samples1 = core::run1.sampleCount;
-        popups.expectMessage();
+        popups.expectMessage(core::runErrorText(c.error));
         pickRun2(2);
         EXPECT_TRUE(popups.allUsed());
         EXPECT_EQ(core::compare.compareStage, 0);
