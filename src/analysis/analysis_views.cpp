@@ -3,10 +3,15 @@
 #include "analysis/channel_map.h"
 #include "analysis/csv_export.h"
 #include "analysis/circuit_window.h"
+#include "analysis/gps_track_view.h"
+#include "analysis/max_min_cursors.h"
 #include "analysis/settings_panel.h"
+#include "analysis/slip_view.h"
+#include "analysis/torque_view.h"
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_readouts.h"
+#include "core/run.h"
 #include "graph/graph_state.h"
 #include "platform/ui.h"
 #include "replay/video_replay.h"
@@ -16,12 +21,13 @@ namespace analysis {
 void redrawAnalysisView(int analysisMode) {
     if (analysisMode == kHistogramView) drawHistoXyView();
     if (analysisMode == kCircuitView) drawChannelMap(0);
+    if (analysisMode == kTorqueView) redrawTorqueView(kLapChangeBins);
     if (analysisMode == kVideoView) replay::showLapVideo();
+    const int lap = graph::graphState.curLap;
+    if (analysisMode == kGpsView && lap > 1 && lap < core::run1.lapCount) plotGpsTrack(lap);
 }
 
 void moveViewCursors() { moveXyAndTorqueCursors(); }
-
-void redrawSlipView() {}
 
 void redrawChannelMap() { drawChannelMap(mapView.mapChannelIsGear); }
 
@@ -50,6 +56,13 @@ void registerAnalysisCallbacks() {
     platform::registerCallback("sector", sector);
     platform::registerCallback("dch", dch);
     platform::registerCallback("pmax", pmax);
+    platform::registerCallback("Slip", Slip);
+    platform::registerCallback("mma", mma);
+    platform::registerCallback("gpsw", gpsw);
+    platform::registerCallback("pwrplot", pwrplot);
+    platform::registerCallback("brkadj", brkadj);
+    platform::registerCallback("accadj", accadj);
+    platform::registerCallback("alat", alat);
 }
 
 }  // namespace analysis

@@ -39,6 +39,10 @@ constexpr int kGrey = 0x808080;
 constexpr int kSunken = 1;
 constexpr int kFlat = 2;
 
+}  // namespace
+
+namespace frame {
+
 int panel() { return graph::graphState.graphPanel; }
 
 void setVisible(int control, bool visible) {
@@ -78,6 +82,12 @@ void leaveVideoView() {
     replay::video.videoState = -1;
 }
 
+}  // namespace frame
+
+using namespace frame;
+
+namespace {
+
 // Every control of every view hidden, as a close does.
 void hideViewControls() {
     setVisible(
@@ -90,6 +100,10 @@ void hideViewControls() {
          ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_SCALE, ui::PANEL_PWR1, ui::PANEL_PWR2},
         false);
 }
+
+}  // namespace
+
+namespace frame {
 
 void plainFrame() {
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, GraphAttr::BorderVisible, 0);
@@ -105,7 +119,23 @@ void colourGraph(int control, int axisColour, int gridColour) {
     if (gridColour >= 0) platform::setGraphAttr(panel(), control, GraphAttr::GridColour, gridColour);
 }
 
-}  // namespace
+int beginViewOpening(bool slides) {
+    const int previous = viewState.analysisMode;
+    if (previous == kCircuitView) leaveCircuitWindow();
+    saveOnSwitch(previous);
+    if (slides) {
+        loadHxySettings();
+        const Thresholds t = viewSettings.thresholds();
+        platform::setCtrlVal(panel(), ui::PANEL_BRK, t.brake);
+        platform::setCtrlVal(panel(), ui::PANEL_ACC, t.accel);
+        platform::setCtrlVal(panel(), ui::PANEL_ALAT, t.latAcc);
+    }
+    hideMarkerCursors();
+    return previous;
+}
+
+}  // namespace frame
+
 
 bool comparisonFlag() {
     const auto& c = core::compare;

@@ -3,6 +3,8 @@
 // and the closing of a view.
 #pragma once
 
+#include <initializer_list>
+
 #include "analysis/analysis_state.h"
 
 namespace analysis {
@@ -22,6 +24,24 @@ struct HistoXyLayout {
 // with the second run's graphs on the right.
 HistoXyLayout histoXyLayout(int previousMode, Rect current, int videoWidth, int slipLeft, Rect videoEntry,
                             bool compare);
+
+// Helpers the views share.
+namespace frame {
+int panel();  // the graph panel
+void setVisible(int control, bool visible);
+void setVisible(std::initializer_list<int> controls, bool visible);
+void setRect(int control, const Rect& r);
+int slipLeft();  // left edge of the circuit graph PANEL_SLIP
+void replotMainGraph();
+void leaveVideoView();  // the video view's readouts hidden, its player closed
+void plainFrame();
+// A view graph's background by the colour scheme, its axis texts and grid (gridColour < 0: kept).
+void colourGraph(int control, int axisColour, int gridColour);
+// The first steps of a view opening: the circuit window's second lane left, the open view's settings
+// saved, with `slides` the settings read again into the three level slides, the marker cursors hidden.
+// Returns the view open until now.
+int beginViewOpening(bool slides);
+}  // namespace frame
 
 // The steps of a view opening, in their order.
 void leaveCircuitWindow();            // the circuit window's rings kept, its second lane closed

@@ -1,6 +1,8 @@
 #include "analysis/analysis_state.h"
 #include "circuit/track_view.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cmath>
 
@@ -97,45 +99,6 @@ std::string speedText(int index) {
     return platform::format("%.1f %s", shownSpeed(kmh), speedUnit());
 }
 
-void drawTrack() {
-    const int n = storedPointCount();
-    const auto& x = mapState.mapX;
-    const auto& y = mapState.mapY;
-    const double lapDistance = shownLapDistance();
-    const double length = mapState.circuitLength;
-    const int plain = core::settings.outdoorColours == 0 ? 0xFFFFFF : 0x000000;
-    const auto& fraction = graph::graphState.splitFraction;
-    double walked = 0;
-    for (int i = 1; i < n; ++i) {
-        walked += std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
-        plotTrackDot(graphPanel(), ui::PANEL_SLIP, i, x[i], y[i], kDotSize, makeColor(162, 162, 162),
-                     segmentSector(i) > 0 ? 0xFF0000 : plain);
-        laps::annotateMapSplit(graphPanel(), ui::PANEL_SLIP, i, 12, 0, 0);
-        if (!(length > 0)) continue;
-        const double share = std::min(100.0, (walked * 100.0 / length) * lapDistance / length);
-        for (int k = 0; k < 3; ++k)
-            if (mapState.sectorPoint[k] == 0 && fraction[k] > 0 && share >= fraction[k]) {
-                mapState.sectorPoint[k] = i;
-                break;
-            }
-    }
-    fitToGraph(n);
-    mapState.trackMarkerPlots = {};
-    const int stage = core::compare.compareStage;
-    if (n > 1 && (stage == 0 || stage == 2)) {
-        mapState.trackMarkerPlots[0] = plotTrackMarker(0, pointAhead(0, n), 0xFF0000);
-        const int lap = graph::graphState.curLap;
-        for (int k = 0; k < 3; ++k) {
-            const int p = mapState.sectorPoint[k];
-            if (p > 0 && lap > 0 && lap < core::run1.lapCount && p + 1 < n)
-                mapState.trackMarkerPlots[k + 1] = plotTrackMarker(p, pointAhead(p, n), makeColor(255, 255, 0));
-        }
-    }
-    mapState.mapTrackPlot = platform::plotXY(graphPanel(), ui::PANEL_SLIP, x.data(), y.data(), n,
-                                             platform::PlotStyle::ThinLine, platform::LineStyle::Solid,
-                                             platform::TRANSPARENT);
-}
-
 void speedCaption() {
     using platform::AnnotationAttr;
     const int p = graphPanel(), c = ui::PANEL_SLIP;
@@ -181,6 +144,51 @@ void scrubVideo(int k) {
 
 }  // namespace
 
+void walkTrack(bool dots, const std::function<void(int, double)>& atPoint) {
+    const int n = storedPointCount();
+    const auto& x = mapState.mapX;
+    const auto& y = mapState.mapY;
+    const double lapDistance = shownLapDistance();
+    const double length = mapState.circuitLength;
+    const int plain = core::settings.outdoorColours == 0 ? 0xFFFFFF : 0x000000;
+    const auto& fraction = graph::graphState.splitFraction;
+    double walked = 0;
+    for (int i = 1; i < n; ++i) {
+        walked += std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+        if (dots)
+            plotTrackDot(graphPanel(), ui::PANEL_SLIP, i, x[i], y[i], kDotSize, makeColor(162, 162, 162),
+                         segmentSector(i) > 0 ? 0xFF0000 : plain);
+        laps::annotateMapSplit(graphPanel(), ui::PANEL_SLIP, i, 12, 0, 0);
+        if (!(length > 0)) continue;
+        const double reached = (walked * 100.0 / length) * lapDistance / length;
+        if (atPoint) atPoint(i, reached);
+        const double share = std::min(100.0, reached);
+        for (int k = 0; k < 3; ++k)
+            if (mapState.sectorPoint[k] == 0 && fraction[k] > 0 && share >= fraction[k]) {
+                mapState.sectorPoint[k] = i;
+                break;
+            }
+    }
+    fitToGraph(n);
+    for (int& plot : mapState.trackMarkerPlots)
+        if (plot > 0) platform::deleteGraphPlot(graphPanel(), ui::PANEL_SLIP, plot);
+    mapState.trackMarkerPlots = {};
+    const int stage = core::compare.compareStage;
+    if (n > 1 && (stage == 0 || stage == 2)) {
+        mapState.trackMarkerPlots[0] = plotTrackMarker(0, pointAhead(0, n), 0xFF0000);
+        const int lap = graph::graphState.curLap;
+        for (int k = 0; k < 3; ++k) {
+            const int p = mapState.sectorPoint[k];
+            if (p > 0 && lap > 0 && lap < core::run1.lapCount && p + 1 < n)
+                mapState.trackMarkerPlots[k + 1] = plotTrackMarker(p, pointAhead(p, n), makeColor(255, 255, 0));
+        }
+    }
+    if (mapState.mapTrackPlot > 0) platform::deleteGraphPlot(graphPanel(), ui::PANEL_SLIP, mapState.mapTrackPlot);
+    mapState.mapTrackPlot = platform::plotXY(graphPanel(), ui::PANEL_SLIP, x.data(), y.data(), n,
+                                             platform::PlotStyle::ThinLine, platform::LineStyle::Solid,
+                                             platform::TRANSPARENT);
+}
+
 double markerOffsetX(double x1, double y1, double x2, double y2, double d) {
     return offsetPointX(x1, y1, x2, y2, d);
 }
@@ -225,9 +233,11 @@ void plotCircuitWithSectors() {
     platform::deleteGraphAnnotation(p, c, -1);
     platform::deleteGraphPlot(p, c, -1);
     mapState.videoSpeedAnnotation = 0;
+    mapState.mapTrackPlot = 0;
+    mapState.trackMarkerPlots = {};
     if ((mapState.circuitMapShown == 1 || circuitLoaded()) && storedPointCount() > 0) {
         copyStoredPoints();
-        drawTrack();
+        walkTrack(true, {});
     }
     platform::setCtrlAttr(p, c, platform::CtrlAttr::Visible, 1);
     speedCaption();

@@ -44,7 +44,7 @@ void stepRun1(int step) {
 }  // namespace
 
 void lapChangePreamble(bool resetMaxMin) {
-    if (resetMaxMin) nav.mmaState = 0;
+    if (resetMaxMin) graph::graphState.mmaState = 0;
     if (graph::graphState.zoomed == 0)
         platform::setCtrlAttr(graphPanel(), ui::PANEL_MMA, platform::CtrlAttr::Visible,
                               core::compare.overlayActive == 0 ? 1 : 0);

@@ -108,7 +108,7 @@ void doubleClickRun1() {
         }
         return;
     }
-    nav.mmaState = 0;
+    graph::graphState.mmaState = 0;
     if (graph::graphState.zoomed == 0)
         platform::setCtrlAttr(graphPanel(), ui::PANEL_MMA, platform::CtrlAttr::Visible, 1);
     graph::hideAuxCursors();
@@ -178,7 +178,7 @@ int sellap(int, int, int event, void*, int, int) {
 
 int sellap2(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_LEFT_DOUBLE_CLICK) return 0;
-    nav.mmaState = 0;
+    graph::graphState.mmaState = 0;
     if (graph::graphState.zoomed == 0)
         platform::setCtrlAttr(graphPanel(), ui::PANEL_MMA, platform::CtrlAttr::Visible, 1);
     graph::hideAuxCursors();

@@ -24,9 +24,6 @@ struct LapNavState {
     std::array<double, kMaxSplits> bestSplit = {};
     int splitLapPanel = 0;
     int splitLapMenuBar = 0;  // its menu bar
-    // Kept here until the analysis windows own it: the Display Max and Min cycle (1 maxima, 2 minima);
-    // every lap change restarts it.
-    int mmaState = 0;
 };
 
 using DeltaValues = std::array<double, 17>;  // one value per trace 0..16

@@ -98,7 +98,7 @@ TEST_F(LapButtons, EveryStepEndsTheDeltaToolAndHidesTheAuxiliaryCursors) {
         const int band = laps::delta.deltaBandPlot, line = laps::delta.deltaLinePlot;
         ASSERT_GT(band, 0);
         platform::setCursorAttr(panel(), PANEL_GRAPH, 2, platform::CursorAttr::Colour, 0xFF0000);
-        laps::nav.mmaState = 2;
+        graph::graphState.mmaState = 2;
         user.commit(panel(), button);
         EXPECT_EQ(laps::delta.deltaActive, 0);
         EXPECT_LT(platform::setPlotColour(panel(), PANEL_GRAPH, band, 0), 0) << "band deleted";
@@ -106,17 +106,17 @@ TEST_F(LapButtons, EveryStepEndsTheDeltaToolAndHidesTheAuxiliaryCursors) {
         int colour = 0;
         platform::getCursorAttr(panel(), PANEL_GRAPH, 2, platform::CursorAttr::Colour, colour);
         EXPECT_EQ(colour, platform::TRANSPARENT);
-        EXPECT_EQ(laps::nav.mmaState, 0);
+        EXPECT_EQ(graph::graphState.mmaState, 0);
     }
 }
 
 TEST_F(LapButtons, MaxMinButtonFollowsTheOverlayUnlessZoomed) {
     openRun(12, 4);
     openRun2(9, 5);
-    laps::nav.mmaState = 1;
+    graph::graphState.mmaState = 1;
     user.commit(panel(), PANEL_LAPPLUS2);
     EXPECT_TRUE(visible(PANEL_MMA)) << "offered again once both laps are drawn";
-    EXPECT_EQ(laps::nav.mmaState, 1) << "run 2's buttons keep the cycle";
+    EXPECT_EQ(graph::graphState.mmaState, 1) << "run 2's buttons keep the cycle";
     graph::graphState.zoomed = 1;
     user.commit(panel(), PANEL_LAPMIN2);
     EXPECT_EQ(graph::graphState.zoomed, 0) << "the redrawn compare is shown whole";

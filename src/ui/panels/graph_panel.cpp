@@ -51,7 +51,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_ZOOMOUT, "Zoom Out", "tool_zoom_out", "Zoomout"},
          {PANEL_RESTORE, "Restore Graph Size", "tool_restore", "RestoreGraph"},
          {PANEL_PLOT, "Plot Data Traces", "tool_plot", "PlotData"}},
-        {{PANEL_MMA, "Max and Min", "tool_max_min"}, {PANEL_DELTA, "Difference", "tool_delta", "deltam"}},
+        {{PANEL_MMA, "Max and Min", "tool_max_min", "mma"}, {PANEL_DELTA, "Difference", "tool_delta", "deltam"}},
         {{PANEL_COMP, "Compare Laps", "tool_compare_laps", "Compare"},
          {PANEL_COMPFILE, "Compare Runs", "tool_compare_runs", "Compf"},
          {PANEL_TEXTMSG_7, "Compared Lap List", "tool_lap_list_2", "laplist2", false},
@@ -60,9 +60,9 @@ const std::vector<std::vector<Tool>>& toolGroups() {
         {{PANEL_Histo, "Histogram and XY", "tool_histogram", "histo"},
          {PANEL_XY, "Histogram and XY Setup", "tool_xy_setup", "hxy"},
          {PANEL_CRCW, "Circuit by Channel", "tool_circuit_window", "crw"},
-         {PANEL_BRKSLIP, "Slip", "tool_slip"},
-         {PANEL_PWR, "Torque Index", "tool_torque"},
-         {PANEL_GPSCFG, "GPS Track", "tool_gps"},
+         {PANEL_BRKSLIP, "Slip", "tool_slip", "Slip"},
+         {PANEL_PWR, "Torque Index", "tool_torque", "pwrplot"},
+         {PANEL_GPSCFG, "GPS Track", "tool_gps", "gpsw"},
          {PANEL_VIDEO, "Video", "tool_video", "Video"},
          {PANEL_LAPLIVE, "Live Simulation", "tool_live", "Laplive"}},
         {{PANEL_CIRCUIT, "Circuit Mapping", "tool_circuit_mapping", "circuit"},
@@ -104,14 +104,19 @@ CtrlDef graph(int id, platform::Rect rect, int cursors, std::string_view callbac
             .visible = false};
 }
 
-CtrlDef slider(int id, std::string_view label, int left) {
+// A slide over -range..range.
+CtrlDef slider(int id, std::string_view label, int left, std::string_view callback, double range, double step) {
     return {.id = id,
             .kind = Kind::Numeric,
             .label = label,
             .rect = {left, kStripTop + 22, 120, 36},
+            .callback = callback,
+            .isDouble = true,
             .numStyle = platform::NumStyle::Slide,
-            .minValue = 0.0,
-            .maxValue = 100.0,
+            .minValue = -range,
+            .maxValue = range,
+            .increment = step,
+            .precision = step < 1.0 ? 2 : 0,
             .visible = false};
 }
 
@@ -232,9 +237,10 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .rect = {kGraphWidth - 90, kGraphTop + 630, 80, 30},
                         .callback = "savegpsc",
                         .visible = false});
-    controls.push_back(slider(PANEL_BRK, "Braking", 570));
-    controls.push_back(slider(PANEL_ACC, "Acceleration", 700));
-    controls.push_back(slider(PANEL_ALAT, "Lateral Offset", 830));
+    // The event levels: braking and acceleration in whole steps, the lateral offset in hundredths.
+    controls.push_back(slider(PANEL_BRK, "Brake Level", 570, "brkadj", 30.0, 1.0));
+    controls.push_back(slider(PANEL_ACC, "Accel Level", 700, "accadj", 30.0, 1.0));
+    controls.push_back(slider(PANEL_ALAT, "Ay offset", 830, "alat", 1.0, 0.01));
 
     // Torque index.
     controls.push_back(graph(PANEL_PWR1, {kViewLeft, kGraphTop, kViewWidth, halfH}, 1));

@@ -1,0 +1,180 @@
+#include "analysis/gps_track_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "analysis/analysis_fixture.h"
+#include "core/run.h"
+#include "support/screenshot.h"
+
+namespace analysistest {
+namespace {
+
+using circuit::gpsLapTrack;
+
+// Fix records (lap field, latitude, longitude, speed, heading, spare) appended to run 1's GPS track.
+struct GpsRecords {
+    std::vector<double> values;
+    void add(int lapField, int count, double lat0 = 45.0, double lon0 = 9.0, double kmh = 36.0, double heading = 90.0) {
+        for (int i = 0; i < count; ++i)
+            values.insert(values.end(), {double(lapField), lat0 + i * 1e-4, lon0 + i * 2e-4, kmh, heading, 0.0});
+    }
+    void install() const {
+        auto& run = core::run1;
+        run.gpsTrack.assign(core::kMaxGpsDoubles, 0.0);
+        std::copy(values.begin(), values.end(), run.gpsTrack.begin());
+        run.gpsCount = 1 + static_cast<int>(values.size());
+        graph::graphState.gpsFile = 1;
+    }
+};
+
+int extract(int lap) {
+    auto& f = analysis::lapFixes;
+    return analysis::extractLapGpsFixes(lap, f.lapFixLong.data(), f.lapFixLat.data(), f.lapFixSpeed.data(),
+                                        f.lapFixHeading.data(), core::run1.gpsCount);
+}
+
+void build(int n, int mode) {
+    auto& f = analysis::lapFixes;
+    analysis::buildTrack(f.lapFixHeading.data(), f.lapFixSpeed.data(), gpsLapTrack.gpsLapTrackX.data(),
+                         gpsLapTrack.gpsLapTrackY.data(), n, mode, 1);
+}
+
+class GpsFixes : public AnalysisTest {
+  protected:
+    void TearDown() override {
+        graph::graphState.gpsFile = -1;
+        core::run1.gpsCount = 0;
+        AnalysisTest::TearDown();
+    }
+};
+
+TEST_F(GpsFixes, TheFirstRunOfALapsRecordsWithinTheCount) {
+    GpsRecords r;
+    r.add(0, 3);
+    r.add(1, 12, 46.0);
+    r.add(2, 4);
+    r.add(1, 5, 47.0);  // the lap again, later: not taken
+    r.install();
+    EXPECT_EQ(extract(2), 12);
+    EXPECT_DOUBLE_EQ(analysis::lapFixes.lapFixLat[0], 46.0);
+    EXPECT_EQ(extract(4), 0);
+    core::run1.gpsCount = 6 * 3 + 6 * 5 + 1;  // the lap's sixth record and on lie past the count
+    EXPECT_EQ(extract(2), 5);
+    graph::graphState.gpsFile = -1;
+    EXPECT_EQ(extract(2), 0) << "no .gps file";
+
+    GpsRecords many;
+    many.add(1, circuit::kMaxLapFixes + 50);
+    many.install();
+    EXPECT_EQ(extract(2), circuit::kMaxLapFixes) << "a longer lap is cut, not overrun";
+}
+
+TEST_F(GpsFixes, TracksStartRightCloseByAFractionAndMeasureTheirSteps) {
+    GpsRecords r;
+    r.add(1, 11);
+    r.install();
+    ASSERT_EQ(extract(2), 11);
+    const auto& x = gpsLapTrack.gpsLapTrackX;
+    const auto& y = gpsLapTrack.gpsLapTrackY;
+
+    build(11, 0);
+    EXPECT_DOUBLE_EQ(gpsLapTrack.gpsLapTrackLength, 0.0);
+    EXPECT_DOUBLE_EQ(x[0], 9.0);
+    // Before the closure the last point is at 9.002: one eleventh of the gap is left.
+    EXPECT_NEAR(x[10], 9.002 + 10 * (9.0 - 9.002) / 11, 1e-12);
+    EXPECT_NEAR(y[10], 45.001 + 10 * (45.0 - 45.001) / 11, 1e-12);
+
+    build(11, 1);  // due east at 36 km/h: 100 cm a step
+    EXPECT_DOUBLE_EQ(x[0], 0.0);
+    EXPECT_DOUBLE_EQ(y[0], 0.0);
+    EXPECT_NEAR(gpsLapTrack.gpsLapTrackLength, 10 * 36 * analysis::kStepPerKmh, 1e-9);
+    EXPECT_NEAR(x[10], 1000 * 0.999999993 - 10 * 1000 * 0.999999993 / 11, 1e-3);
+
+    build(11, 2);
+    EXPECT_NEAR(gpsLapTrack.gpsLapTrackLength, 10 * 36 * analysis::kStepPerKmh, 1e-9);
+    EXPECT_DOUBLE_EQ(x[0], 9.0);
+    EXPECT_GT(x[5], 9.0) << "eastwards over the sphere";
+
+    gpsLapTrack.gpsLapTrackX[3] = 123.0;
+    build(10, 1);
+    EXPECT_DOUBLE_EQ(gpsLapTrack.gpsLapTrackLength, 0.0);
+    EXPECT_DOUBLE_EQ(gpsLapTrack.gpsLapTrackX[3], 123.0) << "ten fixes build nothing";
+}
+
+TEST(GpsPlotMode, OnlyZeroOneOrTwoAreTaken) {
+    const std::pair<const char*, int> replies[] = {{"0", 0}, {"1", 1}, {"2", 2}, {" 2", 2}, {"5", 0},
+                                                   {"-1", 0}, {"a", 0}, {"", 0}};
+    for (auto [reply, mode] : replies) EXPECT_EQ(analysis::plotModeFromReply(reply), mode) << reply;
+}
+
+TEST(GpsLayout, EveryPreviousViewGivesTheLeftHalfToTheTrack) {
+    const auto first = analysis::gpsLayout(0, {10, 40, 1000, 600}, 0, 0);
+    EXPECT_EQ(first.slip.width, 500);
+    EXPECT_EQ(first.graph.left, 510);
+    const auto fromSlip = analysis::gpsLayout(3, {10, 40, 1000, 300}, 0, 0);
+    EXPECT_EQ(fromSlip.slip.height, 600);
+    EXPECT_EQ(fromSlip.graph.width, 500);
+}
+
+class GpsView : public GpsFixes {
+  protected:
+    void SetUp() override {
+        GpsFixes::SetUp();
+        openRun(5, 2);
+        circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+    }
+    static std::size_t segments() { return plotsOf(PANEL_SLIP, PlotKind::XY).size(); }
+};
+
+TEST_F(GpsView, DrawsTheChosenTrackCentredAndOffersToSaveIt) {
+    GpsRecords r;
+    r.add(0, 20);
+    r.add(1, 11);
+    r.install();
+    popups.expectPrompt("1", "Enter Plot Mode");
+    user.click(panel(), PANEL_GPSCFG);
+    EXPECT_EQ(analysis::viewState.analysisMode, analysis::kGpsView);
+    EXPECT_EQ(segments(), 10u);
+    EXPECT_TRUE(visible(PANEL_SAVEGPSCIRC));
+    platform::ScaleMode m;
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    platform::getAxisScalingMode(panel(), PANEL_SLIP, platform::Axis::X, m, xmin, xmax);
+    platform::getAxisScalingMode(panel(), PANEL_SLIP, platform::Axis::LeftY, m, ymin, ymax);
+    EXPECT_NEAR(xmax - xmin, ymax - ymin, 1e-9) << "equal ranges";
+    const auto& x = gpsLapTrack.gpsLapTrackX;
+    const double lo = *std::min_element(x.begin(), x.begin() + 11), hi = *std::max_element(x.begin(), x.begin() + 11);
+    EXPECT_NEAR((xmin + xmax) / 2, (lo + hi) / 2, 1e-9) << "centred on the track, not on its start";
+    EXPECT_NEAR(xmax - xmin, 1.1 * (hi - lo), 1e-6);
+    testsupport::saveScreenshot(panel(), "analysis_gps_track");
+
+    // The lap's records grown to ten: nothing drawn, nothing to save.
+    GpsRecords ten;
+    ten.add(1, 10);
+    ten.install();
+    popups.cancelPrompt();
+    analysis::plotGpsTrack(2);
+    EXPECT_EQ(segments(), 0u);
+    EXPECT_FALSE(visible(PANEL_SAVEGPSCIRC));
+}
+
+TEST_F(GpsView, ADamagedFixDrawsNothingAndTheOutLapAsksNothing) {
+    GpsRecords r;
+    r.add(1, 15);
+    r.values[6 * 4 + 1] = std::numeric_limits<double>::quiet_NaN();
+    r.install();
+    popups.expectPrompt("0");
+    user.click(panel(), PANEL_GPSCFG);
+    EXPECT_EQ(segments(), 0u);
+    EXPECT_FALSE(visible(PANEL_SAVEGPSCIRC));
+    EXPECT_EQ(gpsLapTrack.gpsLapTrackCount, 0);
+
+    graph::graphState.curLap = 1;
+    analysis::redrawAnalysisView(analysis::kGpsView);  // no prompt expected
+    EXPECT_TRUE(popups.allUsed());
+}
+
+}  // namespace
+}  // namespace analysistest

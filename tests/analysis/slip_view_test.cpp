@@ -1,0 +1,176 @@
+#include "analysis/slip_view.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/analysis_fixture.h"
+#include "analysis/brake_events.h"
+#include "core/app_state.h"
+#include "circuit/circuit_map.h"
+#include "graph/cursor_follow.h"
+#include "support/screenshot.h"
+
+namespace analysistest {
+namespace {
+
+using analysis::DotTable;
+using analysis::DotWalk;
+using analysis::EventTable;
+using analysis::MapPoint;
+using analysis::viewSettings;
+
+// A straight circuit of 1000 m walked in 1 m points: point i is reached at share i / 10 %.
+struct Walk {
+    EventTable lockups = {}, slips = {};
+    DotTable lockupDot = {}, slipDot = {};
+    double length = 1000.0;
+    int points = 1000;
+    void run() {
+        DotWalk w;
+        for (int i = 1; i < points; ++i)
+            w.step({double(i), 1.0}, i / 10.0, length, lockups, slips, lockupDot, slipDot);
+    }
+    static int placed(const DotTable& t) {
+        return static_cast<int>(std::count_if(t.begin(), t.end(), [](const MapPoint& p) { return p.x != 0; }));
+    }
+};
+
+analysis::SlipEventRecord at(double metres) { return {metres, metres, 0.0}; }
+
+TEST(EventDots, DotsKeepTheirSpacingAlongTheLap) {
+    struct Case {
+        const char* name;
+        std::vector<double> lockups, slips;
+        int lockupDots, slipDots;
+    } cases[] = {
+        {"lockups 2 % apart share one dot", {300, 320}, {}, 1, 0},
+        {"lockups 3 % apart get two", {300, 330}, {}, 2, 0},
+        {"a slip 1 % before a lockup is withdrawn", {310}, {300}, 1, 0},
+        {"a slip within 2.4 % after a lockup gets none", {300}, {320}, 1, 0},
+        {"a slip 3 % after a lockup gets one", {300}, {330}, 1, 1},
+        {"no slip in the first 2.4 % of the lap", {}, {10}, 0, 0},
+        {"an event beyond the lap's reach", {1200}, {}, 0, 0},
+    };
+    for (auto& c : cases) {
+        Walk w;
+        for (std::size_t k = 0; k < c.lockups.size(); ++k) w.lockups[k] = at(c.lockups[k]);
+        for (std::size_t k = 0; k < c.slips.size(); ++k) w.slips[k] = at(c.slips[k]);
+        w.run();
+        EXPECT_EQ(Walk::placed(w.lockupDot), c.lockupDots) << c.name;
+        EXPECT_EQ(Walk::placed(w.slipDot), c.slipDots) << c.name;
+    }
+    Walk w;
+    w.lockups[0] = at(300);
+    w.run();
+    EXPECT_DOUBLE_EQ(w.lockupDot[0].x, 300.0) << "the first point that reaches the event";
+}
+
+TEST(EventDots, TheFiftiethEntryIsPlacedOnceAndAZeroLengthPlacesNothing) {
+    Walk w;
+    w.length = 10000.0;  // shares still i / 10: events at 100 m are at 1 %
+    for (int k = 0; k < analysis::kEventSlots; ++k) w.lockups[k] = at(300.0 + 300.0 * k);
+    w.points = 10000;
+    DotWalk walk;
+    for (int i = 1; i < w.points; ++i)
+        walk.step({double(i), 1.0}, i / 10.0, w.length, w.lockups, w.slips, w.lockupDot, w.slipDot);
+    EXPECT_EQ(Walk::placed(w.lockupDot), analysis::kEventSlots);
+    EXPECT_DOUBLE_EQ(w.lockupDot[49].x, 30.0 * 50) << "not moved on by later points";
+
+    Walk none;
+    none.lockups[0] = at(300);
+    none.length = 0.0;
+    none.run();
+    EXPECT_EQ(Walk::placed(none.lockupDot), 0);
+}
+
+TEST(SlipLayout, EveryPreviousViewGivesTheUpperHalfAndASquareMap) {
+    const auto first = analysis::slipLayout(0, {0, 0, 1001, 601}, 0, 0);
+    EXPECT_EQ(first.graph.width, 1001);
+    EXPECT_EQ(first.graph.height, 300);
+    EXPECT_EQ(first.slip.left, 1000 - 300);
+    EXPECT_EQ(first.slip.top, 300);
+    EXPECT_EQ(first.slip.width, 300);
+    EXPECT_EQ(first.slip.height, 300);
+    EXPECT_EQ(first.legend.width, 700);
+    EXPECT_EQ(first.slides[2].left, 50);
+    EXPECT_EQ(first.slides[2].top, 300 + 180);
+
+    const auto fromTorque = analysis::slipLayout(4, {10, 40, 1000, 300}, 0, 0);
+    EXPECT_EQ(fromTorque.graph.height, 300);
+    EXPECT_EQ(fromTorque.slip.left, 10 + 1000 - 300);
+    EXPECT_EQ(fromTorque.slides[0].top, 40 + 300 + 60);
+    const auto fromGps = analysis::slipLayout(6, {510, 40, 500, 600}, 0, 10);
+    EXPECT_EQ(fromGps.graph.left, 10);
+    EXPECT_EQ(fromGps.graph.width, 1000);
+    EXPECT_EQ(fromGps.graph.height, 300);
+}
+
+class SlipView : public AnalysisTest {
+  protected:
+    void SetUp() override {
+        AnalysisTest::SetUp();
+        openRun(5, 2);
+        circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+    }
+};
+
+TEST_F(SlipView, OpensBelowTheHalvedGraphAndEachSlideStepIsSaved) {
+    setRect(PANEL_GRAPH, {10, 40, 1001, 601});
+    user.click(panel(), PANEL_BRKSLIP);
+    EXPECT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    EXPECT_EQ(rectOf(PANEL_GRAPH).height, 300);
+    EXPECT_EQ(rectOf(PANEL_SLIP).width, 300);
+    EXPECT_EQ(rectOf(PANEL_SLIP).left, 10 + 1000 - 300);
+    for (int c : {PANEL_SLIP, PANEL_LEG, PANEL_BRK, PANEL_ACC, PANEL_ALAT}) EXPECT_TRUE(visible(c)) << c;
+    EXPECT_FALSE(visible(PANEL_BRKSLIP));
+    EXPECT_EQ(plotsOf(PANEL_LEG, PlotKind::Text).size(), 4u);
+    testsupport::saveScreenshot(panel(), "analysis_slip");
+
+    user.enterNumber(panel(), PANEL_BRK, -15.0);
+    EXPECT_DOUBLE_EQ(viewSettings.brakeThreshold, -15.0);
+    EXPECT_DOUBLE_EQ(viewSettings.brakeThreshold2, -22.0);
+    EXPECT_NE(hxyFile().find("-15.0 -22.0"), std::string::npos) << hxyFile();
+    user.enterNumber(panel(), PANEL_ACC, 10.0);
+    EXPECT_DOUBLE_EQ(viewSettings.accelThreshold2, 20.0);
+    EXPECT_NE(hxyFile().find("10.0 20.0"), std::string::npos) << hxyFile();
+
+    // Opening again does not pile a second legend on the first.
+    user.click(panel(), PANEL_Histo);
+    user.click(panel(), PANEL_BRKSLIP);
+    EXPECT_EQ(plotsOf(PANEL_LEG, PlotKind::Text).size(), 4u);
+}
+
+TEST_F(SlipView, EventsGetDotsOnTheStoredCircuit) {
+    const auto& g = graph::graphState;
+    const int n = graph::lapLength(g.curLap);
+    ASSERT_GT(n, 1);
+    const double lapDistance = g.xAxisDistance == 0 ? g.chanVal[0][n - 1] : g.lapX[n - 1];
+    ASSERT_GT(lapDistance, 0);
+    // A straight circuit as long as the lap, in 100 steps, as its file stores it.
+    auto& m = circuit::mapState;
+    m.mapX.fill(0.0);
+    m.mapY.fill(0.0);
+    const int points = 101;
+    m.circuitMap[0] = {double(points), lapDistance, 0.0, 0.0, 0.0};
+    for (int i = 0; i < points; ++i) m.circuitMap[i + 2] = {i * lapDistance / 100, 0.0, 0.0, 0.0, 0.0};
+    m.circuitLength = lapDistance;
+    m.circuitLoaded = 1;
+
+    analysis::events.lockupEvents = {};
+    analysis::events.slipEvents = {};
+    analysis::events.lockupEvents[0] = {1.0, 0.5 * lapDistance, 0.0};
+    analysis::events.slipEvents[0] = {2.0, 0.8 * lapDistance, 1.0};
+    analysis::drawEventMap(0, 0.0);
+    EXPECT_NEAR(analysis::slipView.lockupDot[0].x, 0.5 * lapDistance, 1e-6);
+    EXPECT_NEAR(analysis::slipView.slipDot[0].x, 0.8 * lapDistance, 1e-6);
+    int blue = 0, cyan = 0;
+    for (const Plot* p : plotsOf(PANEL_SLIP, PlotKind::Oval)) {
+        blue += p->fillColour == 0x0000FF;
+        cyan += p->fillColour == 0x00FFFF;
+    }
+    EXPECT_EQ(blue, 1);
+    EXPECT_EQ(cyan, 1) << "lateral 1.0: a snap slip";
+    m.circuitLoaded = 0;
+}
+
+}  // namespace
+}  // namespace analysistest
