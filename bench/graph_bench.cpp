@@ -2,7 +2,8 @@
 // cursor move over it, and, as the bound to compare them with, painting the reduced traces alone.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "bench_runtime.h"
+
 #include <QImage>
 #include <QPainter>
 #include <cmath>
@@ -134,12 +135,4 @@ BENCHMARK(reducedPolylinesOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchrun::runBenchmarks(argc, argv); }

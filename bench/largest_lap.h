@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/registration.h"
+#include "bench_runtime.h"
 #include "channels/channel_state.h"
 #include "channels/channel_types.h"
 #include "channels/config_table.h"
@@ -91,15 +92,6 @@ inline Screen& screen() {
     return s;
 }
 
-// Runs the benchmarks inside the user-interface run-time, off screen unless a display is asked for.
-inline int runBenchmarks(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::initRuntime(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    platform::closeRuntime();
-    return 0;
-}
+using benchrun::runBenchmarks;
 
 }  // namespace largest_lap

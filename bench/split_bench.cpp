@@ -6,12 +6,12 @@
 //  - splitLapTable: the Split Lap view opened: the table built, the circuit drawn, the panel laid out.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 
 #include "app/registration.h"
+#include "bench_runtime.h"
 #include "channels/channel_state.h"
 #include "circuit/circuit_map.h"
 #include "core/lap_table.h"
@@ -133,12 +133,4 @@ BENCHMARK(splitLapTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchrun::runBenchmarks(argc, argv); }

@@ -4,7 +4,6 @@
 // label rebuilt and the lap replotted. The file write is not part of it.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "core/frame_decoder.h"
 #include "core/lap_table.h"
 #include "app/registration.h"
+#include "bench_runtime.h"
 #include "graph/graph_state.h"
 #include "graph/run_loading.h"
 #include "laps/strip_edits.h"
@@ -89,12 +89,4 @@ BENCHMARK(stripEdit)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return benchrun::runBenchmarks(argc, argv); }

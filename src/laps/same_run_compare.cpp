@@ -20,6 +20,7 @@
 #include "laps/lap_display.h"
 #include "laps/lap_label.h"
 #include "laps/lap_state.h"
+#include "laps/lap_time_text.h"
 #include "laps/single_run_view.h"
 #include "laps/two_run_compare.h"
 #include "platform/graph.h"
@@ -83,16 +84,6 @@ void setMapCursor(int cursor, platform::CursorAttr attr, int value) {
     platform::setCursorAttr(mapPanel(), ui::CMAP_GCIRC, cursor, attr, value);
 }
 
-void showTimes(const int (&controls)[3], int background) {
-    for (int k = 0; k < 3; ++k) {
-        platform::setCtrlVal(graphPanel(), controls[k], nav.lapTimeText[k]);
-        platform::setCtrlAttr(graphPanel(), controls[k], CtrlAttr::TextBgColour, background);
-        setVisible(controls[k], true);
-    }
-}
-
-constexpr int kMainTimes[3] = {ui::PANEL_LAPTIME3, ui::PANEL_LAPTIME1, ui::PANEL_LAPTIME2};
-constexpr int kCompareTimes[3] = {ui::PANEL_LAPTIME1C, ui::PANEL_LAPTIME2C, ui::PANEL_LAPTIME3C};
 
 // The compare's bookkeeping of one click, up to the stage it leaves.
 void stepStage() {
@@ -153,15 +144,15 @@ void prepareStage() {
         setVisible(ui::PANEL_FILENAME_1, true);
         g.curLap = g.refLap;
         formatLapTime();
-        showTimes(kMainTimes, kRed);
-        showTimes(kCompareTimes, core::compareColour());
+        showLapTimes(kMainLapTimes, kRed);
+        showLapTimes(kCompareLapTimes, core::compareColour());
         return;
     }
     sameRun.compareTraceColour = core::compareColour();
     platform::setCtrlVal(panel, ui::PANEL_FILENAME_2, sameRun.runFileName);
     g.curLap2 = g.curLap;
     formatLapTime();
-    showTimes(kCompareTimes, sameRun.compareTraceColour);
+    showLapTimes(kCompareLapTimes, sameRun.compareTraceColour);
     const int nR = graph::lapWindow(core::run1.lapBound.data(), core::run1.lapCount, g.refLap).n;
     std::copy(g.lapXRef.begin(), g.lapXRef.begin() + nR, g.lapX.begin());
 }

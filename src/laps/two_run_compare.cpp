@@ -25,6 +25,7 @@
 #include "laps/lap_display.h"
 #include "laps/lap_label.h"
 #include "laps/lap_state.h"
+#include "laps/lap_time_text.h"
 #include "laps/run_pairing.h"
 #include "laps/same_run_compare.h"
 #include "laps/single_run_view.h"
@@ -106,15 +107,6 @@ void setLapButtons(int colour, bool run2) {
     }
 }
 
-void showTimes(const int (&controls)[3], int background) {
-    for (int k = 0; k < 3; ++k) {
-        platform::setCtrlVal(graphPanel(), controls[k], nav.lapTimeText[k]);
-        platform::setCtrlAttr(graphPanel(), controls[k], CtrlAttr::TextBgColour, background);
-        setVisible(controls[k], true);
-    }
-}
-constexpr int kMainTimes[3] = {ui::PANEL_LAPTIME3, ui::PANEL_LAPTIME1, ui::PANEL_LAPTIME2};
-constexpr int kCompareTimes[3] = {ui::PANEL_LAPTIME1C, ui::PANEL_LAPTIME2C, ui::PANEL_LAPTIME3C};
 
 // Run 1's lap as it was last plotted, again in red: the reference.
 void redrawReference() {
@@ -170,7 +162,7 @@ void captureReference(int mode) {
     g.refLap = g.curLap;
     nav.lapLabelText = writeLapLabel(g.refLap, core::run1.lapCount);
     formatLapTime();
-    showTimes(kMainTimes, kRed);
+    showLapTimes(kMainLapTimes, kRed);
     if (mode == 0) redrawReference();
     g.lapPlotted = 1;
     platform::setCtrlVal(panel, ui::PANEL_LAP, nav.lapLabelText);
@@ -221,7 +213,7 @@ void drawComparedRun(int mode) {
     setVisible(ui::PANEL_LAP_2, true);
     setLapButtons(colour, true);
     formatLapTime2();
-    showTimes(kCompareTimes, colour);
+    showLapTimes(kCompareLapTimes, colour);
 
     twoRunLapPass();
     const int nR = referenceSamples(), nC = comparedSamples();
