@@ -229,7 +229,10 @@ void placeColours(int n, bool twoLanes) {
     double length = 0.0, share1 = 1000.0, share2 = 1000.0;
     const bool stage1 = core::compare.compareStage == 1;
     for (int i = 1; i < n; ++i) {
-        length += std::hypot(m.mapX[i] - m.mapX[i - 1], m.mapY[i] - m.mapY[i - 1]);
+        {
+            const double dx = m.mapX[i] - m.mapX[i - 1], dy = m.mapY[i] - m.mapY[i - 1];
+            length += std::sqrt(dx * dx + dy * dy);
+        }
         if (firstLength >= 0.0) {
             share1 = share(length, firstLength);
             share2 = secondLength >= 0.0 ? share(length, secondLength) : share1;
