@@ -132,7 +132,9 @@ void openCircuitWindow() {
     hideMarkerCursors();
     if (previous != kCircuitView) {
         const Rect cur = readGraphRect();
-        const Rect full = fullGraphRect(previous, cur, viewState.videoSize[0], 0, viewState.videoEntryRect);
+        const Rect full =
+            fullGraphRect(previous, cur, viewState.videoSize[0], frame::slipLeft(), viewState.videoEntryRect);
+        if (previous == kVideoView) frame::leaveVideoView();
         if (previous == kNoView) loadHxySettings();
         if (previous >= kSlipView) {
             platform::deleteGraphPlot(panel(), ui::PANEL_GRAPH, -1);
