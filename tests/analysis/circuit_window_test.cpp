@@ -14,6 +14,7 @@
 #include "analysis/circuit_window.h"
 #include "analysis/gear_detection.h"
 #include "analysis/track_drawing.h"
+#include "circuit/channel_map_view.h"
 #include "circuit/circuit_map.h"
 #include "circuit/track_geometry.h"
 #include "core/data_browser.h"
@@ -352,6 +353,40 @@ class OpenMap : public CircuitWindow {
     }
     static int bars() { return static_cast<int>(plotsOf(PANEL_CRC, PlotKind::Polygon).size()); }
 };
+
+// The captions the window makes are the ones the map cursor fills: a click on the track shows the value
+// of each lane's channel beside it.
+TEST_F(OpenMap, AClickOnTheTrackShowsEachLanesValue) {
+    const auto& labels = circuit::channelMap;
+    auto caption = [](int id) -> const platform::detail::Annotation& {
+        auto* w = static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), PANEL_CRC));
+        return w->model().annotations().at(static_cast<std::size_t>(id - 1));
+    };
+    auto click = [] {
+        const auto& m = circuit::mapState;
+        platform::setGraphCursor(panel(), PANEL_CRC, 1, m.mapX[10], m.mapY[10]);
+        platform::testing::fireCtrlEvent(panel(), PANEL_CRC, platform::EVENT_COMMIT);
+    };
+    auto shows = [&](int id, const std::string& name) {
+        return caption(id).visible && caption(id).caption.rfind(name + "= ", 0) == 0;
+    };
+    ASSERT_EQ(std::pair(labels.mapValueLabel, labels.mapValueLabel2), std::pair(1, 0));
+    click();
+    EXPECT_TRUE(shows(labels.mapValueLabel, analysis::mapView.mapChannelName)) << caption(1).caption;
+
+    platform::setCtrlVal(panel(), PANEL_DBCH, 1);
+    platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+    ASSERT_EQ(labels.mapValueLabel2, 2);
+    click();
+    EXPECT_TRUE(shows(labels.mapValueLabel2, analysis::mapView.mapChannelName2)) << caption(2).caption;
+
+    platform::setCtrlVal(panel(), PANEL_DBCH, 0);
+    platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+    int count = 0;
+    platform::getAnnotationCount(panel(), PANEL_CRC, count);
+    EXPECT_EQ(std::pair(labels.mapValueLabel2, count), std::pair(0, 1));
+    EXPECT_EQ(caption(1).xOffset, -30);
+}
 
 TEST_F(OpenMap, GearLabelsAndColoursStayThroughARedrawWithoutTheGearFlag) {
     // The lap's gear ratio rising along it, the lap as long as the map, and ring 1 offering and
