@@ -149,7 +149,14 @@ TEST_F(SlipView, OpensBelowTheHalvedGraphAndEachSlideStepIsSaved) {
     EXPECT_EQ(rectOf(PANEL_SLIP).left, 10 + 1000 - 300);
     for (int c : {PANEL_SLIP, PANEL_LEG, PANEL_BRK, PANEL_ACC, PANEL_ALAT}) EXPECT_TRUE(visible(c)) << c;
     EXPECT_FALSE(visible(PANEL_BRKSLIP));
-    EXPECT_EQ(plotsOf(PANEL_LEG, PlotKind::Text).size(), 4u);
+    const auto texts = plotsOf(PANEL_LEG, PlotKind::Text);
+    const auto marks = plotsOf(PANEL_LEG, PlotKind::Oval);
+    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(marks.size(), 4u);
+    for (int row = 0; row < 4; ++row) {  // each text at the height of its oval's lower edge
+        EXPECT_EQ(texts[row]->ys()[0], 78.0 - 20 * row) << texts[row]->text;
+        EXPECT_EQ(marks[row]->ys()[0], 78.0 - 20 * row) << texts[row]->text;
+    }
     testsupport::saveScreenshot(panel(), "analysis_slip");
 
     user.enterNumber(panel(), PANEL_BRK, -15.0);
