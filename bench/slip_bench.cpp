@@ -177,6 +177,9 @@ void drawEventMap(benchmark::State& state) {
     state.counters["plot_ms"] = 1e3 * adding / double(state.iterations());
     state.counters["paint_ms"] = 1e3 * painting / double(state.iterations());
     state.counters["dots"] = s.dotCount();
+    int events = 0;
+    for (const auto& p : s.map->model().plots()) events += p.kind == platform::detail::PlotKind::Oval;
+    state.counters["event_dots"] = events;
 }
 BENCHMARK(drawEventMap)->UseManualTime()->Unit(benchmark::kMillisecond);
 
