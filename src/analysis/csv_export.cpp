@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -53,76 +54,60 @@ bool celsiusTrace(int k, std::string_view name) {
 }
 
 // The most characters one field can take: the widest double in fixed notation, a sign, its padding and
-// separator.
+// separator, with room for the blanks written ahead of them.
 constexpr std::size_t kMaxFieldChars = 400;
-
-// "00" to "99", for writing two digits at a time.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
 
 int digitCount(std::uint32_t v) {
     int n = 1;
-    for (; v >= 100; v /= 100) n += 2;
-    return v >= 10 ? n + 1 : n;
-}
-
-// `units` as at least `decimals` + 1 digits with a decimal point before the last `decimals` of them,
-// written backwards from `end`.
-void putUnits(char* end, std::uint32_t units, int decimals) {
-    int written = 0;
-    auto put = [&](char c) {
-        *--end = c;
-        if (++written == decimals) *--end = '.';
-    };
-    while (units >= 100) {
-        const std::uint32_t pair = units % 100;
-        units /= 100;
-        put(kDigitPairs[2 * pair + 1]);
-        put(kDigitPairs[2 * pair]);
-    }
-    if (units >= 10) {
-        put(kDigitPairs[2 * units + 1]);
-        put(kDigitPairs[2 * units]);
-    } else {
-        put(static_cast<char>('0' + units));
-    }
-    while (written <= decimals) put('0');
+    for (std::uint32_t limit = 10; n < 10 && v >= limit; limit *= 10) ++n;
+    return n;
 }
 
 // `value` with `decimals` decimals, right-aligned in `width` characters, then "," or "\n", at `out`; the
 // end of what was written. The text is the one std::to_chars gives in fixed notation: by integer
-// arithmetic where the rounding cannot be in doubt, by std::to_chars itself otherwise.
+// arithmetic where the rounding cannot be in doubt, by std::to_chars itself otherwise. Up to 8
+// characters past the returned end may be overwritten.
 char* putField(char* out, double value, int decimals, int width, bool last) {
     constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0};
     constexpr double kExactBelow = 1e9;  // a product this small is within 1e-6 of the exact one
     constexpr double kTieMargin = 1e-6;
+    constexpr int kBlanks = 8;
     const bool scalable = decimals >= 0 && decimals < static_cast<int>(std::size(kPowers));
-    const double scaled = scalable ? std::fabs(value) * kPowers[decimals] : 0.0;
-    const double whole = std::floor(scaled);
-    int length = 0;
-    if (scalable && scaled < kExactBelow && std::fabs(scaled - whole - 0.5) > kTieMargin) {
-        const auto units = static_cast<std::uint32_t>(whole) + (scaled - whole > 0.5 ? 1U : 0U);
-        const bool negative = std::signbit(value);
-        length = std::max(digitCount(units), decimals + 1) + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
-        const int pad = std::max(0, width - length);
-        std::fill(out, out + pad, ' ');
-        out += pad;
-        if (negative) *out = '-';
-        putUnits(out + length, units, decimals);
-        out += length;
-    } else {
-        std::array<char, kMaxFieldChars> text;
-        const auto result = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
-        length = result.ec == std::errc() ? static_cast<int>(result.ptr - text.data()) : 0;
-        out = std::fill_n(out, std::max(0, width - length), ' ');
-        out = std::copy(text.data(), text.data() + length, out);
+    const double scaled = scalable ? std::fabs(value) * kPowers[decimals] : kExactBelow;
+    if (scaled < kExactBelow) {
+        auto units = static_cast<std::uint32_t>(scaled);  // truncated: the floor of a positive number
+        const double fraction = scaled - units;
+        if (std::fabs(fraction - 0.5) > kTieMargin) {
+            if (fraction > 0.5) ++units;
+            const bool negative = std::signbit(value);
+            const int length =
+                std::max(digitCount(units), decimals + 1) + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
+            const int pad = std::max(0, width - length);
+            if (pad <= kBlanks)
+                std::memcpy(out, "        ", kBlanks);
+            else
+                std::fill_n(out, pad, ' ');
+            out += pad;
+            // The digits from the last one back, straight into place.
+            char* at = out + length;
+            for (int d = 0; d < decimals; ++d, units /= 10) *--at = static_cast<char>('0' + units % 10);
+            if (decimals > 0) *--at = '.';
+            do {
+                *--at = static_cast<char>('0' + units % 10);
+                units /= 10;
+            } while (units != 0);
+            if (negative) *--at = '-';
+            out += length;
+            *out++ = last ? '\n' : ',';
+            return out;
+        }
     }
+    std::array<char, kMaxFieldChars> text;
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    const int length = result.ec == std::errc() ? static_cast<int>(result.ptr - text.data()) : 0;
+    out = std::fill_n(out, std::max(0, width - length), ' ');
+    out = std::copy(text.data(), text.data() + length, out);
     *out++ = last ? '\n' : ',';
     return out;
 }
@@ -186,7 +171,8 @@ bool writeLap(LineBuffer& out, const std::vector<ExportColumn>& columns, bool fi
         for (std::size_t c = 2; c < columns.size(); ++c) {
             const ExportColumn& col = columns[c];
             const double value = g.chanVal[col.trace][i] * col.scale + col.offset;
-            at = putField(at, value, col.trace == 1 ? 0 : kChannelDecimals, kFieldWidth, c + 1 == columns.size());
+            at = putField(at, value, col.trace == 1 ? 0 : kChannelDecimals, kFieldWidth,
+                          c + 1 == columns.size());
         }
         out.wrote(at);
     }
@@ -225,7 +211,8 @@ std::string exportHeader(const std::vector<ExportColumn>& columns) {
 
 void appendExportField(std::string& line, double value, int decimals, int width, bool last) {
     std::array<char, kMaxFieldChars> field;
-    line.append(field.data(), static_cast<std::size_t>(putField(field.data(), value, decimals, width, last) - field.data()));
+    const char* end = putField(field.data(), value, decimals, width, last);
+    line.append(field.data(), static_cast<std::size_t>(end - field.data()));
 }
 
 int exportRun() {

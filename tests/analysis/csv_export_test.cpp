@@ -125,7 +125,8 @@ TEST_F(CsvBytesTest, LapsWrittenAsCleanFieldsInMetricAndImperialUnits) {
         {2, "it_IT.UTF-8", imperial},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "uiFlags " << c.uiFlags << ", locale " << (c.locale ? c.locale : "C"));
+        SCOPED_TRACE(testing::Message() << "uiFlags " << c.uiFlags << ", locale "
+                                        << (c.locale ? c.locale : "C"));
         core::settings.uiFlags = c.uiFlags;
         const NumericLocale locale(c.locale);
         if (locale.unset()) GTEST_SKIP() << c.locale << " not installed (scripts/deps.sh generates it)";
@@ -197,13 +198,16 @@ TEST(CsvFields, SameTextAsFixedNotation) {
         for (double magnitude : magnitudes) {
             for (int i = 0; i < 20000; ++i) {
                 double value = spread(random) * magnitude;
-                if (i % 4 == 0) value = std::round(value * 2 * std::pow(10.0, decimals)) / 2 / std::pow(10.0, decimals);
+                const double step = std::pow(10.0, -decimals) / 2;
+                if (i % 4 == 0) value = std::round(value / step) * step;  // near a tie, or on one
                 std::array<char, 400> expected{};
-                const auto end = std::to_chars(expected.data(), expected.data() + expected.size(), value,
-                                               std::chars_format::fixed, decimals).ptr;
+                const char* const begin = expected.data();
+                const char* end = std::to_chars(expected.data(), expected.data() + expected.size(), value,
+                                                std::chars_format::fixed, decimals)
+                                      .ptr;
                 std::string line;
                 analysis::appendExportField(line, value, decimals, 0, false);
-                ASSERT_EQ(line, std::string(expected.data(), end) + ",") << value << " with " << decimals;
+                ASSERT_EQ(line, std::string(begin, end) + ",") << value << " with " << decimals;
             }
         }
     }
@@ -227,6 +231,11 @@ class CsvRunTest : public analysistest::AnalysisTest {
         popups.expectFile(kTarget, "Name of File to Save");
         if (!failure.empty()) popups.expectMessage(failure);
         user.click(panel(), PANEL_EXCEL);
+    }
+    // The header, every sample of lap 2, every sample but the first of laps 3 and 4.
+    static int linesOfLaps2To4() {
+        const auto& b = core::run1.lapBound;
+        return 1 + (b[2] - b[1]) + (b[3] - b[2] - 1) + (b[4] - b[3] - 1);
     }
     // The file's lines split into trimmed fields; every line must hold as many as the header.
     static std::vector<std::vector<std::string>> strictRead(const std::string& text) {
@@ -255,10 +264,7 @@ TEST_F(CsvRunTest, EveryCompleteLapOnceWithARunningTimeAcrossLaps) {
     const std::string csv = readTarget();
     ASSERT_EQ(csv.find('\0'), std::string::npos);
     const auto rows = strictRead(csv);
-    const auto& b = core::run1.lapBound;
-    // The header, every sample of lap 2, every sample but the first of laps 3 and 4.
-    const int lines = 1 + (b[2] - b[1]) + (b[3] - b[2] - 1) + (b[4] - b[3] - 1);
-    ASSERT_EQ(static_cast<int>(rows.size()), lines);
+    ASSERT_EQ(static_cast<int>(rows.size()), linesOfLaps2To4());
     double previous = -1.0;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         std::size_t used = 0;
@@ -289,8 +295,7 @@ TEST_F(CsvRunTest, TheOpenGpsViewAsksNothing) {
     const auto lap2Track = track.gpsLapTrackX;
 
     exportTo();  // a plot mode prompt here is unexpected and fails the test
-    const auto& b = core::run1.lapBound;
-    EXPECT_EQ(static_cast<int>(strictRead(readTarget()).size()), 1 + (b[2] - b[1]) + (b[3] - b[2] - 1) + (b[4] - b[3] - 1));
+    EXPECT_EQ(static_cast<int>(strictRead(readTarget()).size()), linesOfLaps2To4());
     EXPECT_EQ(curLap(), 4);
     EXPECT_EQ(track.gpsTrackMode, 1);
     const auto exportedTrack = track.gpsLapTrackX;
