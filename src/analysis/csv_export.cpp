@@ -63,45 +63,34 @@ int digitCount(std::uint32_t v) {
     return n;
 }
 
-// `value` with `decimals` decimals, right-aligned in `width` characters, then "," or "\n", at `out`; the
-// end of what was written. The text is the one std::to_chars gives in fixed notation: by integer
-// arithmetic where the rounding cannot be in doubt, by std::to_chars itself otherwise. Up to 8
-// characters past the returned end may be overwritten.
-char* putField(char* out, double value, int decimals, int width, bool last) {
-    constexpr double kPowers[] = {1.0, 10.0, 100.0, 1000.0, 10000.0, 100000.0};
-    constexpr double kExactBelow = 1e9;  // a product this small is within 1e-6 of the exact one
-    constexpr double kTieMargin = 1e-6;
-    constexpr int kBlanks = 8;
-    const bool scalable = decimals >= 0 && decimals < static_cast<int>(std::size(kPowers));
-    const double scaled = scalable ? std::fabs(value) * kPowers[decimals] : kExactBelow;
-    if (scaled < kExactBelow) {
-        auto units = static_cast<std::uint32_t>(scaled);  // truncated: the floor of a positive number
-        const double fraction = scaled - units;
-        if (std::fabs(fraction - 0.5) > kTieMargin) {
-            if (fraction > 0.5) ++units;
-            const bool negative = std::signbit(value);
-            const int length =
-                std::max(digitCount(units), decimals + 1) + (decimals > 0 ? 1 : 0) + (negative ? 1 : 0);
-            const int pad = std::max(0, width - length);
-            if (pad <= kBlanks)
-                std::memcpy(out, "        ", kBlanks);
-            else
-                std::fill_n(out, pad, ' ');
-            out += pad;
-            // The digits from the last one back, straight into place.
-            char* at = out + length;
-            for (int d = 0; d < decimals; ++d, units /= 10) *--at = static_cast<char>('0' + units % 10);
-            if (decimals > 0) *--at = '.';
-            do {
-                *--at = static_cast<char>('0' + units % 10);
-                units /= 10;
-            } while (units != 0);
-            if (negative) *--at = '-';
-            out += length;
-            *out++ = last ? '\n' : ',';
-            return out;
-        }
+// "00" to "99", so that digits are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
     }
+    return pairs;
+}();
+
+// `units` in decimal, its last digit just before `end`; returns where its first digit went.
+char* putDigitsBack(char* end, std::uint32_t units) {
+    while (units >= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (units % 100)], 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * units], 2);
+    } else {
+        *--end = static_cast<char>('0' + units);
+    }
+    return end;
+}
+
+// The text std::to_chars gives in fixed notation, right-aligned, then the separator.
+char* putFieldByLibrary(char* out, double value, int decimals, int width, bool last) {
     std::array<char, kMaxFieldChars> text;
     const auto result =
         std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
@@ -110,6 +99,63 @@ char* putField(char* out, double value, int decimals, int width, bool last) {
     out = std::copy(text.data(), text.data() + length, out);
     *out++ = last ? '\n' : ',';
     return out;
+}
+
+// The same text by integer arithmetic where the rounding cannot be in doubt: `value` with Decimals
+// decimals, right-aligned in `width` characters, then "," or "\n", at `out`; the end of what was written.
+// Up to 8 characters past that end may be overwritten.
+template <int Decimals>
+char* putFieldFixed(char* out, double value, int width, bool last) {
+    constexpr std::uint32_t kScale = [] {
+        std::uint32_t p = 1;
+        for (int d = 0; d < Decimals; ++d) p *= 10;
+        return p;
+    }();
+    constexpr double kExactBelow = 1e9;  // a product this small is within 1e-6 of the exact one
+    constexpr double kTieMargin = 1e-6;
+    constexpr int kBlanks = 8;
+    const double scaled = std::fabs(value) * kScale;
+    if (!(scaled < kExactBelow)) return putFieldByLibrary(out, value, Decimals, width, last);
+    auto units = static_cast<std::uint32_t>(scaled);  // truncated: the floor of a positive number
+    const double fraction = scaled - units;
+    if (std::fabs(fraction - 0.5) <= kTieMargin) return putFieldByLibrary(out, value, Decimals, width, last);
+    if (fraction > 0.5) ++units;
+    const bool negative = std::signbit(value);
+    const std::uint32_t whole = units / kScale;
+    const int length = digitCount(whole) + (Decimals > 0 ? Decimals + 1 : 0) + (negative ? 1 : 0);
+    const int pad = std::max(0, width - length);
+    if (pad <= kBlanks)
+        std::memcpy(out, "        ", kBlanks);
+    else
+        std::fill_n(out, pad, ' ');
+    out += pad;
+    char* at = out + length;
+    if constexpr (Decimals > 0) {
+        std::uint32_t decimals = units % kScale;
+        for (int d = 0; d < Decimals; ++d, decimals /= 10) *--at = static_cast<char>('0' + decimals % 10);
+        *--at = '.';
+    }
+    at = putDigitsBack(at, whole);
+    if (negative) *--at = '-';
+    out += length;
+    *out++ = last ? '\n' : ',';
+    return out;
+}
+
+// `value` with `decimals` decimals, right-aligned in `width` characters, then "," or "\n", at `out`, as
+// std::to_chars writes it in fixed notation; the end of what was written. Up to 8 characters past that
+// end may be overwritten.
+char* putField(char* out, double value, int decimals, int width, bool last) {
+    switch (decimals) {
+        case 0:
+            return putFieldFixed<0>(out, value, width, last);
+        case 1:
+            return putFieldFixed<1>(out, value, width, last);
+        case kMilesDecimals:
+            return putFieldFixed<kMilesDecimals>(out, value, width, last);
+        default:
+            return putFieldByLibrary(out, value, decimals, width, last);
+    }
 }
 
 void message(const std::string& english, const std::string& italian) {
