@@ -45,6 +45,11 @@ struct GraphState {
     std::array<LapArray, kTraces> plotY;         // each trace placed in its band
     int plotYExtent = kLapCapacity;              // every plotY entry from here on is 0
     std::array<LapArray, kTraces> chanVal;       // physical values, converted and filtered
+    TraceInts chanValExtent = [] {               // every chanVal[k] entry from chanValExtent[k] on is 0
+        TraceInts all{};
+        all.fill(kLapCapacity);
+        return all;
+    }();
     std::array<LapArray, kTraces> filterBuffer;  // padded filter input, filtered in place
     TraceDoubles chanMax = {}, chanMin = {};
     TraceInts chanMaxIndex = {}, chanMinIndex = {};
