@@ -69,6 +69,8 @@ int makeLabel(int caption, int offset) {
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::GlyphColour, 0);
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::XOffset, offset);
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::YOffset, offset);
+    // Hidden until the map cursor writes its value: an empty label would leave its marker at the origin.
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::Visible, 0);
     return id;
 }
 
@@ -79,7 +81,6 @@ void makeLabels() {
     platform::deleteGraphAnnotation(panel(), ui::PANEL_CRC, -1);
     const bool one = viewState.mapTwoChannels == 0 && c.overlayActive == 0;
     labels.mapValueLabel = makeLabel(c.overlayActive == 1 ? 0xFF0000 : plainCaption(), one ? -30 : 0);
-    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, labels.mapValueLabel, platform::AnnotationAttr::Visible, 0);
     labels.mapValueLabel2 = c.overlayActive == 1 ? makeLabel(core::compareColour(), 0) : 0;
     show({ui::PANEL_DBCH}, c.overlayActive == 0);
 }

@@ -377,6 +377,7 @@ TEST_F(OpenMap, AClickOnTheTrackShowsEachLanesValue) {
     platform::setCtrlVal(panel(), PANEL_DBCH, 1);
     platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
     ASSERT_EQ(labels.mapValueLabel2, 2);
+    EXPECT_FALSE(caption(2).visible) << "no marker at the origin before the cursor moves";
     click();
     EXPECT_TRUE(shows(labels.mapValueLabel2, analysis::mapView.mapChannelName2)) << caption(2).caption;
 
