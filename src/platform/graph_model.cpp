@@ -376,7 +376,8 @@ bool GraphModel::deletePlot(int handle) {
         byHandle_.clear();
         batches_.clear();
         traceHandles_.clear();
-        lastTraceX_.reset();
+        // The X values of the last trace are kept: a redraw over the same ones (a map's track, a lap
+        // plotted again) shares them instead of copying them into fresh pages.
         bounds_ = {};
         boundsValid_ = true;
         return any;
