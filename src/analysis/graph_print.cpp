@@ -115,8 +115,8 @@ void colourTorqueView(Look look) {
     if (look == Look::Print) platform::setCtrlAttr(panel(), ui::PANEL_WMP, CtrlAttr::Visible, 0);
 }
 
-// The open view in the given colours, with what it draws in them drawn again. The video and GPS track
-// views have nothing of their own to change.
+// The open view in the given colours, with what it draws in them drawn again, and the floating map
+// wherever it shows. The video and GPS track views have nothing of their own to change.
 void colourView(int mode, Look look) {
     switch (mode) {
         case kNoView:
@@ -128,6 +128,7 @@ void colourView(int mode, Look look) {
             break;
         case kCircuitView:
             colourCircuitWindow(look);
+            circuit::redrawFloatingMap();
             break;
         case kSlipView:
             colourSlipView(look);
