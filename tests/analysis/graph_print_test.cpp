@@ -7,10 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <QWidget>
 #include <algorithm>
 #include <fstream>
-#include <map>
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/slip_view.h"
@@ -109,25 +107,6 @@ class GraphPrint : public AnalysisTest {
         platform::getCursorAttr(panel(), control, 1, platform::CursorAttr::Colour, colour);
         return colour;
     }
-    // The colour most of the pixels around the point at fractions (fx, fy) of a control's rectangle show
-    // on the printed page, where the panel fills the width or the height of the printed area.
-    static int colourOnPage(const testsupport::PdfPicture& page, int control, double fx, double fy) {
-        int left = page.width, top = page.height, right = -1, bottom = -1;
-        for (int y = 0; y < page.height; ++y)
-            for (int x = 0; x < page.width; ++x)
-                if (page.at(x, y) != 0xFFFFFF)
-                    left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
-        auto* window = static_cast<QWidget*>(platform::testing::panelWidget(panel()));
-        auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel(), control));
-        const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        const double scale = double(right - left + 1) / window->width();
-        const int cx = left + int((r.left() + fx * r.width()) * scale), cy = top + int((r.top() + fy * r.height()) * scale);
-        std::map<int, int> seen;
-        for (int y = cy - 4; y <= cy + 4; ++y)
-            for (int x = cx - 4; x <= cx + 4; ++x)
-                if (x >= 0 && y >= 0 && x < page.width && y < page.height) ++seen[page.at(x, y)];
-        return seen.empty() ? -1 : std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    }
     // Runs of spaces as one, as the readout's fixed fields and the PDF's layout differ in them.
     static std::string words(const std::string& text) {
         std::string out;
@@ -184,7 +163,7 @@ TEST_F(GraphPrint, EachViewPrintsOnOneLandscapePageInLightColoursAndTheScreenCom
         EXPECT_GT(info.width, info.height) << "landscape";
         const auto page = pdfPicture(pdf, 60);
         ASSERT_GT(page.width, 0);
-        EXPECT_EQ(colourOnPage(page, PANEL_GRAPH, 0.37, 0.57), kLight) << "the lap graph's plot area";
+        EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, 0.37, 0.57), kLight) << "the lap graph's plot area";
         EXPECT_GT(page.count(makeColor(255, 0, 0), 60), 0) << "the speed trace in the print palette";
         if (!v.screenGreen) {
             EXPECT_EQ(page.count(makeColor(0, 255, 0), 60), 0) << "nothing in the screen palette";

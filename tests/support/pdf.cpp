@@ -1,9 +1,14 @@
 #include "support/pdf.h"
 
+#include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+
+#include "platform/testing.h"
 
 namespace testsupport {
 
@@ -64,6 +69,34 @@ PdfPicture pdfPicture(const std::string& pdf, int dpi) {
     }
     if (!in) return {};
     return picture;
+}
+
+PageBox printedBox(const PdfPicture& page) {
+    int left = page.width, top = page.height, right = -1, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) != 0xFFFFFF) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? PageBox{} : PageBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+int printedColour(const PdfPicture& page, int panel, int control, double fx, double fy) {
+    auto* window = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+    auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
+    const PageBox box = printedBox(page);
+    if (!window || !widget || box.width == 0) return -1;
+    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const double scale = double(box.width) / window->width();
+    const int cx = box.left + int((r.left() + fx * r.width()) * scale);
+    const int cy = box.top + int((r.top() + fy * r.height()) * scale);
+    std::map<int, int> seen;
+    for (int y = cy - 4; y <= cy + 4; ++y)
+        for (int x = cx - 4; x <= cx + 4; ++x)
+            if (x >= 0 && y >= 0 && x < page.width && y < page.height) ++seen[page.at(x, y)];
+    if (seen.empty()) return -1;
+    return std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
 }
 
 }  // namespace testsupport

@@ -25,4 +25,13 @@ struct PdfPicture {
 };
 PdfPicture pdfPicture(const std::string& pdf, int dpi);
 
+// Where a printed panel lies on the page: the box around every pixel that is not white.
+struct PageBox {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+PageBox printedBox(const PdfPicture& page);
+// The colour most pixels show around the point at fractions (fx, fy) of a control's rectangle, on a page
+// where `panel` printed whole; -1 outside the page.
+int printedColour(const PdfPicture& page, int panel, int control, double fx, double fy);
+
 }  // namespace testsupport
