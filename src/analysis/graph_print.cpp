@@ -66,7 +66,10 @@ void colourCircuitWindow(Look look) {
     const int map = pick(look, kMapGrey, makeColor(32, 32, 32), kMapGrey);
     setGraph(ui::PANEL_CRC, GraphAttr::PlotBgColour, map);
     setGraph(ui::PANEL_CRC, GraphAttr::GridColour, map);
-    platform::setCtrlAttr(panel(), ui::PANEL_CRSPLIT, CtrlAttr::FrameColour, pick(look, kMapGrey, kBlack, kMapGrey));
+    // On the dark screen the frame shows the panel through it, as the view leaves it: black would hide
+    // the ring and scale labels standing on it.
+    platform::setCtrlAttr(panel(), ui::PANEL_CRSPLIT, CtrlAttr::FrameColour,
+                          pick(look, kMapGrey, platform::TRANSPARENT, kMapGrey));
     for (int ring : {ui::PANEL_CHNC, ui::PANEL_CHNC_2}) {
         platform::setCtrlAttr(panel(), ring, CtrlAttr::TextBgColour, pick(look, kWhite, makeColor(32, 32, 32), kWhite));
         platform::setCtrlAttr(panel(), ring, CtrlAttr::TextColour, pick(look, kBlack, kOrange, kBlack));
@@ -97,6 +100,8 @@ void replaceSlipLegend(int colour) {
 void colourSlipView(Look look) {
     for (int control : {ui::PANEL_SLIP, ui::PANEL_LEG})
         setGraph(control, GraphAttr::PlotBgColour, pick(look, kLight, kBlack, kLight));
+    // The legend's grid stays hidden in its background, as the view draws it.
+    setGraph(ui::PANEL_LEG, GraphAttr::GridColour, pick(look, kLight, kBlack, kLight));
     const int text = pick(look, kBlack, kWhite, kBlack);
     for (int control : {ui::PANEL_BRK, ui::PANEL_ACC, ui::PANEL_ALAT})
         platform::setCtrlAttr(panel(), control, CtrlAttr::LabelColour, text);

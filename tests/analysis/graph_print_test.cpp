@@ -174,6 +174,9 @@ TEST_F(GraphPrint, EachViewPrintsOnOneLandscapePageInLightColoursAndTheScreenCom
 
         expectScreenColours();
         EXPECT_EQ(graphColour(v.control, GraphAttr::PlotBgColour), v.screenColour);
+        if (v.mode == analysis::kCircuitView) {
+            EXPECT_EQ(attr(PANEL_CRSPLIT, CtrlAttr::FrameColour), platform::TRANSPARENT) << "its labels stay readable";
+        }
     }
 }
 
