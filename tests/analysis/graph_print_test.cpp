@@ -274,17 +274,25 @@ TEST_F(GraphPrint, TheSlipViewKeepsTheLongLegendAndADimCursorAfterwards) {
     core::settings.uiFlags = 0;  // Italian
     user.click(panel(), PANEL_BRKSLIP);
     ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
-    print("slip");
-    std::vector<std::string> legend;
-    for (const Plot* p : plotsOf(PANEL_LEG, PlotKind::Text)) {
-        legend.push_back(p->text);
-        EXPECT_EQ(p->colour, 0xFFFFFF) << "white on the dark screen";
-    }
     const std::vector<std::string> expected = {
         "BLOCCAGGIO IN FRENATA SENZA IMBARDATA", "BLOCCAGGIO IN FRENATA CON IMBARDATA",
         "PATTINAMENTO IN ACCELERAZIONE SENZA IMBARDATA", "PATTINAMENTO IN ACCELERAZIONE CON IMBARDATA"};
-    EXPECT_EQ(legend, expected);
-    EXPECT_EQ(cursorColour(PANEL_SLIP), makeColor(32, 32, 32));
+    struct Scheme {
+        int outdoor, text, background;
+    };
+    for (const Scheme& c : {Scheme{0, 0xFFFFFF, 0x000000}, Scheme{1, 0x000000, kLight}}) {
+        SCOPED_TRACE(c.outdoor);
+        core::settings.outdoorColours = c.outdoor;
+        print("slip");
+        std::vector<std::string> legend;
+        for (const Plot* p : plotsOf(PANEL_LEG, PlotKind::Text)) {
+            legend.push_back(p->text);
+            EXPECT_EQ(p->colour, c.text);
+        }
+        EXPECT_EQ(legend, expected);
+        EXPECT_EQ(graphColour(PANEL_SLIP, GraphAttr::PlotBgColour), c.background);
+        EXPECT_EQ(cursorColour(PANEL_SLIP), makeColor(32, 32, 32)) << "blue only on paper";
+    }
     // The media player stays out of the way until the video view lays it out.
     for (auto [which, value] : {std::pair{CtrlAttr::Top, -10}, {CtrlAttr::Left, -10}, {CtrlAttr::Width, 0},
                                 {CtrlAttr::Height, 0}})
