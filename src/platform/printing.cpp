@@ -102,9 +102,4 @@ int printChosenPanel(int panel, PrintScale scale) {
 
 std::string printTarget() { return chosen().target; }
 
-int printPanel(int panel, PrintScale scale) {
-    const int answer = choosePrinter(panel);
-    return answer <= 0 ? answer : printChosenPanel(panel, scale);
-}
-
 }  // namespace platform

@@ -214,8 +214,6 @@ int choosePrinter(int panel);
 int printChosenPanel(int panel, PrintScale scale);
 // The printer or file chosen last, as its user knows it (for messages).
 std::string printTarget();
-// Both in one: > 0 printed, 0 cancelled, < 0 failed.
-int printPanel(int panel, PrintScale scale);
 
 // ---- Date, time, delays ----
 struct DateTime {
