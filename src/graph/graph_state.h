@@ -114,8 +114,8 @@ struct GraphState {
     // Colour palettes, entry k for palette index k (entry 0 unused).
     std::array<int, kPaletteSize + 1> tracePalette = {};
     std::array<int, kPaletteSize + 1> tablePalette = {};
-    int gridColour = 0;
-    int plotAreaColour = 0;
+    int gridColour = 0;      // the lap graph's grid
+    int plotAreaColour = 0;  // the lap graph's plot area and frame
     int printColours = 0;  // 1 while the graph is being printed
 
     // Kept here until the subsystems that own them set them: whether run 1 has a video or a .gps
