@@ -80,7 +80,10 @@ int GraphWidget::addPlot(Plot plot) {
 
 int GraphWidget::addDot(double x1, double y1, double x2, double y2, int colour) {
     const int handle = model_.addDot(x1, y1, x2, y2, colour);
-    update();
+    if (!repaintAsked_) {  // a map adds dots by the hundred thousand: one request until the next paint
+        update();
+        repaintAsked_ = true;
+    }
     return handle;
 }
 
@@ -185,6 +188,7 @@ void GraphWidget::paintEvent(QPaintEvent*) {
 }
 
 void GraphWidget::paint(QPainter& painter) {
+    repaintAsked_ = false;
     if (width() <= 0 || height() <= 0) return;
     const Transform t = transform();
     const qreal dpr = devicePixelRatioF();
@@ -406,22 +410,19 @@ std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a, const Transform& t) co
 void GraphWidget::paintDots(QPainter& p, const Plot& plot, const Transform& t, int after) {
     PixelPen pen(layer_, QRect(t.left, t.top, t.width, t.height), layer_.devicePixelRatio(), 0, 1);
     const double sx = t.xScale(), sy = t.yScale();
-    auto first = std::upper_bound(plot.dots.begin(), plot.dots.end(), after,
-                                  [](int h, const Dot& d) { return h < d.handle; });
-    for (auto it = first; it != plot.dots.end(); ++it) {
-        const Dot& d = *it;
-        if (d.colour == kGoneDot || !visible(d.colour) || !std::isfinite(d.cx) || !std::isfinite(d.cy)) continue;
+    plot.dots.forEachFrom(plot.dots.upperBound(after), [&](const Dot& d) {
+        if (d.colour == kGoneDot || !visible(d.colour) || !std::isfinite(d.cx) || !std::isfinite(d.cy)) return;
         const double w = 2 * d.rx * sx, h = 2 * d.ry * sy;
         const double left = t.px(d.cx) - w / 2, top = t.py(d.cy) - h / 2;
         if (w <= kDotPixels && h <= kDotPixels) {
             pen.setColour(d.colour);
-            pen.fillEllipse(left, top, w, h);
-            continue;
+            stamps_.fill(pen, left, top, w, h);
+            return;
         }
         p.setPen(penOf(d.colour));
         p.setBrush(brushOf(d.colour));
         p.drawEllipse(QRectF(left, top, w, h));
-    }
+    });
 }
 
 void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, int after) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/graph_model.h"
+#include "platform/graph_raster.h"
 
 namespace platform::detail {
 
@@ -107,6 +108,7 @@ class GraphWidget : public QWidget {
     int edgeStyle_ = 2;
     int borderVisible_ = 0;
     bool equalAspect_ = false;
+    bool repaintAsked_ = false;  // update() called for a dot since the last paint
 
     QImage layer_;
     Transform layerTransform_;
@@ -126,6 +128,7 @@ class GraphWidget : public QWidget {
     std::unordered_map<std::string, LaidOutText> laidOut_;
     QFont laidOutFont_;
     const LaidOutText& laidOutText(const std::string& text);
+    EllipseStamps stamps_;             // the rows of the small dots drawn so far, by size
     std::vector<unsigned char> seen_;  // scratch: pixels already marked by a scatter plot
     int dragCursor_ = 0;               // the cursor the user holds, 0 when none
 };
