@@ -84,7 +84,9 @@ class GraphWidget : public QWidget {
     void rebuildLayer(const Transform& t);
     void appendToLayer(const Transform& t);
     void paintFrame(QPainter& p, const Transform& t);
-    void paintAxes(QPainter& p, const Transform& t);
+    enum class AxisPart { All, Lines, Texts };
+    void paintAxes(QPainter& p, const Transform& t, AxisPart part = AxisPart::All);
+    void paintForRecording(QPainter& painter, const Transform& t);
     // `after`: of a batch of dots, only those with a newer handle are painted.
     void paintPlot(QPainter& p, const Plot& plot, const Transform& t, int after = 0);
     void paintDots(QPainter& p, const Plot& plot, const Transform& t, int after);
@@ -113,6 +115,7 @@ class GraphWidget : public QWidget {
     QImage layer_;
     Transform layerTransform_;
     bool layerStale_ = true;
+    bool textsApart_ = false;          // the layer is built without texts, drawn over it as text
     int layerBuilds_ = 0;
     int layerLastHandle_ = 0;  // the newest plot already on the layer
     QImage base_;              // the layer before the plots drawn on top of it since the last build
