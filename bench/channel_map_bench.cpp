@@ -12,9 +12,9 @@
 #include "analysis/analysis_state.h"
 #include "analysis/channel_map.h"
 #include "circuit/circuit_map.h"
-#include "circuit/track_geometry.h"
 #include "graph/lap_plot.h"
 #include "largest_lap.h"
+#include "map_dots.h"
 #include "platform/graph_raster.h"
 
 namespace {
@@ -42,16 +42,12 @@ struct MapScreen {
     long dotsBytes = 0;  // resident growth of the first draw
 
     MapScreen() {
-        const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
         auto& m = circuit::mapState;
-        double x0 = 1e12, x1 = -1e12, y0 = 1e12, y1 = -1e12;
-        for (int i = 0; i < kMapPoints; ++i) {
-            double x = 0, y = 0;
-            trackgeometry::pointAt(line, line.length * i / kMapPoints, x, y);
+        const mapdots::Line line = mapdots::monza(kMapPoints, [&](int i, double x, double y) {
             m.mapX[i] = x, m.mapY[i] = y;
-            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-        m.circuitMap[0] = {double(kMapPoints), x1, x0, y1, y0};
+        });
+        const circuit::Extents& e = line.extents;
+        m.circuitMap[0] = {double(kMapPoints), e.xMax, e.xMin, e.yMax, e.yMin};
         m.circuitLength = line.length;
         m.circuitLoaded = 1;
         graph::graphState.xAxisDistance = 1;
@@ -67,33 +63,10 @@ struct MapScreen {
         map = static_cast<GraphWidget*>(platform::testing::controlWidget(s.panel, ui::PANEL_CRC));
         image = QImage(map->size(), QImage::Format_RGB32);
     }
-    void paint() {
-        QPainter p(&image);
-        map->paint(p);
-    }
-    int dotCount() const {
-        int n = 0;
-        map->model().forEachDot([&](const Dot&) { ++n; });
-        return n;
-    }
+    void paint() { mapdots::paint(*map, image); }
+    int dotCount() const { return mapdots::dotCount(*map); }
     // The bound: every disc of the map filled into a blank image of the map's size by the raster.
-    double boundSeconds() {
-        const auto t = map->transform();
-        const double sx = t.xScale(), sy = t.yScale();
-        std::vector<Dot> dots;
-        map->model().forEachDot([&](const Dot& d) { dots.push_back(d); });
-        QImage bound(map->size(), QImage::Format_RGB32);
-        const auto start = Clock::now();
-        bound.fill(0xFFFFFF);
-        platform::detail::PixelPen pen(bound, QRect(t.left, t.top, t.width, t.height), 1.0, 0, 1);
-        for (const Dot& d : dots) {
-            const double w = 2 * d.rx * sx, h = 2 * d.ry * sy;
-            pen.setColour(d.colour);
-            pen.fillEllipse(t.px(d.cx) - w / 2, t.py(d.cy) - h / 2, w, h);
-        }
-        benchmark::DoNotOptimize(bound.constBits());
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    }
+    double boundSeconds() { return mapdots::rasterSeconds(*map); }
 };
 
 MapScreen& mapScreen() {

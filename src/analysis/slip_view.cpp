@@ -82,8 +82,9 @@ void drawLegend() {
     const int textColour = outdoor() ? 0x000000 : 0xFFFFFF;
     for (int r = 0; r < 4; ++r) {
         const LegendRow& row = rows[r];
+        // The oval 4 high around the row's height; its text at the oval's lower edge.
         platform::plotOval(p, c, 49, row.y - 2, 51, row.y + 2, 0x000000, row.fill);
-        slipView.legendText[r] = platform::plotText(p, c, 60, row.y + 2, core::english() ? row.english : row.italian,
+        slipView.legendText[r] = platform::plotText(p, c, 60, row.y - 2, core::english() ? row.english : row.italian,
                                                     textColour, platform::TRANSPARENT);
     }
 }

@@ -154,7 +154,10 @@ void walkTrack(bool dots, const std::function<void(int, double)>& atPoint) {
     const auto& fraction = graph::graphState.splitFraction;
     double walked = 0;
     for (int i = 1; i < n; ++i) {
-        walked += std::hypot(x[i] - x[i - 1], y[i] - y[i - 1]);
+        {
+            const double dx = x[i] - x[i - 1], dy = y[i] - y[i - 1];
+            walked += std::sqrt(dx * dx + dy * dy);
+        }
         if (dots)
             plotTrackDot(graphPanel(), ui::PANEL_SLIP, i, x[i], y[i], kDotSize, makeColor(162, 162, 162),
                          segmentSector(i) > 0 ? 0xFF0000 : plain);
@@ -216,9 +219,12 @@ void plotTrackDot(int panel, int control, int i, double x, double y, double d, i
     const auto& mx = mapState.mapX;
     const auto& my = mapState.mapY;
     const double kerb = d / 3;
+    // The kerbs sit square to the heading towards the next point (along x for a point on top of the next).
+    const double dx = mx[i + 1] - mx[i], dy = my[i + 1] - my[i];
+    const double step = std::sqrt(dx * dx + dy * dy);
+    const double sine = step > 0 ? dy / step : 0.0, cosine = step > 0 ? dx / step : 1.0;
     for (double side : {-(d / 2 + 0.5), d / 2 + 0.5}) {
-        const double kx = offsetPointX(mx[i], my[i], mx[i + 1], my[i + 1], side);
-        const double ky = offsetPointY(mx[i], my[i], mx[i + 1], my[i + 1], side);
+        const double kx = mx[i] + side * sine, ky = my[i] - side * cosine;
         platform::plotOval(panel, control, kx - kerb / 2, ky - kerb / 2, kx + kerb / 2, ky + kerb / 2, kerbColour,
                            kerbColour);
     }

@@ -5,6 +5,9 @@
 #include <numeric>
 #include <vector>
 
+#include "analysis/analysis_fixture.h"
+#include "analysis/gear_detection.h"
+#include "graph/lap_plot.h"
 #include "platform/ui.h"
 
 namespace {
@@ -196,6 +199,53 @@ TEST(LapRates, ALapLongerThanTheBuffersIsCutNotOverrun) {
     analysis::EventState s;
     analysis::computeLapRates(rpm.data(), speed.data(), n, 100.0, s);
     EXPECT_NEAR(s.speedRate.back(), 0.0, 1e-9);
+}
+
+// Run 1 on a timed lap of 400 samples whose road speed falls, then rises, at rates between the first and
+// the second levels (-16 and 18 per step), with plotted ratios of engine to road speed in `clusters` gears.
+class ZoneLevels : public analysistest::AnalysisTest {
+  protected:
+    static constexpr int kLap = 400;
+    void SetUp() override {
+        AnalysisTest::SetUp();
+        openRun(3, 2);
+        testsupport::RunOptions o = runOf(3);
+        o.entrySamples = {14, kLap, 11};
+        readInto(core::run1, o, "long");
+        core::sampleRate = core::run1.baseRate;
+        graph::graphState.curLap = 2;
+        graph::plotLapTraces(0);
+        const int first = core::run1.lapBound[1];
+        for (int k = 0; k < kLap; ++k) {
+            double kmh = 150;
+            if (k >= 50) kmh = std::max(102.0, 150 - 0.32 * (k - 50));
+            if (k >= 250) kmh = std::min(138.0, 102 + 0.36 * (k - 250));
+            core::run1.sample(first + k, 2) = kmh;
+        }
+    }
+    static void plotGears(int clusters) {
+        auto& g = graph::graphState;
+        for (int k = 0; k < kLap; ++k) {
+            const int gear = k * clusters / kLap;
+            g.chanVal[2][k] = 100.0;
+            g.chanVal[1][k] = (150.0 + 150.0 * gear) * 100.0 / 3.6;
+        }
+    }
+    static int marked(const std::vector<double>& m) {
+        return static_cast<int>(std::count(m.begin(), m.begin() + kLap, analysis::kZoneMark));
+    }
+};
+
+TEST_F(ZoneLevels, ThreeGearClustersSwitchToTheSecondLevels) {
+    ASSERT_GT(core::sampleRate, 2 * analysis::kRateCutoff);
+    for (int clusters : {1, 2, 3}) {
+        plotGears(clusters);
+        analysis::detectBrakeAccelZones(-13, -20, 12, 25, 0);
+        const bool second = clusters == 3;
+        EXPECT_EQ(analysis::gears.gearCentre[2] < analysis::kNoRatio, second) << clusters;
+        EXPECT_EQ(marked(analysis::events.brakeZoneMark) == 0, second) << clusters << " gears";
+        EXPECT_EQ(marked(analysis::events.accelZoneMark) == 0, second) << clusters << " gears";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -158,6 +159,34 @@ TEST_F(GpsView, DrawsTheChosenTrackCentredAndOffersToSaveIt) {
     analysis::plotGpsTrack(2);
     EXPECT_EQ(segments(), 0u);
     EXPECT_FALSE(visible(PANEL_SAVEGPSCIRC));
+}
+
+TEST_F(GpsView, ModeOneStartsAtTheOriginAndTheLargerExtentSetsBothRanges) {
+    GpsRecords r;
+    r.add(1, 21, 45.0, 9.0, 36.0, 30.0);  // north-north-east: the track is taller than it is wide
+    r.install();
+    popups.expectPrompt("1", "Enter Plot Mode");
+    user.click(panel(), PANEL_GPSCFG);
+    const auto lines = plotsOf(PANEL_SLIP, PlotKind::XY);
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[0]->xs()[0], 0.0);
+    EXPECT_EQ(lines[0]->ys()[0], 0.0);
+
+    const auto& t = gpsLapTrack;
+    const auto [xlo, xhi] = std::minmax_element(t.gpsLapTrackX.begin(), t.gpsLapTrackX.begin() + 21);
+    const auto [ylo, yhi] = std::minmax_element(t.gpsLapTrackY.begin(), t.gpsLapTrackY.begin() + 21);
+    ASSERT_GT(*yhi - *ylo, *xhi - *xlo);
+    const double span = 1.1 * (*yhi - *ylo);
+    const std::pair<platform::Axis, double> centres[] = {{platform::Axis::X, (*xlo + *xhi) / 2},
+                                                         {platform::Axis::LeftY, (*ylo + *yhi) / 2}};
+    for (auto [axis, centre] : centres) {
+        platform::ScaleMode m;
+        double lo = 0, hi = 0;
+        platform::getAxisScalingMode(panel(), PANEL_SLIP, axis, m, lo, hi);
+        EXPECT_NEAR(hi - lo, span, 1e-6);
+        EXPECT_NEAR((lo + hi) / 2, centre, 1e-9);
+        EXPECT_GT(std::fabs(centre), 1.0) << "centred on the track's middle, not on its start";
+    }
 }
 
 TEST_F(GpsView, ADamagedFixDrawsNothingAndTheOutLapAsksNothing) {

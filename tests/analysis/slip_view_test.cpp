@@ -4,9 +4,12 @@
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/brake_events.h"
-#include "core/app_state.h"
 #include "circuit/circuit_map.h"
+#include "core/app_state.h"
+#include "core/compare_state.h"
+#include "core/settings.h"
 #include "graph/cursor_follow.h"
+#include "graph/lap_plot.h"
 #include "support/screenshot.h"
 
 namespace analysistest {
@@ -111,6 +114,30 @@ class SlipView : public AnalysisTest {
         openRun(5, 2);
         circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
     }
+    void TearDown() override {
+        circuit::mapState.circuitLoaded = 0;
+        core::settings.outdoorColours = 0;
+        core::compare.compareStage = 0;
+        AnalysisTest::TearDown();
+    }
+    // The distance of the lap in view as the graph shows it.
+    static double lapDistance() {
+        const auto& g = graph::graphState;
+        const int n = graph::lapLength(g.curLap);
+        return n < 1 ? 0.0 : g.xAxisDistance == 0 ? g.chanVal[0][n - 1] : g.lapX[n - 1];
+    }
+    // A straight circuit `length` long in 100 steps, loaded as the run's own, as its file stores it.
+    static void storeStraightCircuit(double length) {
+        auto& m = circuit::mapState;
+        m.mapX.fill(0.0);
+        m.mapY.fill(0.0);
+        const int points = 101;
+        m.circuitMap[0] = {double(points), length, 0.0, 0.0, 0.0};
+        for (int i = 0; i < points; ++i) m.circuitMap[i + 2] = {i * length / 100, 0.0, 0.0, 0.0, 0.0};
+        m.circuitLength = length;
+        m.circuitLoaded = 1;
+    }
+    static std::size_t ovals() { return plotsOf(PANEL_SLIP, PlotKind::Oval).size(); }
 };
 
 TEST_F(SlipView, OpensBelowTheHalvedGraphAndEachSlideStepIsSaved) {
@@ -122,7 +149,14 @@ TEST_F(SlipView, OpensBelowTheHalvedGraphAndEachSlideStepIsSaved) {
     EXPECT_EQ(rectOf(PANEL_SLIP).left, 10 + 1000 - 300);
     for (int c : {PANEL_SLIP, PANEL_LEG, PANEL_BRK, PANEL_ACC, PANEL_ALAT}) EXPECT_TRUE(visible(c)) << c;
     EXPECT_FALSE(visible(PANEL_BRKSLIP));
-    EXPECT_EQ(plotsOf(PANEL_LEG, PlotKind::Text).size(), 4u);
+    const auto texts = plotsOf(PANEL_LEG, PlotKind::Text);
+    const auto marks = plotsOf(PANEL_LEG, PlotKind::Oval);
+    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(marks.size(), 4u);
+    for (int row = 0; row < 4; ++row) {  // each text at the height of its oval's lower edge
+        EXPECT_EQ(texts[row]->ys()[0], 78.0 - 20 * row) << texts[row]->text;
+        EXPECT_EQ(marks[row]->ys()[0], 78.0 - 20 * row) << texts[row]->text;
+    }
     testsupport::saveScreenshot(panel(), "analysis_slip");
 
     user.enterNumber(panel(), PANEL_BRK, -15.0);
@@ -140,28 +174,17 @@ TEST_F(SlipView, OpensBelowTheHalvedGraphAndEachSlideStepIsSaved) {
 }
 
 TEST_F(SlipView, EventsGetDotsOnTheStoredCircuit) {
-    const auto& g = graph::graphState;
-    const int n = graph::lapLength(g.curLap);
-    ASSERT_GT(n, 1);
-    const double lapDistance = g.xAxisDistance == 0 ? g.chanVal[0][n - 1] : g.lapX[n - 1];
-    ASSERT_GT(lapDistance, 0);
-    // A straight circuit as long as the lap, in 100 steps, as its file stores it.
-    auto& m = circuit::mapState;
-    m.mapX.fill(0.0);
-    m.mapY.fill(0.0);
-    const int points = 101;
-    m.circuitMap[0] = {double(points), lapDistance, 0.0, 0.0, 0.0};
-    for (int i = 0; i < points; ++i) m.circuitMap[i + 2] = {i * lapDistance / 100, 0.0, 0.0, 0.0, 0.0};
-    m.circuitLength = lapDistance;
-    m.circuitLoaded = 1;
+    const double distance = lapDistance();
+    ASSERT_GT(distance, 0);
+    storeStraightCircuit(distance);
 
     analysis::events.lockupEvents = {};
     analysis::events.slipEvents = {};
-    analysis::events.lockupEvents[0] = {1.0, 0.5 * lapDistance, 0.0};
-    analysis::events.slipEvents[0] = {2.0, 0.8 * lapDistance, 1.0};
+    analysis::events.lockupEvents[0] = {1.0, 0.5 * distance, 0.0};
+    analysis::events.slipEvents[0] = {2.0, 0.8 * distance, 1.0};
     analysis::drawEventMap(0, 0.0);
-    EXPECT_NEAR(analysis::slipView.lockupDot[0].x, 0.5 * lapDistance, 1e-6);
-    EXPECT_NEAR(analysis::slipView.slipDot[0].x, 0.8 * lapDistance, 1e-6);
+    EXPECT_NEAR(analysis::slipView.lockupDot[0].x, 0.5 * distance, 1e-6);
+    EXPECT_NEAR(analysis::slipView.slipDot[0].x, 0.8 * distance, 1e-6);
     int blue = 0, cyan = 0;
     for (const Plot* p : plotsOf(PANEL_SLIP, PlotKind::Oval)) {
         blue += p->fillColour == 0x0000FF;
@@ -169,7 +192,68 @@ TEST_F(SlipView, EventsGetDotsOnTheStoredCircuit) {
     }
     EXPECT_EQ(blue, 1);
     EXPECT_EQ(cyan, 1) << "lateral 1.0: a snap slip";
-    m.circuitLoaded = 0;
+
+    // A circuit without a length: the road is drawn, no event is placed on it.
+    circuit::mapState.circuitLength = 0.0;
+    analysis::drawEventMap(0, 0.0);
+    EXPECT_EQ(ovals(), 0u);
+    EXPECT_GT(model(PANEL_SLIP).dotCount(), 0);
+    EXPECT_EQ(analysis::slipView.lockupDot[0].x, 0.0);
+}
+
+TEST_F(SlipView, FinishAndSplitBarsFollowTheLapAndTheCompareStage) {
+    struct Case {
+        const char* name;
+        int lap, stage;
+        std::size_t bars;
+    } cases[] = {
+        {"a timed lap: finish and three splits", 2, 0, 4},
+        {"a timed lap beside a compared one", 2, 2, 4},
+        {"the in lap: the finish only", 5, 0, 1},
+        {"a reference lap waiting: none", 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        auto& g = graph::graphState;
+        g.curLap = c.lap;
+        graph::plotLapTraces(0);
+        g.splitFraction = {25.0, 50.0, 75.0};
+        core::compare.compareStage = c.stage;
+        ASSERT_GT(lapDistance(), 0) << c.name;
+        storeStraightCircuit(lapDistance());
+        analysis::drawEventMap(0, 0.0);
+        for (int k = 0; k < 3; ++k) EXPECT_GT(circuit::mapState.sectorPoint[k], 0) << c.name << k;
+        EXPECT_EQ(plotsOf(PANEL_SLIP, PlotKind::Polygon).size(), c.bars) << c.name;
+    }
+}
+
+TEST_F(SlipView, OutdoorColoursLightenTheGraphsAndDarkenTheTexts) {
+    using platform::makeColor;
+    struct Case {
+        int outdoor;
+        int background, text, snapLockup, cursor;
+    } cases[] = {
+        {0, 0x000000, 0xFFFFFF, makeColor(255, 255, 0), makeColor(35, 35, 35)},
+        {1, makeColor(224, 224, 224), 0x000000, makeColor(191, 191, 0), makeColor(51, 102, 255)},
+    };
+    for (const Case& c : cases) {
+        core::settings.outdoorColours = c.outdoor;
+        analysis::viewState.analysisMode = analysis::kNoView;
+        user.click(panel(), PANEL_BRKSLIP);
+        for (int control : {PANEL_SLIP, PANEL_LEG}) {
+            int bg = -1;
+            platform::getGraphAttr(panel(), control, platform::GraphAttr::PlotBgColour, bg);
+            EXPECT_EQ(bg, c.background) << c.outdoor << " " << control;
+        }
+        for (const Plot* t : plotsOf(PANEL_LEG, PlotKind::Text)) EXPECT_EQ(t->colour, c.text) << c.outdoor;
+        for (int slide : {PANEL_BRK, PANEL_ACC, PANEL_ALAT})
+            EXPECT_EQ(attr(slide, CtrlAttr::LabelColour), c.text) << c.outdoor << " " << slide;
+        const auto legendOvals = plotsOf(PANEL_LEG, PlotKind::Oval);
+        ASSERT_EQ(legendOvals.size(), 4u);
+        EXPECT_EQ(legendOvals[1]->fillColour, c.snapLockup) << c.outdoor;
+        int cursor = -1;
+        platform::getCursorAttr(panel(), PANEL_SLIP, 1, platform::CursorAttr::Colour, cursor);
+        EXPECT_EQ(cursor, c.cursor) << c.outdoor;
+    }
 }
 
 }  // namespace
