@@ -7,16 +7,22 @@ packages=(
   qt6-multimedia-dev libqt6opengl6-dev libgl-dev
   ffmpeg gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav poppler-utils
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core qt6-translations-l10n
+  xvfb xauth fonts-dejavu-core qt6-translations-l10n locales
 )
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# A desktop locale with a decimal comma, for the tests that numbers in files keep their ".".
+installed_locales=$(locale -a 2>/dev/null || true)
+if ! grep -qix 'it_IT\.utf-\?8' <<<"$installed_locales"; then
+  echo "Generating the it_IT.UTF-8 locale"
+  $SUDO localedef -i it_IT -f UTF-8 it_IT.UTF-8
 fi

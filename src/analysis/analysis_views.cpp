@@ -4,6 +4,7 @@
 #include "analysis/csv_export.h"
 #include "analysis/circuit_window.h"
 #include "analysis/gps_track_view.h"
+#include "analysis/graph_print.h"
 #include "analysis/max_min_cursors.h"
 #include "analysis/settings_panel.h"
 #include "analysis/slip_view.h"
@@ -41,6 +42,7 @@ void closeAnalysisView() {
 void registerAnalysisCallbacks() {
     platform::registerCallback("histo", histo);
     platform::registerCallback("export", exportCallback);
+    platform::registerCallback("printgraph", printgraph);
     platform::registerCallback("hxy", hxy);
     platform::registerCallback("UpdateMarker_1", UpdateMarker_1);
     platform::registerCallback("UpdateMarker_2", UpdateMarker_2);

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 
+#include "analysis/gps_track_view.h"
 #include "core/compare_state.h"
 #include "core/help.h"
 #include "core/run.h"
@@ -48,6 +53,111 @@ bool celsiusTrace(int k, std::string_view name) {
     return false;
 }
 
+// The most characters one field can take: the widest double in fixed notation, a sign, its padding and
+// separator, with room for the blanks written ahead of them.
+constexpr std::size_t kMaxFieldChars = 400;
+
+int digitCount(std::uint32_t v) {
+    int n = 1;
+    for (std::uint32_t limit = 10; n < 10 && v >= limit; limit *= 10) ++n;
+    return n;
+}
+
+// "00" to "99", so that digits are written two at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// `units` in decimal, its last digit just before `end`; returns where its first digit went.
+char* putDigitsBack(char* end, std::uint32_t units) {
+    while (units >= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (units % 100)], 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * units], 2);
+    } else {
+        *--end = static_cast<char>('0' + units);
+    }
+    return end;
+}
+
+// The text std::to_chars gives in fixed notation, right-aligned, then the separator.
+char* putFieldByLibrary(char* out, double value, int decimals, int width, bool last) {
+    std::array<char, kMaxFieldChars> text;
+    const auto result =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    const int length = result.ec == std::errc() ? static_cast<int>(result.ptr - text.data()) : 0;
+    out = std::fill_n(out, std::max(0, width - length), ' ');
+    out = std::copy(text.data(), text.data() + length, out);
+    *out++ = last ? '\n' : ',';
+    return out;
+}
+
+// The same text by integer arithmetic where the rounding cannot be in doubt: `value` with Decimals
+// decimals, right-aligned in `width` characters, then "," or "\n", at `out`; the end of what was written.
+// Up to 8 characters past that end may be overwritten.
+template <int Decimals>
+char* putFieldFixed(char* out, double value, int width, bool last) {
+    constexpr std::uint32_t kScale = [] {
+        std::uint32_t p = 1;
+        for (int d = 0; d < Decimals; ++d) p *= 10;
+        return p;
+    }();
+    constexpr double kExactBelow = 1e9;  // a product this small is within 1e-6 of the exact one
+    constexpr double kTieMargin = 1e-6;
+    constexpr int kBlanks = 8;
+    const double scaled = std::fabs(value) * kScale;
+    if (!(scaled < kExactBelow)) return putFieldByLibrary(out, value, Decimals, width, last);
+    auto units = static_cast<std::uint32_t>(scaled);  // truncated: the floor of a positive number
+    const double fraction = scaled - units;
+    if (std::fabs(fraction - 0.5) <= kTieMargin) return putFieldByLibrary(out, value, Decimals, width, last);
+    if (fraction > 0.5) ++units;
+    const bool negative = std::signbit(value);
+    const std::uint32_t whole = units / kScale;
+    const int length = digitCount(whole) + (Decimals > 0 ? Decimals + 1 : 0) + (negative ? 1 : 0);
+    const int pad = std::max(0, width - length);
+    if (pad <= kBlanks)
+        std::memcpy(out, "        ", kBlanks);
+    else
+        std::fill_n(out, pad, ' ');
+    out += pad;
+    char* at = out + length;
+    if constexpr (Decimals > 0) {
+        std::uint32_t decimals = units % kScale;
+        for (int d = 0; d < Decimals; ++d, decimals /= 10) *--at = static_cast<char>('0' + decimals % 10);
+        *--at = '.';
+    }
+    at = putDigitsBack(at, whole);
+    if (negative) *--at = '-';
+    out += length;
+    *out++ = last ? '\n' : ',';
+    return out;
+}
+
+// `value` with `decimals` decimals, right-aligned in `width` characters, then "," or "\n", at `out`, as
+// std::to_chars writes it in fixed notation; the end of what was written. Up to 8 characters past that
+// end may be overwritten.
+char* putField(char* out, double value, int decimals, int width, bool last) {
+    switch (decimals) {
+        case 0:
+            return putFieldFixed<0>(out, value, width, last);
+        case 1:
+            return putFieldFixed<1>(out, value, width, last);
+        case kMilesDecimals:
+            return putFieldFixed<kMilesDecimals>(out, value, width, last);
+        default:
+            return putFieldByLibrary(out, value, decimals, width, last);
+    }
+}
+
 void message(const std::string& english, const std::string& italian) {
     platform::messagePopup(core::tr("File Error", "ERRORE FILE"), core::english() ? english : italian);
 }
@@ -60,29 +170,59 @@ void showProgress(int k, int total) {
     platform::repaintCtrl(panel, ui::PANEL_LAP);
 }
 
-// The lines of lap curLap, its values computed as the lap plot computes them, appended to `text`; the
-// first exported lap writes every sample, later laps start at sample 1.
-void appendLap(std::string& text, const std::vector<ExportColumn>& columns, bool firstLap, double& runningMs) {
+// The export's output buffer: lines are written straight into it, and it is handed to the file whenever
+// another line might not fit.
+class LineBuffer {
+  public:
+    LineBuffer(const platform::PieceSink& sink, std::size_t maxLine)
+        : sink_(sink), buffer_(kSize + maxLine), end_(buffer_.data()) {}
+    // Room for one more line at the returned position; false when the file refused the buffer.
+    bool room(char*& at) {
+        if (static_cast<std::size_t>(end_ - buffer_.data()) > kSize && !flush()) return false;
+        at = end_;
+        return true;
+    }
+    void wrote(char* end) { end_ = end; }
+    bool flush() {
+        const std::string_view piece(buffer_.data(), static_cast<std::size_t>(end_ - buffer_.data()));
+        end_ = buffer_.data();
+        return piece.empty() || sink_(piece);
+    }
+
+  private:
+    static constexpr std::size_t kSize = std::size_t{1} << 20;
+    const platform::PieceSink& sink_;
+    std::vector<char> buffer_;
+    char* end_;
+};
+
+// The lines of lap curLap, its values computed as the lap plot computes them; the first exported lap writes
+// every sample, later laps start at sample 1.
+bool writeLap(LineBuffer& out, const std::vector<ExportColumn>& columns, bool firstLap, double& runningMs) {
     const graph::GraphState& g = graph::graphState;
     const int n = graph::computeLapValues();
     const bool imperial = core::imperial();
     const double* x = g.xAxisDistance == 0 ? g.lapX.data() : g.chanVal[0].data();
     const double* distance = g.xAxisDistance == 0 ? g.chanVal[0].data() : g.lapX.data();
+    const bool noChannels = columns.size() == 2;
     for (int i = firstLap ? 0 : 1; i < n; ++i) {
+        char* at = nullptr;
+        if (!out.room(at)) return false;
         runningMs += 1000.0 * (i == 0 ? x[0] : x[i] - x[i - 1]);
-        const bool noChannels = columns.size() == 2;
-        appendExportField(text, runningMs, 0, kFieldWidth, false);
+        at = putField(at, runningMs, 0, kFieldWidth, false);
         if (imperial)
-            appendExportField(text, distance[i] * kMiles, kMilesDecimals, kMilesWidth, noChannels);
+            at = putField(at, distance[i] * kMiles, kMilesDecimals, kMilesWidth, noChannels);
         else
-            appendExportField(text, distance[i], 0, kFieldWidth, noChannels);
+            at = putField(at, distance[i], 0, kFieldWidth, noChannels);
         for (std::size_t c = 2; c < columns.size(); ++c) {
             const ExportColumn& col = columns[c];
             const double value = g.chanVal[col.trace][i] * col.scale + col.offset;
-            appendExportField(text, value, col.trace == 1 ? 0 : kChannelDecimals, kFieldWidth,
-                              c + 1 == columns.size());
+            at = putField(at, value, col.trace == 1 ? 0 : kChannelDecimals, kFieldWidth,
+                          c + 1 == columns.size());
         }
+        out.wrote(at);
     }
+    return true;
 }
 
 }  // namespace
@@ -116,13 +256,9 @@ std::string exportHeader(const std::vector<ExportColumn>& columns) {
 }
 
 void appendExportField(std::string& line, double value, int decimals, int width, bool last) {
-    std::array<char, 64> digits{};
-    const auto result =
-        std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed, decimals);
-    const std::string_view text(digits.data(), result.ec == std::errc() ? result.ptr - digits.data() : 0);
-    if (static_cast<int>(text.size()) < width) line.append(width - text.size(), ' ');
-    line += text;
-    line += last ? '\n' : ',';
+    std::array<char, kMaxFieldChars> field;
+    const char* end = putField(field.data(), value, decimals, width, last);
+    line.append(field.data(), static_cast<std::size_t>(end - field.data()));
 }
 
 int exportRun() {
@@ -159,20 +295,24 @@ int exportRun() {
         path,
         [&](const platform::PieceSink& sink) {
             double runningMs = 0.0;
-            std::string text;
+            LineBuffer out(sink, columns.size() * kMaxFieldChars);
+            const std::string header = exportHeader(columns);
+            if (!sink(header)) return false;
             for (int lap = 2; lap <= lapCount - 1; ++lap) {
                 showProgress(lap - 1, total);
                 g.curLap = lap;
-                text = lap == 2 ? exportHeader(columns) : std::string();
-                appendLap(text, columns, lap == 2, runningMs);
-                if (!sink(text)) return false;
+                if (!writeLap(out, columns, lap == 2, runningMs)) return false;
             }
-            return true;
+            return out.flush();
         },
         reason);
-    // The last exported lap stays in view; a failed export leaves the lap that was shown.
+    // The last exported lap stays in view; a failed export leaves the lap that was shown. An open GPS view
+    // redraws it in the plot mode already chosen.
     g.curLap = status == 0 ? lapCount - 1 : shownLap;
-    laps::updateLapDisplay(0);
+    {
+        const KeepGpsPlotMode keepMode;
+        laps::updateLapDisplay(0);
+    }
     if (status < 0) {
         message(path + " not written: " + reason, path + " non scritto: " + reason);
         return -1;

@@ -42,7 +42,10 @@ bool finiteFixes(int n) {
     return true;
 }
 
+int modeKeepers = 0;
+
 int askPlotMode() {
+    if (modeKeepers > 0) return circuit::gpsLapTrack.gpsTrackMode;
     std::string reply;
     if (platform::promptPopup(" ", "Enter Plot Mode (0=gps 1=head-speed 2=lat long derived) ", reply, 2) < 0)
         return 0;
@@ -50,6 +53,9 @@ int askPlotMode() {
 }
 
 }  // namespace
+
+KeepGpsPlotMode::KeepGpsPlotMode() { ++modeKeepers; }
+KeepGpsPlotMode::~KeepGpsPlotMode() { --modeKeepers; }
 
 int extractLapGpsFixes(int lap, double* longitude, double* latitude, double* speed, double* heading,
                        int valueCount) {

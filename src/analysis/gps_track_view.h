@@ -38,6 +38,16 @@ struct GpsLayout {
 GpsLayout gpsLayout(int previousMode, Rect cur, int videoWidth, int wmpLeft);
 
 void plotGpsTrack(int lap);
+
+// While one is alive, the view draws a lap in the plot mode chosen last instead of asking for it: for a
+// lap shown by a command rather than picked by the user.
+class KeepGpsPlotMode {
+  public:
+    KeepGpsPlotMode();
+    ~KeepGpsPlotMode();
+    KeepGpsPlotMode(const KeepGpsPlotMode&) = delete;
+    KeepGpsPlotMode& operator=(const KeepGpsPlotMode&) = delete;
+};
 void openGpsView();
 int gpsw(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 

@@ -2,6 +2,7 @@
 
 #include "circuit/circuit_map.h"
 #include "core/settings.h"
+#include "graph/palettes.h"
 #include "laps/split_marks.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
@@ -34,11 +35,10 @@ int segmentColour(double sector) {
     return core::settings.outdoorColours ? kBlack : kOpenStretch;
 }
 
-// Segments on the floating map.
+// Segments on the floating map: dark on the light scheme, also while the graph is printed.
 int runMapColour(double sector) {
     if (sector > 0) return kRed;
-    return core::settings.outdoorColours ? platform::makeColor(32, 32, 32)
-                                         : platform::makeColor(192, 192, 192);
+    return ::graph::lightScheme() ? platform::makeColor(32, 32, 32) : platform::makeColor(192, 192, 192);
 }
 
 // The stored map's points copied from the image and drawn: consecutive segments of one colour as one
@@ -96,6 +96,7 @@ void drawStoredMap(int panel, int graph) {
 void drawRunMap(int panel, int graph) {
     platform::deleteGraphAnnotation(panel, graph, -1);
     drawStored(panel, graph, runMapColour, mapState.cmapTrackPlot);
+    platform::setGraphAttr(panel, graph, platform::GraphAttr::PlotBgColour, ::graph::lightScheme() ? kLightGrey : kBlack);
     // The stretches between sector boundaries labelled S1, S2, ...
     laps::resetSplitMarks();
     for (int i = 0; i < storedPointCount(); ++i) laps::annotateMapSplit(panel, graph, i, 8, 0, 10);

@@ -4,9 +4,12 @@
 
 #include "circuit/circuit_file.h"
 #include "circuit/gps_tool.h"
+#include "circuit/map_cursors.h"
 #include "circuit/map_drawing.h"
+#include "circuit/sector_bands.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
+#include "graph/lap_display.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "ui/panels/circuit_map.h"
@@ -37,6 +40,14 @@ void loadCircuitMap() {
     else
         mapState.mapAxisRange = squareRange(headerExtents());
     copyStoredPoints();
+}
+
+void redrawFloatingMap() {
+    if (!circuitLoaded() || !platform::panelExists(mapState.cmapPanel)) return;
+    drawRunMap(mapState.cmapPanel, ui::CMAP_GCIRC);
+    // The redraw took the split marks and the cursors' track with it.
+    if (const int timed = graph::splitMarkMode(); timed >= 0) markSplitPoints(timed);
+    moveMapCursors();
 }
 
 void loadRunCircuitMap() {

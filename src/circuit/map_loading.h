@@ -10,6 +10,10 @@ namespace circuit {
 // the floating map's graph: circuitLoaded 1, the length and the points in force, the sector count 0. A
 // missing or unsound file sets circuitLoaded to 0 and changes nothing else; an unsound one is reported.
 void loadCircuitMap();
+// Draws the floating map again from the map in memory, in the colours of the scheme in force: the file
+// is not read, so a map edited since, its sectors and circuitLoaded stay as they are. Nothing without a
+// loaded circuit.
+void redrawFloatingMap();
 // Reads the GPS tool's gpsCircuitPath into the map without drawing: the points, length and square range in force;
 // circuitLoaded unchanged. An unreadable file changes nothing.
 void loadRunCircuitMap();

@@ -45,6 +45,11 @@ struct GraphState {
     std::array<LapArray, kTraces> plotY;         // each trace placed in its band
     int plotYExtent = kLapCapacity;              // every plotY entry from here on is 0
     std::array<LapArray, kTraces> chanVal;       // physical values, converted and filtered
+    TraceInts chanValExtent = [] {               // every chanVal[k] entry from chanValExtent[k] on is 0
+        TraceInts all{};
+        all.fill(kLapCapacity);
+        return all;
+    }();
     std::array<LapArray, kTraces> filterBuffer;  // padded filter input, filtered in place
     TraceDoubles chanMax = {}, chanMin = {};
     TraceInts chanMaxIndex = {}, chanMinIndex = {};
@@ -109,8 +114,8 @@ struct GraphState {
     // Colour palettes, entry k for palette index k (entry 0 unused).
     std::array<int, kPaletteSize + 1> tracePalette = {};
     std::array<int, kPaletteSize + 1> tablePalette = {};
-    int gridColour = 0;
-    int plotAreaColour = 0;
+    int gridColour = 0;      // the lap graph's grid
+    int plotAreaColour = 0;  // the lap graph's plot area and frame
     int printColours = 0;  // 1 while the graph is being printed
 
     // Kept here until the subsystems that own them set them: whether run 1 has a video or a .gps

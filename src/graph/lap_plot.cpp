@@ -137,6 +137,18 @@ int computeLapValues() {
     return lap.n;
 }
 
+void colourLapGraph() {
+    const GraphState& g = graphState;
+    const int panel = g.graphPanel;
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GridColour, g.gridColour);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GraphBgColour, g.plotAreaColour);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour, g.plotAreaColour);
+    // Axis labels readable on the frame's colour.
+    const int labels = lightScheme() ? 0 : platform::makeColor(192, 192, 192);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::AxisLabelColour, labels);
+    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::AxisNameColour, labels);
+}
+
 void plotLapTraces(int mode) {
     const LapSpan lap = gatherCurrentLap();
     GraphState& g = graphState;
@@ -158,13 +170,7 @@ void plotLapTraces(int mode) {
                                  kAxisMin, kAxisMax);
     drawTraces(mode);
     drawSplitMarkers();
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GridColour, g.gridColour);
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::GraphBgColour, g.gridColour);
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour, g.plotAreaColour);
-    // Axis labels readable on the frame's colour.
-    const int labels = lightScheme() ? 0 : platform::makeColor(192, 192, 192);
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::AxisLabelColour, labels);
-    platform::setGraphAttr(panel, ui::PANEL_GRAPH, platform::GraphAttr::AxisNameColour, labels);
+    colourLapGraph();
     if (g.zoomed == 0) {
         g.lapXmax = g.plotXmax;
         g.lapXmin = g.plotXmin;

@@ -8,6 +8,9 @@ namespace graph {
 // mode 1 (any other value): only this plot's own traces, sector bands and split markers deleted, every
 // shown trace red, for the reference run of a two-run comparison.
 void plotLapTraces(int mode);
+// The lap graph's plot area, frame, grid and axis texts in the colours of the scheme in force
+// (plotAreaColour, gridColour).
+void colourLapGraph();
 
 // The values of lap curLap as the lap plot computes them (lapX, chanVal), with nothing drawn and nothing
 // asked; returns the lap's sample count.

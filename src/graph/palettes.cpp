@@ -71,8 +71,9 @@ bool lightScheme() { return core::settings.outdoorColours == 1 || graphState.pri
 
 void initTracePalette() {
     fill(graphState.tracePalette);
-    graphState.gridColour = schemeColour({makeColor(0, 0, 0), makeColor(224, 224, 224)});
-    graphState.plotAreaColour = schemeColour({makeColor(32, 32, 32), makeColor(195, 195, 195)});
+    // A black or light plot area under a dim grid.
+    graphState.plotAreaColour = schemeColour({makeColor(0, 0, 0), makeColor(224, 224, 224)});
+    graphState.gridColour = schemeColour({makeColor(32, 32, 32), makeColor(195, 195, 195)});
 }
 
 void initTablePalette() { fill(graphState.tablePalette); }

@@ -386,6 +386,23 @@ std::vector<platform::LowPassJob> filterJobs;
 std::vector<int> filterJobTrace;
 std::array<int, kTraces> readBack = {};
 
+// The physical values of trace k from `from` to the end of the array take its plotY values. The zeros
+// past plotYExtent are written only where the target may hold something else.
+void copyPlotTail(int k, int from, const TraceTarget& target) {
+    const LapArray& y = graphState.plotY[k];
+    const int size = static_cast<int>(y.size());
+    double* physical = target.physical[k];
+    if (!target.physicalExtent) {
+        std::copy(y.begin() + from, y.end(), physical + from);
+        return;
+    }
+    int& extent = target.physicalExtent[k];
+    const int end = std::clamp(graphState.plotYExtent, from, size);
+    std::copy(y.begin() + from, y.begin() + end, physical + from);
+    if (extent > end) std::fill(physical + end, physical + std::min(extent, size), 0.0);
+    extent = end;
+}
+
 // The products of trace k after its values (and its filter): the filtered values read back at the
 // delay, the physical values, extremes, band scale, median, name and band positions.
 void finishTrace(int k, const LapSpan& lap, const TraceTarget& target) {
@@ -393,7 +410,7 @@ void finishTrace(int k, const LapSpan& lap, const TraceTarget& target) {
     double* physical = target.physical[k];
     const double* values = filteredNow[k] ? g.filterBuffer[k].data() + readBack[k] : g.plotY[k].data();
     std::copy(values, values + lap.n, physical);
-    std::copy(g.plotY[k].begin() + lap.n, g.plotY[k].end(), physical + lap.n);
+    copyPlotTail(k, lap.n, target);
     // A compared lap's speeds are scaled as the reference's were.
     if (target.compareStage != 2 || k > 2 || source)
         platform::MaxMin1D(physical, lap.n, &g.chanMax[k], &g.chanMaxIndex[k], &g.chanMin[k], &g.chanMinIndex[k]);
@@ -441,6 +458,7 @@ void computeLapDistance(const LapSpan& lap, double* out) {
 TraceTarget lapPlotTarget() {
     TraceTarget t;
     for (int k = 0; k < kTraces; ++k) t.physical[k] = graphState.chanVal[k].data();
+    t.physicalExtent = graphState.chanValExtent.data();
     return t;
 }
 
@@ -462,7 +480,7 @@ void computeTrace0(const LapSpan& lap, const TraceTarget& target) {
     }
     if (target.compareStage != 2 || source)
         platform::MaxMin1D(w, lap.n, &g.chanMax[0], &g.chanMaxIndex[0], &g.chanMin[0], &g.chanMinIndex[0]);
-    std::copy(g.plotY[0].begin(), g.plotY[0].end(), target.physical[0]);
+    copyPlotTail(0, 0, target);
     run().chanName[0] = headerName(g.xAxisDistance == 0 ? 6 : 0);
     normalise(0, lap.n, g.chanMin[0], g.chanMax[0], target.physical[0], w);
 }

@@ -42,6 +42,7 @@ struct TraceSource {
 };
 struct TraceTarget {
     std::array<double*, kTraces> physical = {};  // kLapCapacity values each
+    int* physicalExtent = nullptr;  // by trace: every physical entry from here on is 0; none: not known
     int compareStage = 0;
     const TraceSource* source = nullptr;  // none: run 1's lap with run 1's rows
 };

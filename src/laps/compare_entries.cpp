@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/graph_print.h"
 #include "circuit/circuit_map.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
@@ -268,8 +269,14 @@ void openMarkedLapsCompareView() {
 }
 
 void printsplitlap(int, int, void*, int panel) {
-    if (platform::printPanel(panel) < 0)
-        platform::messagePopup("Print", core::tr("The panel could not be printed.", "Impossibile stampare il pannello."));
+    if (platform::choosePrinter(panel) <= 0) return;  // cancelled: nothing to say
+    // Printed without its title bar, the split graph light; the tables keep their screen colours.
+    platform::setPanelAttr(panel, PanelAttr::TitleBarVisible, 0);
+    colourSplitGraph(panel, true);
+    const int printed = platform::printChosenPanel(panel, platform::PrintScale::ScreenSize);
+    platform::setPanelAttr(panel, PanelAttr::TitleBarVisible, 1);
+    colourSplitGraph(panel, core::settings.outdoorColours == 1);
+    if (printed < 0) analysis::reportPrintFailure();
 }
 
 }  // namespace laps

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "circuit/circuit_map.h"
-#include "core/settings.h"
+#include "graph/palettes.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 
@@ -35,7 +35,7 @@ void annotateMapSplit(int panel, int graph, int pointIndex, int captionSize, int
     const int k = s.splitMarkCount;
     const auto& p = s.splitMarkPoint;
     const int mid = k == 1 ? static_cast<int>(p[0] / 2) : static_cast<int>(p[k - 2] + (p[k - 1] - p[k - 2]) / 2);
-    const bool light = core::settings.outdoorColours == 1;
+    const bool light = graph::lightScheme();  // the outdoor scheme, or the graph being printed
     const int off = marked ? -captionOffset : captionOffset;
     const int id = platform::addGraphAnnotation(panel, graph, map.mapX[mid], map.mapY[mid], "S" + std::to_string(k),
                                                 off, off);

@@ -394,10 +394,14 @@ void compareLapSplits() {
     }
     platform::setAxisScalingMode(panel, graph, platform::Axis::X, platform::ScaleMode::Manual, 0.0, t.splitCount + 1.0);
     platform::setAxisScalingMode(panel, graph, platform::Axis::LeftY, platform::ScaleMode::Auto, 0.0, 0.0);
-    const bool light = core::settings.outdoorColours == 1;
+    colourSplitGraph(panel, core::settings.outdoorColours == 1);
+    platform::setCtrlAttr(panel, graph, platform::CtrlAttr::Visible, 1);
+}
+
+void colourSplitGraph(int panel, bool light) {
+    const int graph = ui::PANEL_9_GRAPHCOMP;
     platform::setGraphAttr(panel, graph, platform::GraphAttr::PlotBgColour, light ? platform::makeColor(224, 224, 224) : 0);
     platform::setGraphAttr(panel, graph, platform::GraphAttr::GridColour, light ? 0 : 0x808080);
-    platform::setCtrlAttr(panel, graph, platform::CtrlAttr::Visible, 1);
 }
 
 }  // namespace laps

@@ -46,6 +46,8 @@ void fillSplitLapTable();
 // The split comparison of run 1's marked laps on PANEL_9_GRAPHCOMP. Leaves splitTable.splitCount at the
 // compared lap's split count; 0 after telling the user that there are no splits (nothing drawn).
 void compareLapSplits();
+// The split comparison graph's plot area and grid: light (224 grey, black grid) or dark.
+void colourSplitGraph(int panel, bool light);
 
 // The circuit walk of one lap entry of a run (also what the table records): the splits' times in ms.
 std::vector<double> walkLapSplits(const core::Run& run, int entry);

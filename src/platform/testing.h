@@ -18,8 +18,10 @@ struct DialogRequest {
 };
 struct DialogAnswer {
     int result = 0;    // confirm: 1/0; prompt: 0 OK, < 0 cancel; file/dir/print: > 0 chosen, 0 cancelled
-    std::string text;  // prompt response or chosen logical path; print: the PDF file ("": the printer)
+    std::string text;  // prompt response or chosen logical path; print: the PDF file, or the printer's name
 };
+// The answer of a print dialog that chose a printer by name (any other result > 0: a PDF file).
+constexpr int kPrintToPrinter = 2;
 using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
 // While a handler is set, every standard dialog asks it instead of showing a window.
 void setDialogHandler(DialogHandler handler);

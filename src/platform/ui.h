@@ -205,9 +205,17 @@ int dirSelectPopup(std::string_view startFolder, std::string_view title, bool al
                    bool allowNewFolders, std::string& path);
 
 // ---- Printing ----
-// Prints the panel as it shows now, fitted to one page, to the printer or PDF file the user picks in the
-// print dialog. > 0 printed, 0 cancelled, < 0 the printer or file could not be written.
-int printPanel(int panel);
+// Fitted to one page, or at the size it has on the screen (shrunk only when the page is smaller).
+enum class PrintScale { FitPage, ScreenSize };
+// Shows the print dialog for the panel: a printer or a PDF file. A panel wider than tall is proposed in
+// landscape. > 0 chosen, 0 cancelled, < 0 no such panel.
+int choosePrinter(int panel);
+// Prints the panel as it shows now, its child panels in place and its texts kept as text, on one page of
+// the printer or file chosen last. Runs no events, so what the caller recoloured just before is what
+// prints. > 0 printed, < 0 nothing chosen, or the printer or file could not be written.
+int printChosenPanel(int panel, PrintScale scale);
+// The printer or file chosen last, as its user knows it (for messages).
+std::string printTarget();
 
 // ---- Date, time, delays ----
 struct DateTime {

@@ -1,7 +1,9 @@
 // The base of the analysis view tests: the lap tests' run and graph panel, the whole program bound,
-// the view settings back to their start, the settings folder in place, and readers of the view graphs.
+// the view settings back to their start, the settings folder in place, readers of the view graphs, and
+// GPS fix records for run 1.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_plot.h"
+#include "core/run.h"
+#include "graph/graph_state.h"
 #include "laps/laps_fixture.h"
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -85,6 +89,22 @@ class AnalysisTest : public lapstest::LapsTest {
         run.chanName[static_cast<std::size_t>(k)] = name;
         if (k >= 3) run.linTable[static_cast<std::size_t>(25 + k)] = present ? 1.0 : 0.0;
         if (k >= 3) run.chanPresent[static_cast<std::size_t>(k + 1)] = present ? 1 : 0;
+    }
+};
+
+// Fix records (lap field, latitude, longitude, speed, heading, spare) appended to run 1's GPS track.
+struct GpsRecords {
+    std::vector<double> values;
+    void add(int lapField, int count, double lat0 = 45.0, double lon0 = 9.0, double kmh = 36.0, double heading = 90.0) {
+        for (int i = 0; i < count; ++i)
+            values.insert(values.end(), {double(lapField), lat0 + i * 1e-4, lon0 + i * 2e-4, kmh, heading, 0.0});
+    }
+    void install() const {
+        auto& run = core::run1;
+        run.gpsTrack.assign(core::kMaxGpsDoubles, 0.0);
+        std::copy(values.begin(), values.end(), run.gpsTrack.begin());
+        run.gpsCount = 1 + static_cast<int>(values.size());
+        graph::graphState.gpsFile = 1;
     }
 };
 

@@ -2,12 +2,20 @@
 // the failures that must leave no half file behind.
 #include <sys/resource.h>
 
+#include <QLocale>
+#include <array>
+#include <charconv>
+#include <clocale>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "analysis/csv_export.h"
+#include "analysis/analysis_fixture.h"
+#include "analysis/gps_track_view.h"
 #include "graph/lap_fixture.h"
 #include "laps/laps_fixture.h"
 #include "platform/files.h"
@@ -59,36 +67,74 @@ class CsvBytesTest : public graphtest::LapTest {
         graph::graphState.curLap = 2;
         openGraphPanel();
     }
-    void exportTo(const char* path = kTarget) {
-        popups.expectConfirm(1, "Save Exported Data?");
+    void exportTo(const char* path = kTarget, const char* confirm = "Save Exported Data?") {
+        popups.expectConfirm(1, confirm);
         popups.expectFile(path, "Name of File to Save");
         user.click(graph::graphState.graphPanel, PANEL_EXCEL);
     }
     testsupport::TempDrives drives;
 };
 
+// The numeric locale (and Qt's default locale) set for a scope; unset() when the system lacks it.
+class NumericLocale {
+  public:
+    explicit NumericLocale(const char* name) : saved_(std::setlocale(LC_NUMERIC, nullptr)) {
+        if (!name) return;
+        set_ = std::setlocale(LC_NUMERIC, name) != nullptr;
+        if (set_) QLocale::setDefault(QLocale(QString::fromLatin1(name).section('.', 0, 0)));
+    }
+    ~NumericLocale() {
+        std::setlocale(LC_NUMERIC, saved_.c_str());
+        QLocale::setDefault(savedQt_);
+    }
+    bool unset() const { return !set_; }
+
+  private:
+    std::string saved_;
+    QLocale savedQt_;
+    bool set_ = true;
+};
+
 TEST_F(CsvBytesTest, LapsWrittenAsCleanFieldsInMetricAndImperialUnits) {
     showTrace(1, "Rpm  ");
     showTrace(2, "Speed");
-    exportTo();
-    EXPECT_EQ(readTarget(),
-              "Time  ,Space ,Rpm   ,Speed \n"
-              "     0,     0,  5000, 108.0\n"
-              "   100,     3,  5100, 108.0\n"
-              "   200,     6,  5200, 108.0\n"
-              "   300,     3,  5100, 108.0\n"
-              "   400,     6,  5200, 108.0\n");
-    EXPECT_EQ(graph::graphState.curLap, 3);
-
-    core::settings.uiFlags = 3;
-    exportTo();
-    EXPECT_EQ(readTarget(),
-              "Time  ,Space ,Rpm   ,Speed \n"
-              "     0,0.00000,  5000,  67.1\n"
-              "   100,0.00186,  5100,  67.1\n"
-              "   200,0.00373,  5200,  67.1\n"
-              "   300,0.00186,  5100,  67.1\n"
-              "   400,0.00373,  5200,  67.1\n");
+    const std::string metric =
+        "Time  ,Space ,Rpm   ,Speed \n"
+        "     0,     0,  5000, 108.0\n"
+        "   100,     3,  5100, 108.0\n"
+        "   200,     6,  5200, 108.0\n"
+        "   300,     3,  5100, 108.0\n"
+        "   400,     6,  5200, 108.0\n";
+    const std::string imperial =
+        "Time  ,Space ,Rpm   ,Speed \n"
+        "     0,0.00000,  5000,  67.1\n"
+        "   100,0.00186,  5100,  67.1\n"
+        "   200,0.00373,  5200,  67.1\n"
+        "   300,0.00186,  5100,  67.1\n"
+        "   400,0.00373,  5200,  67.1\n";
+    struct Case {
+        int uiFlags;         // bit 0 English, bit 1 imperial
+        const char* locale;  // the desktop's numeric locale; nullptr: as the program sets it
+        const std::string& bytes;
+    };
+    // A desktop with a decimal comma, the program in Italian: the file keeps its "." decimal point.
+    const Case cases[] = {
+        {1, nullptr, metric},
+        {3, nullptr, imperial},
+        {0, "it_IT.UTF-8", metric},
+        {2, "it_IT.UTF-8", imperial},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "uiFlags " << c.uiFlags << ", locale "
+                                        << (c.locale ? c.locale : "C"));
+        core::settings.uiFlags = c.uiFlags;
+        const NumericLocale locale(c.locale);
+        if (locale.unset()) GTEST_SKIP() << c.locale << " not installed (scripts/deps.sh generates it)";
+        graph::graphState.curLap = 2;
+        exportTo(kTarget, core::tr("Save Exported Data?", "Salvare i Dati Esportati?"));
+        EXPECT_EQ(readTarget(), c.bytes);
+        EXPECT_EQ(graph::graphState.curLap, 3);
+    }
 }
 
 TEST_F(CsvBytesTest, TheLastPresentColumnEndsTheLine) {
@@ -126,13 +172,15 @@ TEST(CsvFields, WidthDecimalsAndOverflow) {
         double value;
         int decimals, width;
         bool last;
-        const char* text;
+        std::string text;
     };
     const Case cases[] = {
         {0.0, 0, 6, false, "     0,"},         {12.34, 1, 6, true, "  12.3\n"},
         {-4.25, 1, 6, false, "  -4.2,"},       {1000000.0, 0, 6, false, "1000000,"},
         {10000.0, 1, 6, false, "10000.0,"},    {0.00186411, 5, 7, false, "0.00186,"},
-        {9999.96, 1, 6, false, "10000.0,"},
+        {9999.96, 1, 6, false, "10000.0,"},    {-0.04, 1, 6, false, "  -0.0,"},
+        {0.15, 1, 6, false, "   0.1,"},        {2.5, 0, 6, false, "     2,"},
+        {1e20, 0, 6, true, "100000000000000000000\n"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -141,12 +189,41 @@ TEST(CsvFields, WidthDecimalsAndOverflow) {
     }
 }
 
+// Every field reads as std::to_chars writes the value in fixed notation, ties and negative zeros included.
+TEST(CsvFields, SameTextAsFixedNotation) {
+    std::mt19937_64 random(36);
+    std::uniform_real_distribution<double> spread(-1.0, 1.0);
+    const double magnitudes[] = {1e-3, 1.0, 100.0, 1e4, 1e7, 1e12};
+    for (int decimals : {0, 1, 5}) {
+        for (double magnitude : magnitudes) {
+            for (int i = 0; i < 20000; ++i) {
+                double value = spread(random) * magnitude;
+                const double step = std::pow(10.0, -decimals) / 2;
+                if (i % 4 == 0) value = std::round(value / step) * step;  // near a tie, or on one
+                std::array<char, 400> expected{};
+                const char* const begin = expected.data();
+                const char* end = std::to_chars(expected.data(), expected.data() + expected.size(), value,
+                                                std::chars_format::fixed, decimals)
+                                      .ptr;
+                std::string line;
+                analysis::appendExportField(line, value, decimals, 0, false);
+                ASSERT_EQ(line, std::string(begin, end) + ",") << value << " with " << decimals;
+            }
+        }
+    }
+}
+
 // Whole runs made by the run builder, exported through the button.
-class CsvRunTest : public lapstest::LapsTest {
+class CsvRunTest : public analysistest::AnalysisTest {
   protected:
     void SetUp() override {
-        LapsTest::SetUp();
+        AnalysisTest::SetUp();
         platform::makeFolders("c:\\out");
+    }
+    void TearDown() override {
+        graph::graphState.gpsFile = -1;
+        core::run1.gpsCount = 0;
+        AnalysisTest::TearDown();
     }
     // The export through both dialogs; `failure`: a piece of the message that must follow them.
     void exportTo(const std::string& failure = {}) {
@@ -154,6 +231,11 @@ class CsvRunTest : public lapstest::LapsTest {
         popups.expectFile(kTarget, "Name of File to Save");
         if (!failure.empty()) popups.expectMessage(failure);
         user.click(panel(), PANEL_EXCEL);
+    }
+    // The header, every sample of lap 2, every sample but the first of laps 3 and 4.
+    static int linesOfLaps2To4() {
+        const auto& b = core::run1.lapBound;
+        return 1 + (b[2] - b[1]) + (b[3] - b[2] - 1) + (b[4] - b[3] - 1);
     }
     // The file's lines split into trimmed fields; every line must hold as many as the header.
     static std::vector<std::vector<std::string>> strictRead(const std::string& text) {
@@ -182,10 +264,7 @@ TEST_F(CsvRunTest, EveryCompleteLapOnceWithARunningTimeAcrossLaps) {
     const std::string csv = readTarget();
     ASSERT_EQ(csv.find('\0'), std::string::npos);
     const auto rows = strictRead(csv);
-    const auto& b = core::run1.lapBound;
-    // The header, every sample of lap 2, every sample but the first of laps 3 and 4.
-    const int lines = 1 + (b[2] - b[1]) + (b[3] - b[2] - 1) + (b[4] - b[3] - 1);
-    ASSERT_EQ(static_cast<int>(rows.size()), lines);
+    ASSERT_EQ(static_cast<int>(rows.size()), linesOfLaps2To4());
     double previous = -1.0;
     for (std::size_t i = 1; i < rows.size(); ++i) {
         std::size_t used = 0;
@@ -199,6 +278,33 @@ TEST_F(CsvRunTest, EveryCompleteLapOnceWithARunningTimeAcrossLaps) {
     EXPECT_EQ(curLap(), 4);
     EXPECT_EQ(text(ui::PANEL_LAP), laps::writeLapLabel(4, 5));
     EXPECT_EQ(filesInTargetFolder(), 1);
+}
+
+// The GPS view asks its plot mode whenever it draws a lap: the export must not ask it for any lap, and
+// still leaves the last exported lap's track drawn in the mode the user chose.
+TEST_F(CsvRunTest, TheOpenGpsViewAsksNothing) {
+    openRun(5, 2);
+    circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+    analysistest::GpsRecords fixes;
+    for (int field = 0; field < 5; ++field) fixes.add(field, 15, 45.0, 9.0, 30.0 + 10 * field);
+    fixes.install();
+    popups.expectPrompt("1", "Enter Plot Mode");
+    user.click(panel(), ui::PANEL_GPSCFG);
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kGpsView);
+    const auto& track = circuit::gpsLapTrack;
+    const auto lap2Track = track.gpsLapTrackX;
+
+    exportTo();  // a plot mode prompt here is unexpected and fails the test
+    EXPECT_EQ(static_cast<int>(strictRead(readTarget()).size()), linesOfLaps2To4());
+    EXPECT_EQ(curLap(), 4);
+    EXPECT_EQ(track.gpsTrackMode, 1);
+    const auto exportedTrack = track.gpsLapTrackX;
+    EXPECT_NE(exportedTrack, lap2Track);
+
+    // The same lap drawn by the view itself, mode 1 typed in again.
+    popups.expectPrompt("1", "Enter Plot Mode");
+    analysis::plotGpsTrack(4);
+    EXPECT_EQ(track.gpsLapTrackX, exportedTrack);
 }
 
 TEST_F(CsvRunTest, ARunWithOneCompleteLapWritesIt) {

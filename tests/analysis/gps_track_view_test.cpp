@@ -15,22 +15,6 @@ namespace {
 
 using circuit::gpsLapTrack;
 
-// Fix records (lap field, latitude, longitude, speed, heading, spare) appended to run 1's GPS track.
-struct GpsRecords {
-    std::vector<double> values;
-    void add(int lapField, int count, double lat0 = 45.0, double lon0 = 9.0, double kmh = 36.0, double heading = 90.0) {
-        for (int i = 0; i < count; ++i)
-            values.insert(values.end(), {double(lapField), lat0 + i * 1e-4, lon0 + i * 2e-4, kmh, heading, 0.0});
-    }
-    void install() const {
-        auto& run = core::run1;
-        run.gpsTrack.assign(core::kMaxGpsDoubles, 0.0);
-        std::copy(values.begin(), values.end(), run.gpsTrack.begin());
-        run.gpsCount = 1 + static_cast<int>(values.size());
-        graph::graphState.gpsFile = 1;
-    }
-};
-
 int extract(int lap) {
     auto& f = analysis::lapFixes;
     return analysis::extractLapGpsFixes(lap, f.lapFixLong.data(), f.lapFixLat.data(), f.lapFixSpeed.data(),

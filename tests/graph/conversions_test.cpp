@@ -71,9 +71,9 @@ TEST(Palettes, SchemeFollowsOutdoorAndPrintFlags) {
         int ped1, steer, grid, plotArea;
     };
     for (const Case& c :
-         {Case{0, 0, makeColor(255, 255, 255), makeColor(160, 160, 160), 0, makeColor(32, 32, 32)},
-          Case{1, 0, 0, makeColor(160, 160, 160), makeColor(224, 224, 224), makeColor(195, 195, 195)},
-          Case{0, 1, 0, makeColor(160, 160, 160), makeColor(224, 224, 224), makeColor(195, 195, 195)}}) {
+         {Case{0, 0, makeColor(255, 255, 255), makeColor(160, 160, 160), makeColor(32, 32, 32), 0},
+          Case{1, 0, 0, makeColor(160, 160, 160), makeColor(195, 195, 195), makeColor(224, 224, 224)},
+          Case{0, 1, 0, makeColor(160, 160, 160), makeColor(195, 195, 195), makeColor(224, 224, 224)}}) {
         core::settings.outdoorColours = c.outdoor;
         graphState.printColours = c.print;
         initTracePalette();

@@ -131,6 +131,25 @@ TEST_F(TraceValues, AnAbsentChannelKeepsTheLastLapThatHadIt) {
     for (int j = 0; j < 5; ++j) EXPECT_EQ(graphState.plotY[5][j], 0.0);
 }
 
+// Past the lap's samples the physical values read 0, whatever a longer lap left there.
+TEST_F(TraceValues, AShorterLapLeavesNothingOfALongerOneBehindIt) {
+    makeLap(50);
+    showTrace(5, "Ped2 ");
+    linearChannel(5, graph::kRawScale, 0.0);
+    fillColumn(5, [](int j) { return 1.0 + j; });
+    plot();
+    ASSERT_EQ(graphState.chanVal[5][49], 50.0);
+    ASSERT_GT(graphState.chanVal[0][49], 0.0);
+
+    makeLap(20);
+    plot();
+    EXPECT_EQ(graphState.chanVal[5][19], 20.0);
+    for (int j = 20; j < 50; ++j) {
+        EXPECT_EQ(graphState.chanVal[0][j], 0.0) << j;
+        EXPECT_EQ(graphState.chanVal[5][j], 0.0) << j;
+    }
+}
+
 TEST_F(TraceValues, AConstantChannelWithAnEmptyRangeSitsAtItsBandBottom) {
     makeLap(5);
     showTrace(6, "Valvp");

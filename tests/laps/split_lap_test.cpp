@@ -2,6 +2,8 @@
 // MAX-AVG-MIN table, the S captions of the circuit, and the panel's layout, exit and print.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "platform/graph_widget.h"
 #include "platform/table.h"
 #include "platform/testing.h"
+#include "support/pdf.h"
 #include "support/screenshot.h"
 #include "ui/panels/split_lap.h"
 
@@ -691,7 +694,7 @@ TEST_F(SplitLap, ExitRestoresTheSingleRunViewOnlyOutsideATwoRunCompare) {
     }
 }
 
-TEST_F(SplitLap, PrintWritesThePanelToThePdfChosen) {
+TEST_F(SplitLap, PrintsAtScreenSizeWithoutItsTitleBarAndTheSplitGraphLight) {
     openRun(6, 3);
     setCircuit(11, {0, 0, 0, 1, 1, 0});
     laps::openSplitLapView();
@@ -700,16 +703,40 @@ TEST_F(SplitLap, PrintWritesThePanelToThePdfChosen) {
     popups.cancelPrint();
     user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
     EXPECT_FALSE(std::ifstream(pdf).good());
+    EXPECT_EQ(popups.shown().size(), 1u) << "a cancel says nothing";
+
     popups.expectPrint(pdf);
     user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
-    ASSERT_TRUE(std::ifstream(pdf).good());
-    const std::string txt = pdf + ".txt";
-    ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
-    std::stringstream text;
-    text << std::ifstream(txt).rdbuf();
-    EXPECT_NE(text.str().find("-Out-"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find(cell(3, 1).substr(1, 4)), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("Exit"), std::string::npos);
+    const std::string text = testsupport::pdfText(pdf);
+    EXPECT_NE(text.find("-Out-"), std::string::npos) << text;
+    EXPECT_NE(text.find(cell(3, 1).substr(1, 4)), std::string::npos) << text;
+    EXPECT_NE(text.find("Exit"), std::string::npos);
+    EXPECT_EQ(text.find("Split Lap"), std::string::npos) << "no title bar on paper";
+    EXPECT_EQ(panelAttr(platform::PanelAttr::TitleBarVisible), 1);
+    // At its size on the screen: 96 dots an inch on the page as on the screen.
+    auto* window = static_cast<QWidget*>(platform::testing::panelWidget(splitPanel()));
+    const auto page = testsupport::pdfPicture(pdf, window->logicalDpiX());
+    EXPECT_NEAR(testsupport::printedBox(page).width, window->width(), window->width() / 50 + 2);
+
+    // The marked laps' comparison: its split graph light on paper, dark again after.
+    platform::removePopup(splitPanel());
+    platform::discardPanel(splitPanel());
+    laps::nav.markedLap1 = 2;
+    laps::nav.markedLap2 = 3;
+    laps::openMarkedLapsCompareView();
+    ASSERT_GT(splitPanel(), 0);
+    popups.expectPrint(pdf);
+    user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
+    const auto compared = testsupport::pdfPicture(pdf, 72);
+    EXPECT_EQ(testsupport::printedColour(compared, splitPanel(), PANEL_9_GRAPHCOMP, 0.15, 0.5),
+              platform::makeColor(224, 224, 224));
+    int plotArea = -1, grid = -1;
+    platform::getGraphAttr(splitPanel(), PANEL_9_GRAPHCOMP, platform::GraphAttr::PlotBgColour, plotArea);
+    platform::getGraphAttr(splitPanel(), PANEL_9_GRAPHCOMP, platform::GraphAttr::GridColour, grid);
+    EXPECT_EQ(plotArea, 0x000000);
+    EXPECT_EQ(grid, 0x808080);
+    EXPECT_EQ(panelAttr(platform::PanelAttr::TitleBarVisible), 1);
+    EXPECT_TRUE(popups.allUsed());
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ PopupScript& PopupScript::push(DialogKind kind, std::string contains, int result
 PopupScript& PopupScript::expectPrint(std::string pdfPath) {
     return push(DialogRequest::Print, {}, 1, std::move(pdfPath));
 }
+PopupScript& PopupScript::expectPrinter(std::string printerName) {
+    return push(DialogRequest::Print, {}, platform::testing::kPrintToPrinter, std::move(printerName));
+}
 PopupScript& PopupScript::cancelPrint() { return push(DialogRequest::Print, {}, 0, {}); }
 
 PopupScript& PopupScript::expectMessage(std::string textContains) {

@@ -32,8 +32,10 @@ class PopupScript {
     PopupScript& cancelFile(std::string titleContains = {});
     PopupScript& expectDir(std::string logicalPath, std::string titleContains = {});
     PopupScript& cancelDir(std::string titleContains = {});
-    // The print dialog: prints to the PDF file `pdfPath` (a logical or host path), or is cancelled.
+    // The print dialog: prints to the PDF file `pdfPath` (a logical or host path) or to a printer, or is
+    // cancelled.
     PopupScript& expectPrint(std::string pdfPath);
+    PopupScript& expectPrinter(std::string printerName);
     PopupScript& cancelPrint();
     // Runs `hook` while the last queued dialog is open, just before it is answered: timers tick while a
     // real dialog waits for the user.

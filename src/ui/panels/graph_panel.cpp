@@ -69,7 +69,7 @@ const std::vector<std::vector<Tool>>& toolGroups() {
          {PANEL_ADDSTRIP, "Add Strip", "tool_add_strip", "addstrip"}},
         {{PANEL_GETVISIO, "Steering", "tool_steering", "visiopan"},
          {PANEL_GETTPMS, "Tyre Pressures", "tool_tyre_pressure", "tpmspan"}},
-        {{PANEL_EXCEL, "Export CSV", "tool_export", "export"}, {PANEL_PRINTGRAPH, "Print Graph", "tool_print"}},
+        {{PANEL_EXCEL, "Export CSV", "tool_export", "export"}, {PANEL_PRINTGRAPH, "Print Graph", "tool_print", "printgraph"}},
     };
     return groups;
 }

@@ -1,0 +1,216 @@
+#include "analysis/graph_print.h"
+
+#include <string>
+
+#include "analysis/analysis_state.h"
+#include "analysis/channel_map.h"
+#include "analysis/slip_view.h"
+#include "circuit/circuit_map.h"
+#include "circuit/map_loading.h"
+#include "circuit/sector_bands.h"
+#include "core/compare_state.h"
+#include "core/settings.h"
+#include "graph/channel_table.h"
+#include "graph/graph_state.h"
+#include "graph/lap_plot.h"
+#include "graph/palettes.h"
+#include "platform/graph.h"
+#include "platform/ui.h"
+#include "ui/panels/graph_panel.h"
+
+namespace analysis {
+
+namespace {
+
+using platform::CtrlAttr;
+using platform::GraphAttr;
+using platform::makeColor;
+
+constexpr int kBlack = 0x000000, kWhite = 0xFFFFFF;
+constexpr int kLight = makeColor(224, 224, 224);
+constexpr int kBlue = makeColor(0, 0, 255), kGreen = makeColor(0, 128, 0), kOrange = makeColor(255, 128, 0);
+constexpr int kMapGrey = makeColor(174, 174, 174);
+
+// The colours a view takes: on paper, or back on the dark or the outdoor screen.
+enum class Look { Print, Dark, Outdoor };
+
+int pick(Look look, int print, int dark, int outdoor) {
+    return look == Look::Print ? print : look == Look::Dark ? dark : outdoor;
+}
+
+int panel() { return graph::graphState.graphPanel; }
+
+void setGraph(int control, GraphAttr attr, int colour) { platform::setGraphAttr(panel(), control, attr, colour); }
+
+void colourHistoXyView(Look look) {
+    const int bg = pick(look, kLight, kBlack, kLight);
+    for (int control : {ui::PANEL_HST, ui::PANEL_HST2}) {
+        setGraph(control, GraphAttr::PlotBgColour, bg);
+        setGraph(control, GraphAttr::GraphBgColour, bg);
+        setGraph(control, GraphAttr::AxisLabelColour, pick(look, kBlue, kOrange, kBlue));
+        setGraph(control, GraphAttr::AxisNameColour, pick(look, kBlue, kOrange, kBlue));
+    }
+    for (int control : {ui::PANEL_GXY, ui::PANEL_GXY2}) {
+        setGraph(control, GraphAttr::PlotBgColour, bg);
+        setGraph(control, GraphAttr::GraphBgColour, bg);
+        setGraph(control, GraphAttr::AxisLabelColour, pick(look, kGreen, kOrange, kGreen));
+        setGraph(control, GraphAttr::AxisNameColour, pick(look, kGreen, kOrange, kGreen));
+        setGraph(control, GraphAttr::GridColour, pick(look, kBlack, makeColor(128, 128, 128), kBlack));
+    }
+}
+
+void colourCircuitWindow(Look look) {
+    const bool outdoor = core::settings.outdoorColours == 1;
+    platform::setCursorAttr(panel(), ui::PANEL_CRC, 1, platform::CursorAttr::Colour,
+                            pick(look, outdoor ? kBlack : makeColor(255, 204, 0), makeColor(35, 35, 35), kBlack));
+    const int map = pick(look, kMapGrey, makeColor(32, 32, 32), kMapGrey);
+    setGraph(ui::PANEL_CRC, GraphAttr::PlotBgColour, map);
+    setGraph(ui::PANEL_CRC, GraphAttr::GridColour, map);
+    // On the dark screen the frame shows the panel through it, as the view leaves it: black would hide
+    // the ring and scale labels standing on it.
+    platform::setCtrlAttr(panel(), ui::PANEL_CRSPLIT, CtrlAttr::FrameColour,
+                          pick(look, kMapGrey, platform::TRANSPARENT, kMapGrey));
+    for (int ring : {ui::PANEL_CHNC, ui::PANEL_CHNC_2}) {
+        platform::setCtrlAttr(panel(), ring, CtrlAttr::TextBgColour, pick(look, kWhite, makeColor(32, 32, 32), kWhite));
+        platform::setCtrlAttr(panel(), ring, CtrlAttr::TextColour, pick(look, kBlack, kOrange, kBlack));
+    }
+    drawChannelMap(mapView.mapChannelIsGear);
+}
+
+// The legend's four texts made afresh, in their long forms.
+void replaceSlipLegend(int colour) {
+    struct Row {
+        double y;
+        const char *english, *italian;
+    };
+    static constexpr Row rows[4] = {
+        {79, "STRAIGHT BRAKING LOCKUP", "BLOCCAGGIO IN FRENATA SENZA IMBARDATA"},
+        {59, "SNAP BRAKING LOCKUP", "BLOCCAGGIO IN FRENATA CON IMBARDATA"},
+        {39, "STRAIGHT ACCELERATION SLIP", "PATTINAMENTO IN ACCELERAZIONE SENZA IMBARDATA"},
+        {19, "SNAP ACCELERATION SLIP", "PATTINAMENTO IN ACCELERAZIONE CON IMBARDATA"},
+    };
+    auto& texts = slipView.legendText;
+    for (int h : texts)
+        if (h > 0) platform::deleteGraphPlot(panel(), ui::PANEL_LEG, h);
+    for (int r = 0; r < 4; ++r)
+        texts[r] = platform::plotText(panel(), ui::PANEL_LEG, 55, rows[r].y, core::tr(rows[r].english, rows[r].italian),
+                                      colour, platform::TRANSPARENT);
+}
+
+void colourSlipView(Look look) {
+    for (int control : {ui::PANEL_SLIP, ui::PANEL_LEG})
+        setGraph(control, GraphAttr::PlotBgColour, pick(look, kLight, kBlack, kLight));
+    // The legend's grid stays hidden in its background, as the view draws it.
+    setGraph(ui::PANEL_LEG, GraphAttr::GridColour, pick(look, kLight, kBlack, kLight));
+    const int text = pick(look, kBlack, kWhite, kBlack);
+    for (int control : {ui::PANEL_BRK, ui::PANEL_ACC, ui::PANEL_ALAT})
+        platform::setCtrlAttr(panel(), control, CtrlAttr::LabelColour, text);
+    // Blue on paper; back on the screen a dim cursor in either scheme.
+    platform::setCursorAttr(panel(), ui::PANEL_SLIP, 1, platform::CursorAttr::Colour,
+                            look == Look::Print ? kBlue : makeColor(32, 32, 32));
+    replaceSlipLegend(text);
+}
+
+void colourTorqueView(Look look) {
+    for (int control : {ui::PANEL_PWR1, ui::PANEL_PWR2}) {
+        setGraph(control, GraphAttr::PlotBgColour, pick(look, kLight, kBlack, kLight));
+        setGraph(control, GraphAttr::GraphBgColour, pick(look, kLight, kBlack, kLight));
+        setGraph(control, GraphAttr::AxisLabelColour, pick(look, kBlack, kLight, kBlack));
+    }
+    if (look == Look::Print) platform::setCtrlAttr(panel(), ui::PANEL_WMP, CtrlAttr::Visible, 0);
+}
+
+// The open view in the given colours, with what it draws in them drawn again, and the floating map
+// wherever it shows. The video and GPS track views have nothing of their own to change.
+void colourView(int mode, Look look) {
+    switch (mode) {
+        case kNoView:
+            circuit::redrawFloatingMap();
+            break;
+        case kHistogramView:
+            colourHistoXyView(look);
+            circuit::redrawFloatingMap();
+            break;
+        case kCircuitView:
+            colourCircuitWindow(look);
+            circuit::redrawFloatingMap();
+            break;
+        case kSlipView:
+            colourSlipView(look);
+            break;
+        case kTorqueView:
+            colourTorqueView(look);
+            circuit::redrawFloatingMap();
+            break;
+        default:
+            break;
+    }
+}
+
+// The bands and the readout table in the scheme in force; the readout shows the main cursor's values.
+void redrawBandsAndReadout() {
+    if (circuit::circuitLoaded()) circuit::plotSectorBands();
+    graph::updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
+}
+
+// Switches the panel to the print colours for as long as it lives, and back to the screen's after.
+// Nothing in between runs the event loop, so no other callback sees the print colours.
+class PrintColours {
+  public:
+    PrintColours() : mode_(viewState.analysisMode) { apply(1); }
+    ~PrintColours() { apply(0); }
+    PrintColours(const PrintColours&) = delete;
+    PrintColours& operator=(const PrintColours&) = delete;
+
+  private:
+    void apply(int print) {
+        auto& g = graph::graphState;
+        g.printColours = print;
+        graph::initTracePalette();
+        const Look look = print == 1                                ? Look::Print
+                          : core::settings.outdoorColours == 1 ? Look::Outdoor
+                                                                     : Look::Dark;
+        if (print == 1) redrawBandsAndReadout();
+        graph::colourLapGraph();
+        // In a compare the traces keep their screen colours, and the overlay stays as it is.
+        const bool replot = core::compare.compareStage == 0;
+        if (print == 1) {
+            colourView(mode_, look);
+            if (replot) graph::plotLapTraces(0);
+            // The media player is put out of the way; the video view lays it out again when it opens.
+            if (mode_ != kVideoView)
+                for (auto [attr, value] : {std::pair{CtrlAttr::Top, -10}, {CtrlAttr::Left, -10},
+                                           {CtrlAttr::Width, 0}, {CtrlAttr::Height, 0}})
+                    platform::setCtrlAttr(panel(), ui::PANEL_WMP, attr, value);
+        } else {
+            if (replot) graph::plotLapTraces(0);
+            colourView(mode_, look);
+            redrawBandsAndReadout();
+        }
+    }
+
+    int mode_;
+};
+
+}  // namespace
+
+void reportPrintFailure() {
+    const std::string target = platform::printTarget();
+    platform::messagePopup(core::tr("Print", "Stampa"), core::tr("The print to ", "Stampa su ") + target +
+                                                            core::tr(" failed.", " non riuscita."));
+}
+
+int printgraph(int panel, int, int event, void*, int, int) {
+    if (event != platform::EVENT_COMMIT) return 0;
+    // The dialog comes first, so the screen never shows the print colours while it waits.
+    const int chosen = platform::choosePrinter(panel);
+    int printed = 0;
+    {
+        PrintColours colours;
+        if (chosen > 0) printed = platform::printChosenPanel(panel, platform::PrintScale::FitPage);
+    }
+    if (chosen > 0 && printed < 0) reportPrintFailure();
+    return 0;
+}
+
+}  // namespace analysis

@@ -1,0 +1,303 @@
+// The graph panel printed: every view on one landscape page in light colours, the screen's colours back
+// on every path, the floating map drawn from the map in memory, a cancel silent and a failure reported.
+#include "analysis/graph_print.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <fstream>
+
+#include "analysis/analysis_fixture.h"
+#include "analysis/slip_view.h"
+#include "circuit/circuit_file.h"
+#include "circuit/circuit_map.h"
+#include "core/app_state.h"
+#include "graph/graph_opening.h"
+#include "graph/palettes.h"
+#include "laps/floating_map.h"
+#include "platform/table.h"
+#include "support/pdf.h"
+#include "ui/panels/circuit_map.h"
+
+namespace analysistest {
+namespace {
+
+using platform::GraphAttr;
+using platform::makeColor;
+using testsupport::pdfInfo;
+using testsupport::pdfPicture;
+using testsupport::pdfText;
+
+constexpr int kLight = makeColor(224, 224, 224);
+constexpr const char* kCircuitFile = "c:\\MORVEX\\QUORVIST\\Circuit\\Oval.map";
+
+class GraphPrint : public AnalysisTest {
+  protected:
+    void SetUp() override {
+        AnalysisTest::SetUp();
+        core::app.screenHeight = 768;
+        openRun(5, 2);
+        circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+        core::selection.circuitMapName = "Oval.map";
+        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+    }
+    void TearDown() override {
+        graph::graphState.gpsFile = -1;
+        core::run1.gpsCount = 0;
+        AnalysisTest::TearDown();
+    }
+
+    // An oval of 40 points, 60 m round, its points 5 to 15 a sector: the run's circuit file, loaded onto
+    // the floating map; or, with no file, the same map as the circuit mapping panel leaves it in memory.
+    static void loadCircuit(bool withFile) {
+        auto& m = circuit::mapState;
+        m.circuitMap = {};
+        constexpr int n = 40;
+        m.circuitMap[0] = {double(n), 12.0, -12.0, 6.0, -6.0};
+        m.circuitMap[1][0] = 60.0;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            m.circuitMap[i + 2] = {12.0 * std::cos(a), 6.0 * std::sin(a), i >= 5 && i <= 15 ? 1.0 : 0.0};
+        }
+        if (withFile) {
+            ASSERT_EQ(circuit::writeCircuitImage(kCircuitFile), 0);
+            graph::reloadFloatingMap();
+        } else {
+            std::remove(platform::hostPath(kCircuitFile).c_str());
+            m.circuitLength = 60.0;
+            m.circuitLoaded = 1;
+            circuit::redrawFloatingMap();
+            laps::restoreFloatingMap();
+        }
+        ASSERT_EQ(m.circuitLoaded, 1);
+    }
+    // Run 1's GPS track: lap 2's fixes, so the GPS track view can open.
+    static void installGps() {
+        auto& run = core::run1;
+        run.gpsTrack.assign(core::kMaxGpsDoubles, 0.0);
+        for (int i = 0; i < 11; ++i) {
+            const double fix[6] = {1.0, 45.0 + i * 1e-4, 9.0 + i * 2e-4, 36.0, 90.0, 0.0};
+            std::copy(fix, fix + 6, run.gpsTrack.begin() + 6 * i);
+        }
+        run.gpsCount = 1 + 6 * 11;
+        graph::graphState.gpsFile = 1;
+    }
+
+    std::string pdfPath(const std::string& name) {
+        const std::string pdf = ::testing::TempDir() + "graph_print_" + name + ".pdf";
+        std::remove(pdf.c_str());
+        return pdf;
+    }
+    std::string print(const std::string& name) {
+        const std::string pdf = pdfPath(name);
+        popups.expectPrint(pdf);
+        user.click(panel(), PANEL_PRINTGRAPH);
+        return pdf;
+    }
+    static int graphColour(int control, GraphAttr attr) {
+        int colour = -1;
+        platform::getGraphAttr(panel(), control, attr, colour);
+        return colour;
+    }
+    static int cursorColour(int control) {
+        int colour = -1;
+        platform::getCursorAttr(panel(), control, 1, platform::CursorAttr::Colour, colour);
+        return colour;
+    }
+    // Runs of spaces as one, as the readout's fixed fields and the PDF's layout differ in them.
+    static std::string words(const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (!(std::isspace(static_cast<unsigned char>(c)) && (out.empty() || out.back() == ' ')))
+                out += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+        return out;
+    }
+    // The readout's speed line, as the table shows it.
+    static std::string speedReadout() {
+        std::string row;
+        platform::getTableCellVal(panel(), PANEL_TLABELS, {1, 2}, row);
+        while (!row.empty() && row.back() == ' ') row.pop_back();
+        return words(row);
+    }
+    static bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
+    // The lap graph as the dark screen shows it.
+    static void expectScreenColours() {
+        EXPECT_EQ(graph::graphState.printColours, 0);
+        EXPECT_EQ(graphColour(PANEL_GRAPH, GraphAttr::PlotBgColour), 0x000000);
+        EXPECT_EQ(graphColour(PANEL_GRAPH, GraphAttr::GridColour), makeColor(32, 32, 32));
+        EXPECT_EQ(graph::traceColour(2), makeColor(0, 255, 0));
+    }
+};
+
+TEST_F(GraphPrint, EachViewPrintsOnOneLandscapePageInLightColoursAndTheScreenComesBack) {
+    loadCircuit(true);
+    installGps();
+    struct View {
+        int button, mode;
+        int control;      // a graph of the view, back to its screen colour after
+        int screenColour;
+        bool map;         // the floating map is on the page
+        bool screenGreen; // the view draws the screen palette's green of its own
+    };
+    const View views[] = {
+        {0, analysis::kNoView, PANEL_GRAPH, 0x000000, true, false},
+        {PANEL_Histo, analysis::kHistogramView, PANEL_HST, 0x000000, true, false},
+        {PANEL_CRCW, analysis::kCircuitView, PANEL_CRC, makeColor(32, 32, 32), true, true},
+        {PANEL_BRKSLIP, analysis::kSlipView, PANEL_SLIP, 0x000000, false, false},
+        {PANEL_PWR, analysis::kTorqueView, PANEL_PWR1, 0x000000, true, false},
+        {PANEL_GPSCFG, analysis::kGpsView, PANEL_GRAPH, 0x000000, false, false},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.mode);
+        if (v.button == PANEL_GPSCFG) popups.expectPrompt("1", "Enter Plot Mode");
+        if (v.button > 0) user.click(panel(), v.button);
+        ASSERT_EQ(analysis::viewState.analysisMode, v.mode);
+        const std::string pdf = print("view" + std::to_string(v.mode));
+        EXPECT_TRUE(popups.allUsed());
+
+        const auto info = pdfInfo(pdf);
+        EXPECT_EQ(info.pages, 1);
+        EXPECT_GT(info.width, info.height) << "landscape";
+        const auto page = pdfPicture(pdf, 60);
+        ASSERT_GT(page.width, 0);
+        EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, 0.37, 0.57), kLight) << "the lap graph's plot area";
+        EXPECT_GT(page.count(makeColor(255, 0, 0), 60), 0) << "the speed trace in the print palette";
+        if (!v.screenGreen) {
+            EXPECT_EQ(page.count(makeColor(0, 255, 0), 60), 0) << "nothing in the screen palette";
+        }
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find("Speed="), std::string::npos) << "the readout stays text";
+        EXPECT_EQ(text.find("Oval") != std::string::npos, v.map) << text;
+
+        expectScreenColours();
+        EXPECT_EQ(graphColour(v.control, GraphAttr::PlotBgColour), v.screenColour);
+        if (v.mode == analysis::kCircuitView) {
+            EXPECT_EQ(attr(PANEL_CRSPLIT, CtrlAttr::FrameColour), platform::TRANSPARENT) << "its labels stay readable";
+        }
+    }
+}
+
+TEST_F(GraphPrint, ACompareIsPrintedWithoutReplottingItsTraces) {
+    core::compare.compareStage = 2;
+    core::compare.overlayActive = 1;
+    std::vector<int> before;
+    for (const Plot& p : model(PANEL_GRAPH).plots()) before.push_back(p.handle);
+    ASSERT_FALSE(before.empty());
+    const std::string pdf = print("compare");
+    EXPECT_EQ(pdfInfo(pdf).pages, 1);
+    std::vector<int> after;
+    for (const Plot& p : model(PANEL_GRAPH).plots()) after.push_back(p.handle);
+    EXPECT_EQ(after, before) << "the same plots, the overlay kept";
+    // The traces kept their screen colours on the light plot area.
+    EXPECT_GT(pdfPicture(pdf, 60).count(makeColor(0, 255, 0), 60), 0);
+    expectScreenColours();
+}
+
+TEST_F(GraphPrint, ACancelIsSilentAndAFailedPrintIsReported) {
+    const std::string pdf = pdfPath("cancelled");
+    popups.cancelPrint();
+    user.click(panel(), PANEL_PRINTGRAPH);
+    EXPECT_FALSE(fileExists(pdf));
+    EXPECT_EQ(popups.shown().size(), 1u) << "the print dialog only";
+    expectScreenColours();
+
+    struct Case {
+        const char* what;
+        bool printer;
+        std::string target;
+    } cases[] = {
+        {"a PDF in a missing folder", false, ::testing::TempDir() + "no_such_folder/graph.pdf"},
+        {"a printer that is not there", true, "Quorvist Missing Printer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        popups.clear();
+        if (c.printer)
+            popups.expectPrinter(c.target);
+        else
+            popups.expectPrint(c.target);
+        popups.expectMessage(c.target);
+        user.click(panel(), PANEL_PRINTGRAPH);
+        EXPECT_TRUE(popups.allUsed());
+        EXPECT_NE(popups.lastText().find("failed"), std::string::npos) << popups.lastText();
+        expectScreenColours();
+    }
+}
+
+TEST_F(GraphPrint, TheFloatingMapPrintsFromTheMapInMemory) {
+    for (bool withFile : {true, false}) {
+        SCOPED_TRACE(withFile ? "with the run's circuit file" : "with no circuit file");
+        loadCircuit(withFile);
+        auto& m = circuit::mapState;
+        // Edited since it was loaded: a point moved, a second sector marked, the sectors counted.
+        m.circuitMap[22][0] = -13.0;
+        m.circuitMap[30][2] = 2.0;
+        m.sectorCount = 2;
+        const auto edited = m.circuitMap;
+        print(withFile ? "map_file" : "map_memory");
+        EXPECT_EQ(m.circuitLoaded, 1);
+        EXPECT_EQ(m.sectorCount, 2);
+        EXPECT_TRUE(m.circuitMap == edited) << "the file was not read again";
+        // Back in the screen colours: the map's open stretches light grey on black.
+        int background = -1;
+        platform::getGraphAttr(m.cmapPanel, ui::CMAP_GCIRC, GraphAttr::PlotBgColour, background);
+        EXPECT_EQ(background, 0x000000);
+        bool screenGrey = false;
+        for (const Plot& p :
+             static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(m.cmapPanel, ui::CMAP_GCIRC))
+                 ->model()
+                 .plots())
+            screenGrey = screenGrey || p.colour == makeColor(192, 192, 192);
+        EXPECT_TRUE(screenGrey);
+    }
+}
+
+TEST_F(GraphPrint, WithMaxAndMinShownTheReadoutPrintsTheCursorsValues) {
+    // The lap's speed rising from 60: the cursor at its first sample, the maximum further on.
+    auto& run = core::run1;
+    for (int i = run.lapBound[1]; i < run.lapBound[2]; ++i) run.sample(i, 2) = 60 + (i - run.lapBound[1]);
+    laps::updateLapDisplay(0);
+    user.click(panel(), PANEL_MMA);
+    ASSERT_EQ(graph::graphState.mmaState, 1);
+    const std::string maximum = speedReadout();
+    ASSERT_EQ(maximum.find("60"), std::string::npos) << maximum;
+    const std::string text = words(pdfText(print("max_min")));
+    EXPECT_EQ(speedReadout(), "Speed= 60 kph");
+    EXPECT_NE(text.find("Speed= 60 kph"), std::string::npos) << text;
+    EXPECT_EQ(text.find(maximum), std::string::npos) << text;
+}
+
+TEST_F(GraphPrint, TheSlipViewKeepsTheLongLegendAndADimCursorAfterwards) {
+    core::settings.uiFlags = 0;  // Italian
+    user.click(panel(), PANEL_BRKSLIP);
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    const std::vector<std::string> expected = {
+        "BLOCCAGGIO IN FRENATA SENZA IMBARDATA", "BLOCCAGGIO IN FRENATA CON IMBARDATA",
+        "PATTINAMENTO IN ACCELERAZIONE SENZA IMBARDATA", "PATTINAMENTO IN ACCELERAZIONE CON IMBARDATA"};
+    struct Scheme {
+        int outdoor, text, background;
+    };
+    for (const Scheme& c : {Scheme{0, 0xFFFFFF, 0x000000}, Scheme{1, 0x000000, kLight}}) {
+        SCOPED_TRACE(c.outdoor);
+        core::settings.outdoorColours = c.outdoor;
+        print("slip");
+        std::vector<std::string> legend;
+        for (const Plot* p : plotsOf(PANEL_LEG, PlotKind::Text)) {
+            legend.push_back(p->text);
+            EXPECT_EQ(p->colour, c.text);
+        }
+        EXPECT_EQ(legend, expected);
+        EXPECT_EQ(graphColour(PANEL_SLIP, GraphAttr::PlotBgColour), c.background);
+        EXPECT_EQ(cursorColour(PANEL_SLIP), makeColor(32, 32, 32)) << "blue only on paper";
+    }
+    // The media player stays out of the way until the video view lays it out.
+    for (auto [which, value] : {std::pair{CtrlAttr::Top, -10}, {CtrlAttr::Left, -10}, {CtrlAttr::Width, 0},
+                                {CtrlAttr::Height, 0}})
+        EXPECT_EQ(attr(PANEL_WMP, which), value);
+}
+
+}  // namespace
+}  // namespace analysistest

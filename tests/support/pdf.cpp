@@ -1,0 +1,102 @@
+#include "support/pdf.h"
+
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/testing.h"
+
+namespace testsupport {
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string quoted(const std::string& path) {
+    std::string q = "'";
+    for (char c : path) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+}  // namespace
+
+PdfInfo pdfInfo(const std::string& pdf) {
+    PdfInfo info;
+    std::istringstream lines(run("pdfinfo " + quoted(pdf) + " 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("Pages:")) info.pages = std::atoi(line.c_str() + 6);
+        if (line.starts_with("Page size:")) std::sscanf(line.c_str() + 10, " %lf x %lf", &info.width, &info.height);
+    }
+    return info;
+}
+
+std::string pdfText(const std::string& pdf) { return run("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null"); }
+
+int PdfPicture::count(int colour, int tolerance) const {
+    auto near = [&](std::uint32_t p, int shift) { return std::abs(int((p >> shift) & 0xFF) - ((colour >> shift) & 0xFF)) <= tolerance; };
+    int n = 0;
+    for (std::uint32_t p : pixels) n += near(p, 16) && near(p, 8) && near(p, 0);
+    return n;
+}
+
+PdfPicture pdfPicture(const std::string& pdf, int dpi) {
+    // One binary PPM: "P6 width height 255", then RGB triplets.
+    const std::string ppm = run("pdftoppm -f 1 -l 1 -r " + std::to_string(dpi) + " " + quoted(pdf) + " 2>/dev/null");
+    PdfPicture picture;
+    std::istringstream in(ppm);
+    std::string magic;
+    int max = 0;
+    in >> magic >> picture.width >> picture.height >> max;
+    in.get();
+    if (magic != "P6" || picture.width <= 0 || picture.height <= 0 || max != 255) return {};
+    picture.pixels.resize(std::size_t(picture.width) * picture.height);
+    for (auto& p : picture.pixels) {
+        unsigned char rgb[3] = {};
+        in.read(reinterpret_cast<char*>(rgb), 3);
+        p = (std::uint32_t(rgb[0]) << 16) | (std::uint32_t(rgb[1]) << 8) | rgb[2];
+    }
+    if (!in) return {};
+    return picture;
+}
+
+PageBox printedBox(const PdfPicture& page) {
+    int left = page.width, top = page.height, right = -1, bottom = -1;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, y) != 0xFFFFFF) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    return right < 0 ? PageBox{} : PageBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+int printedColour(const PdfPicture& page, int panel, int control, double fx, double fy) {
+    auto* window = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+    auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
+    const PageBox box = printedBox(page);
+    if (!window || !widget || box.width == 0) return -1;
+    const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    const double scale = double(box.width) / window->width();
+    const int cx = box.left + int((r.left() + fx * r.width()) * scale);
+    const int cy = box.top + int((r.top() + fy * r.height()) * scale);
+    std::map<int, int> seen;
+    for (int y = cy - 4; y <= cy + 4; ++y)
+        for (int x = cx - 4; x <= cx + 4; ++x)
+            if (x >= 0 && y >= 0 && x < page.width && y < page.height) ++seen[page.at(x, y)];
+    if (seen.empty()) return -1;
+    return std::max_element(seen.begin(), seen.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+}
+
+}  // namespace testsupport
