@@ -39,7 +39,7 @@ struct MapScreen {
     largest_lap::Screen& s = largest_lap::screen();
     GraphWidget* map = nullptr;
     QImage image{kMapSide, kMapSide, QImage::Format_RGB32};
-    long dotsBytes = 0;  // resident growth of the first draw
+    long dotsBytes = 0;  // resident growth of the map's first draw
 
     MapScreen() {
         auto& m = circuit::mapState;
@@ -47,7 +47,7 @@ struct MapScreen {
             m.mapX[i] = x, m.mapY[i] = y;
         });
         const circuit::Extents& e = line.extents;
-        m.circuitMap[0] = {double(kMapPoints), e.xMax, e.xMin, e.yMax, e.yMin};
+        m.circuitMap[0] = {0.0, e.xMax, e.xMin, e.yMax, e.yMin};  // no points yet: the window opens on an empty map
         m.circuitLength = line.length;
         m.circuitLoaded = 1;
         graph::graphState.xAxisDistance = 1;
@@ -57,6 +57,8 @@ struct MapScreen {
         for (auto [attr, v] : {std::pair{platform::CtrlAttr::Width, kMapSide}, {platform::CtrlAttr::Height, kMapSide}})
             platform::setCtrlAttr(s.panel, ui::PANEL_CRC, attr, v);
         platform::deleteGraphPlot(s.panel, ui::PANEL_CRC, -1);
+        m.circuitMap[0][0] = kMapPoints;
+        // The first dots this map ever holds, so that no storage kept from an earlier draw hides their size.
         const long before = residentBytes();
         platform::testing::fireCtrlEvent(s.panel, ui::PANEL_DBCH, platform::EVENT_COMMIT);
         dotsBytes = residentBytes() - before;

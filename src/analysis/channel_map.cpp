@@ -9,7 +9,6 @@
 #include "analysis/display_units.h"
 #include "analysis/gear_detection.h"
 #include "analysis/track_drawing.h"
-#include "circuit/channel_map_view.h"
 #include "circuit/circuit_map.h"
 #include "core/compare_state.h"
 #include "core/run.h"
@@ -229,7 +228,10 @@ void placeColours(int n, bool twoLanes) {
     double length = 0.0, share1 = 1000.0, share2 = 1000.0;
     const bool stage1 = core::compare.compareStage == 1;
     for (int i = 1; i < n; ++i) {
-        length += std::hypot(m.mapX[i] - m.mapX[i - 1], m.mapY[i] - m.mapY[i - 1]);
+        {
+            const double dx = m.mapX[i] - m.mapX[i - 1], dy = m.mapY[i] - m.mapY[i - 1];
+            length += std::sqrt(dx * dx + dy * dy);
+        }
         if (firstLength >= 0.0) {
             share1 = share(length, firstLength);
             share2 = secondLength >= 0.0 ? share(length, secondLength) : share1;
@@ -289,25 +291,6 @@ void distanceCheck() {
                          show ? (core::english() ? "Distance Error" : "Errore Distanza") : "");
 }
 
-// What the map's cursor shows beside the track: the channels, their conversions and the gears.
-void shareWithMapCursor() {
-    auto& to = circuit::channelMap;
-    const auto& v = mapView;
-    to.mapChannelName = v.mapChannelName;
-    to.mapChannelName2 = v.mapChannelName2;
-    to.mapChannelSlot = v.mapChannelSlot;
-    to.mapChannelSlot2 = v.mapChannelSlot2;
-    to.mapChannelSlotRun2 = v.mapChannelSlotRun2;
-    to.unitGain = v.unitGain, to.unitOffset = v.unitOffset;
-    to.unitGain2 = v.unitGain2, to.unitOffset2 = v.unitOffset2;
-    to.gearRatio = gears.gearRatio;
-    to.gearRatio2 = gears.gearRatio2;
-    for (int g = 0; g < 5; ++g) {  // centre g is gear 5 - g
-        to.gearRefRatio[g] = gears.gearCentre[g];
-        to.gearRefRatio2[g] = gears.gearCentre2[g];
-    }
-}
-
 }  // namespace
 
 void drawChannelMap(int gearFlag) {
@@ -362,7 +345,6 @@ void drawChannelMap(int gearFlag) {
         setAxesAndTrack(n);
         placeBars();
     }
-    shareWithMapCursor();
     distanceCheck();
     platform::setCtrlAttr(panel(), ui::PANEL_DISTMSG, platform::CtrlAttr::Visible, 1);
     const int shown = viewState.analysisMode == kCircuitView ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "analysis/gear_detection.h"
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
+#include "circuit/channel_map_view.h"
 #include "circuit/circuit_map.h"
 #include "circuit/sector_bands.h"
 #include "core/compare_state.h"
@@ -53,29 +54,34 @@ void setRect(int control, const Rect& r) {
     platform::setCtrlAttr(panel(), control, CtrlAttr::Height, r.height);
 }
 
-// The value labels of the map cursor, made afresh.
-void makeLabels() {
+int plainCaption() { return core::settings.outdoorColours == 1 ? 0 : 0xFFFFFF; }
+
+// A value label of the map cursor, empty at (0, 0), in the view's look; returns its id.
+int makeLabel(int caption, int offset) {
     const bool light = core::settings.outdoorColours == 1;
+    const int id = platform::addGraphAnnotation(panel(), ui::PANEL_CRC, 0.0, 0.0, "", 0, 0);
+    using A = platform::AnnotationAttr;
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionFontSize, 14);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionBgColour, light ? kLightBg : kDarkBg);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionColour, caption);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::LeaderColour, light ? 0 : 0xFFFFFF);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::GlyphStyle, 1);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::GlyphColour, 0);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::XOffset, offset);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::YOffset, offset);
+    // Hidden until the map cursor writes its value: an empty label would leave its marker at the origin.
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::Visible, 0);
+    return id;
+}
+
+// The value labels of the map cursor, made afresh; the cursor handling finds them by their ids.
+void makeLabels() {
     const auto& c = core::compare;
+    auto& labels = circuit::channelMap;
     platform::deleteGraphAnnotation(panel(), ui::PANEL_CRC, -1);
-    auto label = [&](int caption, int xy) {
-        const int id = platform::addGraphAnnotation(panel(), ui::PANEL_CRC, 0.0, 0.0, "", 0, 0);
-        using A = platform::AnnotationAttr;
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionFontSize, 14);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionBgColour, light ? kLightBg : kDarkBg);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::CaptionColour, caption);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::LeaderColour, light ? 0 : 0xFFFFFF);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::GlyphStyle, 1);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::GlyphColour, 0);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::XOffset, xy);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::YOffset, xy);
-        return id;
-    };
-    const int plain = light ? 0 : 0xFFFFFF;
     const bool one = viewState.mapTwoChannels == 0 && c.overlayActive == 0;
-    label(c.overlayActive == 1 ? 0xFF0000 : plain, one ? -30 : 0);
-    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, platform::AnnotationAttr::Visible, 0);
-    if (c.overlayActive == 1) label(core::compareColour(), 0);
+    labels.mapValueLabel = makeLabel(c.overlayActive == 1 ? 0xFF0000 : plainCaption(), one ? -30 : 0);
+    labels.mapValueLabel2 = c.overlayActive == 1 ? makeLabel(core::compareColour(), 0) : 0;
     show({ui::PANEL_DBCH}, c.overlayActive == 0);
 }
 
@@ -132,7 +138,9 @@ void openCircuitWindow() {
     hideMarkerCursors();
     if (previous != kCircuitView) {
         const Rect cur = readGraphRect();
-        const Rect full = fullGraphRect(previous, cur, viewState.videoSize[0], 0, viewState.videoEntryRect);
+        const Rect full =
+            fullGraphRect(previous, cur, viewState.videoSize[0], frame::slipLeft(), viewState.videoEntryRect);
+        if (previous == kVideoView) frame::leaveVideoView();
         if (previous == kNoView) loadHxySettings();
         if (previous >= kSlipView) {
             platform::deleteGraphPlot(panel(), ui::PANEL_GRAPH, -1);
@@ -256,17 +264,17 @@ int dch(int, int, int event, void*, int, int) {
           ui::PANEL_NUM3_2, ui::PANEL_NUM4_2},
          on != 0);
     using A = platform::AnnotationAttr;
+    auto& labels = circuit::channelMap;
+    const int offset = on != 0 ? 0 : -30;
     if (on != 0) {
         fillChannelRings(2);
-        platform::addGraphAnnotation(panel(), ui::PANEL_CRC, 0.0, 0.0, "", 0, 0);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 2, A::CaptionFontSize, 14);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, A::XOffset, 0);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, A::YOffset, 0);
-    } else {
-        platform::deleteGraphAnnotation(panel(), ui::PANEL_CRC, 2);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, A::XOffset, -30);
-        platform::setAnnotationAttr(panel(), ui::PANEL_CRC, 1, A::YOffset, -30);
+        if (labels.mapValueLabel2 == 0) labels.mapValueLabel2 = makeLabel(plainCaption(), 0);
+    } else if (labels.mapValueLabel2 > 0) {
+        platform::deleteGraphAnnotation(panel(), ui::PANEL_CRC, labels.mapValueLabel2);
+        labels.mapValueLabel2 = 0;
     }
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, labels.mapValueLabel, A::XOffset, offset);
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, labels.mapValueLabel, A::YOffset, offset);
     drawChannelMap(mapView.mapChannelIsGear);
     keepRingsAndSave();
     return 0;

@@ -15,7 +15,7 @@ constexpr int kBarSteps = 4;  // a bar runs along this many point steps
 // The direction of travel from (x1, y1) to (x2, y2) as its sine and cosine; straight along +x when the
 // segment has no length.
 void direction(double x1, double y1, double x2, double y2, double& sinA, double& cosA) {
-    const double dx = x2 - x1, dy = y2 - y1, len = std::hypot(dx, dy);
+    const double dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
     if (!(len > 0.0)) {
         sinA = 0.0;
         cosA = 1.0;

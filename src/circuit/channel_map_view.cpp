@@ -1,9 +1,11 @@
-#include "analysis/analysis_state.h"
 #include "circuit/channel_map_view.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/analysis_state.h"
+#include "analysis/channel_map.h"
+#include "analysis/gear_detection.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_link.h"
 #include "circuit/track_view.h"
@@ -38,25 +40,34 @@ double traceAt(int slot, int i) { return at(graph::graphState.chanVal[slot], i);
 
 bool validSlot(int slot) { return slot >= 0 && slot < graph::kTraces; }
 
+// Gears 5 down to 1: the first five centres found.
+std::array<double, 5> topGears(const analysis::GearCentres& centres) {
+    std::array<double, 5> out{};
+    std::copy_n(centres.begin(), out.size(), out.begin());
+    return out;
+}
+
 void computeValues(int idx, int idx2) {
     ChannelMapView& v = channelMap;
+    const analysis::MapChannelState& m = analysis::mapView;
+    const analysis::GearState& gears = analysis::gears;
     const auto& cmp = core::compare;
-    if (v.mapChannelSlot == kGearSlot)
-        v.mapValue = gearOf(at(v.gearRatio, idx), v.gearRefRatio, v.mapValue);
-    else if (validSlot(v.mapChannelSlot))
-        v.mapValue = v.unitOffset + v.unitGain * traceAt(v.mapChannelSlot, idx);
+    if (m.mapChannelSlot == kGearSlot)
+        v.mapValue = gearOf(at(gears.gearRatio, idx), topGears(gears.gearCentre), v.mapValue);
+    else if (validSlot(m.mapChannelSlot))
+        v.mapValue = m.unitOffset + m.unitGain * traceAt(m.mapChannelSlot, idx);
     if (cmp.overlayActive == 1) {
         // The compared lap's values come from the comparison's own traces: the same run's compared lap or
         // the second run's.
         const bool twoRuns = cmp.twoRunCompare == 1;
-        const int slot = twoRuns ? v.mapChannelSlotRun2 : v.mapChannelSlot;
+        const int slot = twoRuns ? m.mapChannelSlotRun2 : m.mapChannelSlot;
         const auto& traces = twoRuns ? graph::compareValues.cmpChanVal : graph::compareValues.refTrace;
-        if (v.mapChannelSlot == kGearSlot)
-            v.mapValue2 = gearOf(at(v.gearRatio2, idx2), v.gearRefRatio2, v.mapValue2);
+        if (m.mapChannelSlot == kGearSlot)
+            v.mapValue2 = gearOf(at(gears.gearRatio2, idx2), topGears(gears.gearCentre2), v.mapValue2);
         else if (validSlot(slot))
-            v.mapValue2 = v.unitOffset + v.unitGain * at(traces[slot], idx2);
-    } else if (analysis::viewState.mapTwoChannels == 1 && validSlot(v.mapChannelSlot2)) {
-        v.mapValue2 = v.unitOffset2 + v.unitGain2 * traceAt(v.mapChannelSlot2, idx);
+            v.mapValue2 = m.unitOffset + m.unitGain * at(traces[slot], idx2);
+    } else if (analysis::viewState.mapTwoChannels == 1 && validSlot(m.mapChannelSlot2)) {
+        v.mapValue2 = m.unitOffset2 + m.unitGain2 * traceAt(m.mapChannelSlot2, idx);
     }
 }
 
@@ -92,14 +103,15 @@ std::string valueText(const std::string& name, double value, int slot, bool dist
 
 void showMapValues(int idx, int idx2, int pointA, int pointB) {
     ChannelMapView& v = channelMap;
+    const analysis::MapChannelState& m = analysis::mapView;
     const bool overlay = core::compare.overlayActive == 1;
     const bool distanceBase = graph::graphState.xAxisDistance == 1;
     computeValues(idx, idx2);
-    v.mapLabelText = valueText(v.mapChannelName, v.mapValue, v.mapChannelSlot, distanceBase);
+    v.mapLabelText = valueText(m.mapChannelName, v.mapValue, m.mapChannelSlot, distanceBase);
     if (overlay)
-        v.mapLabelText2 = valueText(v.mapChannelName, v.mapValue2, v.mapChannelSlot, distanceBase);
+        v.mapLabelText2 = valueText(m.mapChannelName, v.mapValue2, m.mapChannelSlot, distanceBase);
     else if (analysis::viewState.mapTwoChannels == 1)
-        v.mapLabelText2 = valueText(v.mapChannelName2, v.mapValue2, v.mapChannelSlot2, distanceBase);
+        v.mapLabelText2 = valueText(m.mapChannelName2, v.mapValue2, m.mapChannelSlot2, distanceBase);
     if (v.mapValueLabel <= 0) return;
     const int n = storedPointCount();
     if (n < 1) return;

@@ -1,23 +1,17 @@
-// The circuit view coloured by a channel (graph PANEL_CRC of the graph panel): the channel choice and gear
-// tables that the view sets, and its two value captions beside the map cursor, which the cursor link and
-// the cursor follow fill.
+// The circuit view coloured by a channel (graph PANEL_CRC of the graph panel): its two value captions beside
+// the map cursor, which the cursor link and the cursor follow fill from the view's channel choice
+// (analysis::mapView) and gears (analysis::gears).
 #pragma once
 
 #include <array>
 #include <string>
-#include <vector>
 
 namespace circuit {
 
 constexpr int kGearSlot = -1;  // the view's channel "Gear"
 
 struct ChannelMapView {
-    std::string mapChannelName, mapChannelName2;
-    int mapChannelSlot = 0, mapChannelSlot2 = 0, mapChannelSlotRun2 = 0;  // 0..16, or kGearSlot
-    double unitGain = 1.0, unitOffset = 0.0, unitGain2 = 1.0, unitOffset2 = 0.0;
-    std::vector<double> gearRatio, gearRatio2;                 // rpm/speed per sample of both laps
-    std::array<double, 5> gearRefRatio = {}, gearRefRatio2 = {};  // gears 5, 4, 3, 2, 1
-    // The two captions (annotation ids on PANEL_CRC, 0 until made) and what they last showed.
+    // The two captions (annotation ids on PANEL_CRC, 0 while there is none) and what they last showed.
     int mapValueLabel = 0, mapValueLabel2 = 0;
     double mapValue = 0.0, mapValue2 = 0.0;
     std::string mapLabelText, mapLabelText2;

@@ -293,6 +293,40 @@ void GraphModel::setTracePoints(Plot& plot, const double* x, const double* y, st
     plot.setPoints(lastTraceX_, y, std::move(storage));
 }
 
+void DotList::addBlock(std::vector<Block>& spare) {
+    if (spare.empty()) {
+        blocks_.emplace_back().reserve(kBlockDots);
+        return;
+    }
+    blocks_.push_back(std::move(spare.back()));
+    spare.pop_back();
+    blocks_.back().clear();
+}
+
+void DotList::release(std::vector<Block>& spare, std::size_t keep) {
+    for (Block& b : blocks_)
+        if (spare.size() < keep) spare.push_back(std::move(b));
+    blocks_.clear();
+    size_ = 0;
+}
+
+std::size_t DotList::upperBound(int handle) const {
+    std::size_t lo = 0, hi = size_;
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if ((*this)[mid].handle <= handle)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void GraphModel::releaseDots(Plot& batch) {
+    constexpr std::size_t kSpareDotBlocks = kSpareBytes / (DotList::kBlockDots * sizeof(Dot));
+    batch.dots.release(spareDots_, kSpareDotBlocks);
+}
+
 void GraphModel::keepBlock(Plot& plot) {
     constexpr std::size_t kSpareReduced = 64;
     if (plot.reduced.capacity() > 0 && spareReduced_.size() < kSpareReduced) {
@@ -334,12 +368,16 @@ bool GraphModel::deletePlot(int handle) {
         const bool any = !plots_.empty();
         spareBlocks_.clear();  // only the blocks of the latest replot are worth keeping
         spareReduced_.clear();
-        for (Plot& p : plots_) keepBlock(p);
+        for (Plot& p : plots_) {
+            keepBlock(p);
+            releaseDots(p);
+        }
         plots_.clear();
         byHandle_.clear();
         batches_.clear();
         traceHandles_.clear();
-        lastTraceX_.reset();
+        // The X values of the last trace are kept: a redraw over the same ones (a map's track, a lap
+        // plotted again) shares them instead of copying them into fresh pages.
         bounds_ = {};
         boundsValid_ = true;
         return any;
@@ -354,6 +392,7 @@ bool GraphModel::deletePlot(int handle) {
         p.dotBoundsStale = true;
         boundsValid_ = false;
         if (--p.liveDots == 0) {
+            releaseDots(p);
             plots_.erase(batch->second);
             batches_.erase(batch);
         }
@@ -382,14 +421,12 @@ int GraphModel::addDot(double x1, double y1, double x2, double y2, int colour) {
     }
     Plot& batch = plots_.back();
     batch.handle = d.handle;
-    batch.dots.push_back(d);
+    batch.dots.push_back(d, spareDots_);
     ++batch.liveDots;
     if (std::isfinite(x1) && std::isfinite(x2) && std::isfinite(y1) && std::isfinite(y2)) {
-        Bounds b;
-        b.add(x1, y1);
-        b.add(x2, y2);
-        batch.bounds.add(b);
-        if (boundsValid_) bounds_.add(b);
+        const double x0 = std::min(x1, x2), xe = std::max(x1, x2), y0 = std::min(y1, y2), ye = std::max(y1, y2);
+        batch.bounds.addBox(x0, y0, xe, ye);
+        if (boundsValid_) bounds_.addBox(x0, y0, xe, ye);
     }
     return d.handle;
 }
@@ -397,11 +434,10 @@ int GraphModel::addDot(double x1, double y1, double x2, double y2, int colour) {
 Dot* GraphModel::findDot(int handle) {
     auto batch = batches_.upper_bound(handle);
     if (batch == batches_.begin()) return nullptr;
-    std::vector<Dot>& dots = std::prev(batch)->second->dots;
-    auto it = std::lower_bound(dots.begin(), dots.end(), handle,
-                               [](const Dot& d, int h) { return d.handle < h; });
-    if (it == dots.end() || it->handle != handle || it->colour == kGoneDot) return nullptr;
-    return &*it;
+    DotList& dots = std::prev(batch)->second->dots;
+    const std::size_t i = dots.upperBound(handle);
+    if (i == 0 || dots[i - 1].handle != handle || dots[i - 1].colour == kGoneDot) return nullptr;
+    return &dots[i - 1];
 }
 
 int GraphModel::dotCount() const {
@@ -438,11 +474,12 @@ const Bounds& GraphModel::dataBounds() const {
             Plot& p = const_cast<Plot&>(kept);  // a cache, like bounds_ itself
             if (p.dotBoundsStale) {  // a dot was deleted: the batch's extent is taken again
                 p.bounds = {};
-                for (const Dot& d : p.dots)
+                p.dots.forEachFrom(0, [&p](const Dot& d) {
                     if (d.colour != kGoneDot && std::isfinite(d.cx) && std::isfinite(d.cy)) {
                         p.bounds.add(d.cx - d.rx, d.cy - d.ry);
                         p.bounds.add(d.cx + d.rx, d.cy + d.ry);
                     }
+                });
                 p.dotBoundsStale = false;
             }
             bounds_.add(p.bounds);

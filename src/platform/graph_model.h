@@ -26,6 +26,17 @@ struct Bounds {
     bool empty = true;
     void add(double x, double y);
     void add(const Bounds& other);
+    // A box whose corners are finite and ordered (xmin <= xmax, ymin <= ymax).
+    void addBox(double x0, double y0, double x1, double y1) {
+        if (empty) {
+            *this = {x0, x1, y0, y1, false};
+            return;
+        }
+        xmin = x0 < xmin ? x0 : xmin;
+        xmax = x1 > xmax ? x1 : xmax;
+        ymin = y0 < ymin ? y0 : ymin;
+        ymax = y1 > ymax ? y1 : ymax;
+    }
 };
 
 struct PixelPoint {
@@ -67,6 +78,43 @@ struct Dot {
 };
 constexpr int kGoneDot = -2;
 
+// The dots of one batch in blocks of a fixed size: a growing batch never moves or copies its dots nor
+// holds more than one part-filled block, and the blocks of a deleted batch serve the next one without
+// fresh pages.
+class DotList {
+  public:
+    static constexpr std::size_t kBlockDots = 2048;  // 64 KiB, below the size the allocator maps apart
+    using Block = std::vector<Dot>;
+
+    std::size_t size() const { return size_; }
+    Dot& operator[](std::size_t i) { return blocks_[i / kBlockDots][i % kBlockDots]; }
+    const Dot& operator[](std::size_t i) const { return blocks_[i / kBlockDots][i % kBlockDots]; }
+    // Appends a dot, taking a new block from `spare` when there is one.
+    void push_back(const Dot& d, std::vector<Block>& spare) {
+        if (size_ == blocks_.size() * kBlockDots) addBlock(spare);
+        blocks_.back().push_back(d);
+        ++size_;
+    }
+    // Empties the list; its blocks go to `spare` while it holds fewer than `keep`.
+    void release(std::vector<Block>& spare, std::size_t keep);
+    // The position of the first dot whose handle is greater than `handle` (handles grow along the list).
+    std::size_t upperBound(int handle) const;
+    // Calls f for each dot from position `from` on, in order.
+    template <class F>
+    void forEachFrom(std::size_t from, F f) const {
+        for (std::size_t b = from / kBlockDots; b < blocks_.size(); ++b) {
+            const Dot* d = blocks_[b].data();
+            for (std::size_t i = b == from / kBlockDots ? from % kBlockDots : 0, n = blocks_[b].size(); i < n; ++i)
+                f(d[i]);
+        }
+    }
+
+  private:
+    void addBlock(std::vector<Block>& spare);
+    std::vector<Block> blocks_;
+    std::size_t size_ = 0;
+};
+
 struct Plot {
     int handle = 0;
     PlotKind kind = PlotKind::XY;
@@ -80,7 +128,7 @@ struct Plot {
 
     // A Dots plot: its dots in handle order (deleted ones stay as gaps until the batch empties); its
     // handle is its newest dot's.
-    std::vector<Dot> dots;
+    DotList dots;
     int liveDots = 0;
     bool dotBoundsStale = false;
 
@@ -178,8 +226,9 @@ class GraphModel {
     void forEachDot(F f) const {
         for (const Plot& p : plots_)
             if (p.kind == PlotKind::Dots)
-                for (const Dot& d : p.dots)
+                p.dots.forEachFrom(0, [&](const Dot& d) {
                     if (d.colour != kGoneDot) f(d);
+                });
     }
     // Storage for a trace's reduced polyline, taken over from a deleted trace when there is one.
     std::vector<PixelPoint> takeReducedStorage();
@@ -216,6 +265,8 @@ class GraphModel {
     std::shared_ptr<const std::vector<double>> lastTraceX_;
     std::vector<std::vector<double>> spareBlocks_;       // point blocks of deleted traces, for the next ones
     std::vector<std::vector<PixelPoint>> spareReduced_;  // their reduced polylines' storage
+    std::vector<DotList::Block> spareDots_;              // blocks of deleted dots, for the next ones
+    void releaseDots(Plot& batch);
     std::vector<int> traceHandles_;  // multi-point XY plots in creation order; stale ones pruned lazily
     mutable Bounds bounds_;
     mutable bool boundsValid_ = true;

@@ -127,16 +127,56 @@ void PixelPen::column(int x, int y0, int y1) {
     }
 }
 
-void PixelPen::fillEllipse(double left, double top, double width, double height) {
-    const double cx = (left + width / 2) * scale_, cy = (top + height / 2) * scale_;
-    const double rx = width / 2 * scale_, ry = height / 2 * scale_;
+namespace {
+
+// The pixel rows of a solid ellipse about (cx, cy) in device pixels, at least one pixel: row(y, x0, x1).
+template <class Row>
+void ellipseRows(double cx, double cy, double rx, double ry, Row row) {
     const int y0 = nearest(cy - ry), y1 = std::max(y0, nearest(cy + ry) - 1);
     for (int y = y0; y <= y1; ++y) {
         const double dy = ry > 0.5 ? std::min(1.0, std::fabs(y + 0.5 - cy) / ry) : 0.0;
         const double half = rx * std::sqrt(1.0 - dy * dy);
         const int x0 = nearest(cx - half);
-        span(y, x0, std::max(x0, nearest(cx + half) - 1));
+        row(y, x0, std::max(x0, nearest(cx + half) - 1));
     }
+}
+
+}  // namespace
+
+void PixelPen::fillEllipse(double left, double top, double width, double height) {
+    ellipseRows((left + width / 2) * scale_, (top + height / 2) * scale_, width / 2 * scale_, height / 2 * scale_,
+                [this](int y, int x0, int x1) { span(y, x0, x1); });
+}
+
+const EllipseStamps::Stamp& EllipseStamps::stamp(Size& size, int qx, int qy) {
+    Stamp& s = size.stamps[static_cast<std::size_t>(4 * qy + qx)];
+    if (!s.made) {
+        ellipseRows(qx / 4.0, qy / 4.0, size.width / 2, size.height / 2,
+                    [&s](int y, int x0, int x1) { s.rows.push_back({y, x0, x1}); });
+        s.made = true;
+    }
+    return s;
+}
+
+void EllipseStamps::fill(PixelPen& pen, double left, double top, double width, double height) {
+    constexpr double kLargest = 1024;  // device pixels; larger ones are not worth a stamp
+    const double scale = pen.scale_;
+    const double w = width * scale, h = height * scale;
+    if (!(w < kLargest && h < kLargest && w >= 0 && h >= 0)) return pen.fillEllipse(left, top, width, height);
+    const long kw = static_cast<long>(w * 1024 + 0.5), kh = static_cast<long>(h * 1024 + 0.5);
+    if (last_ >= sizes_.size() || sizes_[last_].w != kw || sizes_[last_].h != kh) {
+        auto it = std::find_if(sizes_.begin(), sizes_.end(), [&](const Size& s) { return s.w == kw && s.h == kh; });
+        if (it == sizes_.end()) {
+            if (sizes_.size() >= kMaxSizes) return pen.fillEllipse(left, top, width, height);
+            it = sizes_.insert(sizes_.end(), Size{kw, kh, w, h, {}});
+        }
+        last_ = static_cast<std::size_t>(it - sizes_.begin());
+    }
+    // The centre in quarter pixels, split into its pixel and the quarter within it.
+    const int qx = nearest((left + width / 2) * scale * 4), qy = nearest((top + height / 2) * scale * 4);
+    const int px = qx >> 2, py = qy >> 2;  // rounds down
+    const Stamp& s = stamp(sizes_[last_], qx & 3, qy & 3);
+    for (const Row& r : s.rows) pen.span(py + r.dy, px + r.x0, px + r.x1);
 }
 
 void PixelPen::span(int y, int x0, int x1) {

@@ -6,10 +6,43 @@
 
 #include <QImage>
 #include <QRect>
+#include <array>
+#include <vector>
 
 #include "platform/graph_model.h"
 
 namespace platform::detail {
+
+class PixelPen;
+
+// The pixel rows of small solid ellipses, worked out once for each size and for each quarter-pixel
+// position of the centre, then copied for every dot of that size: a map's many dots come in a few sizes
+// only. A centre off the quarter grid moves to the nearest point on it (an eighth of a pixel at most), and
+// sizes within a thousandth of a pixel share one stamp.
+class EllipseStamps {
+  public:
+    // Fills the ellipse of the box (logical pixels) as PixelPen::fillEllipse would at the nearest
+    // quarter-pixel centre.
+    void fill(PixelPen& pen, double left, double top, double width, double height);
+
+  private:
+    struct Row {
+        int dy, x0, x1;  // relative to the centre's pixel
+    };
+    struct Stamp {
+        bool made = false;
+        std::vector<Row> rows;
+    };
+    struct Size {
+        long w = 0, h = 0;        // device pixels in 1024ths: the key
+        double width = 0, height = 0;  // device pixels, as first asked for
+        std::array<Stamp, 16> stamps;  // by the centre's quarter position across and down
+    };
+    static constexpr std::size_t kMaxSizes = 64;  // beyond that the ellipses are filled one by one
+    const Stamp& stamp(Size& size, int qx, int qy);
+    std::vector<Size> sizes_;
+    std::size_t last_ = 0;
+};
 
 class PixelPen {
   public:
@@ -23,6 +56,7 @@ class PixelPen {
     void fillEllipse(double left, double top, double width, double height);
 
   private:
+    friend class EllipseStamps;
     void segment(double x0, double y0, double x1, double y1);
     void plot(int x, int y);
     void column(int x, int y0, int y1);

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,10 @@ int GraphWidget::addPlot(Plot plot) {
 
 int GraphWidget::addDot(double x1, double y1, double x2, double y2, int colour) {
     const int handle = model_.addDot(x1, y1, x2, y2, colour);
-    update();
+    if (!repaintAsked_) {  // a map adds dots by the hundred thousand: one request until the next paint
+        update();
+        repaintAsked_ = true;
+    }
     return handle;
 }
 
@@ -185,8 +189,13 @@ void GraphWidget::paintEvent(QPaintEvent*) {
 }
 
 void GraphWidget::paint(QPainter& painter) {
+    repaintAsked_ = false;
     if (width() <= 0 || height() <= 0) return;
     const Transform t = transform();
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture) {
+        paintForRecording(painter, t);
+        return;
+    }
     const qreal dpr = devicePixelRatioF();
     const QSize pixels = size() * dpr;
     if (layerStale_ || !(t == layerTransform_) || layer_.size() != pixels) {
@@ -206,6 +215,25 @@ void GraphWidget::paint(QPainter& painter) {
     painter.restore();
     paintAnnotations(painter, t);
     // The painter's fills leave the wide vector registers in use: cleared for the next replot's work.
+    clearUpperVectorState();
+}
+
+// A recording (a print) gets the graph's texts as text: the layer is built without them and they are
+// drawn over it. The screen's layer is built afresh at its next paint.
+void GraphWidget::paintForRecording(QPainter& painter, const Transform& t) {
+    textsApart_ = true;
+    rebuildLayer(t);
+    textsApart_ = false;
+    layerStale_ = true;
+    painter.drawImage(0, 0, layer_);
+    paintAxes(painter, t, AxisPart::Texts);
+    painter.save();
+    painter.setClipRect(t.left, t.top, t.width, t.height);
+    for (const Plot& plot : model_.plots())
+        if (plot.kind == PlotKind::Text) paintPlot(painter, plot, t);
+    paintCursors(painter, t);
+    painter.restore();
+    paintAnnotations(painter, t);
     clearUpperVectorState();
 }
 
@@ -236,7 +264,7 @@ void GraphWidget::rebuildLayer(const Transform& t) {
     }
     QPainter p(&layer_);
     paintFrame(p, t);
-    paintAxes(p, t);
+    paintAxes(p, t, textsApart_ ? AxisPart::Lines : AxisPart::All);
     p.setClipRect(t.left, t.top, t.width, t.height);
     for (const Plot& plot : model_.plots()) paintPlot(p, plot, t);
     layerTransform_ = t;
@@ -270,7 +298,8 @@ void GraphWidget::paintFrame(QPainter& p, const Transform& t) {
     }
 }
 
-void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
+void GraphWidget::paintAxes(QPainter& p, const Transform& t, AxisPart part) {
+    const bool lines = part != AxisPart::Texts, texts = part != AxisPart::Lines;
     // The labels were measured in the widget's font (scaled with its panel); a painter on the layer
     // image would otherwise draw them in the application's.
     p.setFont(font());
@@ -280,7 +309,7 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
 
     // Grid: one line per tick of the X and left Y axes.
     const std::vector<Tick> xTicks = ticks(Axis::X, t);
-    if (visible(grid_)) {
+    if (lines && visible(grid_)) {
         p.setPen(penOf(grid_));
         for (const Tick& tick : xTicks)
             if (tick.pixel > area.left() && tick.pixel < area.right())
@@ -294,10 +323,10 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
         p.setPen(penOf(axisLabel_));
         const int y = area.bottom() + 1;
         for (const Tick& tick : xTicks) {
-            p.drawLine(tick.pixel, y, tick.pixel, y + kTickLength);
-            p.drawText(tick.box.left(), tick.box.top() + fm.ascent(), tick.label);
+            if (lines) p.drawLine(tick.pixel, y, tick.pixel, y + kTickLength);
+            if (texts) p.drawText(tick.box.left(), tick.box.top() + fm.ascent(), tick.label);
         }
-        if (!ax.name.empty()) {
+        if (texts && !ax.name.empty()) {
             p.setPen(penOf(axisName_));
             const QString name = QString::fromLatin1(ax.name.data(), static_cast<qsizetype>(ax.name.size()));
             p.drawText(QRect(area.left(), y + kTickLength + fm.height(), area.width(), fm.height()),
@@ -311,10 +340,10 @@ void GraphWidget::paintAxes(QPainter& p, const Transform& t) {
         const int x = left ? area.left() - 1 : area.right() + 1;
         p.setPen(penOf(axisLabel_));
         for (const Tick& tick : ticks(a, t)) {
-            p.drawLine(x, tick.pixel, left ? x - kTickLength : x + kTickLength, tick.pixel);
-            p.drawText(tick.box.left(), tick.box.top() + fm.ascent(), tick.label);
+            if (lines) p.drawLine(x, tick.pixel, left ? x - kTickLength : x + kTickLength, tick.pixel);
+            if (texts) p.drawText(tick.box.left(), tick.box.top() + fm.ascent(), tick.label);
         }
-        if (s.name.empty()) continue;
+        if (!texts || s.name.empty()) continue;
         p.save();
         p.setPen(penOf(axisName_));
         const int nx = left ? fm.ascent() : width() - fm.descent();
@@ -406,22 +435,19 @@ std::vector<GraphWidget::Tick> GraphWidget::ticks(Axis a, const Transform& t) co
 void GraphWidget::paintDots(QPainter& p, const Plot& plot, const Transform& t, int after) {
     PixelPen pen(layer_, QRect(t.left, t.top, t.width, t.height), layer_.devicePixelRatio(), 0, 1);
     const double sx = t.xScale(), sy = t.yScale();
-    auto first = std::upper_bound(plot.dots.begin(), plot.dots.end(), after,
-                                  [](int h, const Dot& d) { return h < d.handle; });
-    for (auto it = first; it != plot.dots.end(); ++it) {
-        const Dot& d = *it;
-        if (d.colour == kGoneDot || !visible(d.colour) || !std::isfinite(d.cx) || !std::isfinite(d.cy)) continue;
+    plot.dots.forEachFrom(plot.dots.upperBound(after), [&](const Dot& d) {
+        if (d.colour == kGoneDot || !visible(d.colour) || !std::isfinite(d.cx) || !std::isfinite(d.cy)) return;
         const double w = 2 * d.rx * sx, h = 2 * d.ry * sy;
         const double left = t.px(d.cx) - w / 2, top = t.py(d.cy) - h / 2;
         if (w <= kDotPixels && h <= kDotPixels) {
             pen.setColour(d.colour);
-            pen.fillEllipse(left, top, w, h);
-            continue;
+            stamps_.fill(pen, left, top, w, h);
+            return;
         }
         p.setPen(penOf(d.colour));
         p.setBrush(brushOf(d.colour));
         p.drawEllipse(QRectF(left, top, w, h));
-    }
+    });
 }
 
 void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, int after) {
@@ -478,6 +504,7 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
         case PlotKind::Dots:
             return;
         case PlotKind::Text: {
+            if (textsApart_) return;
             const LaidOutText& text = laidOutText(plot.text);
             const qreal height = QFontMetricsF(font()).height();
             const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));

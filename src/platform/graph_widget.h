@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/graph_model.h"
+#include "platform/graph_raster.h"
 
 namespace platform::detail {
 
@@ -83,7 +84,9 @@ class GraphWidget : public QWidget {
     void rebuildLayer(const Transform& t);
     void appendToLayer(const Transform& t);
     void paintFrame(QPainter& p, const Transform& t);
-    void paintAxes(QPainter& p, const Transform& t);
+    enum class AxisPart { All, Lines, Texts };
+    void paintAxes(QPainter& p, const Transform& t, AxisPart part = AxisPart::All);
+    void paintForRecording(QPainter& painter, const Transform& t);
     // `after`: of a batch of dots, only those with a newer handle are painted.
     void paintPlot(QPainter& p, const Plot& plot, const Transform& t, int after = 0);
     void paintDots(QPainter& p, const Plot& plot, const Transform& t, int after);
@@ -107,10 +110,12 @@ class GraphWidget : public QWidget {
     int edgeStyle_ = 2;
     int borderVisible_ = 0;
     bool equalAspect_ = false;
+    bool repaintAsked_ = false;  // update() called for a dot since the last paint
 
     QImage layer_;
     Transform layerTransform_;
     bool layerStale_ = true;
+    bool textsApart_ = false;          // the layer is built without texts, drawn over it as text
     int layerBuilds_ = 0;
     int layerLastHandle_ = 0;  // the newest plot already on the layer
     QImage base_;              // the layer before the plots drawn on top of it since the last build
@@ -126,6 +131,7 @@ class GraphWidget : public QWidget {
     std::unordered_map<std::string, LaidOutText> laidOut_;
     QFont laidOutFont_;
     const LaidOutText& laidOutText(const std::string& text);
+    EllipseStamps stamps_;             // the rows of the small dots drawn so far, by size
     std::vector<unsigned char> seen_;  // scratch: pixels already marked by a scatter plot
     int dragCursor_ = 0;               // the cursor the user holds, 0 when none
 };

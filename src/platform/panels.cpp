@@ -431,6 +431,7 @@ int discardPanel(int panel) {
 
     auto& panels = runtime().panels;
     auto node = panels.extract(panel);  // the handle is dead from here on
+    panelDiscarded();
     destroyWidgetSoon(node.mapped()->window);
     return STATUS_OK;
 }

@@ -28,11 +28,28 @@ Panel* findPanel(int handle) {
     return it == panels.end() ? nullptr : it->second.get();
 }
 
+namespace {
+
+// The last control found: a map asks for its graph once per dot, by the hundred thousand. Valid until
+// a panel is discarded (controls go only with their panel, and handles are never used again).
+struct LastControl {
+    int panel = 0, control = 0;
+    Control* found = nullptr;
+    bool valid = false;
+} lastControl;
+
+}  // namespace
+
+void panelDiscarded() { lastControl.valid = false; }
+
 Control* findControl(int panel, int control) {
+    if (lastControl.valid && lastControl.panel == panel && lastControl.control == control) return lastControl.found;
     Panel* p = findPanel(panel);
     if (!p) return nullptr;
     auto it = p->controls.find(control);
-    return it == p->controls.end() ? nullptr : it->second.get();
+    if (it == p->controls.end()) return nullptr;
+    lastControl = {panel, control, it->second.get(), true};
+    return lastControl.found;
 }
 
 void destroyWidgetSoon(QWidget* widget) {

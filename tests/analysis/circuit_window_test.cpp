@@ -2,7 +2,11 @@
 // found from the engine-to-road speed ratio, and the window opened on a run.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "analysis/analysis_fixture.h"
@@ -10,7 +14,9 @@
 #include "analysis/circuit_window.h"
 #include "analysis/gear_detection.h"
 #include "analysis/track_drawing.h"
+#include "circuit/channel_map_view.h"
 #include "circuit/circuit_map.h"
+#include "circuit/track_geometry.h"
 #include "core/data_browser.h"
 #include "laps/same_run_compare.h"
 #include "support/screenshot.h"
@@ -285,6 +291,187 @@ void zigzagMap(std::vector<std::pair<double, double>>& map) {
     for (int i = 0; i < 40; ++i) map.push_back({400.0 * i / 39, 100.0 * (i % 2)});
 }
 
+// Whatever view shaped the lap graph, the view gives it the left half of its whole rectangle and the
+// map the right half; the video view is closed on the way.
+TEST_F(CircuitWindow, EveryPreviousViewGivesTheRightHalfToTheMap) {
+    constexpr int kVideo = 300;
+    const analysis::Rect full{10, 40, 1000, 600};
+    struct From {
+        int mode;
+        analysis::Rect graph;  // the lap graph as that view left it
+    };
+    const From froms[] = {
+        {analysis::kNoView, full},
+        {analysis::kHistogramView, {10, 40, 500, 600}},
+        {analysis::kSlipView, {10, 40, 1000, 300}},
+        {analysis::kVideoView, {10 + kVideo, 40, 1000 - kVideo, 300}},
+        {analysis::kGpsView, {510, 40, 500, 600}},
+    };
+    auto edges = [](const analysis::Rect& r) { return std::tuple(r.left, r.top, r.width, r.height); };
+    for (const From& f : froms) {
+        SCOPED_TRACE(f.mode);
+        resetAnalysis();
+        openRun(4, 2);
+        std::vector<std::pair<double, double>> map;
+        zigzagMap(map);
+        loadMap(map, 12345);
+        setRect(PANEL_GRAPH, f.graph);
+        setRect(PANEL_SLIP, {10, 40, 500, 600});  // the GPS track view's map at the left
+        analysis::viewState.analysisMode = f.mode;
+        const bool video = f.mode == analysis::kVideoView;
+        analysis::viewState.videoSize = {video ? kVideo : 0, video ? 200 : 0};
+        platform::setCtrlAttr(panel(), PANEL_RPM, CtrlAttr::Visible, video);
+
+        ASSERT_EQ(platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK), 0);
+        EXPECT_EQ(edges(rectOf(PANEL_GRAPH)), edges({10, 40, 500, 600}));
+        EXPECT_EQ(edges(rectOf(PANEL_CRSPLIT)), edges({510, 40, 500, 600}));
+        EXPECT_EQ(analysis::viewState.videoSize, (std::array<int, 2>{0, 0}));
+        EXPECT_FALSE(visible(PANEL_RPM));
+    }
+}
+
+// The window open on lap 2 of 4 over the zigzag map.
+class OpenMap : public CircuitWindow {
+  protected:
+    void SetUp() override {
+        CircuitWindow::SetUp();
+        openRun(4, 2);
+        std::vector<std::pair<double, double>> map;
+        zigzagMap(map);
+        loadMap(map, 12345);
+        ASSERT_EQ(platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK), 0);
+    }
+    static std::vector<std::string> labels() {
+        std::vector<std::string> out;
+        for (int c : {PANEL_NUM0, PANEL_NUM1, PANEL_NUM2, PANEL_NUM3, PANEL_NUM4}) out.push_back(text(c));
+        return out;
+    }
+    std::vector<int> colours() {
+        std::vector<int> out;
+        for (const Dot& d : dots()) out.push_back(d.colour);
+        return out;
+    }
+    static int bars() { return static_cast<int>(plotsOf(PANEL_CRC, PlotKind::Polygon).size()); }
+};
+
+// The captions the window makes are the ones the map cursor fills: a click on the track shows the value
+// of each lane's channel beside it.
+TEST_F(OpenMap, AClickOnTheTrackShowsEachLanesValue) {
+    const auto& labels = circuit::channelMap;
+    auto caption = [](int id) -> const platform::detail::Annotation& {
+        auto* w = static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), PANEL_CRC));
+        return w->model().annotations().at(static_cast<std::size_t>(id - 1));
+    };
+    auto click = [] {
+        const auto& m = circuit::mapState;
+        platform::setGraphCursor(panel(), PANEL_CRC, 1, m.mapX[10], m.mapY[10]);
+        platform::testing::fireCtrlEvent(panel(), PANEL_CRC, platform::EVENT_COMMIT);
+    };
+    auto shows = [&](int id, const std::string& name) {
+        return caption(id).visible && caption(id).caption.rfind(name + "= ", 0) == 0;
+    };
+    ASSERT_EQ(std::pair(labels.mapValueLabel, labels.mapValueLabel2), std::pair(1, 0));
+    click();
+    EXPECT_TRUE(shows(labels.mapValueLabel, analysis::mapView.mapChannelName)) << caption(1).caption;
+
+    platform::setCtrlVal(panel(), PANEL_DBCH, 1);
+    platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+    ASSERT_EQ(labels.mapValueLabel2, 2);
+    EXPECT_FALSE(caption(2).visible) << "no marker at the origin before the cursor moves";
+    click();
+    EXPECT_TRUE(shows(labels.mapValueLabel2, analysis::mapView.mapChannelName2)) << caption(2).caption;
+
+    platform::setCtrlVal(panel(), PANEL_DBCH, 0);
+    platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+    int count = 0;
+    platform::getAnnotationCount(panel(), PANEL_CRC, count);
+    EXPECT_EQ(std::pair(labels.mapValueLabel2, count), std::pair(0, 1));
+    EXPECT_EQ(caption(1).xOffset, -30);
+}
+
+TEST_F(OpenMap, GearLabelsAndColoursStayThroughARedrawWithoutTheGearFlag) {
+    // The lap's gear ratio rising along it, the lap as long as the map, and ring 1 offering and
+    // showing "Gear".
+    const int n = core::run1.lapBound[2] - core::run1.lapBound[1];
+    auto& gs = analysis::gears;
+    gs.gearRatio.assign(graph::kLapCapacity, 0.0);
+    for (int i = 0; i < n; ++i) {
+        gs.gearRatio[i] = i;
+        graph::graphState.chanVal[0][i] = 4000.0 * i / (n - 1);
+    }
+    gs.gearRatioMin = 0;
+    gs.gearRatioMax = n - 1;
+    analysis::gearDetectResult = 0;
+    analysis::fillChannelRings(1);
+    platform::setCtrlIndex(panel(), PANEL_CHNC, 0);
+    platform::testing::fireCtrlEvent(panel(), PANEL_CHNC, platform::EVENT_COMMIT);
+    ASSERT_EQ(analysis::mapView.mapChannelIsGear, 1);
+    const std::vector<std::string> gearsShown = {"5", "4", "3", "2", "1"};
+    EXPECT_EQ(labels(), gearsShown);
+    const std::vector<int> byGear = colours();
+    EXPECT_NE(std::set<int>(byGear.begin(), byGear.end()).size(), 3u) << "more than road, sides and one colour";
+
+    analysis::drawChannelMap(0);
+    EXPECT_EQ(labels(), gearsShown);
+    EXPECT_EQ(colours(), byGear);
+}
+
+TEST_F(OpenMap, BarsFollowTheLapAndTheCompareStage) {
+    graph::graphState.splitFraction = {25, 50, 75};
+    struct Case {
+        int lap, stage, bars;
+    };
+    // The finish bar always; split bars from the out-lap to the last lap before the in-lap; none of
+    // either while the reference lap is being kept.
+    for (const Case& c : {Case{1, 0, 4}, Case{2, 0, 4}, Case{3, 0, 4}, Case{4, 0, 1}, Case{2, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << "lap " << c.lap << " stage " << c.stage);
+        graph::graphState.curLap = c.lap;
+        core::compare.compareStage = c.stage;
+        analysis::drawChannelMap(0);
+        EXPECT_EQ(bars(), c.bars);
+    }
+    core::compare.compareStage = 0;
+}
+
+TEST_F(OpenMap, TheReferenceLapKeptLeavesTheSecondLaneTransparent) {
+    platform::setCtrlVal(panel(), PANEL_DBCH, 1);
+    platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+    auto transparent = [&] {
+        const std::vector<int> c = colours();
+        return std::count(c.begin(), c.end(), platform::TRANSPARENT);
+    };
+    EXPECT_EQ(transparent(), 0);
+    core::compare.compareStage = 1;
+    analysis::drawChannelMap(0);
+    EXPECT_EQ(transparent(), 38) << "one per segment but the last";
+    core::compare.compareStage = 0;
+}
+
+TEST_F(OpenMap, DistanceErrorBeyondFiveMetresOnEitherBase) {
+    auto& g = graph::graphState;
+    const int n = core::run1.lapBound[2] - core::run1.lapBound[1];
+    g.chanVal[0][n - 1] = 1000.0;  // the lap's length with time X
+    g.lapX[n - 1] = 1000.0;        // and with distance X
+    struct Case {
+        double circuit;
+        const char* message;
+    };
+    for (int distanceX : {0, 1}) {
+        g.xAxisDistance = distanceX;
+        for (const Case& c : {Case{1005.0, ""}, Case{1005.01, "Distance Error"}, Case{995.0, ""},
+                              Case{994.99, "Distance Error"}}) {
+            SCOPED_TRACE(testing::Message() << "distance X " << distanceX << ", circuit " << c.circuit);
+            circuit::mapState.circuitLength = c.circuit;
+            analysis::drawChannelMap(0);
+            EXPECT_EQ(text(PANEL_DISTMSG), c.message);
+        }
+    }
+    // Another view open: no message.
+    analysis::viewState.analysisMode = analysis::kHistogramView;
+    analysis::drawChannelMap(0);
+    EXPECT_EQ(text(PANEL_DISTMSG), "");
+}
+
 TEST_F(CircuitWindow, OpenedDuringACompareRedrawsTheDeltaAndASecondClickLeavesTheCompare) {
     openRun(12, 4);
     std::vector<std::pair<double, double>> map;
@@ -370,15 +557,22 @@ TEST_F(CircuitWindow, LeavingATwoRunCompareRestoresRunOne) {
     }
 }
 
+// A real circuit's shape, in fewer points than a recorded map.
+std::vector<std::pair<double, double>> realCircuit() {
+    constexpr int kPoints = 2000;
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    std::vector<std::pair<double, double>> map(kPoints);
+    for (int i = 0; i < kPoints; ++i) trackgeometry::pointAt(line, line.length * i / kPoints, map[i].first, map[i].second);
+    return map;
+}
+
 TEST_F(CircuitWindow, FitsTheScreenWithOneLaneAndTwo) {
     for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
         SCOPED_TRACE(w);
         platform::testing::setScreenArea(w, h);
         resetAnalysis();
         openRun(4, 2);
-        std::vector<std::pair<double, double>> map;
-        zigzagMap(map);
-        loadMap(map, 12345);
+        loadMap(realCircuit(), 12345);
         platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK);
         int panelWidth = 0;
         platform::getPanelAttr(panel(), platform::PanelAttr::Width, panelWidth);

@@ -283,7 +283,9 @@ TEST_F(GraphPrint, TheSlipViewKeepsTheLongLegendAndADimCursorAfterwards) {
     for (const Scheme& c : {Scheme{0, 0xFFFFFF, 0x000000}, Scheme{1, 0x000000, kLight}}) {
         SCOPED_TRACE(c.outdoor);
         core::settings.outdoorColours = c.outdoor;
-        print("slip");
+        const std::string text = words(pdfText(print("slip")));
+        // The legend's texts are drawn on paper as text, not as a picture of the screen.
+        EXPECT_NE(text.find("BLOCCAGGIO IN FRENATA SENZA"), std::string::npos) << text;
         std::vector<std::string> legend;
         for (const Plot* p : plotsOf(PANEL_LEG, PlotKind::Text)) {
             legend.push_back(p->text);

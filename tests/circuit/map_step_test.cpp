@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "analysis/channel_map.h"
 #include "circuit/channel_map_view.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_cursors.h"
@@ -39,15 +40,17 @@ class MapStep : public graphtest::LapTest {
         g.curLap = 1;
         for (int k = 0; k <= 100; ++k) g.chanVal[0][k] = g.lapX[k] = k;
         analysis::viewState.analysisMode = 2;
+        analysis::mapView = {};
+        analysis::mapView.mapChannelName = "Rpm";
+        analysis::mapView.mapChannelSlot = 1;
         auto& v = circuit::channelMap;
         v = {};
-        v.mapChannelName = "Rpm";
-        v.mapChannelSlot = 1;
         v.mapValueLabel = platform::addGraphAnnotation(panel, ui::PANEL_CRC, 0, 0, "", 0, 0);
         v.mapValueLabel2 = platform::addGraphAnnotation(panel, ui::PANEL_CRC, 0, 0, "", 0, 0);
     }
     void TearDown() override {
         circuit::channelMap = {};
+        analysis::mapView = {};
         LapTest::TearDown();
     }
     const Annotation& label(int id) const {
@@ -116,7 +119,7 @@ TEST_F(MapStep, LabelsStandOnTheirSidesInTheirColours) {
         core::settings.outdoorColours = c.outdoor;
         core::settings.toneFlag = c.tone;
         analysis::viewState.mapTwoChannels = c.twoChannels ? 1 : 0;
-        circuit::channelMap.mapChannelSlot2 = 1;
+        analysis::mapView.mapChannelSlot2 = 1;
         graph::graphState.xAxisDistance = c.distanceBase ? 1 : 0;
         if (c.compare) sameRunCompare(1.0);
         graph::graphState.cursorIndex = graph::graphState.cursorIndex2 = 35;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/graph_model.h"
+#include "platform/graph_raster.h"
 #include "platform/graph_widget.h"
 #include "platform/resource.h"
 #include "platform/testing.h"
@@ -80,6 +81,20 @@ class Graph : public testsupport::AppTest {
     }
     void setRange(int control, Axis axis, double min, double max) {
         ASSERT_EQ(setAxisScalingMode(panel, control, axis, ScaleMode::Manual, min, max), STATUS_OK);
+    }
+
+    // The map graph over 0..100 both ways on black, without a grid.
+    void blackMap() {
+        setRange(kMap, Axis::X, 0, 100);
+        setRange(kMap, Axis::LeftY, 0, 100);
+        setGraphAttr(panel, kMap, GraphAttr::PlotBgColour, 0x000000);
+        setGraphAttr(panel, kMap, GraphAttr::GridColour, TRANSPARENT);
+    }
+    // The colour painted at a data point of the map graph.
+    int at(double x, double y) {
+        const detail::Transform t = widget(kMap).transform();
+        const QImage image = render(kMap);
+        return static_cast<int>(image.pixel(std::lround(t.px(x)), std::lround(t.py(y))) & 0xFFFFFF);
     }
 
     int panel = 0;
@@ -703,16 +718,8 @@ TEST_F(Graph, UserDropsAMapCursorOnTheTrack) {
 
 // Solid ovals are kept as compact records in batches; each must still behave as a plot of its own.
 TEST_F(Graph, DotsKeepTheirHandlesOrderAndSnap) {
-    setRange(kMap, Axis::X, 0, 100);
-    setRange(kMap, Axis::LeftY, 0, 100);
-    setGraphAttr(panel, kMap, GraphAttr::PlotBgColour, 0x000000);
-    setGraphAttr(panel, kMap, GraphAttr::GridColour, TRANSPARENT);
+    blackMap();
     auto& g = widget(kMap);
-    const detail::Transform t = g.transform();
-    auto at = [&](double x, double y) {
-        const QImage image = render(kMap);
-        return static_cast<int>(image.pixel(std::lround(t.px(x)), std::lround(t.py(y))) & 0xFFFFFF);
-    };
     const int track = line(kMap, {10, 90}, {10, 10}, TRANSPARENT);
     std::vector<int> dots;
     for (int i = 0; i < 5; ++i) dots.push_back(plotOval(panel, kMap, 18 + 10 * i, 48, 22 + 10 * i, 52, kBlue, kBlue));
@@ -759,4 +766,81 @@ TEST_F(Graph, DotsKeepTheirHandlesOrderAndSnap) {
     EXPECT_TRUE(g.model().plots().empty());
     EXPECT_LT(deleteGraphPlot(panel, kMap, dots[1]), 0);
     EXPECT_EQ(at(30, 51), 0x000000);
+}
+
+// A map's dots span many storage blocks and are drawn again and again: handles, colours and deletions
+// must reach the right dot in any block, and a redraw after deleting all must show none of the old ones.
+TEST_F(Graph, ThousandsOfDotsKeepTheirHandlesAcrossRedraws) {
+    blackMap();
+    auto& g = widget(kMap);
+    // 5000 tiny dots along y = 10, then three large ones far apart: the last lands in the third block.
+    std::vector<int> handles;
+    for (int i = 0; i < 5000; ++i) handles.push_back(plotOval(panel, kMap, i / 50.0, 9.9, i / 50.0 + 0.01, 10.1, kBlue, kBlue));
+    const int second = plotOval(panel, kMap, 46, 46, 54, 54, kBlue, kBlue);
+    const int third = plotOval(panel, kMap, 16, 76, 24, 84, kBlue, kBlue);
+    EXPECT_EQ(g.model().dotCount(), 5002);
+    EXPECT_EQ(setPlotColour(panel, kMap, second, kGreen), STATUS_OK);
+    EXPECT_EQ(deleteGraphPlot(panel, kMap, handles[3000]), STATUS_OK);
+    EXPECT_LT(setPlotColour(panel, kMap, handles[3000], kRed), 0);
+    EXPECT_EQ(at(50, 50), kGreen);
+    EXPECT_EQ(at(20, 80), kBlue);
+    EXPECT_EQ(g.model().dotCount(), 5001);
+
+    ASSERT_EQ(deleteGraphPlot(panel, kMap, -1), STATUS_OK);
+    const int again = plotOval(panel, kMap, 76, 46, 84, 54, kRed, kRed);
+    EXPECT_EQ(g.model().dotCount(), 1);
+    EXPECT_LT(setPlotColour(panel, kMap, third, kGreen), 0);
+    EXPECT_EQ(at(50, 50), 0x000000);
+    EXPECT_EQ(at(20, 80), 0x000000);
+    EXPECT_EQ(at(80, 50), kRed);
+    EXPECT_EQ(deleteGraphPlot(panel, kMap, again), STATUS_OK);
+    EXPECT_EQ(at(80, 50), 0x000000);
+}
+
+// Small dots are copied from rows worked out once per size: each must cover exactly the pixels the direct
+// fill gives for its centre on the nearest quarter pixel, at any scale, and never write outside the clip.
+TEST(EllipseStamps, CoverTheSamePixelsAsTheDirectFill) {
+    struct Case {
+        double cx, cy, w, h, scale;
+    };
+    const Case cases[] = {
+        {20.0, 20.0, 6.0, 6.0, 1.0},      // on a pixel corner
+        {20.25, 19.75, 4.5, 4.5, 1.0},    // quarter positions
+        {20.4, 20.1, 13.1, 13.1, 1.0},    // off the quarter grid: the nearest point on it
+        {31.6, 8.3, 9.0, 3.0, 1.0},       // wider than high
+        {15.3, 12.8, 0.4, 0.4, 1.0},      // under a pixel: still one pixel
+        {10.1, 10.6, 5.0, 5.0, 2.0},      // a screen of two device pixels per pixel
+        {1.2, 38.9, 12.0, 12.0, 1.0},     // cut by the clip's left and bottom edges
+        {-1.1, -0.6, 8.0, 8.0, 1.0},      // centre left of and above the image
+    };
+    const QRect clip(0, 0, 40, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.cx << ", " << c.cy << " size " << c.w << " x " << c.h << " scale " << c.scale);
+        QImage stamped(static_cast<int>(48 * c.scale), static_cast<int>(48 * c.scale), QImage::Format_RGB32);
+        stamped.fill(0);
+        QImage direct = stamped;
+        detail::EllipseStamps stamps;
+        detail::PixelPen pen(stamped, clip, c.scale, 0xFFFFFF, 1);
+        for (int twice = 0; twice < 2; ++twice)  // made, then taken from the cache
+            stamps.fill(pen, c.cx - c.w / 2, c.cy - c.h / 2, c.w, c.h);
+        const double qx = std::round(c.cx * c.scale * 4) / (4 * c.scale);
+        const double qy = std::round(c.cy * c.scale * 4) / (4 * c.scale);
+        detail::PixelPen(direct, clip, c.scale, 0xFFFFFF, 1).fillEllipse(qx - c.w / 2, qy - c.h / 2, c.w, c.h);
+        EXPECT_EQ(stamped, direct);
+        const int inside = static_cast<int>(40 * c.scale);
+        int outside = 0;
+        for (int y = 0; y < stamped.height(); ++y)
+            for (int x = 0; x < stamped.width(); ++x) outside += (x >= inside || y >= inside) && stamped.pixel(x, y) != 0xFF000000u;
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+// A graph's look-up is remembered between plots; once its panel is discarded the handle must be dead.
+TEST_F(Graph, AGraphOfADiscardedPanelTakesNoMorePlots) {
+    EXPECT_GT(plotOval(panel, kMap, 0, 0, 1, 1, kBlue, kBlue), 0);
+    ASSERT_EQ(discardPanel(panel), STATUS_OK);
+    EXPECT_EQ(plotOval(panel, kMap, 0, 0, 1, 1, kBlue, kBlue), 0);
+    EXPECT_EQ(deleteGraphPlot(panel, kMap, -1), ERR_INVALID_HANDLE);
+    panel = loadPanel(0, kPanelId);
+    EXPECT_GT(plotOval(panel, kMap, 0, 0, 1, 1, kBlue, kBlue), 0);
 }

@@ -128,6 +128,8 @@ Runtime& runtime();
 int newHandle();
 Panel* findPanel(int handle);
 Control* findControl(int panel, int control);
+// To be called when a panel (with its controls) is discarded: forgets the control last found.
+void panelDiscarded();
 
 // Runs a program callback with the dispatch bookkeeping: widgets of panels discarded meanwhile are
 // destroyed once the outermost callback has returned.
