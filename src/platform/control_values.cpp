@@ -1,6 +1,7 @@
 // Control values and attributes set and read by the program. Nothing here raises an event.
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -457,6 +458,20 @@ int getCtrlAttr(int panel, int control, CtrlAttr attr, std::string& value) {
         }
         if (attr != CtrlAttr::LabelText) return ERR_WRONG_KIND;
         value = c.kind == Kind::TextMessage ? c.text : c.label;
+        return STATUS_OK;
+    });
+}
+
+int getTextDisplaySize(int panel, int control, std::string_view text, int& width, int& height) {
+    return withControl(panel, control, [&](Control& c) {
+        if (!c.widget) return ERR_WRONG_KIND;
+        const QFontMetrics m = c.widget->fontMetrics();
+        const double scale = panelScaleOf(c.widget);
+        const QMargins margins = c.widget->contentsMargins();
+        const int w = m.horizontalAdvance(QString::fromUtf8(text.data(), int(text.size()))) + margins.left() +
+                      margins.right();
+        width = int(std::ceil(w / scale));
+        height = int(std::ceil((m.height() + margins.top() + margins.bottom()) / scale));
         return STATUS_OK;
     });
 }

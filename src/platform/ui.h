@@ -136,6 +136,8 @@ int setCtrlAttr(int panel, int control, CtrlAttr attr, std::string_view value);
 int getCtrlAttr(int panel, int control, CtrlAttr attr, int& value);
 int getCtrlAttr(int panel, int control, CtrlAttr attr, double& value);
 int getCtrlAttr(int panel, int control, CtrlAttr attr, std::string& value);
+// The room `text` takes in the control's font, in panel units (as control sizes are).
+int getTextDisplaySize(int panel, int control, std::string_view text, int& width, int& height);
 
 // ---- Rings and list boxes (items told apart by position; index from 0) ----
 // index -1 appends. A ring's value is its current item's value; setCtrlVal on a ring selects the first

@@ -120,6 +120,28 @@ bool openVideo() {
     return true;
 }
 
+std::array<int, 2> sizeOf(int control) { return {attr(control, CtrlAttr::Width), attr(control, CtrlAttr::Height)}; }
+
+// Room for six figures, the width the engine speeds are written with, in the readout's font.
+std::array<int, 2> readoutSize(int control) {
+    std::array<int, 2> size = {};
+    platform::getTextDisplaySize(panel(), control, "000000", size[0], size[1]);
+    return size;
+}
+
+// The buttons, the state text, the g-g diagram and the readouts inside the column under the video.
+void placeUnderVideo(Rect below) {
+    const UnderVideo u = underVideoLayout(
+        below, {readoutSize(ui::PANEL_RPM), readoutSize(ui::PANEL_MRPM), sizeOf(ui::PANEL_PLAY), sizeOf(ui::PANEL_PMSG)});
+    setPos(ui::PANEL_PLAY, u.play.left, u.play.top);
+    setPos(ui::PANEL_STOP, u.stop.left, u.stop.top);
+    setRect(ui::PANEL_PMSG, u.message);
+    if (!u.gg) return;
+    setRect(ui::PANEL_AXY, u.axy);
+    setRect(ui::PANEL_RPM, u.rpm);
+    setRect(ui::PANEL_MRPM, u.peak);
+}
+
 // Picture too tall or sized: the layout under and beside the video (the sizing step).
 void sizeVideo() {
     const int p = panel();
@@ -140,11 +162,7 @@ void sizeVideo() {
             platform::setCtrlAttr(p, c, CtrlAttr::Width, gw - vw + vw0);
         }
     if (vh <= 2 * gh - kGgRoom) {
-        const int S = 2 * gh - vh - 20;
-        setRect(ui::PANEL_AXY, {pl + 10, T + vh + 10, S, S});
-        setPos(ui::PANEL_RPM, pl + 10 + S + 300, T + vh + 10 + S - 50);
         platform::setCtrlAttr(p, ui::PANEL_RPM, CtrlAttr::TextPointSize, vw / 20 - 3);
-        setPos(ui::PANEL_MRPM, pl + 2 * gh - vh + 305, T + 2 * gh - 110);
         platform::setCtrlAttr(p, ui::PANEL_MRPM, CtrlAttr::TextPointSize, static_cast<int>(0.7 * (vw / 20)) - 3);
         drawGgFrame();
         setVisible({ui::PANEL_AXY, ui::PANEL_RPM, ui::PANEL_MRPM}, true);
@@ -161,10 +179,7 @@ void sizeVideo() {
         platform::setCtrlAttr(p, ui::PANEL_WMP, CtrlAttr::Width, vw);
         platform::setCtrlAttr(p, ui::PANEL_WMP, CtrlAttr::Height, vh);
         setVisible({ui::PANEL_WMP}, g.curLap > 1);
-        const int mid = pl + (vw + gw) / 8;
-        setPos(ui::PANEL_PLAY, mid - 100, T + 2 * gh + 10);
-        setPos(ui::PANEL_STOP, mid + 100, T + 2 * gh + 10);
-        setPos(ui::PANEL_PMSG, mid, T + 2 * gh + 35);
+        placeUnderVideo({pl, T + vh, vw, 2 * gh - vh});
         viewState.videoSize = {vw, vh};
     }
     setVisible({ui::PANEL_GRAPH, ui::PANEL_SLIP, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG}, true);
@@ -220,6 +235,54 @@ std::array<int, 2> fitPicture(int w, int h, int fullWidth) {
     const int most = fullWidth / 2;
     if (w <= most || most <= 0 || w <= 0) return {w, h};
     return {most, static_cast<int>(std::lround(double(h) * most / w))};
+}
+
+UnderVideo underVideoLayout(Rect c, const UnderVideoSizes& z) {
+    constexpr int kGap = 10;
+    const int right = c.left + c.width, bottom = c.top + c.height;
+    const auto [bw, bh] = z.button;
+    const auto [mw, mh] = z.message;
+    const auto [rw, rh] = z.rpm;
+    const auto [pw, ph] = z.peak;
+    UnderVideo u;
+    u.gg = c.height >= kGgRoom;
+    int S = c.height - 2 * kGap, ggTop = c.top + kGap, floor = 0;
+    const int side = c.left + S + 2 * kGap, sideWidth = right - kGap - side;
+    // Beside the diagram the state text follows the buttons, or goes under them when the row is too wide.
+    const bool textInRow = sideWidth >= 2 * (bw + kGap) + mw;
+    const int buttonsHeight = textInRow ? bh : bh + 6 + mh;
+    const bool beside = u.gg && sideWidth >= std::max({2 * bw + kGap, mw, rw, pw}) &&
+                        c.top + kGap + buttonsHeight + 6 + ph + rh <= bottom;
+    if (beside) {
+        // right of the diagram, over the readouts
+        const int top = c.top + kGap;
+        u.play = {side, top, bw, bh};
+        u.stop = {side + bw + kGap, top, bw, bh};
+        u.message = textInRow ? Rect{side + 2 * (bw + kGap), top + (bh - mh) / 2, mw, mh}
+                              : Rect{side, top + bh + 6, mw, mh};
+        floor = top + buttonsHeight + 6;
+    } else {
+        // a row under the picture; in a column shorter than a button, at its foot
+        const int rowTop = u.gg ? c.top + 8 : bottom - bh - std::max(0, (c.height - bh) / 2);
+        u.play = {c.left + kGap, rowTop, bw, bh};
+        u.stop = {c.left + 2 * kGap + bw, rowTop, bw, bh};
+        const int ml = c.left + 3 * kGap + 2 * bw;
+        u.message = {ml, rowTop + (bh - mh) / 2, std::clamp(right - kGap - ml, 0, mw), mh};
+        floor = ggTop = rowTop + bh + 8;
+        S = std::max(0, std::min(bottom - kGap - ggTop, c.width - 3 * kGap - std::max(rw, pw)));
+    }
+    if (!u.gg) return u;
+    u.axy = {c.left + kGap, ggTop, S, S};
+    // The engine speed level with the diagram's foot and its last peak above it, where the diagram's size
+    // puts them when the column holds them there, else at its side; never over the buttons.
+    const int nearest = c.left + S + 2 * kGap;
+    const auto leftOf = [&](int left, int width) { return std::max(nearest, std::min(left, right - kGap - width)); };
+    int rpmTop = std::min(bottom - 60, bottom - rh);
+    const int peakTop = std::max(floor, std::min(bottom - 110, rpmTop - ph));
+    rpmTop = std::max(rpmTop, peakTop + ph);
+    u.peak = {leftOf(c.left + S + 325, pw), peakTop, pw, ph};
+    u.rpm = {leftOf(c.left + S + 310, rw), rpmTop, rw, rh};
+    return u;
 }
 
 VideoLayout videoLayout(Rect full, int vw, int vh) {

@@ -38,6 +38,20 @@ struct VideoLayout {
 };
 VideoLayout videoLayout(platform::Rect full, int vw, int vh);
 
+// What lies under the video, inside its column `below` (the frame under the picture): the play and
+// stop buttons with the state text, and when the column is 120 high or more the g-g diagram with the
+// engine speed and its last peak to its right. The buttons go beside the diagram when there is room
+// there, else in a row under the picture, the diagram then smaller; nothing leaves the column while it
+// is as wide as the buttons and the state text and tall enough for a button.
+struct UnderVideoSizes {
+    std::array<int, 2> rpm, peak, button, message;  // width, height of each
+};
+struct UnderVideo {
+    bool gg = false;
+    platform::Rect axy, rpm, peak, play, stop, message;
+};
+UnderVideo underVideoLayout(platform::Rect below, const UnderVideoSizes& sizes);
+
 // The engine-speed peak tracked over the playing steps; shows a peak on PANEL_MRPM at each fall.
 void trackRpmPeak(double rpm);
 // The g-g circles and axes, replacing the ones drawn before; the dot at lap sample `index`.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <vector>
 
 #include "analysis/analysis_state.h"
 #include "analysis/view_frame.h"
@@ -69,6 +70,66 @@ TEST(VideoLayout, TheGraphAndCircuitShareTheRestOfTheWholeGraphArea) {
     EXPECT_EQ(replay::fitPicture(320, 240, 960), (std::array<int, 2>{320, 240}));
 }
 
+bool overlap(const Rect& a, const Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+bool inside(const Rect& r, const Rect& area) {
+    return r.left >= area.left && r.top >= area.top && r.left + r.width <= area.left + area.width &&
+           r.top + r.height <= area.top + area.height;
+}
+
+// Under the video every control stays in the video's column, clear of the others; the g-g diagram keeps
+// its specified size where the column leaves room beside it for the buttons.
+TEST(VideoLayout, ButtonsDiagramAndReadoutsShareTheColumnUnderTheVideo) {
+    const replay::UnderVideoSizes wide = {{204, 62}, {136, 42}, {80, 28}, {120, 20}};   // 848 wide video
+    const replay::UnderVideoSizes narrow = {{112, 34}, {72, 22}, {80, 28}, {120, 20}};  // 480 wide
+    const replay::UnderVideoSizes small = {{72, 22}, {48, 16}, {80, 28}, {120, 20}};    // 320 wide
+    struct Case {
+        const char* what;
+        Rect column;
+        replay::UnderVideoSizes sizes;
+        bool gg;
+        int diagram;  // side of the g-g diagram, 0: not checked
+    };
+    const Case cases[] = {
+        {"848 x 480 beside a graph of 1700 x 828", {0, 520, 848, 348}, wide, true, 328},
+        {"480 x 272 on the lap graph", {0, 312, 480, 408}, narrow, true, 0},
+        {"480 x 384 on the lap graph", {0, 424, 480, 296}, narrow, true, 0},
+        {"320 x 240 on the lap graph", {0, 280, 320, 440}, small, true, 0},
+        {"just room for the diagram", {0, 600, 480, 120}, narrow, true, 0},
+        {"320 x 720: no diagram", {0, 760, 320, 108}, small, false, 0},
+        {"a button's height left", {0, 680, 480, 40}, narrow, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const replay::UnderVideo u = replay::underVideoLayout(c.column, c.sizes);
+        EXPECT_EQ(u.gg, c.gg);
+        std::vector<Rect> shown = {u.play, u.stop, u.message};
+        if (u.gg) shown.insert(shown.end(), {u.axy, u.rpm, u.peak});
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_TRUE(inside(shown[i], c.column)) << "control " << i;
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(overlap(shown[i], shown[j])) << "controls " << i << " and " << j;
+        }
+        EXPECT_EQ(u.message.width, 120);
+        if (u.gg) {
+            EXPECT_EQ(u.axy.width, u.axy.height);
+            EXPECT_GE(u.axy.width, 100);
+            EXPECT_LT(u.peak.top, u.rpm.top);  // the last peak over the engine speed
+        }
+        if (c.diagram > 0) {
+            EXPECT_EQ(u.axy.width, c.diagram);
+        }
+    }
+    // A column shorter than a button: the buttons at its foot, over the picture's lower edge, never
+    // below the column.
+    const replay::UnderVideo low = replay::underVideoLayout({0, 700, 480, 20}, narrow);
+    EXPECT_EQ(low.play.top + low.play.height, 720);
+    EXPECT_FALSE(low.gg);
+}
+
 class VideoView : public testsupport::AppTest {
   protected:
     void SetUp() override {
@@ -121,6 +182,10 @@ class VideoView : public testsupport::AppTest {
         platform::setCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Top, r.top);
         platform::setCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Width, r.width);
         platform::setCtrlAttr(panel, ui::PANEL_GRAPH, CtrlAttr::Height, r.height);
+    }
+    Rect rect(int control) const {
+        return {attr(control, CtrlAttr::Left), attr(control, CtrlAttr::Top), attr(control, CtrlAttr::Width),
+                attr(control, CtrlAttr::Height)};
     }
     int attr(int control, CtrlAttr a) const {
         int v = 0;
@@ -219,14 +284,37 @@ TEST_F(VideoView, TheViewFitsThePanelOnEveryScreen) {
         int pw = 0, ph = 0;
         platform::getPanelAttr(panel, platform::PanelAttr::Width, pw);
         platform::getPanelAttr(panel, platform::PanelAttr::Height, ph);
-        for (int c : {ui::PANEL_WMP, ui::PANEL_PLAYERCOMM, ui::PANEL_AXY, ui::PANEL_RPM, ui::PANEL_MRPM, ui::PANEL_PLAY,
-                      ui::PANEL_STOP, ui::PANEL_PMSG, ui::PANEL_GRAPH, ui::PANEL_SLIP}) {
+        const std::vector<int> view = {ui::PANEL_WMP, ui::PANEL_PLAYERCOMM, ui::PANEL_AXY, ui::PANEL_RPM,
+                                       ui::PANEL_MRPM, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG,
+                                       ui::PANEL_GRAPH, ui::PANEL_SLIP};
+        for (int c : view) {
             SCOPED_TRACE(c);
             if (!attr(c, CtrlAttr::Visible)) continue;
             EXPECT_GE(attr(c, CtrlAttr::Left), 0);
             EXPECT_LE(attr(c, CtrlAttr::Left) + attr(c, CtrlAttr::Width), pw);
             EXPECT_LE(attr(c, CtrlAttr::Top) + attr(c, CtrlAttr::Height), ph);
         }
+        // Under the video nothing leaves its column; no control lies over another, the graph, the
+        // circuit or the file names under them.
+        const Rect column = rect(ui::PANEL_PLAYERCOMM);
+        const std::vector<int> under = {ui::PANEL_AXY, ui::PANEL_RPM, ui::PANEL_MRPM, ui::PANEL_PLAY,
+                                        ui::PANEL_STOP, ui::PANEL_PMSG};
+        for (int c : under) {
+            EXPECT_TRUE(attr(c, CtrlAttr::Visible)) << c;
+            EXPECT_TRUE(inside(rect(c), column)) << c;
+        }
+        std::vector<int> others = {ui::PANEL_WMP, ui::PANEL_GRAPH, ui::PANEL_SLIP, ui::PANEL_DATAFILE,
+                                   ui::PANEL_DATAF, ui::PANEL_CONFIGFILE, ui::PANEL_CONFIGF};
+        for (std::size_t i = 0; i < under.size(); ++i) {
+            for (std::size_t j = i + 1; j < under.size(); ++j)
+                EXPECT_FALSE(overlap(rect(under[i]), rect(under[j]))) << under[i] << " and " << under[j];
+            for (int o : others) EXPECT_FALSE(overlap(rect(under[i]), rect(o))) << under[i] << " and " << o;
+        }
+        // the engine speed has room for its six figures in its font
+        int tw = 0, th = 0;
+        platform::getTextDisplaySize(panel, ui::PANEL_RPM, "000000", tw, th);
+        EXPECT_GE(attr(ui::PANEL_RPM, CtrlAttr::Width), tw);
+        EXPECT_GE(attr(ui::PANEL_RPM, CtrlAttr::Height), th);
         platform::testing::processEvents(0.3);
         testsupport::saveScreenshot(panel, "video_view_paused_" + screen);
         platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);

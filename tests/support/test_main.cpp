@@ -47,3 +47,10 @@ int main(int argc, char** argv) {
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\n";
 }
+
+// The address sanitizer follows the thread-local blocks of libraries loaded at run time (the media
+// framework's plugins) by their allocation; for a block it did not allocate it guesses the size from the
+// bytes before it and can take garbage for one, and the leak check at exit then crashes scanning it.
+// Whether that happens depends on where the blocks land, so any change to a test binary could make a
+// passing test fail; the leak check scans without those blocks instead.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
