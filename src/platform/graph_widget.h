@@ -78,7 +78,9 @@ class GraphWidget : public QWidget {
     struct Margins {
         int left = 0, top = 0, right = 0, bottom = 0;
     };
-    Margins margins() const;
+    // The room around the plot area; with a trial area, also the room its tick labels need.
+    Margins margins(const Transform* trial) const;
+    Transform transformWith(const Margins& m) const;
     std::vector<Tick> ticks(Axis a, const Transform& t) const;
     int* attrSlot(GraphAttr a);
     void rebuildLayer(const Transform& t);
@@ -93,6 +95,7 @@ class GraphWidget : public QWidget {
     void paintTrace(QPainter& p, const Plot& plot, const Transform& t);
     void paintBars(QPainter& p, const Plot& plot, const Transform& t);
     void paintAsterisks(QPainter& p, const Plot& plot, const Transform& t);
+    void paintNarrowedText(QPainter& p, const Plot& plot, QPointF at, qreal room);
     void paintCursors(QPainter& p, const Transform& t);
     void paintAnnotations(QPainter& p, const Transform& t);
     int grabCursorAt(QPointF pos, const Transform& t);

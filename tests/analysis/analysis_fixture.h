@@ -44,10 +44,10 @@ class AnalysisTest : public lapstest::LapsTest {
         analysis::settingsPanel = {};
     }
 
-    static const platform::detail::GraphModel& model(int control) {
-        return static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), control))
-            ->model();
+    static platform::detail::GraphWidget& graphWidget(int control) {
+        return *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), control));
     }
+    static const platform::detail::GraphModel& model(int control) { return graphWidget(control).model(); }
     static std::vector<const Plot*> plotsOf(int control, PlotKind kind) {
         std::vector<const Plot*> out;
         for (const Plot& p : model(control).plots())

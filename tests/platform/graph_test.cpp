@@ -240,6 +240,42 @@ TEST_F(Graph, TicksFallOnRoundStepsAndTheirLabelsStandApart) {
     }
 }
 
+// Labels wider than the usual few digits (a latitude to the metre, a long negative value) get the room
+// they need: every label of every axis lies whole inside the control, and the plot area gives way.
+TEST_F(Graph, EveryTickLabelLiesWholeInsideTheControl) {
+    struct Case {
+        Axis axis;
+        double min, max;
+        bool leftAxis = true;
+    };
+    const Case cases[] = {
+        {Axis::LeftY, 45.00011, 45.00109},    // degrees, five decimals
+        {Axis::LeftY, -122.0011, -122.0001},  // negative, four decimals
+        {Axis::RightY, -33.90019, -33.90001},
+        {Axis::X, 1234567.5, 1234568.5},  // the last X label centred on the right edge
+        {Axis::X, -9.5, 0.5, false},      // and the first on the left one, with no Y axis beside it
+    };
+    setAxisAttr(panel, kFree, Axis::RightY, AxisAttr::Visible, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
+        setAxisAttr(panel, kFree, Axis::LeftY, AxisAttr::Visible, c.leftAxis ? 1 : 0);
+        setRange(kFree, c.axis, c.min, c.max);
+        auto& g = widget(kFree);
+        const auto ticks = g.ticks(c.axis);
+        ASSERT_GE(ticks.size(), 2u);
+        const QRect whole = g.rect();
+        const detail::Transform t = g.transform();
+        const QRect area(t.left, t.top, t.width, t.height);
+        for (const auto& tick : ticks) {
+            EXPECT_TRUE(whole.contains(tick.box)) << tick.label.toStdString() << " cut off";
+            if (c.axis != Axis::X) {
+                EXPECT_FALSE(area.intersects(tick.box)) << tick.label.toStdString();
+            }
+        }
+        setRange(kFree, c.axis, 0, 10);
+    }
+}
+
 TEST_F(Graph, AutoscaleIsTightToEveryPlot) {
     const double lapStart = 0.013, lapEnd = 81.377;
     line(kFree, {lapStart, 40.5, lapEnd}, {3.25, 99.125, 7.5});
