@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <QRect>
+#include <QWidget>
 
 #include "analysis/analysis_fixture.h"
 #include "core/run.h"
@@ -183,6 +184,7 @@ TEST_F(GpsView, DegreeLabelsAndSaveStandClearOfEachOther) {
     for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
         SCOPED_TRACE(w);
         platform::testing::setScreenArea(w, h);
+        resetAnalysis();
         openRun(5, 2);
         circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
         GpsRecords r;
@@ -192,8 +194,9 @@ TEST_F(GpsView, DegreeLabelsAndSaveStandClearOfEachOther) {
         user.click(panel(), PANEL_GPSCFG);
         ASSERT_TRUE(visible(PANEL_SAVEGPSCIRC));
         auto& g = graphWidget(PANEL_SLIP);
-        const analysis::Rect slip = rectOf(PANEL_SLIP), save = rectOf(PANEL_SAVEGPSCIRC);
-        const QRect saveInGraph(save.left - slip.left, save.top - slip.top, save.width, save.height);
+        const QRect save =
+            static_cast<QWidget*>(platform::testing::controlWidget(panel(), PANEL_SAVEGPSCIRC))->geometry();
+        const QRect saveInGraph = save.translated(-g.geometry().topLeft());
         for (platform::Axis axis : {platform::Axis::X, platform::Axis::LeftY}) {
             const auto ticks = g.ticks(axis);
             ASSERT_GE(ticks.size(), 2u);
