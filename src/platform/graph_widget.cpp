@@ -544,10 +544,21 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
             return;
         case PlotKind::Text: {
             if (textsApart_) return;
-            const LaidOutText& text = laidOutText(plot.text);
             const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));
             const qreal room = t.left + t.width - kTextRoomPad - at.x();
-            if (text.advance > room && room > 0) return paintNarrowedText(p, plot, at, room);
+            if (room > 0) {
+                // Texts that start at one x form a column (a legend, a list): the widest sets the size
+                // of all.
+                const Plot* widest = nullptr;
+                qreal widestAdvance = 0;
+                for (const Plot& other : model_.plots()) {
+                    if (other.kind != PlotKind::Text || other.xs()[0] != plot.xs()[0]) continue;
+                    const qreal advance = laidOutText(other.text).advance;
+                    if (!widest || advance > widestAdvance) widest = &other, widestAdvance = advance;
+                }
+                if (widest && widestAdvance > room) return paintNarrowedText(p, plot, *widest, at, room);
+            }
+            const LaidOutText& text = laidOutText(plot.text);
             const qreal height = QFontMetricsF(font()).height();
             const QRectF box(at.x(), at.y() - height / 2.0, text.advance, height);
             if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
@@ -561,9 +572,13 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
 }
 
 // A text that would run past the plot area's right edge takes a font small enough to end inside it,
-// down to a floor under which it would no longer read; the text itself is never shortened.
-void GraphWidget::paintNarrowedText(QPainter& p, const Plot& plot, QPointF at, qreal room) {
-    const QString s = QString::fromLatin1(plot.text.data(), static_cast<qsizetype>(plot.text.size()));
+// down to a floor under which it would no longer read; the text itself is never shortened. The font is
+// the one that fits `widest` of its column.
+void GraphWidget::paintNarrowedText(QPainter& p, const Plot& plot, const Plot& widest, QPointF at, qreal room) {
+    auto latin1 = [](const std::string& text) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    const QString s = latin1(plot.text), w = latin1(widest.text);
     auto sized = [this](qreal scale) {
         QFont f = font();
         if (f.pointSizeF() > 0)
@@ -572,10 +587,10 @@ void GraphWidget::paintNarrowedText(QPainter& p, const Plot& plot, QPointF at, q
             f.setPixelSize(std::max(1, int(f.pixelSize() * scale)));
         return f;
     };
-    qreal scale = std::max(kMinTextScale, room / QFontMetricsF(font()).horizontalAdvance(s));
+    qreal scale = std::max(kMinTextScale, room / QFontMetricsF(font()).horizontalAdvance(w));
     QFont f = sized(scale);
     // Sizes come in steps and widths do not shrink quite in proportion: a little smaller while it runs past.
-    for (int step = 0; step < 8 && scale > kMinTextScale && QFontMetricsF(f).horizontalAdvance(s) > room; ++step) {
+    for (int step = 0; step < 8 && scale > kMinTextScale && QFontMetricsF(f).horizontalAdvance(w) > room; ++step) {
         scale = std::max(kMinTextScale, scale * 0.95);
         f = sized(scale);
     }

@@ -95,7 +95,7 @@ class GraphWidget : public QWidget {
     void paintTrace(QPainter& p, const Plot& plot, const Transform& t);
     void paintBars(QPainter& p, const Plot& plot, const Transform& t);
     void paintAsterisks(QPainter& p, const Plot& plot, const Transform& t);
-    void paintNarrowedText(QPainter& p, const Plot& plot, QPointF at, qreal room);
+    void paintNarrowedText(QPainter& p, const Plot& plot, const Plot& widest, QPointF at, qreal room);
     void paintCursors(QPainter& p, const Transform& t);
     void paintAnnotations(QPainter& p, const Transform& t);
     int grabCursorAt(QPointF pos, const Transform& t);
