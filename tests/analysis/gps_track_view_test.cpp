@@ -183,10 +183,7 @@ TEST_F(GpsView, ModeOneStartsAtTheOriginAndTheLargerExtentSetsBothRanges) {
 TEST_F(GpsView, DegreeLabelsAndSaveStandClearOfEachOther) {
     for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
         SCOPED_TRACE(w);
-        platform::testing::setScreenArea(w, h);
-        resetAnalysis();
-        openRun(5, 2);
-        circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+        openOnScreen(w, h);
         GpsRecords r;
         r.add(1, 21, -33.90011, 18.40007, 36.0, 30.0);  // a few hundred metres, to the metre
         r.install();

@@ -313,10 +313,7 @@ TEST_F(GraphPrint, TheLongLegendEndsInsideItsGraph) {
     core::settings.uiFlags = 0;  // Italian
     for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
         SCOPED_TRACE(w);
-        platform::testing::setScreenArea(w, h);
-        resetAnalysis();
-        openRun(5, 2);
-        circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+        openOnScreen(w, h);
         user.click(panel(), PANEL_BRKSLIP);
         ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
