@@ -670,6 +670,38 @@ TEST_F(Graph, DashedTracesDrawTheSameWhateverTheirPointCount) {
               dashed({0, 30, 30, 50, 60, 70}, {20, 20, 80, 80, 50, 50}));
 }
 
+// Texts that would run past the plot area's right edge are drawn smaller, whole; texts starting at the
+// same x (a legend) share that size, and a text elsewhere that fits keeps the graph's.
+TEST_F(Graph, TextsTooLongForTheAreaShrinkByColumn) {
+    blackMap();
+    const int kWhite = 0xFFFFFF;
+    plotText(panel, kMap, 60, 80, "HH", kWhite, TRANSPARENT);
+    plotText(panel, kMap, 60, 50, std::string(20, 'H'), kWhite, TRANSPARENT);
+    plotText(panel, kMap, 5, 20, "HH", kWhite, TRANSPARENT);
+    const QImage image = render(kMap);
+    const detail::Transform t = widget(kMap).transform();
+    struct Extent {
+        int rows = 0, right = -1;
+    };
+    // The rows and the last column with text in them, in a band around a text's height.
+    auto extent = [&](double x, double y) {
+        Extent e;
+        const int centre = int(std::lround(t.py(y)));
+        for (int row = centre - 15; row <= centre + 15; ++row) {
+            bool any = false;
+            for (int col = int(std::lround(t.px(x))); col < t.left + t.width; ++col)
+                if ((image.pixel(col, row) & 0xFFFFFF) != 0) any = true, e.right = std::max(e.right, col);
+            e.rows += any;
+        }
+        return e;
+    };
+    const Extent shortOne = extent(60, 80), longOne = extent(60, 50), alone = extent(5, 20);
+    EXPECT_LT(longOne.right, t.left + t.width - 1) << "ends inside the area";
+    EXPECT_GT(longOne.right, t.px(90)) << "drawn whole, not shortened";
+    EXPECT_EQ(shortOne.rows, longOne.rows) << "one size in a column";
+    EXPECT_LT(longOne.rows, alone.rows) << "smaller than a text that fits";
+}
+
 TEST_F(Graph, PaintsHistogramBarsAndScatter) {
     setRange(kFree, Axis::X, 0, 100);
     setRange(kFree, Axis::LeftY, 0, 100);
