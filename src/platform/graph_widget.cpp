@@ -202,7 +202,37 @@ Transform GraphWidget::transformWith(const Margins& m) const {
     return t;
 }
 
+GraphWidget::TransformKey GraphWidget::transformKey() const {
+    TransformKey key;
+    key.size = size();
+    key.font = font();
+    key.border = borderVisible_;
+    key.equalAspect = equalAspect_;
+    for (Axis a : {Axis::X, Axis::LeftY, Axis::RightY}) {
+        const int i = static_cast<int>(a);
+        const AxisState& s = model_.axis(a);
+        model_.drawRange(a, key.axes[i].lo, key.axes[i].hi);
+        key.axes[i].visible = s.visible;
+        key.axes[i].name = s.name;
+        key.axes[i].divisions = s.divisions;
+        key.axes[i].gain = s.gain;
+        key.axes[i].offset = s.offset;
+    }
+    return key;
+}
+
 Transform GraphWidget::transform() const {
+    // Measuring the labels costs more than the mapping: a cursor moved again and again on an unchanged
+    // graph reuses the last one.
+    TransformKey key = transformKey();
+    if (transformCached_ && key == transformKey_) return cachedTransform_;
+    transformKey_ = std::move(key);
+    cachedTransform_ = measuredTransform();
+    transformCached_ = true;
+    return cachedTransform_;
+}
+
+Transform GraphWidget::measuredTransform() const {
     // The labels depend on the plot area's size and the area on the labels' room: the margins are
     // measured on the area they give and grow (never shrink, so the passes settle) until every label
     // fits. Labels of the usual few digits fit at the first pass.
