@@ -25,6 +25,7 @@
 #include "platform/ui.h"
 #include "replay/video_replay.h"
 #include "support/app_fixture.h"
+#include "support/real_display.h"
 #include "support/screenshot.h"
 #include "support/video_clip.h"
 #include "ui/panels/graph_panel.h"
@@ -328,6 +329,32 @@ TEST_F(VideoView, TheViewFitsThePanelOnEveryScreen) {
     }
     panel = graph::graphState.graphPanel = fixturePanel;
     platform::testing::setScreenArea(0, 0);
+}
+
+// Just after the view opens, paused, the picture at the lap start shows in a real window with no action of
+// the user: the graphics stack draws it, so the test runs itself again on an X server and reads the screen.
+TEST_F(VideoView, ThePausedPictureShowsAsSoonAsTheViewIsLaidOut) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    if (!testsupport::onRealDisplay()) {
+        const testsupport::RealDisplayRun run = testsupport::runThisTestOnRealDisplay(1366, 768);
+        if (!run.ran) GTEST_SKIP() << run.problem;
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return;
+    }
+    ASSERT_TRUE(makeRunClip({.seconds = 10, .width = 848, .height = 480}));
+    platform::displayPanel(panel);
+    enter();
+    ASSERT_TRUE(tickUntilSized());
+    const auto shown = [&] {
+        return platform::mediaFrameTime(panel, ui::PANEL_WMP) >= 0.0 &&
+               testsupport::litShare(panel, ui::PANEL_WMP) > 0.5;
+    };
+    for (int n = 0; n < 60 && !shown(); ++n) platform::testing::processEvents(0.05);
+    platform::testing::processEvents(0.5);  // and it stays
+    EXPECT_TRUE(shown()) << "lit " << testsupport::litShare(panel, ui::PANEL_WMP) << ", frame at "
+                         << platform::mediaFrameTime(panel, ui::PANEL_WMP);
+    EXPECT_FALSE(platform::mediaPlaying(panel, ui::PANEL_WMP));
+    EXPECT_NEAR(platform::mediaFrameTime(panel, ui::PANEL_WMP), position(), kFrame);
 }
 
 TEST_F(VideoView, OnTheLapGraphAWidePictureIsNarrowedAndTallOnesAreRefused) {
