@@ -240,9 +240,15 @@ TEST_F(VideoView, EnteringOpensSizesAndStopsAtTheLapStart) {
     EXPECT_EQ(attr(ui::PANEL_AXY, CtrlAttr::Width), 328);
     EXPECT_EQ(attr(ui::PANEL_RPM, CtrlAttr::TextPointSize), 39);
     EXPECT_EQ(attr(ui::PANEL_MRPM, CtrlAttr::TextPointSize), 26);
+    EXPECT_EQ(text(ui::PANEL_RPM), "0");  // until a playing step or a cursor move writes them
+    EXPECT_EQ(text(ui::PANEL_MRPM), "0");
     EXPECT_TRUE(attr(ui::PANEL_AXY, CtrlAttr::Visible));
     EXPECT_TRUE(attr(ui::PANEL_WMP, CtrlAttr::Visible));
     for (int h : video.ggFramePlots) EXPECT_GT(h, 0);
+    // the circles are round, though the plot area inside the diagram's square is not
+    const Rect outer = testsupport::paintedBounds(panel, ui::PANEL_AXY, 0xFF0000);
+    EXPECT_GT(outer.width, 100);
+    EXPECT_NEAR(outer.width, outer.height, 1);
 
     // play, then pause; stop goes back to the lap start
     platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
@@ -475,7 +481,6 @@ TEST_F(VideoView, TheEnginePeakShowsAtEachFall) {
         const char* shown;
         int armed;
     };
-    platform::setCtrlVal(panel, ui::PANEL_MRPM, "0");
     const Step steps[] = {{9000, "0", 1},     {12000, "0", 1}, {10500, "0", 1}, {10400, " 12000", 0},
                           {10900, " 12000", 0}, {10901, " 12000", 1}};
     for (const Step& s : steps) {
