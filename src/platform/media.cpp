@@ -95,8 +95,26 @@ bool waitLoaded(QMediaPlayer& player) {
            (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::BufferedMedia);
 }
 
-// A player and its picture in the control, loading `host`. The first frame's size and each shown frame's
+// The picture of a paused player, shown again at its position: a play-pause pair makes the pipeline send
+// its frame anew, as after a seek while paused.
+void showPausedFrameAgain(QMediaPlayer& player) {
+    const auto status = player.mediaStatus();
+    if (player.playbackState() != QMediaPlayer::PausedState ||
+        (status != QMediaPlayer::LoadedMedia && status != QMediaPlayer::BufferedMedia))
+        return;
+    const qint64 at = player.position();
+    player.play();
+    player.setPosition(at);
+    player.pause();
+}
+
+// A player and its picture in the control, loading `host`. The first frame's size and the shown frame's
 // time are kept on the player, for media that state no resolution.
+//
+// The video window hands its sink a graphics context the first time it draws, once it is shown; the sink
+// then puts a new element in the pipeline and the old one clears the picture on its way out. A paused
+// pipeline sends the new element nothing, so a picture cleared while paused is asked for again; once per
+// clearing, so that a pipeline that keeps clearing is not driven round.
 QMediaPlayer* makePlayer(Control& c, const std::string& host) {
     auto* player = new QMediaPlayer(c.widget);
     player->setObjectName(kPlayerName);
@@ -111,7 +129,15 @@ QMediaPlayer* makePlayer(Control& c, const std::string& host) {
     player->setVideoOutput(video);
     player->setProperty("openedAt", detail::monotonicSeconds());
     QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, player, [player](const QVideoFrame& f) {
-        if (!f.isValid()) return;
+        if (!f.isValid()) {
+            player->setProperty("frameTime", QVariant());
+            if (player->property("frameAskedAgain").toBool()) return;
+            player->setProperty("frameAskedAgain", true);
+            // not from inside the sink's own change of element
+            QTimer::singleShot(0, player, [player] { showPausedFrameAgain(*player); });
+            return;
+        }
+        player->setProperty("frameAskedAgain", false);
         if (!player->property("frameSize").isValid()) player->setProperty("frameSize", f.size());
         player->setProperty("frameTime", f.startTime() / 1e6);
     });

@@ -37,7 +37,7 @@ enum class MediaFault {
 MediaFault mediaFault(int panel, int control);
 // The picture's size: the media's stated resolution, else the first frame's; 0 x 0 until known.
 int mediaPictureSize(int panel, int control, int& width, int& height);
-// The time of the frame now shown, in seconds; < 0 before the first frame.
+// The time of the frame now shown, in seconds; < 0 while the picture shows none.
 double mediaFrameTime(int panel, int control);
 int setMediaFullScreen(int panel, int control, bool fullScreen);
 int setMediaKeepAspect(int panel, int control, bool keep);

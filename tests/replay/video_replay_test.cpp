@@ -25,6 +25,7 @@
 #include "platform/ui.h"
 #include "replay/video_replay.h"
 #include "support/app_fixture.h"
+#include "support/real_display.h"
 #include "support/screenshot.h"
 #include "support/video_clip.h"
 #include "ui/panels/graph_panel.h"
@@ -239,9 +240,15 @@ TEST_F(VideoView, EnteringOpensSizesAndStopsAtTheLapStart) {
     EXPECT_EQ(attr(ui::PANEL_AXY, CtrlAttr::Width), 328);
     EXPECT_EQ(attr(ui::PANEL_RPM, CtrlAttr::TextPointSize), 39);
     EXPECT_EQ(attr(ui::PANEL_MRPM, CtrlAttr::TextPointSize), 26);
+    EXPECT_EQ(text(ui::PANEL_RPM), "0");  // until a playing step or a cursor move writes them
+    EXPECT_EQ(text(ui::PANEL_MRPM), "0");
     EXPECT_TRUE(attr(ui::PANEL_AXY, CtrlAttr::Visible));
     EXPECT_TRUE(attr(ui::PANEL_WMP, CtrlAttr::Visible));
     for (int h : video.ggFramePlots) EXPECT_GT(h, 0);
+    // the circles are round, though the plot area inside the diagram's square is not
+    const Rect outer = testsupport::paintedBounds(panel, ui::PANEL_AXY, 0xFF0000);
+    EXPECT_GT(outer.width, 100);
+    EXPECT_NEAR(outer.width, outer.height, 1);
 
     // play, then pause; stop goes back to the lap start
     platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
@@ -328,6 +335,32 @@ TEST_F(VideoView, TheViewFitsThePanelOnEveryScreen) {
     }
     panel = graph::graphState.graphPanel = fixturePanel;
     platform::testing::setScreenArea(0, 0);
+}
+
+// Just after the view opens, paused, the picture at the lap start shows in a real window with no action of
+// the user: the graphics stack draws it, so the test runs itself again on an X server and reads the screen.
+TEST_F(VideoView, ThePausedPictureShowsAsSoonAsTheViewIsLaidOut) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    if (!testsupport::onRealDisplay()) {
+        const testsupport::RealDisplayRun run = testsupport::runThisTestOnRealDisplay(1366, 768);
+        if (!run.ran) GTEST_SKIP() << run.problem;
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return;
+    }
+    ASSERT_TRUE(makeRunClip({.seconds = 10, .width = 848, .height = 480}));
+    platform::displayPanel(panel);
+    enter();
+    ASSERT_TRUE(tickUntilSized());
+    const auto shown = [&] {
+        return platform::mediaFrameTime(panel, ui::PANEL_WMP) >= 0.0 &&
+               testsupport::litShare(panel, ui::PANEL_WMP) > 0.5;
+    };
+    for (int n = 0; n < 60 && !shown(); ++n) platform::testing::processEvents(0.05);
+    platform::testing::processEvents(0.5);  // and it stays
+    EXPECT_TRUE(shown()) << "lit " << testsupport::litShare(panel, ui::PANEL_WMP) << ", frame at "
+                         << platform::mediaFrameTime(panel, ui::PANEL_WMP);
+    EXPECT_FALSE(platform::mediaPlaying(panel, ui::PANEL_WMP));
+    EXPECT_NEAR(platform::mediaFrameTime(panel, ui::PANEL_WMP), position(), kFrame);
 }
 
 TEST_F(VideoView, OnTheLapGraphAWidePictureIsNarrowedAndTallOnesAreRefused) {
@@ -448,7 +481,6 @@ TEST_F(VideoView, TheEnginePeakShowsAtEachFall) {
         const char* shown;
         int armed;
     };
-    platform::setCtrlVal(panel, ui::PANEL_MRPM, "0");
     const Step steps[] = {{9000, "0", 1},     {12000, "0", 1}, {10500, "0", 1}, {10400, " 12000", 0},
                           {10900, " 12000", 0}, {10901, " 12000", 1}};
     for (const Step& s : steps) {

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/testing.h"
@@ -18,6 +20,21 @@ std::string saveScreenshot(int panel, const std::string& name) {
     QApplication::processEvents();
     const QString file = QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromStdString(name) + ".png");
     return widget->grab().save(file) ? file.toStdString() : std::string();
+}
+
+platform::Rect paintedBounds(int panel, int control, int rgb) {
+    auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
+    if (!widget) return {};
+    const QImage image = widget->grab().toImage();
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (static_cast<int>(image.pixel(x, y) & 0xFFFFFF) == rgb) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    return {left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace testsupport

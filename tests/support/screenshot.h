@@ -4,10 +4,16 @@
 
 #include <string>
 
+#include "platform/resource.h"
+
 namespace testsupport {
 
 // Grabs the panel (with its child panels) as the window system would paint it and saves
 // "<QUORVIST_SHOT_DIR>/<name>.png". Returns the file written, or "" when not asked or not possible.
 std::string saveScreenshot(int panel, const std::string& name);
+
+// The smallest rectangle, in the control's own pixels, that holds every pixel the control now paints in
+// the colour `rgb` (0xRRGGBB); 0 x 0 when it paints none.
+platform::Rect paintedBounds(int panel, int control, int rgb);
 
 }  // namespace testsupport

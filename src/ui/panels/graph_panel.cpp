@@ -269,9 +269,11 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
                         .callback = "stop",
                         .visible = false});
     controls.push_back(text(PANEL_PMSG, "", {kViewLeft + 200, cmdTop + 10, 120, 20}, false));
-    controls.push_back(graph(PANEL_AXY, {kViewLeft, cmdTop + 46, 270, 268}, 0));
-    controls.push_back(text(PANEL_RPM, "", {kViewLeft + 290, cmdTop + 80, 100, 24}, false));
-    controls.push_back(text(PANEL_MRPM, "", {kViewLeft + 290, cmdTop + 110, 100, 24}, false));
+    CtrlDef gg = graph(PANEL_AXY, {kViewLeft, cmdTop + 46, 270, 268}, 0);
+    gg.equalAspect = true;  // the circles of equal acceleration stay round
+    controls.push_back(gg);
+    controls.push_back(text(PANEL_RPM, "0", {kViewLeft + 290, cmdTop + 80, 100, 24}, false));
+    controls.push_back(text(PANEL_MRPM, "0", {kViewLeft + 290, cmdTop + 110, 100, 24}, false));
     controls.push_back({.id = PANEL_VIDEOTIMER, .kind = Kind::Timer, .callback = "vid", .interval = 0.1, .enabled = false});
 }
 

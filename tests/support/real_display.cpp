@@ -1,0 +1,111 @@
+#include "support/real_display.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+#include <string>
+
+#include "platform/testing.h"
+
+namespace testsupport {
+
+namespace {
+
+// An Xvfb server on a display number it picks itself; stopped when this goes.
+class VirtualScreen {
+  public:
+    VirtualScreen(int width, int height) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+        const std::string fd = std::to_string(fds[1]);
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it accepts clients.
+        pollfd p = {fds[0], POLLIN, 0};
+        char buffer[16] = {};
+        if (pid_ > 0 && poll(&p, 1, 10000) == 1) {
+            const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
+            if (n > 0) display_ = ":" + std::to_string(std::atoi(buffer));
+        }
+        close(fds[0]);
+    }
+    ~VirtualScreen() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace
+
+bool onRealDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+RealDisplayRun runThisTestOnRealDisplay(int width, int height) {
+    RealDisplayRun run;
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    VirtualScreen screen(width, height);
+    if (screen.display().empty()) {
+        run.problem = "no X virtual frame buffer to draw on (xvfb)";
+        return run;
+    }
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", QString::fromStdString(screen.display()));
+    // The graphics driver is unloaded before the leak check runs, so what it keeps cannot be told apart.
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    run.ran = true;
+    const bool ended = child.waitForFinished(120000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    run.output = child.readAll().toStdString();
+    if (!ended) run.output += "\n(the test did not end within two minutes on " + screen.display() + ")";
+    run.exitCode = ended && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return run;
+}
+
+double litShare(int panel, int control) {
+    auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
+    if (!widget || !widget->isVisible() || widget->width() <= 0 || widget->height() <= 0) return 0.0;
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QImage image =
+        widget->screen()->grabWindow(0, at.x(), at.y(), widget->width(), widget->height()).toImage();
+    long lit = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            if (qRed(c) + qGreen(c) + qBlue(c) > 48) ++lit;
+        }
+    const long all = long(image.width()) * image.height();
+    return all > 0 ? double(lit) / all : 0.0;
+}
+
+}  // namespace testsupport
