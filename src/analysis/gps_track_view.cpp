@@ -52,6 +52,19 @@ int askPlotMode() {
     return plotModeFromReply(reply);
 }
 
+// SAVE sits under the track, in the plot area's lower left corner: 10 px in from its left edge and
+// 30 px up from its bottom, so that it covers none of the axis labels around the area, whose room
+// follows the labels of the track drawn.
+void placeSaveButton() {
+    const int p = panel();
+    Rect slip, area;
+    platform::getCtrlAttr(p, ui::PANEL_SLIP, CtrlAttr::Left, slip.left);
+    platform::getCtrlAttr(p, ui::PANEL_SLIP, CtrlAttr::Top, slip.top);
+    platform::getGraphPlotArea(p, ui::PANEL_SLIP, area.left, area.top, area.width, area.height);
+    platform::setCtrlAttr(p, ui::PANEL_SAVEGPSCIRC, CtrlAttr::Left, slip.left + area.left + 10);
+    platform::setCtrlAttr(p, ui::PANEL_SAVEGPSCIRC, CtrlAttr::Top, slip.top + area.top + area.height - 30);
+}
+
 }  // namespace
 
 KeepGpsPlotMode::KeepGpsPlotMode() { ++modeKeepers; }
@@ -175,6 +188,7 @@ void plotGpsTrack(int lap) {
                              platform::PlotStyle::FatLine, platform::LineStyle::Solid, platform::makeColor(255, 0, 0));
     }
     setVisible(ui::PANEL_SLIP, true);
+    placeSaveButton();
     // Only a drawn track can be saved.
     setVisible(ui::PANEL_SAVEGPSCIRC, drawn);
 }
@@ -192,12 +206,6 @@ void openGpsView() {
         if (previous == kVideoView) leaveVideoView();
     }
     enterMode(kGpsView);
-    Rect slip;
-    platform::getCtrlAttr(panel(), ui::PANEL_SLIP, CtrlAttr::Left, slip.left);
-    platform::getCtrlAttr(panel(), ui::PANEL_SLIP, CtrlAttr::Top, slip.top);
-    platform::getCtrlAttr(panel(), ui::PANEL_SLIP, CtrlAttr::Height, slip.height);
-    platform::setCtrlAttr(panel(), ui::PANEL_SAVEGPSCIRC, CtrlAttr::Left, slip.left + 10);
-    platform::setCtrlAttr(panel(), ui::PANEL_SAVEGPSCIRC, CtrlAttr::Top, slip.top + slip.height - 30);
     replotMainGraph();
     const int lap = graph::graphState.curLap;
     const bool trackLap = lap > 1 && lap < core::run1.lapCount;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/detail/host.h"
+#include "platform/detail/runtime_state.h"
 #include "platform/graph_widget.h"
 #include "platform/ui.h"
 
@@ -168,6 +169,19 @@ int setGraphAttr(int panel, int graph, GraphAttr attr, int value) {
 int getGraphAttr(int panel, int graph, GraphAttr attr, int& value) {
     return withGraph(panel, graph, [&](GraphWidget& g) {
         value = g.attr(attr);
+        return STATUS_OK;
+    });
+}
+
+int getGraphPlotArea(int panel, int graph, int& left, int& top, int& width, int& height) {
+    return withGraph(panel, graph, [&](GraphWidget& g) {
+        // In the panel's units, as the controls are placed: the edges rounded outwards.
+        const detail::Transform t = g.transform();
+        const double scale = detail::panelScaleOf(&g);
+        left = int(std::floor(t.left / scale));
+        top = int(std::floor(t.top / scale));
+        width = int(std::ceil((t.left + t.width) / scale)) - left;
+        height = int(std::ceil((t.top + t.height) / scale)) - top;
         return STATUS_OK;
     });
 }

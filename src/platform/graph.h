@@ -63,6 +63,9 @@ int setPlotColour(int panel, int graph, int plot, int colour);
 
 int setGraphAttr(int panel, int graph, GraphAttr attr, int value);
 int getGraphAttr(int panel, int graph, GraphAttr attr, int& value);
+// The plot area inside the graph's frame, axis labels and names, from the graph's top left corner in
+// the panel's units, at the graph's size, ranges and labels as they are now.
+int getGraphPlotArea(int panel, int graph, int& left, int& top, int& width, int& height);
 
 // Axes. A manual range reads back bit for bit; in Auto the range read is the effective one, tight to
 // the data of every plot (transparent ones included), with no padding or rounding.

@@ -26,6 +26,8 @@ constexpr int kGrabPixels = 4;  // how close to a cursor's line a press takes th
 constexpr int kGlyphRadius = 4;
 constexpr int kCaptionPadding = 2;
 constexpr int kTickLength = 4;
+constexpr qreal kTextRoomPad = 2;      // a text plot ends this far inside the plot area's right edge
+constexpr qreal kMinTextScale = 0.55;  // the smallest a text plot's font is made to fit
 
 QColor colourOf(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF000000u); }
 bool visible(int colour) { return colour != TRANSPARENT; }
@@ -143,15 +145,22 @@ bool GraphWidget::setAttr(GraphAttr a, int value) {
     return true;
 }
 
-GraphWidget::Margins GraphWidget::margins() const {
+GraphWidget::Margins GraphWidget::margins(const Transform* trial) const {
     const QFontMetrics fm(font());
     const int pad = 2 + borderVisible_;
-    const int labelWidth = fm.horizontalAdvance(QStringLiteral("-8888.88")) + kTickLength;
+    const int usualLabel = fm.horizontalAdvance(QStringLiteral("-8888.88"));
     Margins m{pad, pad, pad, pad};
+    // A Y label is drawn two pixels further out than its tick: a label wider than the usual takes its
+    // own width and those two.
+    // A label of hundreds of digits (a range at the limits of the numbers) still leaves a plot area.
+    const int widest = std::max(usualLabel, width() / 4);
     auto side = [&](Axis a) {
         const AxisState& s = model_.axis(a);
         if (!s.visible) return 0;
-        return labelWidth + (s.name.empty() ? 0 : fm.height());
+        int label = usualLabel;
+        if (trial)
+            for (const Tick& tick : ticks(a, *trial)) label = std::max(label, std::min(widest, tick.box.width() + 2));
+        return label + kTickLength + (s.name.empty() ? 0 : fm.height());
     };
     m.left += side(Axis::LeftY);
     m.right += side(Axis::RightY);
@@ -159,11 +168,21 @@ GraphWidget::Margins GraphWidget::margins() const {
     if (x.visible) m.bottom += kTickLength + fm.height() + (x.name.empty() ? 0 : fm.height());
     if (model_.axis(Axis::LeftY).visible || model_.axis(Axis::RightY).visible) m.top += fm.height() / 2;
     if (x.visible) m.right = std::max(m.right, pad + fm.horizontalAdvance(QStringLiteral("8888")));
+    if (x.visible && trial) {
+        // The first and last X labels are centred on their ticks: an end one reaching past the edge
+        // pushes the plot area in by as much.
+        const std::vector<Tick> xs = ticks(Axis::X, *trial);
+        if (!xs.empty()) {
+            const int trialRight = width() - trial->left - trial->width;
+            m.left = std::max(m.left, std::min(widest, trial->left + pad - xs.front().box.left()));
+            m.right =
+                std::max(m.right, std::min(widest, trialRight + pad - (width() - 1 - xs.back().box.right())));
+        }
+    }
     return m;
 }
 
-Transform GraphWidget::transform() const {
-    const Margins m = margins();
+Transform GraphWidget::transformWith(const Margins& m) const {
     Transform t;
     model_.drawRange(Axis::X, t.xmin, t.xmax);
     model_.drawRange(Axis::LeftY, t.ymin, t.ymax);
@@ -179,6 +198,54 @@ Transform GraphWidget::transform() const {
         };
         widen(t.xmin, t.xmax, t.width);
         widen(t.ymin, t.ymax, t.height);
+    }
+    return t;
+}
+
+GraphWidget::TransformKey GraphWidget::transformKey() const {
+    TransformKey key;
+    key.size = size();
+    key.font = font();
+    key.border = borderVisible_;
+    key.equalAspect = equalAspect_;
+    for (Axis a : {Axis::X, Axis::LeftY, Axis::RightY}) {
+        const int i = static_cast<int>(a);
+        const AxisState& s = model_.axis(a);
+        model_.drawRange(a, key.axes[i].lo, key.axes[i].hi);
+        key.axes[i].visible = s.visible;
+        key.axes[i].name = s.name;
+        key.axes[i].divisions = s.divisions;
+        key.axes[i].gain = s.gain;
+        key.axes[i].offset = s.offset;
+    }
+    return key;
+}
+
+Transform GraphWidget::transform() const {
+    // Measuring the labels costs more than the mapping: a cursor moved again and again on an unchanged
+    // graph reuses the last one.
+    TransformKey key = transformKey();
+    if (transformCached_ && key == transformKey_) return cachedTransform_;
+    transformKey_ = std::move(key);
+    cachedTransform_ = measuredTransform();
+    transformCached_ = true;
+    return cachedTransform_;
+}
+
+Transform GraphWidget::measuredTransform() const {
+    // The labels depend on the plot area's size and the area on the labels' room: the margins are
+    // measured on the area they give and grow (never shrink, so the passes settle) until every label
+    // fits. Labels of the usual few digits fit at the first pass.
+    Margins m = margins(nullptr);
+    Transform t = transformWith(m);
+    for (int pass = 0; pass < 3; ++pass) {
+        const Margins need = margins(&t);
+        const Margins grown{std::max(m.left, need.left), std::max(m.top, need.top),
+                            std::max(m.right, need.right), std::max(m.bottom, need.bottom)};
+        if (grown.left == m.left && grown.right == m.right && grown.top == m.top && grown.bottom == m.bottom)
+            break;
+        m = grown;
+        t = transformWith(m);
     }
     return t;
 }
@@ -369,7 +436,9 @@ double roundTickStep(double span, int divisions) {
 double nextTickStep(double step) {
     const double decade = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
     const double m = step / decade;
-    return (m < 1.5 ? 2.0 : m < 3.5 ? 5.0 : 10.0) * decade;
+    const double next = (m < 1.5 ? 2.0 : m < 3.5 ? 5.0 : 10.0) * decade;
+    // Among the smallest numbers the decades round: the step must still grow, or the search never ends.
+    return next > step ? next : step * 10.0;
 }
 
 int tickDecimals(double step) {
@@ -505,9 +574,22 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
             return;
         case PlotKind::Text: {
             if (textsApart_) return;
+            const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));
+            const qreal room = t.left + t.width - kTextRoomPad - at.x();
+            if (room > 0) {
+                // Texts that start at one x form a column (a legend, a list): the widest sets the size
+                // of all.
+                const Plot* widest = nullptr;
+                qreal widestAdvance = 0;
+                for (const Plot& other : model_.plots()) {
+                    if (other.kind != PlotKind::Text || other.xs()[0] != plot.xs()[0]) continue;
+                    const qreal advance = laidOutText(other.text).advance;
+                    if (!widest || advance > widestAdvance) widest = &other, widestAdvance = advance;
+                }
+                if (widest && widestAdvance > room) return paintNarrowedText(p, plot, *widest, at, room);
+            }
             const LaidOutText& text = laidOutText(plot.text);
             const qreal height = QFontMetricsF(font()).height();
-            const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));
             const QRectF box(at.x(), at.y() - height / 2.0, text.advance, height);
             if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
             if (!visible(plot.colour)) return;
@@ -517,6 +599,40 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
             return;
         }
     }
+}
+
+// A text that would run past the plot area's right edge takes a font small enough to end inside it,
+// down to a floor under which it would no longer read; the text itself is never shortened. The font is
+// the one that fits `widest` of its column.
+void GraphWidget::paintNarrowedText(QPainter& p, const Plot& plot, const Plot& widest, QPointF at, qreal room) {
+    auto latin1 = [](const std::string& text) {
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    };
+    const QString s = latin1(plot.text), w = latin1(widest.text);
+    auto sized = [this](qreal scale) {
+        QFont f = font();
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(f.pointSizeF() * scale);
+        else
+            f.setPixelSize(std::max(1, int(f.pixelSize() * scale)));
+        return f;
+    };
+    qreal scale = std::max(kMinTextScale, room / QFontMetricsF(font()).horizontalAdvance(w));
+    QFont f = sized(scale);
+    // Sizes come in steps and widths do not shrink quite in proportion: a little smaller while it runs past.
+    for (int step = 0; step < 8 && scale > kMinTextScale && QFontMetricsF(f).horizontalAdvance(w) > room; ++step) {
+        scale = std::max(kMinTextScale, scale * 0.95);
+        f = sized(scale);
+    }
+    const QFontMetricsF fm(f);
+    const QRectF box(at.x(), at.y() - fm.height() / 2.0, fm.horizontalAdvance(s), fm.height());
+    if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
+    if (!visible(plot.colour)) return;
+    p.save();
+    p.setFont(f);
+    p.setPen(penOf(plot.colour));
+    p.drawText(QPointF(box.left(), box.top() + fm.ascent()), s);
+    p.restore();
 }
 
 const GraphWidget::LaidOutText& GraphWidget::laidOutText(const std::string& text) {

@@ -78,7 +78,28 @@ class GraphWidget : public QWidget {
     struct Margins {
         int left = 0, top = 0, right = 0, bottom = 0;
     };
-    Margins margins() const;
+    // The room around the plot area; with a trial area, also the room its tick labels need.
+    Margins margins(const Transform* trial) const;
+    Transform transformWith(const Margins& m) const;
+    Transform measuredTransform() const;
+    // All that the plot area and its mapping depend on.
+    struct TransformKey {
+        struct AxisKey {
+            double lo = 0, hi = 0;
+            bool visible = false;
+            std::string name;
+            int divisions = 0;
+            double gain = 0, offset = 0;
+            bool operator==(const AxisKey&) const = default;
+        };
+        QSize size;
+        QFont font;
+        int border = 0;
+        bool equalAspect = false;
+        AxisKey axes[3];
+        bool operator==(const TransformKey&) const = default;
+    };
+    TransformKey transformKey() const;
     std::vector<Tick> ticks(Axis a, const Transform& t) const;
     int* attrSlot(GraphAttr a);
     void rebuildLayer(const Transform& t);
@@ -93,6 +114,7 @@ class GraphWidget : public QWidget {
     void paintTrace(QPainter& p, const Plot& plot, const Transform& t);
     void paintBars(QPainter& p, const Plot& plot, const Transform& t);
     void paintAsterisks(QPainter& p, const Plot& plot, const Transform& t);
+    void paintNarrowedText(QPainter& p, const Plot& plot, const Plot& widest, QPointF at, qreal room);
     void paintCursors(QPainter& p, const Transform& t);
     void paintAnnotations(QPainter& p, const Transform& t);
     int grabCursorAt(QPointF pos, const Transform& t);
@@ -111,6 +133,9 @@ class GraphWidget : public QWidget {
     int borderVisible_ = 0;
     bool equalAspect_ = false;
     bool repaintAsked_ = false;  // update() called for a dot since the last paint
+    mutable TransformKey transformKey_;
+    mutable Transform cachedTransform_;
+    mutable bool transformCached_ = false;
 
     QImage layer_;
     Transform layerTransform_;

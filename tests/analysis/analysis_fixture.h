@@ -12,6 +12,7 @@
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_plot.h"
+#include "circuit/circuit_map.h"
 #include "core/run.h"
 #include "graph/graph_state.h"
 #include "laps/laps_fixture.h"
@@ -44,10 +45,17 @@ class AnalysisTest : public lapstest::LapsTest {
         analysis::settingsPanel = {};
     }
 
-    static const platform::detail::GraphModel& model(int control) {
-        return static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), control))
-            ->model();
+    // The run opened afresh with no view open, on a screen of w x h, with the floating map panel.
+    void openOnScreen(int w, int h) {
+        platform::testing::setScreenArea(w, h);
+        resetAnalysis();
+        openRun(5, 2);
+        circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
     }
+    static platform::detail::GraphWidget& graphWidget(int control) {
+        return *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), control));
+    }
+    static const platform::detail::GraphModel& model(int control) { return graphWidget(control).model(); }
     static std::vector<const Plot*> plotsOf(int control, PlotKind kind) {
         std::vector<const Plot*> out;
         for (const Plot& p : model(control).plots())

@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+
+#include <QRect>
+#include <QWidget>
 
 #include "analysis/analysis_fixture.h"
 #include "core/run.h"
@@ -171,6 +176,35 @@ TEST_F(GpsView, ModeOneStartsAtTheOriginAndTheLargerExtentSetsBothRanges) {
         EXPECT_NEAR((lo + hi) / 2, centre, 1e-9);
         EXPECT_GT(std::fabs(centre), 1.0) << "centred on the track's middle, not on its start";
     }
+}
+
+// Recorded positions in degrees, at both screen sizes: every axis label lies whole inside the graph and
+// SAVE, under the track, covers none of them.
+TEST_F(GpsView, DegreeLabelsAndSaveStandClearOfEachOther) {
+    for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
+        SCOPED_TRACE(w);
+        openOnScreen(w, h);
+        GpsRecords r;
+        r.add(1, 21, -33.90011, 18.40007, 36.0, 30.0);  // a few hundred metres, to the metre
+        r.install();
+        popups.expectPrompt("0", "Enter Plot Mode");
+        user.click(panel(), PANEL_GPSCFG);
+        ASSERT_TRUE(visible(PANEL_SAVEGPSCIRC));
+        auto& g = graphWidget(PANEL_SLIP);
+        const QRect save =
+            static_cast<QWidget*>(platform::testing::controlWidget(panel(), PANEL_SAVEGPSCIRC))->geometry();
+        const QRect saveInGraph = save.translated(-g.geometry().topLeft());
+        for (platform::Axis axis : {platform::Axis::X, platform::Axis::LeftY}) {
+            const auto ticks = g.ticks(axis);
+            ASSERT_GE(ticks.size(), 2u);
+            for (const auto& tick : ticks) {
+                EXPECT_TRUE(g.rect().contains(tick.box)) << tick.label.toStdString() << " cut off";
+                EXPECT_FALSE(saveInGraph.intersects(tick.box)) << "SAVE covers " << tick.label.toStdString();
+            }
+        }
+        testsupport::saveScreenshot(panel(), "analysis_gps_degrees_" + std::to_string(w) + "x" + std::to_string(h));
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 TEST_F(GpsView, ADamagedFixDrawsNothingAndTheOutLapAsksNothing) {

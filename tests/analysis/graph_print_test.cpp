@@ -9,6 +9,11 @@
 #include <cstdio>
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <utility>
+
+#include <QImage>
+#include <QPainter>
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/slip_view.h"
@@ -20,6 +25,7 @@
 #include "laps/floating_map.h"
 #include "platform/table.h"
 #include "support/pdf.h"
+#include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
 
 namespace analysistest {
@@ -299,6 +305,37 @@ TEST_F(GraphPrint, TheSlipViewKeepsTheLongLegendAndADimCursorAfterwards) {
     for (auto [which, value] : {std::pair{CtrlAttr::Top, -10}, {CtrlAttr::Left, -10}, {CtrlAttr::Width, 0},
                                 {CtrlAttr::Height, 0}})
         EXPECT_EQ(attr(PANEL_WMP, which), value);
+}
+
+// After a print the legend keeps its long Italian texts: at both screen sizes each ends inside the
+// legend's plot area instead of being cut at its edge.
+TEST_F(GraphPrint, TheLongLegendEndsInsideItsGraph) {
+    core::settings.uiFlags = 0;  // Italian
+    for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
+        SCOPED_TRACE(w);
+        openOnScreen(w, h);
+        user.click(panel(), PANEL_BRKSLIP);
+        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        print("slip_legend_" + size);
+        ASSERT_EQ(plotsOf(PANEL_LEG, PlotKind::Text).size(), 4u);
+
+        auto& legend = graphWidget(PANEL_LEG);
+        QImage image(legend.size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        legend.paint(painter);
+        painter.end();
+        const platform::detail::Transform t = legend.transform();
+        const QRgb background = image.pixel(t.left + t.width - 1, t.top);
+        int rightmost = -1;  // the last column of the area with anything drawn in it
+        for (int y = t.top; y < t.top + t.height; ++y)
+            for (int x = t.left + t.width / 2; x < t.left + t.width; ++x)
+                if (image.pixel(x, y) != background) rightmost = std::max(rightmost, x);
+        EXPECT_GT(rightmost, t.left + t.width * 3 / 4) << "the texts are drawn";
+        EXPECT_LT(rightmost, t.left + t.width - 1) << "a text runs into the edge";
+        testsupport::saveScreenshot(panel(), "analysis_slip_long_legend_" + size);
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 }  // namespace

@@ -240,6 +240,42 @@ TEST_F(Graph, TicksFallOnRoundStepsAndTheirLabelsStandApart) {
     }
 }
 
+// Labels wider than the usual few digits (a latitude to the metre, a long negative value) get the room
+// they need: every label of every axis lies whole inside the control, and the plot area gives way.
+TEST_F(Graph, EveryTickLabelLiesWholeInsideTheControl) {
+    struct Case {
+        Axis axis;
+        double min, max;
+        bool leftAxis = true;
+    };
+    const Case cases[] = {
+        {Axis::LeftY, 45.00011, 45.00109},    // degrees, five decimals
+        {Axis::LeftY, -122.0011, -122.0001},  // negative, four decimals
+        {Axis::RightY, -33.90019, -33.90001},
+        {Axis::X, 1234567.5, 1234568.5},  // the last X label centred on the right edge
+        {Axis::X, -9.5, 0.5, false},      // and the first on the left one, with no Y axis beside it
+    };
+    setAxisAttr(panel, kFree, Axis::RightY, AxisAttr::Visible, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.min << ".." << c.max);
+        setAxisAttr(panel, kFree, Axis::LeftY, AxisAttr::Visible, c.leftAxis ? 1 : 0);
+        setRange(kFree, c.axis, c.min, c.max);
+        auto& g = widget(kFree);
+        const auto ticks = g.ticks(c.axis);
+        ASSERT_GE(ticks.size(), 2u);
+        const QRect whole = g.rect();
+        const detail::Transform t = g.transform();
+        const QRect area(t.left, t.top, t.width, t.height);
+        for (const auto& tick : ticks) {
+            EXPECT_TRUE(whole.contains(tick.box)) << tick.label.toStdString() << " cut off";
+            if (c.axis != Axis::X) {
+                EXPECT_FALSE(area.intersects(tick.box)) << tick.label.toStdString();
+            }
+        }
+        setRange(kFree, c.axis, 0, 10);
+    }
+}
+
 TEST_F(Graph, AutoscaleIsTightToEveryPlot) {
     const double lapStart = 0.013, lapEnd = 81.377;
     line(kFree, {lapStart, 40.5, lapEnd}, {3.25, 99.125, 7.5});
@@ -632,6 +668,38 @@ TEST_F(Graph, DashedTracesDrawTheSameWhateverTheirPointCount) {
     // Corners stay where the runs turn.
     EXPECT_EQ(dashed({0, 10, 20, 30, 30, 30, 40, 50, 60, 70}, {20, 20, 20, 20, 50, 80, 80, 80, 50, 50}),
               dashed({0, 30, 30, 50, 60, 70}, {20, 20, 80, 80, 50, 50}));
+}
+
+// Texts that would run past the plot area's right edge are drawn smaller, whole; texts starting at the
+// same x (a legend) share that size, and a text elsewhere that fits keeps the graph's.
+TEST_F(Graph, TextsTooLongForTheAreaShrinkByColumn) {
+    blackMap();
+    const int kWhite = 0xFFFFFF;
+    plotText(panel, kMap, 60, 80, "HH", kWhite, TRANSPARENT);
+    plotText(panel, kMap, 60, 50, std::string(20, 'H'), kWhite, TRANSPARENT);
+    plotText(panel, kMap, 5, 20, "HH", kWhite, TRANSPARENT);
+    const QImage image = render(kMap);
+    const detail::Transform t = widget(kMap).transform();
+    struct Extent {
+        int rows = 0, right = -1;
+    };
+    // The rows and the last column with text in them, in a band around a text's height.
+    auto extent = [&](double x, double y) {
+        Extent e;
+        const int centre = int(std::lround(t.py(y)));
+        for (int row = centre - 15; row <= centre + 15; ++row) {
+            bool any = false;
+            for (int col = int(std::lround(t.px(x))); col < t.left + t.width; ++col)
+                if ((image.pixel(col, row) & 0xFFFFFF) != 0) any = true, e.right = std::max(e.right, col);
+            e.rows += any;
+        }
+        return e;
+    };
+    const Extent shortOne = extent(60, 80), longOne = extent(60, 50), alone = extent(5, 20);
+    EXPECT_LT(longOne.right, t.left + t.width - 1) << "ends inside the area";
+    EXPECT_GT(longOne.right, t.px(90)) << "drawn whole, not shortened";
+    EXPECT_EQ(shortOne.rows, longOne.rows) << "one size in a column";
+    EXPECT_LT(longOne.rows, alone.rows) << "smaller than a text that fits";
 }
 
 TEST_F(Graph, PaintsHistogramBarsAndScatter) {
