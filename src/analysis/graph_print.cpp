@@ -11,6 +11,7 @@
 #include "core/compare_state.h"
 #include "core/settings.h"
 #include "graph/channel_table.h"
+#include "graph/cursor_line.h"
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "graph/palettes.h"
@@ -192,6 +193,15 @@ class PrintColours {
     int mode_;
 };
 
+// The print's readout shows the main cursor's values, so the maximum and minimum markers end as a move of
+// the main cursor ends them: no markers, and no MAX or MIN header over values that are not theirs.
+void endMaxMinMarkers() {
+    auto& g = graph::graphState;
+    if (g.mmaState == 0) return;
+    g.mmaState = 0;
+    graph::hideAuxCursors();
+}
+
 }  // namespace
 
 void reportPrintFailure() {
@@ -204,6 +214,7 @@ int printgraph(int panel, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
     // The dialog comes first, so the screen never shows the print colours while it waits.
     const int chosen = platform::choosePrinter(panel);
+    endMaxMinMarkers();
     int printed = 0;
     {
         PrintColours colours;

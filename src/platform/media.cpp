@@ -129,6 +129,7 @@ QMediaPlayer* makePlayer(Control& c, const std::string& host) {
     player->setVideoOutput(video);
     player->setProperty("openedAt", detail::monotonicSeconds());
     QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, player, [player](const QVideoFrame& f) {
+        if (detail::videoFramesHeld()) return;
         if (!f.isValid()) {
             player->setProperty("frameTime", QVariant());
             if (player->property("frameAskedAgain").toBool()) return;

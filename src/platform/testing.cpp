@@ -86,6 +86,7 @@ void resetRuntime() {
     resetDialogMemory();
     detail::useVirtualClock(false);
     holdMediaLoading(false);
+    holdVideoFrames(false);
     clearFileRefusals();
     detail::setScreenArea(0, 0);
 }
@@ -97,8 +98,10 @@ double virtualSeconds() { return detail::virtualSeconds(); }
 
 namespace {
 bool mediaHeld = false;
-}
+bool framesHeld = false;
+}  // namespace
 void holdMediaLoading(bool held) { mediaHeld = held; }
+void holdVideoFrames(bool held) { framesHeld = held; }
 
 void processEvents(double seconds) {
     QElapsedTimer clock;
@@ -112,6 +115,7 @@ void processEvents(double seconds) {
 
 namespace platform::detail {
 bool mediaLoadingHeld() { return testing::mediaHeld; }
+bool videoFramesHeld() { return testing::framesHeld; }
 }  // namespace platform::detail
 
 namespace platform::testing {

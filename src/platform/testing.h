@@ -74,6 +74,9 @@ double virtualSeconds();
 // While held, every media player reads as still loading (no duration, no picture size); released, the
 // media it has loaded meanwhile shows. resetRuntime() releases it.
 void holdMediaLoading(bool held);
+// While held, the frames a player sends are lost on their way to the picture, as when a seek flushes them
+// before they arrive: no frame time, no first frame's size. resetRuntime() releases it.
+void holdVideoFrames(bool held);
 // Runs the event loop for `seconds` of real time: media players load and show frames meanwhile.
 void processEvents(double seconds);
 

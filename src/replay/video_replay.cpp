@@ -45,6 +45,7 @@ constexpr double kEndMargin = 0.15;   // the video stops this long before the la
 constexpr double kDrift = 0.4;        // drift left alone while playing
 constexpr double kResyncAfter = 1.0;  // no resync in the lap's first second of video
 constexpr int kGgRoom = 120;          // height under the video the g-g diagram needs
+constexpr double kLastFrame = 0.1;    // the clip's last frame starts within this of its end
 
 int panel() { return graph::graphState.graphPanel; }
 
@@ -148,7 +149,14 @@ void sizeVideo() {
     graph::GraphState& g = graph::graphState;
     int w = 0, h = 0;
     platform::mediaPictureSize(p, ui::PANEL_WMP, w, h);
-    if (w <= 0 || h <= 0) return;  // no picture yet: the next tick tries again
+    if (w <= 0 || h <= 0) {
+        // No picture yet: the next tick tries again. A lap starting at or past the clip's end left the
+        // player there with nothing to show, so it shows the clip's last frame, whose size then comes.
+        double start = 0.0;
+        if (lapStartTime(g.curLap, start) && start >= g.videoDuration - kLastFrame)
+            seekShowing(std::max(0.0, g.videoDuration - kLastFrame));
+        return;
+    }
     const int gh = attr(ui::PANEL_GRAPH, CtrlAttr::Height), gw = attr(ui::PANEL_GRAPH, CtrlAttr::Width);
     const int gl = attr(ui::PANEL_GRAPH, CtrlAttr::Left), pl = attr(ui::PANEL_PLAYERCOMM, CtrlAttr::Left);
     const int T = viewState.videoEntryRect.top, vw0 = viewState.videoSize[0];

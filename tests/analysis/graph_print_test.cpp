@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -108,9 +109,9 @@ class GraphPrint : public AnalysisTest {
         platform::getGraphAttr(panel(), control, attr, colour);
         return colour;
     }
-    static int cursorColour(int control) {
+    static int cursorColour(int control, int cursor = 1) {
         int colour = -1;
-        platform::getCursorAttr(panel(), control, 1, platform::CursorAttr::Colour, colour);
+        platform::getCursorAttr(panel(), control, cursor, platform::CursorAttr::Colour, colour);
         return colour;
     }
     // Runs of spaces as one, as the readout's fixed fields and the PDF's layout differ in them.
@@ -121,12 +122,23 @@ class GraphPrint : public AnalysisTest {
                 out += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
         return out;
     }
-    // The readout's speed line, as the table shows it.
+    // The readout's lines, as the table shows them.
+    static std::vector<std::string> readout() {
+        int n = 0;
+        platform::getNumTableRows(panel(), PANEL_TLABELS, n);
+        std::vector<std::string> lines;
+        for (int r = 1; r <= n; ++r) {
+            std::string line;
+            platform::getTableCellVal(panel(), PANEL_TLABELS, {1, r}, line);
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            lines.push_back(words(line));
+        }
+        return lines;
+    }
     static std::string speedReadout() {
-        std::string row;
-        platform::getTableCellVal(panel(), PANEL_TLABELS, {1, 2}, row);
-        while (!row.empty() && row.back() == ' ') row.pop_back();
-        return words(row);
+        for (const std::string& line : readout())
+            if (line.rfind("Speed", 0) == 0) return line;
+        return {};
     }
     static bool fileExists(const std::string& path) { return std::ifstream(path).good(); }
     // The lap graph as the dark screen shows it.
@@ -270,10 +282,27 @@ TEST_F(GraphPrint, WithMaxAndMinShownTheReadoutPrintsTheCursorsValues) {
     ASSERT_EQ(graph::graphState.mmaState, 1);
     const std::string maximum = speedReadout();
     ASSERT_EQ(maximum.find("60"), std::string::npos) << maximum;
+    ASSERT_EQ(readout().front(), "MAX");
+    const auto markersShown = [] {
+        int shown = 0;
+        for (int cursor = 2; cursor <= ui::kGraphCursors; ++cursor)
+            shown += cursorColour(PANEL_GRAPH, cursor) != platform::TRANSPARENT;
+        return shown;
+    };
+    ASSERT_GT(markersShown(), 0);
     const std::string text = words(pdfText(print("max_min")));
     EXPECT_EQ(speedReadout(), "Speed= 60 kph");
     EXPECT_NE(text.find("Speed= 60 kph"), std::string::npos) << text;
     EXPECT_EQ(text.find(maximum), std::string::npos) << text;
+    // Cursor values under no MAX header, on paper and on the screen, and the markers put away.
+    EXPECT_EQ(text.find("MAX"), std::string::npos) << text;
+    EXPECT_NE(readout().front(), "MAX");
+    EXPECT_EQ(graph::graphState.mmaState, 0);
+    EXPECT_EQ(markersShown(), 0);
+    // The next click starts again with the maxima.
+    user.click(panel(), PANEL_MMA);
+    EXPECT_EQ(readout().front(), "MAX");
+    EXPECT_EQ(speedReadout(), maximum);
 }
 
 TEST_F(GraphPrint, TheSlipViewKeepsTheLongLegendAndADimCursorAfterwards) {

@@ -520,6 +520,42 @@ TEST_F(VideoView, PlayingAdvancesBySampleCountAndALapChangeReopens) {
     ASSERT_TRUE(tickUntilSized());
 }
 
+// A lap that starts where the clip ends, or after it: the seek there leaves the player nothing to show.
+// When no frame got through before that seek, the view is still laid out, from the clip's last frame.
+TEST_F(VideoView, ALapStartingAtOrPastTheClipsEndIsStillSized) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    ASSERT_TRUE(makeRunClip({.seconds = 2, .width = 320, .height = 240}));
+    setGraphRect({0, 40, 1700, 828});
+    struct Case {
+        const char* what;
+        int lap2Samples;  // lap 3 starts this many samples (10 a second) into the clip
+    };
+    const Case cases[] = {{"at the end", 20}, {"past the end", 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::run1.lapBound[2] = core::run1.lapBound[1] + c.lap2Samples;
+        graph::graphState.curLap = 3;
+        platform::testing::holdVideoFrames(true);
+        enter();
+        for (int n = 0; n < 100 && graph::graphState.videoDuration == 0.0; ++n) {
+            tick();
+            platform::testing::processEvents(0.05);
+        }
+        ASSERT_GT(graph::graphState.videoDuration, 0.0);
+        platform::testing::processEvents(0.5);  // the player runs off the clip's end
+        EXPECT_EQ(video.videoState, -1);
+        platform::testing::holdVideoFrames(false);
+        ASSERT_TRUE(tickUntilSized());
+        EXPECT_EQ(analysis::viewState.videoSize, (std::array<int, 2>{320, 240}));
+        EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");
+        EXPECT_FALSE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
+        EXPECT_TRUE(attr(ui::PANEL_GRAPH, CtrlAttr::Visible));
+        EXPECT_TRUE(attr(ui::PANEL_WMP, CtrlAttr::Visible));
+        EXPECT_GE(platform::mediaFrameTime(panel, ui::PANEL_WMP), 1.8) << "the clip's last frame";
+        analysis::closeAnalysisWindow(0);
+    }
+}
+
 TEST_F(VideoView, AnMp4StatesItsDurationAndPictureSize) {
     if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
     if (!makeRunClip({.seconds = 4, .width = 320, .height = 240, .h264 = true}, ".mp4"))

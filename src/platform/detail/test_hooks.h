@@ -23,5 +23,7 @@ double virtualSeconds();
 double monotonicSeconds();
 // While held, media players report nothing loaded, as a slow or endless load would.
 bool mediaLoadingHeld();
+// While held, frames sent to a media player's picture are dropped.
+bool videoFramesHeld();
 
 }  // namespace platform::detail
