@@ -179,6 +179,10 @@ void EllipseStamps::fill(PixelPen& pen, double left, double top, double width, d
     for (const Row& r : s.rows) pen.span(py + r.dy, px + r.x0, px + r.x1);
 }
 
+void PixelPen::fillBox(int x0, int y0, int x1, int y1) {
+    for (int y = std::max(top_, y0), end = std::min(bottom_, y1); y <= end; ++y) span(y, x0, x1);
+}
+
 void PixelPen::span(int y, int x0, int x1) {
     if (y < top_ || y > bottom_) return;
     QRgb* line = bits_ + y * stride_;
