@@ -87,6 +87,15 @@ int GraphWidget::addDot(double x1, double y1, double x2, double y2, int colour) 
     return handle;
 }
 
+int GraphWidget::addDots(const SolidOval* ovals, int n) {
+    int last = 0;
+    for (int i = 0; i < n; ++i)
+        if (isValidColour(ovals[i].colour))
+            last = model_.addDot(ovals[i].x1, ovals[i].y1, ovals[i].x2, ovals[i].y2, ovals[i].colour);
+    if (last > 0) askRepaint();
+    return last;
+}
+
 // A lap adds its bands and a map its dots by the hundred: one request until the next paint.
 void GraphWidget::askRepaint() {
     if (repaintAsked_) return;
@@ -607,7 +616,8 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
 // Sector boundaries and bands come by the hundred on a lap: an upright line and a framed box of at least two
 // pixels each way are written straight into the layer, on the pixels the painter's aliased thin pen and
 // fill would cover (the line and frame on the columns and rows their edges fall in, the fill on the
-// pixels whose centres lie inside). Other sizes and scaled layers stay with the painter.
+// pixels whose centres lie inside). Other sizes, boxes reaching past the area and scaled layers stay
+// with the painter.
 bool GraphWidget::fillUpright(const Plot& plot, const Transform& t) {
     constexpr double kLeast = 2;  // pixels
     if (layer_.devicePixelRatio() != 1 || !visible(plot.colour)) return false;
@@ -621,7 +631,9 @@ bool GraphWidget::fillUpright(const Plot& plot, const Transform& t) {
 
 bool GraphWidget::fillFramedBox(const Plot& plot, const QRectF& r, const Transform& t) {
     constexpr double kLeast = 2;  // pixels
-    if (layer_.devicePixelRatio() != 1 || !visible(plot.colour) || !visible(plot.fillColour) ||
+    const bool inside = r.left() >= t.left && r.top() >= t.top && r.right() < t.left + t.width &&
+                        r.bottom() < t.top + t.height;
+    if (layer_.devicePixelRatio() != 1 || !visible(plot.colour) || !visible(plot.fillColour) || !inside ||
         !(r.width() >= kLeast && r.height() >= kLeast))
         return false;
     auto centred = [](double v) { return int(std::ceil(v - 0.5)); };

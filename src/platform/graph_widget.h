@@ -43,6 +43,7 @@ class GraphWidget : public QWidget {
     // Every change to the model goes through one of these so that the right layer is refreshed.
     int addPlot(Plot plot);
     int addDot(double x1, double y1, double x2, double y2, int colour);
+    int addDots(const SolidOval* ovals, int n);  // the last one's handle, 0 when none was valid
     bool deletePlot(int handle);
     void plotsChanged();    // plots or axes changed: the layer is rebuilt at the next paint
     void overlayChanged();  // cursors or annotations changed: only the overlay is repainted
