@@ -93,6 +93,27 @@ void PixelPen::segment(double x0, double y0, double x1, double y1) {
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     const int ddx = std::abs(bx - ax), ddy = -std::abs(by - ay);
     int err = ddx + ddy;
+    if (before_ == 0 && after_ == 0 && std::min(ax, bx) >= left_ && std::max(ax, bx) <= right_ &&
+        std::min(ay, by) >= top_ && std::max(ay, by) <= bottom_) {
+        // A thin line whose ends are inside stays inside: its pixels are written without a clip each.
+        QRgb* at = bits_ + ay * stride_ + ax;
+        const qsizetype down = sy * stride_;
+        for (;;) {
+            *at = colour_;
+            if (ax == bx && ay == by) return;
+            const int e2 = 2 * err;
+            if (e2 >= ddy) {
+                err += ddy;
+                ax += sx;
+                at += sx;
+            }
+            if (e2 <= ddx) {
+                err += ddx;
+                ay += sy;
+                at += down;
+            }
+        }
+    }
     for (;;) {
         plot(ax, ay);
         if (ax == bx && ay == by) return;
