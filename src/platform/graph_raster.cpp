@@ -42,9 +42,29 @@ void PixelPen::polyline(const PixelPoint* points, std::size_t n) {
         plot(nearest(points[0].x * scale_), nearest(points[0].y * scale_));
         return;
     }
-    for (std::size_t i = 1; i < n; ++i)
-        segment(points[i - 1].x * scale_, points[i - 1].y * scale_, points[i].x * scale_,
-                points[i].y * scale_);
+    // A point inside the area widened by the brush is rounded once, for both its segments; a segment
+    // with an end beyond it is clipped first.
+    const double margin = 0.5 + std::max(before_, after_);
+    const double xmin = left_ - margin, xmax = right_ + margin, ymin = top_ - margin, ymax = bottom_ + margin;
+    struct End {
+        double x, y;
+        bool inside;
+        int px, py;
+    };
+    auto end = [&](const PixelPoint& p) {
+        const double x = p.x * scale_, y = p.y * scale_;
+        const bool inside = x >= xmin && x <= xmax && y >= ymin && y <= ymax;
+        return End{x, y, inside, inside ? nearest(x) : 0, inside ? nearest(y) : 0};
+    };
+    End a = end(points[0]);
+    for (std::size_t i = 1; i < n; ++i) {
+        const End b = end(points[i]);
+        if (a.inside && b.inside)
+            line(a.px, a.py, b.px, b.py);
+        else
+            segment(a.x, a.y, b.x, b.y);
+        a = b;
+    }
 }
 
 namespace {
@@ -87,8 +107,10 @@ void PixelPen::segment(double x0, double y0, double x1, double y1) {
     const bool inside = x0 >= xmin && x0 <= xmax && x1 >= xmin && x1 <= xmax && y0 >= ymin && y0 <= ymax &&
                         y1 >= ymin && y1 <= ymax;
     if (!inside && !clipSegment(x0, y0, x1, y1, xmin, xmax, ymin, ymax)) return;
-    int ax = nearest(x0), ay = nearest(y0);
-    const int bx = nearest(x1), by = nearest(y1);
+    line(nearest(x0), nearest(y0), nearest(x1), nearest(y1));
+}
+
+void PixelPen::line(int ax, int ay, int bx, int by) {
     if (ax == bx) return column(ax, ay, by);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     const int ddx = std::abs(bx - ax), ddy = -std::abs(by - ay);

@@ -60,6 +60,7 @@ class PixelPen {
   private:
     friend class EllipseStamps;
     void segment(double x0, double y0, double x1, double y1);
+    void line(int ax, int ay, int bx, int by);  // device pixels, the ends inside the widened area
     void plot(int x, int y);
     void column(int x, int y0, int y1);
     void span(int y, int x0, int x1);
