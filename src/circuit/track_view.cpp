@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "circuit/channel_map_view.h"
 #include "circuit/circuit_map.h"
@@ -144,6 +145,28 @@ void scrubVideo(int k) {
 
 }  // namespace
 
+namespace {
+
+// The ovals of plotTrackDot for point i of a map of n points, appended to `out`.
+void trackDotOvals(int i, int n, double x, double y, double d, int colour, int kerbColour,
+                   std::vector<platform::SolidOval>& out) {
+    out.push_back({x - d / 2, y - d / 2, x + d / 2, y + d / 2, colour});
+    if (i >= n - 1) return;
+    const auto& mx = mapState.mapX;
+    const auto& my = mapState.mapY;
+    const double kerb = d / 3;
+    // The kerbs sit square to the heading towards the next point (along x for a point on top of the next).
+    const double dx = mx[i + 1] - mx[i], dy = my[i + 1] - my[i];
+    const double step = std::sqrt(dx * dx + dy * dy);
+    const double sine = step > 0 ? dy / step : 0.0, cosine = step > 0 ? dx / step : 1.0;
+    for (double side : {-(d / 2 + 0.5), d / 2 + 0.5}) {
+        const double kx = mx[i] + side * sine, ky = my[i] - side * cosine;
+        out.push_back({kx - kerb / 2, ky - kerb / 2, kx + kerb / 2, ky + kerb / 2, kerbColour});
+    }
+}
+
+}  // namespace
+
 void walkTrack(bool dots, const std::function<void(int, double)>& atPoint) {
     const int n = storedPointCount();
     const auto& x = mapState.mapX;
@@ -153,14 +176,17 @@ void walkTrack(bool dots, const std::function<void(int, double)>& atPoint) {
     const int plain = core::settings.outdoorColours == 0 ? 0xFFFFFF : 0x000000;
     const auto& fraction = graph::graphState.splitFraction;
     double walked = 0;
+    // The road's dots go to the graph in one batch, in the order of the points.
+    static std::vector<platform::SolidOval> road;
+    road.clear();
     for (int i = 1; i < n; ++i) {
         {
             const double dx = x[i] - x[i - 1], dy = y[i] - y[i - 1];
             walked += std::sqrt(dx * dx + dy * dy);
         }
         if (dots)
-            plotTrackDot(graphPanel(), ui::PANEL_SLIP, i, x[i], y[i], kDotSize, makeColor(162, 162, 162),
-                         segmentSector(i) > 0 ? 0xFF0000 : plain);
+            trackDotOvals(i, n, x[i], y[i], kDotSize, makeColor(162, 162, 162),
+                          segmentSector(i) > 0 ? 0xFF0000 : plain, road);
         laps::annotateMapSplit(graphPanel(), ui::PANEL_SLIP, i, 12, 0, 0);
         if (!(length > 0)) continue;
         const double reached = (walked * 100.0 / length) * lapDistance / length;
@@ -172,6 +198,7 @@ void walkTrack(bool dots, const std::function<void(int, double)>& atPoint) {
                 break;
             }
     }
+    platform::plotSolidOvals(graphPanel(), ui::PANEL_SLIP, road.data(), static_cast<int>(road.size()));
     fitToGraph(n);
     for (int& plot : mapState.trackMarkerPlots)
         if (plot > 0) platform::deleteGraphPlot(graphPanel(), ui::PANEL_SLIP, plot);
@@ -214,20 +241,10 @@ double markerOffsetY(double x1, double y1, double x2, double y2, double d) {
 }
 
 void plotTrackDot(int panel, int control, int i, double x, double y, double d, int colour, int kerbColour) {
-    platform::plotOval(panel, control, x - d / 2, y - d / 2, x + d / 2, y + d / 2, colour, colour);
-    if (i >= storedPointCount() - 1) return;
-    const auto& mx = mapState.mapX;
-    const auto& my = mapState.mapY;
-    const double kerb = d / 3;
-    // The kerbs sit square to the heading towards the next point (along x for a point on top of the next).
-    const double dx = mx[i + 1] - mx[i], dy = my[i + 1] - my[i];
-    const double step = std::sqrt(dx * dx + dy * dy);
-    const double sine = step > 0 ? dy / step : 0.0, cosine = step > 0 ? dx / step : 1.0;
-    for (double side : {-(d / 2 + 0.5), d / 2 + 0.5}) {
-        const double kx = mx[i] + side * sine, ky = my[i] - side * cosine;
-        platform::plotOval(panel, control, kx - kerb / 2, ky - kerb / 2, kx + kerb / 2, ky + kerb / 2, kerbColour,
-                           kerbColour);
-    }
+    static std::vector<platform::SolidOval> ovals;
+    ovals.clear();
+    trackDotOvals(i, storedPointCount(), x, y, d, colour, kerbColour, ovals);
+    platform::plotSolidOvals(panel, control, ovals.data(), static_cast<int>(ovals.size()));
 }
 
 void plotCircuitWithSectors() {

@@ -130,6 +130,12 @@ int plotOval(int panel, int graph, double x1, double y1, double x2, double y2, i
     return addPlot(panel, graph, makePlot(PlotKind::Oval, frameColour, fillColour, {x1, x2}, {y1, y2}));
 }
 
+int plotSolidOvals(int panel, int graph, const SolidOval* ovals, int n) {
+    if (ovals == nullptr || n <= 0) return 0;
+    const int handle = withGraph(panel, graph, [&](GraphWidget& g) { return g.addDots(ovals, n); });
+    return handle > 0 ? handle : 0;
+}
+
 int plotPoint(int panel, int graph, double x, double y, int colour) {
     if (!validColours(colour)) return 0;
     return addPlot(panel, graph, makePlot(PlotKind::Point, colour, 0, {x}, {y}));

@@ -56,6 +56,13 @@ int plotPolygon(int panel, int graph, const double* x, const double* y, int n, i
 int plotRectangle(int panel, int graph, double x1, double y1, double x2, double y2, int frameColour,
                   int fillColour);
 int plotOval(int panel, int graph, double x1, double y1, double x2, double y2, int frameColour, int fillColour);
+// Solid ovals (one colour for frame and fill) in the boxes of their corners, added in order as plotOval
+// adds each; one with an invalid colour is left out. Returns the last one's handle, or 0.
+struct SolidOval {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int colour = 0;
+};
+int plotSolidOvals(int panel, int graph, const SolidOval* ovals, int n);
 int plotPoint(int panel, int graph, double x, double y, int colour);  // solid square of fixed pixel size
 int plotText(int panel, int graph, double x, double y, std::string_view text, int textColour, int bgColour);
 int deleteGraphPlot(int panel, int graph, int plot);  // -1: every plot (not cursors, not annotations)

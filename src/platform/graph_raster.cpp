@@ -42,9 +42,29 @@ void PixelPen::polyline(const PixelPoint* points, std::size_t n) {
         plot(nearest(points[0].x * scale_), nearest(points[0].y * scale_));
         return;
     }
-    for (std::size_t i = 1; i < n; ++i)
-        segment(points[i - 1].x * scale_, points[i - 1].y * scale_, points[i].x * scale_,
-                points[i].y * scale_);
+    // A point inside the area widened by the brush is rounded once, for both its segments; a segment
+    // with an end beyond it is clipped first.
+    const double margin = 0.5 + std::max(before_, after_);
+    const double xmin = left_ - margin, xmax = right_ + margin, ymin = top_ - margin, ymax = bottom_ + margin;
+    struct End {
+        double x, y;
+        bool inside;
+        int px, py;
+    };
+    auto end = [&](const PixelPoint& p) {
+        const double x = p.x * scale_, y = p.y * scale_;
+        const bool inside = x >= xmin && x <= xmax && y >= ymin && y <= ymax;
+        return End{x, y, inside, inside ? nearest(x) : 0, inside ? nearest(y) : 0};
+    };
+    End a = end(points[0]);
+    for (std::size_t i = 1; i < n; ++i) {
+        const End b = end(points[i]);
+        if (a.inside && b.inside)
+            line(a.px, a.py, b.px, b.py);
+        else
+            segment(a.x, a.y, b.x, b.y);
+        a = b;
+    }
 }
 
 namespace {
@@ -87,12 +107,35 @@ void PixelPen::segment(double x0, double y0, double x1, double y1) {
     const bool inside = x0 >= xmin && x0 <= xmax && x1 >= xmin && x1 <= xmax && y0 >= ymin && y0 <= ymax &&
                         y1 >= ymin && y1 <= ymax;
     if (!inside && !clipSegment(x0, y0, x1, y1, xmin, xmax, ymin, ymax)) return;
-    int ax = nearest(x0), ay = nearest(y0);
-    const int bx = nearest(x1), by = nearest(y1);
+    line(nearest(x0), nearest(y0), nearest(x1), nearest(y1));
+}
+
+void PixelPen::line(int ax, int ay, int bx, int by) {
     if (ax == bx) return column(ax, ay, by);
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     const int ddx = std::abs(bx - ax), ddy = -std::abs(by - ay);
     int err = ddx + ddy;
+    if (before_ == 0 && after_ == 0 && std::min(ax, bx) >= left_ && std::max(ax, bx) <= right_ &&
+        std::min(ay, by) >= top_ && std::max(ay, by) <= bottom_) {
+        // A thin line whose ends are inside stays inside: its pixels are written without a clip each.
+        QRgb* at = bits_ + ay * stride_ + ax;
+        const qsizetype down = sy * stride_;
+        for (;;) {
+            *at = colour_;
+            if (ax == bx && ay == by) return;
+            const int e2 = 2 * err;
+            if (e2 >= ddy) {
+                err += ddy;
+                ax += sx;
+                at += sx;
+            }
+            if (e2 <= ddx) {
+                err += ddx;
+                ay += sy;
+                at += down;
+            }
+        }
+    }
     for (;;) {
         plot(ax, ay);
         if (ax == bx && ay == by) return;
@@ -177,6 +220,10 @@ void EllipseStamps::fill(PixelPen& pen, double left, double top, double width, d
     const int px = qx >> 2, py = qy >> 2;  // rounds down
     const Stamp& s = stamp(sizes_[last_], qx & 3, qy & 3);
     for (const Row& r : s.rows) pen.span(py + r.dy, px + r.x0, px + r.x1);
+}
+
+void PixelPen::fillBox(int x0, int y0, int x1, int y1) {
+    for (int y = std::max(top_, y0), end = std::min(bottom_, y1); y <= end; ++y) span(y, x0, x1);
 }
 
 void PixelPen::span(int y, int x0, int x1) {

@@ -54,10 +54,13 @@ class PixelPen {
     void polyline(const PixelPoint* points, std::size_t n);
     // A solid ellipse in the box (logical pixels), at least one pixel, by rows of pixels.
     void fillEllipse(double left, double top, double width, double height);
+    // The device pixels from column x0 to x1 and row y0 to y1 (inclusive), clipped.
+    void fillBox(int x0, int y0, int x1, int y1);
 
   private:
     friend class EllipseStamps;
     void segment(double x0, double y0, double x1, double y1);
+    void line(int ax, int ay, int bx, int by);  // device pixels, the ends inside the widened area
     void plot(int x, int y);
     void column(int x, int y0, int y1);
     void span(int y, int x0, int x1);

@@ -77,17 +77,30 @@ GraphWidget::GraphWidget(QWidget* parent, int cursorCount, bool snapCursors)
 
 int GraphWidget::addPlot(Plot plot) {
     const int handle = model_.addPlot(std::move(plot));
-    update();
+    askRepaint();
     return handle;
 }
 
 int GraphWidget::addDot(double x1, double y1, double x2, double y2, int colour) {
     const int handle = model_.addDot(x1, y1, x2, y2, colour);
-    if (!repaintAsked_) {  // a map adds dots by the hundred thousand: one request until the next paint
-        update();
-        repaintAsked_ = true;
-    }
+    askRepaint();
     return handle;
+}
+
+int GraphWidget::addDots(const SolidOval* ovals, int n) {
+    int last = 0;
+    for (int i = 0; i < n; ++i)
+        if (isValidColour(ovals[i].colour))
+            last = model_.addDot(ovals[i].x1, ovals[i].y1, ovals[i].x2, ovals[i].y2, ovals[i].colour);
+    if (last > 0) askRepaint();
+    return last;
+}
+
+// A lap adds its bands and a map its dots by the hundred: one request until the next paint.
+void GraphWidget::askRepaint() {
+    if (repaintAsked_) return;
+    update();
+    repaintAsked_ = true;
 }
 
 bool GraphWidget::deletePlot(int handle) {
@@ -296,6 +309,7 @@ void GraphWidget::paintForRecording(QPainter& painter, const Transform& t) {
     paintAxes(painter, t, AxisPart::Texts);
     painter.save();
     painter.setClipRect(t.left, t.top, t.width, t.height);
+    textColumnsValid_ = false;
     for (const Plot& plot : model_.plots())
         if (plot.kind == PlotKind::Text) paintPlot(painter, plot, t);
     paintCursors(painter, t);
@@ -316,6 +330,7 @@ void GraphWidget::appendToLayer(const Transform& t) {
     while (it != model_.plots().begin() && std::prev(it)->handle > layerLastHandle_) --it;
     QPainter p(&layer_);
     p.setClipRect(t.left, t.top, t.width, t.height);
+    textColumnsValid_ = false;
     for (; it != model_.plots().end(); ++it) paintPlot(p, *it, t, layerLastHandle_);
     layerLastHandle_ = model_.plots().back().handle;
 }
@@ -333,6 +348,7 @@ void GraphWidget::rebuildLayer(const Transform& t) {
     paintFrame(p, t);
     paintAxes(p, t, textsApart_ ? AxisPart::Lines : AxisPart::All);
     p.setClipRect(t.left, t.top, t.width, t.height);
+    textColumnsValid_ = false;
     for (const Plot& plot : model_.plots()) paintPlot(p, plot, t);
     layerTransform_ = t;
     layerStale_ = false;
@@ -532,6 +548,7 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
             if (plot.plotStyle == PlotStyle::Asterisks) return paintAsterisks(p, plot, t);
             return paintTrace(p, plot, t);
         case PlotKind::Line:
+            if (fillUpright(plot, t)) return;
             p.setPen(penOf(plot.colour));
             p.drawLine(QPointF(t.px(plot.xs()[0]), t.py(plot.ys()[0])),
                        QPointF(t.px(plot.xs()[1]), t.py(plot.ys()[1])));
@@ -556,6 +573,7 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
                     .fillEllipse(r.left(), r.top(), r.width(), r.height());
                 return;
             }
+            if (plot.kind == PlotKind::Rectangle && fillFramedBox(plot, r, t)) return;
             p.setPen(penOf(plot.colour));
             p.setBrush(brushOf(plot.fillColour));
             if (plot.kind == PlotKind::Rectangle)
@@ -579,17 +597,11 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
             if (room > 0) {
                 // Texts that start at one x form a column (a legend, a list): the widest sets the size
                 // of all.
-                const Plot* widest = nullptr;
-                qreal widestAdvance = 0;
-                for (const Plot& other : model_.plots()) {
-                    if (other.kind != PlotKind::Text || other.xs()[0] != plot.xs()[0]) continue;
-                    const qreal advance = laidOutText(other.text).advance;
-                    if (!widest || advance > widestAdvance) widest = &other, widestAdvance = advance;
-                }
+                const auto& [widest, widestAdvance] = textColumn(plot.xs()[0]);
                 if (widest && widestAdvance > room) return paintNarrowedText(p, plot, *widest, at, room);
             }
             const LaidOutText& text = laidOutText(plot.text);
-            const qreal height = QFontMetricsF(font()).height();
+            const qreal height = text.height;
             const QRectF box(at.x(), at.y() - height / 2.0, text.advance, height);
             if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
             if (!visible(plot.colour)) return;
@@ -599,6 +611,58 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
             return;
         }
     }
+}
+
+// Sector boundaries and bands come by the hundred on a lap: an upright line and a framed box of at least two
+// pixels each way are written straight into the layer, on the pixels the painter's aliased thin pen and
+// fill would cover (the line and frame on the columns and rows their edges fall in, the fill on the
+// pixels whose centres lie inside). Other sizes, boxes reaching past the area and scaled layers stay
+// with the painter.
+bool GraphWidget::fillUpright(const Plot& plot, const Transform& t) {
+    constexpr double kLeast = 2;  // pixels
+    if (layer_.devicePixelRatio() != 1 || !visible(plot.colour)) return false;
+    const double x = t.px(plot.xs()[0]), y0 = t.py(plot.ys()[0]), y1 = t.py(plot.ys()[1]);
+    if (x != t.px(plot.xs()[1]) || !(std::fabs(y1 - y0) >= kLeast)) return false;
+    const int column = int(std::floor(x));
+    PixelPen(layer_, QRect(t.left, t.top, t.width, t.height), 1, plot.colour, 1)
+        .fillBox(column, int(std::floor(std::min(y0, y1))), column, int(std::floor(std::max(y0, y1))));
+    return true;
+}
+
+bool GraphWidget::fillFramedBox(const Plot& plot, const QRectF& r, const Transform& t) {
+    constexpr double kLeast = 2;  // pixels
+    const bool inside = r.left() >= t.left && r.top() >= t.top && r.right() < t.left + t.width &&
+                        r.bottom() < t.top + t.height;
+    if (layer_.devicePixelRatio() != 1 || !visible(plot.colour) || !visible(plot.fillColour) || !inside ||
+        !(r.width() >= kLeast && r.height() >= kLeast))
+        return false;
+    auto centred = [](double v) { return int(std::ceil(v - 0.5)); };
+    auto edge = [](double v) { return int(std::floor(v)); };
+    PixelPen pen(layer_, QRect(t.left, t.top, t.width, t.height), 1, plot.fillColour, 1);
+    pen.fillBox(centred(r.left()), centred(r.top()), centred(r.right()) - 1, centred(r.bottom()) - 1);
+    const int left = edge(r.left()), right = edge(r.right()), top = edge(r.top()), bottom = edge(r.bottom());
+    pen.setColour(plot.colour);
+    pen.fillBox(left, top, right, top);
+    pen.fillBox(left, bottom, right, bottom);
+    pen.fillBox(left, top, left, bottom);
+    pen.fillBox(right, top, right, bottom);
+    return true;
+}
+
+const std::pair<const Plot*, qreal>& GraphWidget::textColumn(double x) {
+    if (!textColumnsValid_) {
+        textColumns_.clear();
+        for (const Plot& other : model_.plots()) {
+            if (other.kind != PlotKind::Text) continue;
+            const qreal advance = laidOutText(other.text).advance;
+            auto [it, added] = textColumns_.try_emplace(other.xs()[0], &other, advance);
+            if (!added && advance > it->second.second) it->second = {&other, advance};
+        }
+        textColumnsValid_ = true;
+    }
+    static const std::pair<const Plot*, qreal> kNone{nullptr, 0};
+    const auto it = textColumns_.find(x);
+    return it == textColumns_.end() ? kNone : it->second;
 }
 
 // A text that would run past the plot area's right edge takes a font small enough to end inside it,
@@ -649,6 +713,7 @@ const GraphWidget::LaidOutText& GraphWidget::laidOutText(const std::string& text
     laid.text.setTextFormat(Qt::PlainText);
     laid.text.prepare(QTransform(), font());
     laid.advance = QFontMetrics(font()).horizontalAdvance(s);
+    laid.height = QFontMetricsF(font()).height();
     return laidOut_.emplace(text, std::move(laid)).first->second;
 }
 

@@ -43,6 +43,7 @@ class GraphWidget : public QWidget {
     // Every change to the model goes through one of these so that the right layer is refreshed.
     int addPlot(Plot plot);
     int addDot(double x1, double y1, double x2, double y2, int colour);
+    int addDots(const SolidOval* ovals, int n);  // the last one's handle, 0 when none was valid
     bool deletePlot(int handle);
     void plotsChanged();    // plots or axes changed: the layer is rebuilt at the next paint
     void overlayChanged();  // cursors or annotations changed: only the overlay is repainted
@@ -110,6 +111,9 @@ class GraphWidget : public QWidget {
     void paintForRecording(QPainter& painter, const Transform& t);
     // `after`: of a batch of dots, only those with a newer handle are painted.
     void paintPlot(QPainter& p, const Plot& plot, const Transform& t, int after = 0);
+    void askRepaint();
+    bool fillUpright(const Plot& plot, const Transform& t);
+    bool fillFramedBox(const Plot& plot, const QRectF& r, const Transform& t);
     void paintDots(QPainter& p, const Plot& plot, const Transform& t, int after);
     void paintTrace(QPainter& p, const Plot& plot, const Transform& t);
     void paintBars(QPainter& p, const Plot& plot, const Transform& t);
@@ -132,7 +136,7 @@ class GraphWidget : public QWidget {
     int edgeStyle_ = 2;
     int borderVisible_ = 0;
     bool equalAspect_ = false;
-    bool repaintAsked_ = false;  // update() called for a dot since the last paint
+    bool repaintAsked_ = false;  // update() called for a plot or dot since the last paint
     mutable TransformKey transformKey_;
     mutable Transform cachedTransform_;
     mutable bool transformCached_ = false;
@@ -152,10 +156,15 @@ class GraphWidget : public QWidget {
     struct LaidOutText {
         QStaticText text;
         qreal advance = 0;
+        qreal height = 0;  // of a line of the font
     };
     std::unordered_map<std::string, LaidOutText> laidOut_;
     QFont laidOutFont_;
     const LaidOutText& laidOutText(const std::string& text);
+    // The widest text of each column (texts that start at one x), found once per pass over the plots.
+    std::unordered_map<double, std::pair<const Plot*, qreal>> textColumns_;
+    bool textColumnsValid_ = false;
+    const std::pair<const Plot*, qreal>& textColumn(double x);
     EllipseStamps stamps_;             // the rows of the small dots drawn so far, by size
     std::vector<unsigned char> seen_;  // scratch: pixels already marked by a scatter plot
     int dragCursor_ = 0;               // the cursor the user holds, 0 when none

@@ -865,6 +865,66 @@ TEST_F(Graph, ThousandsOfDotsKeepTheirHandlesAcrossRedraws) {
     EXPECT_EQ(at(80, 50), 0x000000);
 }
 
+// Upright lines and framed boxes are written into the layer without the painter: on every pixel, clipped
+// or not, at any fraction of a pixel, they must look as the painter's thin pen and fill draw them.
+TEST_F(Graph, UprightLinesAndFramedBoxesCoverThePaintersPixels) {
+    blackMap();
+    struct Shape {
+        bool box;
+        double x1, y1, x2, y2;
+    };
+    const Shape shapes[] = {
+        {false, 40.3, 5.2, 40.3, 95.7},    {false, 12.5, 99.0, 12.5, 50.5},  {false, 77.77, -20, 77.77, 120},
+        {true, 10.2, 20.6, 60.9, 25.1},    {true, 33.5, 10.5, 34.5, 80.5},   {true, -10, -5, 20.4, 12.3},
+        {true, 90.1, 88.8, 130, 140},      {true, 5.06, 50.5, 95.94, 57.45},
+    };
+    auto& g = widget(kMap);
+    for (int n : {1, 2}) setCursorAttr(panel, kMap, n, CursorAttr::Colour, TRANSPARENT);
+    for (const Shape& s : shapes) {
+        deleteGraphPlot(panel, kMap, -1);
+        const QImage empty = render(kMap);
+        const int h = s.box ? plotRectangle(panel, kMap, s.x1, s.y1, s.x2, s.y2, kRed, kGreen)
+                            : plotLine(panel, kMap, s.x1, s.y1, s.x2, s.y2, kBlue);
+        ASSERT_GT(h, 0);
+        const detail::Transform t = g.transform();
+        QImage expected = empty;
+        {
+            QPainter p(&expected);
+            p.setClipRect(t.left, t.top, t.width, t.height);
+            const QPointF a(t.px(s.x1), t.py(s.y1)), b(t.px(s.x2), t.py(s.y2));
+            p.setPen(QPen(QColor(s.box ? kRed : kBlue), 0));
+            p.setBrush(QColor(kGreen));
+            if (s.box)
+                p.drawRect(QRectF(a, b).normalized());
+            else
+                p.drawLine(a, b);
+        }
+        const QImage got = render(kMap);
+        EXPECT_TRUE(got == expected) << (s.box ? "box " : "line ") << s.x1 << " " << s.y1;
+    }
+}
+
+// A road of dots handed over in one call is the same as the dots added one by one: in order, each with
+// its own handle, the one with a colour no graph takes left out.
+TEST_F(Graph, SolidOvalsInOneCallAreTheOvalsOneByOne) {
+    blackMap();
+    auto& g = widget(kMap);
+    const SolidOval ovals[] = {{18, 48, 22, 52, kBlue}, {28, 48, 32, 52, -5}, {38, 48, 42, 52, kGreen},
+                               {39, 49, 41, 51, TRANSPARENT}};
+    const int last = plotSolidOvals(panel, kMap, ovals, 4);
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(g.model().dotCount(), 3);
+    EXPECT_EQ(g.model().plots().size(), 1u);  // one batch
+    EXPECT_EQ(at(20, 50), kBlue);
+    EXPECT_EQ(at(30, 50), 0x000000);
+    EXPECT_EQ(at(40, 50), kGreen);  // the transparent one on top shows nothing
+    EXPECT_EQ(deleteGraphPlot(panel, kMap, last), STATUS_OK);
+    EXPECT_EQ(deleteGraphPlot(panel, kMap, last - 1), STATUS_OK);
+    EXPECT_EQ(at(40, 50), 0x000000);
+    EXPECT_EQ(plotSolidOvals(panel, kMap, ovals + 1, 1), 0);
+    EXPECT_EQ(plotSolidOvals(panel + 1000, kMap, ovals, 4), 0);
+}
+
 // Small dots are copied from rows worked out once per size: each must cover exactly the pixels the direct
 // fill gives for its centre on the nearest quarter pixel, at any scale, and never write outside the clip.
 TEST(EllipseStamps, CoverTheSamePixelsAsTheDirectFill) {
