@@ -275,10 +275,7 @@ int exportRun() {
                                           .typeList = "*.csv",
                                           .title = "Name of File to Save",
                                           .button = platform::FileButton::Save,
-                                          .restrictFolder = false,
-                                          .restrictExtension = true,
-                                          .allowCancel = true,
-                                          .allowNewFolders = false};
+                                          .restrictExtension = true};
     if (platform::fileSelectPopup(request, path) <= 0) return -1;
     graph::GraphState& g = graph::graphState;
     const int lapCount = core::run1.lapCount;

@@ -4,6 +4,7 @@
 #include "channels/channel_state.h"
 #include "circuit/map_loading.h"
 #include "core/browser_fixture.h"
+#include "loaded_run_fixture.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
 #include "graph/run_loading.h"
@@ -15,24 +16,8 @@
 namespace browsertest {
 namespace {
 
-class LapsOnALoadedRun : public BrowserTest {
+class LapsOnALoadedRun : public LoadedRunTest {
   protected:
-    void SetUp() override {
-        BrowserTest::SetUp();
-        resetLapState();
-    }
-    void TearDown() override {
-        BrowserTest::TearDown();
-        resetLapState();
-    }
-    static void resetLapState() {
-        graph::resetGraphState();
-        channels::resetChannelState();
-        circuit::mapState = {};
-        graph::runLoad = {};
-        laps::nav = {};
-    }
-    static int graphPanel() { return graph::graphState.graphPanel; }
     static std::string graphText(int control) {
         std::string value;
         platform::getCtrlVal(graphPanel(), control, value);

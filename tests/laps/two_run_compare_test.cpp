@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/browser_fixture.h"
+#include "laps/loaded_run_fixture.h"
 #include "core/run_error.h"
 #include "channels/config_files.h"
 #include "graph/channel_table.h"
@@ -404,25 +405,8 @@ using platform::detail::Plot;
 using platform::detail::PlotKind;
 
 // Run 1 loaded by the double click, the compare started with the compare-files button, run 2 picked.
-class TwoRunLoad : public BrowserTest {
+class TwoRunLoad : public LoadedRunTest {
   protected:
-    void SetUp() override {
-        BrowserTest::SetUp();
-        resetLapState();
-    }
-    void TearDown() override {
-        BrowserTest::TearDown();
-        resetLapState();
-    }
-    static void resetLapState() {
-        graph::resetGraphState();
-        channels::resetChannelState();
-        circuit::mapState = {};
-        graph::runLoad = {};
-        laps::nav = {};
-        laps::twoRun.run2Ready = false;
-    }
-    static int graphPanel() { return graph::graphState.graphPanel; }
     static std::vector<std::string> run2Entries() {
         int count = 0;
         platform::getNumListItems(graphPanel(), PANEL_LAPLIST2, count);
