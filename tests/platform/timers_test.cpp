@@ -69,7 +69,8 @@ TEST_F(Timers, ATickStillRunningGetsNoFurtherTick) {
     int fastDuringDialog = -1;  // set when the dialog closes
     pt::setDialogHandler([&](const pt::DialogRequest&) {
         const int fast = ticks[TM_FAST], slow = ticks[TM_SLOW];
-        QTest::qWait(120);  // the dialog's nested loop
+        // The dialog's nested loop, held open until the slow timer has ticked twice in it.
+        (void)QTest::qWaitFor([&] { return ticks[TM_SLOW] - slow >= 2; }, WAIT_MS);
         fastDuringDialog = ticks[TM_FAST] - fast;
         slowDuringDialog = ticks[TM_SLOW] - slow;
         return pt::DialogAnswer{1, {}};
@@ -91,7 +92,8 @@ TEST_F(Timers, IntervalAndEnabledChangeFromInsideTheirOwnTick) {
         setCtrlAttr(p, TM_FAST, CtrlAttr::Interval, 0.02);
         setCtrlAttr(p, TM_FAST, CtrlAttr::Enabled, 0);  // a tick switching its own timer off
     };
-    QTest::qWait(60);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ticks[TM_FAST] >= 1; }, WAIT_MS));
+    QTest::qWait(60);  // a timer left running would tick again meanwhile
     EXPECT_EQ(ticks[TM_FAST], 1);
     double interval = 0;
     getCtrlAttr(panel, TM_FAST, CtrlAttr::Interval, interval);

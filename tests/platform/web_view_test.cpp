@@ -57,12 +57,14 @@ using testsupport::MapServer;
 using testsupport::waitFor;
 
 constexpr int kFetchPanel = 9301;
+constexpr int kFetchTimeoutMs = 4000;
 
 class WebViewFetch : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::testing::resetRuntime();
-        platform::testing::setWebFetchLimits(800, platform::kWebFetchMaxBytes);
+        // Short enough that the silent server's case ends soon, long enough for a loaded machine's answer.
+        platform::testing::setWebFetchLimits(kFetchTimeoutMs, platform::kWebFetchMaxBytes);
         addPanelDef({kFetchPanel, "map", 640, 440, {{.id = kView, .kind = Kind::WebView, .label = "MAP", .rect = {10, 10, 602, 402}}}});
         panel = loadPanel(0, kFetchPanel);
         displayPanel(panel);
@@ -76,7 +78,7 @@ class WebViewFetch : public ::testing::Test {
         return server.address() + "/maps/api/staticmap" + query;
     }
     platform::testing::WebViewRecord record() const { return platform::testing::webViewRecord(panel, kView); }
-    bool settled() const { return waitFor([&] { return !record().fetching; }, 4000); }
+    bool settled() const { return waitFor([&] { return !record().fetching; }, 3 * kFetchTimeoutMs); }
 
     MapServer server;
     int panel = 0;
