@@ -42,10 +42,11 @@ int main(int argc, char** argv) {
     return RUN_ALL_TESTS();
 }
 
-// The media framework and the sound server's client keep allocations until the process ends; they are not
-// the program's leaks.
+// The media framework (with the libraries its plugins load) and the sound server's client keep allocations
+// until the process ends; they are not the program's leaks.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\n";
+    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\n"
+           "leak:libsrt-gnutls.so\n";
 }
 
 // The address sanitizer follows the thread-local blocks of libraries loaded at run time (the media
