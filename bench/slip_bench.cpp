@@ -43,18 +43,18 @@ constexpr int kBareGraph = 1;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Engine and road speed of a lap that accelerates through three gears and brakes hard every 10 s, with a
-// wheel spinning halfway up each straight and locking halfway through each braking.
+// Engine and road speed of a lap that accelerates at 30 km/h/s through two gears and brakes as hard every
+// 10 s, with a wheel spinning halfway up each straight and locking halfway through each braking.
 void shapeLap() {
     core::Run& r = core::run1;
     for (int i = 0; i < kSamples; ++i) {
         const int k = i % kCycle;
         double speed = 80, blip = 0;
         if (k < 300) {
-            speed = 80 + 0.6 * k;
+            speed = 80 + 0.3 * k;
             if (k >= 150 && k < 170) blip = 3000 * (1 - std::abs(k - 160) / 10.0);
         } else if (k < 600) {
-            speed = 260 - 0.6 * (k - 300);
+            speed = 170 - 0.3 * (k - 300);
             if (k >= 450 && k < 470) blip = -3000 * (1 - std::abs(k - 460) / 10.0);
         }
         const double ratio = speed < 140 ? 60 : speed < 200 ? 45 : 35;

@@ -2,6 +2,7 @@
 
 #include "analysis/channel_map.h"
 #include "analysis/csv_export.h"
+#include "analysis/gear_detection.h"
 #include "analysis/circuit_window.h"
 #include "analysis/gps_track_view.h"
 #include "analysis/graph_print.h"
@@ -12,7 +13,9 @@
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_readouts.h"
+#include "core/compare_state.h"
 #include "core/run.h"
+#include "graph/channel_table.h"
 #include "graph/graph_state.h"
 #include "platform/ui.h"
 #include "replay/video_replay.h"
@@ -22,6 +25,13 @@ namespace analysis {
 void redrawAnalysisView(int analysisMode) {
     if (analysisMode == kHistogramView) drawHistoXyView();
     if (analysisMode == kCircuitView) drawChannelMap(0);
+    if (analysisMode == kSlipView) {
+        // The new lap's events, on the lap graph just replotted and on the circuit, and the value table
+        // beside the view again.
+        redrawSlipView();
+        const auto& c = core::compare;
+        graph::updateChannelTable(c.compareStage, c.twoRunCompare, 0);
+    }
     if (analysisMode == kTorqueView) redrawTorqueView(kLapChangeBins);
     if (analysisMode == kVideoView) replay::showLapVideo();
     const int lap = graph::graphState.curLap;
@@ -31,6 +41,17 @@ void redrawAnalysisView(int analysisMode) {
 void moveViewCursors() { moveXyAndTorqueCursors(); }
 
 void redrawChannelMap() { drawChannelMap(mapView.mapChannelIsGear); }
+
+void redrawCompareView(bool histograms) {
+    const int mode = viewState.analysisMode;
+    if (mode == kHistogramView && histograms) drawHistoXyView();
+    if (mode == kCircuitView) {
+        const auto& c = core::compare;
+        const auto& g = graph::graphState;
+        detectGears(g.refLap, g.curLap2, c.overlayActive, c.twoRunCompare);
+        drawChannelMap(mapView.mapChannelIsGear);
+    }
+}
 
 void closeAnalysisView() {
     if (viewState.analysisMode <= kNoView) return;

@@ -14,6 +14,9 @@ void moveViewCursors();
 void redrawSlipView();
 // Redraws the circuit map coloured by a channel.
 void redrawChannelMap();
+// Brings the open view in step with a compare just drawn: the circuit window's gears and lanes of the
+// reference and the compared lap, and, with `histograms`, the histogram and XY graphs of both laps.
+void redrawCompareView(bool histograms);
 
 void registerAnalysisCallbacks();
 

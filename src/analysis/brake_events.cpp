@@ -35,6 +35,9 @@ void ensureBuffers(EventState& s) {
     s.accelZoneMark.assign(graph::kLapCapacity, 0.0);
 }
 
+// The time between two samples of a run at `sampleRate`.
+double sampleInterval(double sampleRate) { return sampleRate > 0 ? 1.0 / sampleRate : kRateStep; }
+
 // One series padded, filtered and differentiated into `rate` (n values, n >= 1).
 void seriesRate(const double* v, int n, double sampleRate, int order, double scale, double* buffer, double* rate) {
     const double* f = filterPaddedLap(v, n, sampleRate, kRateCutoff, order, buffer);
@@ -42,7 +45,7 @@ void seriesRate(const double* v, int n, double sampleRate, int order, double sca
         rate[0] = 0.0;
         return;
     }
-    platform::Difference(f, n - 1, kRateStep, f[0], f[n - 1], rate);
+    platform::Difference(f, n - 1, sampleInterval(sampleRate), f[0], f[n - 1], rate);
     for (int k = 0; k < n - 1; ++k) rate[k] /= scale;
     rate[n - 1] = rate[n - 2];
 }

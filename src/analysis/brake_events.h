@@ -10,7 +10,7 @@
 namespace analysis {
 
 constexpr int kEventSlots = 50;
-constexpr double kRateStep = 0.02;     // s: the rates are per 0.02 s step whatever the run's sample rate
+constexpr double kRateStep = 0.02;     // s: one sample at 50 Hz; the torque index steps by it
 constexpr double kRateCutoff = 2.0;    // Hz
 constexpr int kRatePad = 500;          // copies of the first and the last value around the lap
 constexpr int kRateShift = 5;          // the filtered curve is read this many samples earlier
@@ -41,8 +41,9 @@ const double* filterPaddedLap(const double* v, int n, double sampleRate, double 
 
 // The lap's engine-speed and road-speed rates into `rpmRate` and `speedRate` (n values each): each
 // series padded, low-pass filtered at 2 Hz (orders 2 and 3) and read 5 samples early, then a central
-// difference at the fixed step. A filter that cannot run at `sampleRate` leaves the series as it is,
-// unshifted. The last sample takes the rate of the one before.
+// difference over the run's own sample interval, so the rates are per second at any rate and a level
+// means the same on a 10 Hz run as on a 50 Hz one. A filter that cannot run at `sampleRate` leaves the
+// series as it is, unshifted. The last sample takes the rate of the one before.
 void computeLapRates(const double* rpm, const double* speed, int n, double sampleRate, EventState& s);
 
 // Marks the braking zones (road-speed rate below `brakeLimit`, closed above it + 5, in blocks of 25)

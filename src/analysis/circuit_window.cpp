@@ -23,6 +23,7 @@
 #include "laps/single_run_view.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/graph_panel.h"
 
 namespace analysis {
@@ -193,6 +194,11 @@ void openCircuitWindow() {
           ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG, ui::PANEL_BRK, ui::PANEL_ACC, ui::PANEL_ALAT,
           ui::PANEL_PWR1, ui::PANEL_PWR2},
          false);
+    // The view draws the circuit itself: the floating map steps aside, also when a view closed before
+    // this one put it back.
+    const int map = circuit::mapState.cmapPanel;
+    platform::setCtrlAttr(map, ui::CMAP_GCIRC, CtrlAttr::Visible, 0);
+    platform::hidePanel(map);
     show({ui::PANEL_PWR, ui::PANEL_BRKSLIP}, c.overlayActive == 0);
     show({ui::PANEL_Histo}, c.overlayActive == 0 || c.twoRunCompare == 1 || c.browserRequester == 1);
     show({ui::PANEL_CRCW}, c.compareStage > 0);

@@ -79,6 +79,8 @@ void leaveVideoView() {
     replay::closeVideo();
     viewState.videoSize = {0, 0};
     viewState.videoEntryRect = {};
+    // The circuit graph is measured afresh by the next view that draws on it.
+    graph::graphState.slipGraphSize = {};
     replay::video.videoState = -1;
 }
 
@@ -354,6 +356,14 @@ void openHistoXyView() {
     showHistoXyControls();
     placeCircuitMapPanel();
     drawHistoXyView();
+}
+
+void placeCompareQuarters() {
+    const HistoXyLayout q = histoXyLayout(kHistogramView, readGraphRect(), 0, 0, {}, true);
+    setRect(ui::PANEL_HST, q.hst);
+    setRect(ui::PANEL_HST2, q.hst2);
+    setRect(ui::PANEL_GXY, q.gxy);
+    setRect(ui::PANEL_GXY2, q.gxy2);
 }
 
 int histo(int, int, int event, void*, int, int) {

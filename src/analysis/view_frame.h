@@ -64,6 +64,10 @@ void applyButtonRules(int mode);
 void closeAnalysisWindow(int partial);
 int exitmulti(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 
+// The four histogram and XY graphs in quarters beside the half-width lap graph as it stands, the second
+// run's on the right: a two-run compare drawn while the view is open.
+void placeCompareQuarters();
+
 // The histogram and XY view, opened from whichever view is open.
 void openHistoXyView();
 int histo(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -1,5 +1,6 @@
 // The Circuit Mapping panel: opening, sector marking, saving, opening a file and leaving.
 #include "analysis/analysis_state.h"
+#include "analysis/slip_view.h"
 #include "circuit/circuit_panel.h"
 
 #include <string>
@@ -267,6 +268,8 @@ void closeCircuitPanel() {
         markSplitPoints(graph::splitMarkMode());
         if (analysis::viewState.analysisMode == kVideoView) plotCircuitWithSectors();
     }
+    // The slip view's circuit drawn again with the events of its last detection.
+    if (analysis::viewState.analysisMode == analysis::kSlipView) analysis::drawEventMap(0, 0.0);
     platform::discardPanel(panelState.circuitPanel);
     panelState.circuitPanel = 0;
 }

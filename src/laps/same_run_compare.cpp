@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/analysis_state.h"
+#include "analysis/analysis_views.h"
 #include "circuit/circuit_map.h"
 #include "circuit/sector_bands.h"
 #include "core/compare_state.h"
@@ -70,6 +71,8 @@ void layOutPanel() {
     for (int control : {ui::PANEL_CRC, ui::PANEL_DISTMSG, ui::PANEL_CRSPLIT, ui::PANEL_NUM0, ui::PANEL_NUM1,
                         ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_SCALE})
         setVisible(control, analysis::viewState.analysisMode == kCircuitView);
+    // The circuit view's second lane goes with its switch: the lanes show the two laps.
+    analysis::viewState.mapTwoChannels = 0;
     platform::setCtrlVal(graphPanel(), ui::PANEL_DBCH, 0);
     for (int control : {ui::PANEL_DBCH, ui::PANEL_CHNC_2, ui::PANEL_SCALE_2, ui::PANEL_NUM0_2, ui::PANEL_NUM1_2,
                         ui::PANEL_NUM2_2, ui::PANEL_NUM3_2, ui::PANEL_NUM4_2})
@@ -190,6 +193,7 @@ void compareClick() {
     prepareStage();
     sameRunLapPass();
     finishStage();
+    analysis::redrawCompareView(false);
 }
 
 // Run 1's place in the browser is kept while run 2 is picked.

@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "analysis/analysis_state.h"
+#include "analysis/analysis_views.h"
+#include "analysis/view_frame.h"
 #include "circuit/circuit_map.h"
 #include "circuit/sector_bands.h"
 #include "core/channel_names.h"
@@ -79,16 +81,25 @@ graph::LapSpan lapOf(const core::Run& run, int lap) {
 int referenceSamples() { return lapOf(core::run1, graph::graphState.refLap).n; }
 int comparedSamples() { return lapOf(core::run2, graph::graphState.curLap2).n; }
 
-// The views that share the graph with the compare: the circuit view stays where it is open, the tools of
-// a single lap go.
+// The views that share the graph with the compare: the histogram and XY view in quarters with run 2's
+// graphs beside run 1's, the circuit view where it is open, the tools of a single lap gone. The histogram
+// graphs stay away from the circuit view, whose map they would cover.
 void layOutPanel() {
     const int view = analysis::viewState.analysisMode;
-    for (int control : {ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}) setVisible(control, false);
+    const auto& c = core::compare;
+    const bool secondRun = c.twoRunCompare > 0 || c.browserRequester == 1;  // as the compare finds it
+    const bool histograms = view == analysis::kHistogramView;
+    if (histograms) analysis::placeCompareQuarters();
+    for (int control : {ui::PANEL_HST, ui::PANEL_GXY}) setVisible(control, histograms);
+    for (int control : {ui::PANEL_HST2, ui::PANEL_GXY2}) setVisible(control, histograms && secondRun);
     for (int control : {ui::PANEL_CRC, ui::PANEL_DISTMSG, ui::PANEL_CRSPLIT, ui::PANEL_NUM0, ui::PANEL_NUM1,
-                        ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_SCALE})
+                        ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4, ui::PANEL_SCALE, ui::PANEL_CHNC})
         setVisible(control, view == kCircuitView);
+    setVisible(ui::PANEL_Histo, secondRun && !histograms);
     setVisible(ui::PANEL_CRCW, circuit::circuitLoaded());
     setVisible(ui::PANEL_LOADCFG, true);
+    // The circuit view's second lane goes with its switch: the lanes show the two laps.
+    analysis::viewState.mapTwoChannels = 0;
     platform::setCtrlVal(graphPanel(), ui::PANEL_DBCH, 0);
     for (int control : {ui::PANEL_DBCH, ui::PANEL_CHNC_2, ui::PANEL_SCALE_2, ui::PANEL_NUM0_2, ui::PANEL_NUM1_2,
                         ui::PANEL_NUM2_2, ui::PANEL_NUM3_2, ui::PANEL_NUM4_2, ui::PANEL_MMA, ui::PANEL_PRINTGRAPH,
@@ -250,6 +261,7 @@ void close(int mode) {
     graph::plotStripZeroLine(g.steerChannel);
     graph::plotAuxZeroLine1();
     graph::plotAuxZeroLine2();
+    analysis::redrawCompareView(true);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 namespace {
 
 using analysis::EventTable;
+using analysistest::LapStretches;
+using analysistest::Stretch;
 
 constexpr int kBrake = -13, kAccel = 12;
 
@@ -167,18 +169,22 @@ TEST(EventMarks, MarksAreCutAtTheLapEndsAndClassedByLateralPlusOffset) {
     EXPECT_FALSE(analysis::straightEvent(-0.2, -0.2));
 }
 
-TEST(LapRates, FilteredRatesPerFixedStepReadFiveSamplesEarly) {
-    const int n = 600;
-    std::vector<double> rpm(n, 5000.0), speed(n);
-    for (int k = 0; k < n; ++k) speed[k] = 0.5 * k;  // 0.5 per sample: 25 per 0.02 s step
-    for (int k = 200; k < n; ++k) rpm[k] = 9000.0;
-    analysis::EventState s;
-    analysis::computeLapRates(rpm.data(), speed.data(), n, 50.0, s);
-    EXPECT_NEAR(s.speedRate[400], 25.0, 0.05);  // whatever the sample rate, per 0.02 s
-    EXPECT_EQ(s.rpmRate[193], 0.0);
-    EXPECT_GT(s.rpmRate[195], 0.0);  // the step at 200 shows 5 samples early
-    EXPECT_EQ(s.speedRate[n - 1], s.speedRate[n - 2]);
-    EXPECT_EQ(s.rpmRate[n - 1], s.rpmRate[n - 2]);
+TEST(LapRates, RatesPerSecondReadFiveSamplesEarly) {
+    // The same ramp of 25 km/h/s and the same engine step at 4 s, sampled at 10 and at 50 Hz.
+    for (int rate : {10, 50}) {
+        SCOPED_TRACE(rate);
+        const int n = 12 * rate, step = 4 * rate;
+        std::vector<double> rpm(n, 5000.0), speed(n);
+        for (int k = 0; k < n; ++k) speed[k] = 25.0 * k / rate;
+        for (int k = step; k < n; ++k) rpm[k] = 9000.0;
+        analysis::EventState s;
+        analysis::computeLapRates(rpm.data(), speed.data(), n, rate, s);
+        EXPECT_NEAR(s.speedRate[8 * rate], 25.0, 0.05);
+        EXPECT_NEAR(s.rpmRate[step - 7], 0.0, 1e-6);
+        EXPECT_GT(s.rpmRate[step - 5], 0.0);  // the step shows 5 samples early
+        EXPECT_EQ(s.speedRate[n - 1], s.speedRate[n - 2]);
+        EXPECT_EQ(s.rpmRate[n - 1], s.rpmRate[n - 2]);
+    }
 }
 
 TEST(LapRates, AFilterThatCannotRunLeavesTheSeriesUnshifted) {
@@ -187,9 +193,10 @@ TEST(LapRates, AFilterThatCannotRunLeavesTheSeriesUnshifted) {
     for (int k = 100; k < n; ++k) rpm[k] = 6000.0;
     analysis::EventState s;
     analysis::computeLapRates(rpm.data(), speed.data(), n, 4.0, s);  // 2 Hz is the Nyquist limit at 4
+    const double centralDifference = 1000.0 / (2 * 0.25) / 100.0;
     EXPECT_EQ(s.rpmRate[98], 0.0);
-    EXPECT_DOUBLE_EQ(s.rpmRate[99], 1000.0 / 0.04 / 100.0);
-    EXPECT_DOUBLE_EQ(s.rpmRate[100], 1000.0 / 0.04 / 100.0);
+    EXPECT_DOUBLE_EQ(s.rpmRate[99], centralDifference);
+    EXPECT_DOUBLE_EQ(s.rpmRate[100], centralDifference);
     EXPECT_EQ(s.rpmRate[101], 0.0);
 }
 
@@ -201,8 +208,9 @@ TEST(LapRates, ALapLongerThanTheBuffersIsCutNotOverrun) {
     EXPECT_NEAR(s.speedRate.back(), 0.0, 1e-9);
 }
 
-// Run 1 on a timed lap of 400 samples whose road speed falls, then rises, at rates between the first and
-// the second levels (-16 and 18 per step), with plotted ratios of engine to road speed in `clusters` gears.
+// Run 1 on a timed lap of 400 samples at 10 Hz whose road speed falls, then rises, at rates between the
+// first and the second levels (-16 and 18 km/h/s), with plotted ratios of engine to road speed in
+// `clusters` gears.
 class ZoneLevels : public analysistest::AnalysisTest {
   protected:
     static constexpr int kLap = 400;
@@ -218,8 +226,8 @@ class ZoneLevels : public analysistest::AnalysisTest {
         const int first = core::run1.lapBound[1];
         for (int k = 0; k < kLap; ++k) {
             double kmh = 150;
-            if (k >= 50) kmh = std::max(102.0, 150 - 0.32 * (k - 50));
-            if (k >= 250) kmh = std::min(138.0, 102 + 0.36 * (k - 250));
+            if (k >= 50) kmh = std::max(54.0, 150 - 1.6 * (k - 50));
+            if (k >= 250) kmh = std::min(162.0, 54 + 1.8 * (k - 250));
             core::run1.sample(first + k, 2) = kmh;
         }
     }
@@ -237,7 +245,7 @@ class ZoneLevels : public analysistest::AnalysisTest {
 };
 
 TEST_F(ZoneLevels, ThreeGearClustersSwitchToTheSecondLevels) {
-    ASSERT_GT(core::sampleRate, 2 * analysis::kRateCutoff);
+    ASSERT_EQ(core::sampleRate, 10);
     for (int clusters : {1, 2, 3}) {
         plotGears(clusters);
         analysis::detectBrakeAccelZones(-13, -20, 12, 25, 0);
@@ -246,6 +254,46 @@ TEST_F(ZoneLevels, ThreeGearClustersSwitchToTheSecondLevels) {
         EXPECT_EQ(marked(analysis::events.brakeZoneMark) == 0, second) << clusters << " gears";
         EXPECT_EQ(marked(analysis::events.accelZoneMark) == 0, second) << clusters << " gears";
     }
+}
+
+// The same laps recorded at 10 and at 50 Hz, seen in the slip view: the events are those of the laps,
+// whatever the rate.
+class EventRates : public analysistest::AnalysisTest {};
+
+TEST_F(EventRates, TheSameLapGivesTheSameEventsAt10And50Hz) {
+    const Stretch plain{}, slip{true, false}, lockup{false, true}, both{true, true};
+    struct Case {
+        const char* name;
+        LapStretches lap;
+        int lockups, slips;
+    } cases[] = {
+        {"no wheel slips", {plain, plain}, 0, 0},
+        {"two lockups and a slip", {both, lockup}, 2, 1},
+        {"a slip in each of three stretches", {slip, slip, slip}, 0, 3},
+    };
+    for (const Case& c : cases)
+        for (int rate : {10, 50}) {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << rate << " Hz");
+            resetAnalysis();
+            openRunWith(analysistest::eventRun(rate, {c.lap}), 2);
+            ASSERT_EQ(core::sampleRate, rate);
+            user.click(panel(), ui::PANEL_BRKSLIP);
+            ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+            const auto& e = analysis::events;
+            EXPECT_EQ(analysistest::eventCount(e.lockupEvents), c.lockups);
+            EXPECT_EQ(analysistest::eventCount(e.slipEvents), c.slips);
+            // Each event lies in its own stretch, where the engine left the road speed.
+            for (const auto& event : e.lockupEvents) {
+                if (event.x > 0) {
+                    EXPECT_NEAR(std::fmod(event.x, 10.0), 6.2, 0.7) << event.x;
+                }
+            }
+            for (const auto& event : e.slipEvents) {
+                if (event.x > 0) {
+                    EXPECT_NEAR(std::fmod(event.x, 10.0), 2.7, 0.7) << event.x;
+                }
+            }
+        }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "core/data_browser.h"
 #include "laps/same_run_compare.h"
 #include "support/screenshot.h"
+#include "ui/panels/circuit_map.h"
 
 namespace analysistest {
 namespace {
@@ -328,6 +329,37 @@ TEST_F(CircuitWindow, EveryPreviousViewGivesTheRightHalfToTheMap) {
         EXPECT_EQ(analysis::viewState.videoSize, (std::array<int, 2>{0, 0}));
         EXPECT_FALSE(visible(PANEL_RPM));
     }
+}
+
+// The window draws the circuit itself: the floating map and its graph step aside, whichever view was
+// open before, also those whose closing puts the map back.
+TEST_F(CircuitWindow, TheFloatingMapStepsAsideFromEveryPreviousView) {
+    struct From {
+        const char* name;
+        int button;  // 0: no view open
+    };
+    for (const From& f : {From{"no view", 0}, From{"histogram", PANEL_Histo}, From{"slip", PANEL_BRKSLIP},
+                          From{"torque", PANEL_PWR}, From{"GPS track", PANEL_GPSCFG}}) {
+        SCOPED_TRACE(f.name);
+        openOnScreen(1366, 768);
+        GpsRecords gps;
+        gps.add(1, 40);
+        gps.install();
+        std::vector<std::pair<double, double>> map;
+        zigzagMap(map);
+        loadMap(map, 12345);
+        if (f.button == PANEL_GPSCFG) popups.expectPrompt("0", "Enter Plot Mode");
+        if (f.button != 0) user.click(panel(), f.button);
+        user.click(panel(), PANEL_CRCW);
+        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
+        const int cmap = circuit::mapState.cmapPanel;
+        int shown = -1, graphShown = -1;
+        platform::getPanelAttr(cmap, platform::PanelAttr::Visible, shown);
+        platform::getCtrlAttr(cmap, CMAP_GCIRC, CtrlAttr::Visible, graphShown);
+        EXPECT_EQ(shown, 0);
+        EXPECT_EQ(graphShown, 0);
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 // The window open on lap 2 of 4 over the zigzag map.

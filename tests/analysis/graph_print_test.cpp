@@ -157,13 +157,13 @@ TEST_F(GraphPrint, EachViewPrintsOnOneLandscapePageInLightColoursAndTheScreenCom
         int button, mode;
         int control;      // a graph of the view, back to its screen colour after
         int screenColour;
-        bool map;         // the floating map is on the page
+        bool map;         // the floating map is on the page (the circuit window puts it away)
         bool screenGreen; // the view draws the screen palette's green of its own
     };
     const View views[] = {
         {0, analysis::kNoView, PANEL_GRAPH, 0x000000, true, false},
         {PANEL_Histo, analysis::kHistogramView, PANEL_HST, 0x000000, true, false},
-        {PANEL_CRCW, analysis::kCircuitView, PANEL_CRC, makeColor(32, 32, 32), true, true},
+        {PANEL_CRCW, analysis::kCircuitView, PANEL_CRC, makeColor(32, 32, 32), false, true},
         {PANEL_BRKSLIP, analysis::kSlipView, PANEL_SLIP, 0x000000, false, false},
         {PANEL_PWR, analysis::kTorqueView, PANEL_PWR1, 0x000000, true, false},
         {PANEL_GPSCFG, analysis::kGpsView, PANEL_GRAPH, 0x000000, false, false},

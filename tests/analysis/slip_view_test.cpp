@@ -10,7 +10,10 @@
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
 #include "graph/lap_plot.h"
+#include "circuit/circuit_panel.h"
+#include "laps/loaded_run_fixture.h"
 #include "support/screenshot.h"
+#include "ui/panels/circuit_mapping.h"
 
 namespace analysistest {
 namespace {
@@ -256,5 +259,136 @@ TEST_F(SlipView, OutdoorColoursLightenTheGraphsAndDarkenTheTexts) {
     }
 }
 
+// A lap step with the view open finds the new lap's events: the tables, the marks on the lap graph and
+// the dots on the circuit are those a detection of that lap gives.
+TEST_F(SlipView, ALapStepShowsTheNewLapsEvents) {
+    const Stretch plain{}, slip{true, false}, lockup{false, true}, both{true, true};
+    openRunWith(eventRun(10, {{both, lockup}, {slip, plain, slip}}), 2);
+    circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);
+    storeStraightCircuit(lapDistance());
+    user.click(panel(), PANEL_BRKSLIP);
+    const auto& e = analysis::events;
+    ASSERT_EQ(std::pair(eventCount(e.lockupEvents), eventCount(e.slipEvents)), std::pair(2, 1));
+
+    user.commit(panel(), PANEL_LAPPLUS);
+    ASSERT_EQ(graph::graphState.curLap, 3);
+    const analysis::EventTable lockups = e.lockupEvents, slips = e.slipEvents;
+    const DotTable lockupDots = analysis::slipView.lockupDot, slipDots = analysis::slipView.slipDot;
+    EXPECT_EQ(std::pair(eventCount(lockups), eventCount(slips)), std::pair(0, 2));
+    const auto marks = analysis::eventMarks(lockups, slips, graph::graphState.lapX[graph::lapLength(3) - 1], 0.0,
+                                            false);
+    std::size_t drawn = 0;
+    for (const Plot* p : plotsOf(PANEL_GRAPH, PlotKind::Rectangle))
+        drawn += std::any_of(marks.begin(), marks.end(), [&](const analysis::EventMark& m) {
+            return p->colour == m.colour && p->xs()[0] == m.x1;
+        });
+    EXPECT_EQ(drawn, marks.size()) << "the marks of the new lap on the lap graph";
+    EXPECT_FALSE(marks.empty());
+
+    const analysis::Thresholds t = viewSettings.thresholds();
+    analysis::detectBrakeAccelZones(t.brake, t.brake2, t.accel, t.accel2, t.latAcc);
+    analysis::drawEventMap(0, 0.0);
+    auto same = [](const analysis::EventTable& a, const analysis::EventTable& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+            return x.x == y.x && x.distance == y.distance && x.lateral == y.lateral;
+        });
+    };
+    auto sameDots = [](const DotTable& a, const DotTable& b) {
+        return std::equal(a.begin(), a.end(), b.begin(),
+                          [](const MapPoint& x, const MapPoint& y) { return x.x == y.x && x.y == y.y; });
+    };
+    EXPECT_TRUE(same(lockups, e.lockupEvents));
+    EXPECT_TRUE(same(slips, e.slipEvents));
+    EXPECT_TRUE(sameDots(lockupDots, analysis::slipView.lockupDot));
+    EXPECT_TRUE(sameDots(slipDots, analysis::slipView.slipDot));
+    EXPECT_EQ(Walk::placed(slipDots), 2);
+}
+
+// A square track stays square on the view's square graph, also after the video view shaped that graph.
+TEST_F(SlipView, TheCircuitKeepsItsShapeAfterTheVideoView) {
+    auto& m = circuit::mapState;
+    const std::vector<std::pair<double, double>> corners = {{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}};
+    int points = 0;
+    for (std::size_t c = 0; c + 1 < corners.size(); ++c)
+        for (int i = 0; i < 25; ++i, ++points) {
+            const auto [x0, y0] = corners[c];
+            const auto [x1, y1] = corners[c + 1];
+            m.circuitMap[points + 2] = {x0 + (x1 - x0) * i / 25, y0 + (y1 - y0) * i / 25, 0.0, 0.0, 0.0};
+        }
+    m.circuitMap[0] = {double(points), 400.0, 0.0, 400.0, 0.0};
+    m.circuitLength = 1600.0;
+    m.circuitLoaded = 1;
+    for (bool afterVideo : {false, true}) {
+        SCOPED_TRACE(afterVideo ? "after the video view" : "from no view");
+        analysis::viewState.analysisMode = analysis::kNoView;
+        setRect(PANEL_GRAPH, {10, 40, 1001, 601});
+        if (afterVideo) user.click(panel(), PANEL_VIDEO);
+        user.click(panel(), PANEL_BRKSLIP);
+        const analysis::Rect slip = rectOf(PANEL_SLIP);
+        EXPECT_EQ(slip.width, slip.height);
+        const auto& r = m.mapAxisRange;
+        EXPECT_DOUBLE_EQ(r[1] - r[0], r[3] - r[2]) << "x " << r[0] << ".." << r[1] << ", y " << r[2] << ".." << r[3];
+        if (afterVideo) testsupport::saveScreenshot(panel(), "slip_after_video");
+        user.click(panel(), PANEL_PLOT);
+    }
+}
+
 }  // namespace
 }  // namespace analysistest
+
+namespace browsertest {
+namespace {
+
+// A run loaded through the data browser with its circuit file.
+class SlipViewOnALoadedRun : public LoadedRunTest {
+  protected:
+    void SetUp() override {
+        LoadedRunTest::SetUp();
+        analysis::resetViewSettings();
+        analysis::viewState = {};
+        platform::makeFolders(core::dataFolderPath("Chncfg"));
+    }
+    void TearDown() override {
+        LoadedRunTest::TearDown();
+        analysis::resetViewSettings();
+        analysis::viewState = {};
+    }
+    static int redKerbs() {
+        auto* w = static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(graph::graphState.graphPanel, PANEL_SLIP));
+        int red = 0;
+        w->model().forEachDot([&](const platform::detail::Dot& d) { red += d.colour == 0xFF0000; });
+        return red;
+    }
+};
+
+// Leaving Circuit Mapping reads the run's circuit file again; the slip view's circuit then shows it, with
+// the last detection's events.
+TEST_F(SlipViewOnALoadedRun, LeavingCircuitMappingRedrawsTheCircuit) {
+    const analysistest::Stretch both{true, true};
+    storeRun(2014, "RING", "07-OCT", "DRIVER1", 1, analysistest::eventRun(10, {{both}}));
+    analysistest::writeRingMap("RING", 356.0);
+    openBrowser();
+    chooseCell(1, 1);
+    user.doubleClick(panel(), DATA_DRIVERS);
+    const int gp = graph::graphState.graphPanel;
+    ASSERT_TRUE(panelShown(gp));
+    ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
+    user.click(gp, PANEL_BRKSLIP);
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    EXPECT_EQ(redKerbs(), 0);
+    const auto lockupDots = analysis::slipView.lockupDot;
+    ASSERT_TRUE(lockupDots[0].x != 0 || lockupDots[0].y != 0) << "the lockup on the circuit";
+
+    user.click(gp, PANEL_CIRCUIT);
+    const int mapping = circuit::panelState.circuitPanel;
+    ASSERT_GT(mapping, 0);
+    analysistest::writeRingMap("RING", 356.0, 20, 35);  // sectors saved meanwhile
+    user.click(mapping, PANEL_8_EXIT_C_1);
+    EXPECT_GT(redKerbs(), 0) << "the new sector's kerbs";
+    EXPECT_EQ(analysis::slipView.lockupDot[0].x, lockupDots[0].x);
+    EXPECT_EQ(analysis::slipView.lockupDot[0].y, lockupDots[0].y);
+}
+
+}  // namespace
+}  // namespace browsertest

@@ -90,8 +90,10 @@ class LapsTest : public testsupport::AppTest {
     }
 
     // Run 1 read, the graph panel opened and displayed on `position` with its list filled.
-    void openRun(int count, int position, int speedKmh = 80) {
-        readInto(core::run1, runOf(count, speedKmh), "run1");
+    void openRun(int count, int position, int speedKmh = 80) { openRunWith(runOf(count, speedKmh), position); }
+    void openRunWith(const testsupport::RunOptions& options, int position) {
+        const int count = static_cast<int>(options.entrySamples.size());
+        readInto(core::run1, options, "run1");
         ASSERT_EQ(core::run1.lapCount, count);
         core::sampleRate = core::run1.baseRate;
         if (graph::graphState.graphPanel > 0) platform::discardPanel(graph::graphState.graphPanel);
