@@ -543,7 +543,8 @@ class TwoRunRates : public TwoRunLoad {
         if (rate == 50) o.flags |= 0x40;
         const int n = static_cast<int>(std::lround(seconds * rate));
         // Run 2's one timed lap is followed by an in lap at its closing speed.
-        o.entrySamples = run2 ? std::vector<int>{2 * rate, n, 2 * rate} : std::vector<int>{2 * rate, n, n, 2 * rate};
+        o.entrySamples =
+            run2 ? std::vector<int>{2 * rate, n, 2 * rate} : std::vector<int>{2 * rate, n, n, 2 * rate};
         for (std::size_t e = 0; e < o.entrySamples.size(); ++e)
             for (int j = 0; j < o.entrySamples[e]; ++j) {
                 const int kmh = run2 && e == 1 ? static_cast<int>(std::lround(kmh2(double(j) / rate))) : 72;
@@ -635,7 +636,8 @@ TEST_F(TwoRunRates, DifferenceAtEqualTimeOrDistanceWhateverTheRates) {
             if (distanceBase) {
                 // Paired at the same share of each lap's distance: the laps' last samples, 20 s and 15 s
                 // less one sample period, end at slightly different distances.
-                const double length1 = distance1(20.0 - 1.0 / c.rate1), length2 = distance2(15.0 - 1.0 / c.rate2);
+                const double length1 = distance1(20.0 - 1.0 / c.rate1),
+                             length2 = distance2(15.0 - 1.0 / c.rate2);
                 const auto difference = [&](double d) { return time1(d * length1 / length2) - time2(d); };
                 for (const double d : {100.0, 300.0, 390.0}) {
                     SCOPED_TRACE(d);
@@ -671,6 +673,9 @@ TEST_F(TwoRunRates, DifferenceAtEqualTimeOrDistanceWhateverTheRates) {
                 EXPECT_NEAR(s.deltaMin, -95.0, 2.5);
                 EXPECT_GT(lastX, 19.5) << "drawn over the whole of both laps";
             }
+            testsupport::saveScreenshot(graphPanel(), "two_run_rates_" + std::to_string(c.rate1) + "_" +
+                                                          std::to_string(c.rate2) +
+                                                          (distanceBase ? "_distance" : "_time"));
             platform::discardPanel(graphPanel());
             graph::graphState.graphPanel = 0;
             platform::discardPanel(core::browser.dataPanel);

@@ -35,9 +35,11 @@ class CompareReplay : public LoadedRunTest {
         std::ofstream file(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\" + circuit + ".map"),
                            std::ios::binary);
         const double r = length / (2 * M_PI);
-        file << "120\t" << r << "\t" << -r << "\t" << r << "\t" << -r << "\r\n" << length << "\t0\t0\t0\t0\r\n";
+        file << "120\t" << r << "\t" << -r << "\t" << r << "\t" << -r << "\r\n"
+             << length << "\t0\t0\t0\t0\r\n";
         for (int i = 0; i < 120; ++i)
-            file << r * std::cos(2 * M_PI * i / 120) << "\t" << r * std::sin(2 * M_PI * i / 120) << "\t0\t0\t0\r\n";
+            file << r * std::cos(2 * M_PI * i / 120) << "\t" << r * std::sin(2 * M_PI * i / 120)
+                 << "\t0\t0\t0\r\n";
     }
     int live() const { return liveReplay.livePanel; }
     int number(int control) const {
