@@ -33,6 +33,16 @@ constexpr int kDeltaBandColour = 0xFF3300;
 constexpr int kChannelMapView = 2;  // the analysis view of the circuit coloured by a channel
 
 double baseRate() { return core::run1.baseRate > 0 ? core::run1.baseRate : std::max(core::sampleRate, 1); }
+// Run 2's own rate, where its samples lie in time (run 1's while run 2 has none).
+double run2Rate() { return core::run2.baseRate > 0 ? core::run2.baseRate : baseRate(); }
+
+// Where a walk over a lap of this rate starts for the cursor, and the band it stops in.
+int walkStart(double rate) {
+    const GraphState& g = graphState;
+    const double start = g.xAxisDistance == 0 ? g.cursorX * rate : g.cursorX;
+    return static_cast<int>(std::min(std::trunc(start), double(kLapCapacity - 1)));
+}
+double walkBand(double rate) { return graphState.xAxisDistance == 0 ? 1.0 / rate : kDistanceBand; }
 
 int highlightedTrace() {
     int k = 0;
@@ -95,10 +105,12 @@ void refreshDeltaBand() {
 void findSamples() {
     GraphState& g = graphState;
     const auto& cmp = core::compare;
-    const double band = g.xAxisDistance == 0 ? 1.0 / baseRate() : kDistanceBand;
-    const double start = g.xAxisDistance == 0 ? g.cursorX * baseRate() : g.cursorX;
-    const int startIndex = static_cast<int>(std::min(std::trunc(start), double(kLapCapacity - 1)));
+    const double band = walkBand(baseRate());
+    const int startIndex = walkStart(baseRate());
     g.cursorIndex = g.cursorIndex2 = startIndex;
+    // Run 2's samples are searched at run 2's own rate.
+    const double band2 = cmp.twoRunCompare == 1 ? walkBand(run2Rate()) : band;
+    if (cmp.twoRunCompare == 1) g.cursorIndex2 = walkStart(run2Rate());
     const int n1 = lapLength(cmp.overlayActive == 1 ? g.refLap : g.curLap);
     int n2 = 0;
     if (cmp.compareStage == 2) n2 = lapLength(g.curLap2, cmp.twoRunCompare == 1);
@@ -111,7 +123,7 @@ void findSamples() {
     if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0)
         g.cursorIndex2 = walkToSample(g.lapXRef.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band);
     else if (cmp.twoRunCompare == 1)
-        g.cursorIndex2 = walkToSample(g.lapX2.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band);
+        g.cursorIndex2 = walkToSample(g.lapX2.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band2);
 }
 
 }  // namespace

@@ -285,19 +285,28 @@ void byteTrace(int k, const LapSpan& lap, double* w) {
     }
 }
 
+// The counter's value at sample j from its candidate c: it only stays or rises by one step, and c = 6
+// (the end-of-lap code plus one) restarts it at 1.
+double counterStep(double c, const double* y, int j) {
+    if (c == 6.0) return 1.0;
+    if (j > 0 && (c < y[j - 1] || c > y[j - 1] + 1)) return y[j - 1];
+    return c;
+}
+
 // A comparison's split counter: rises by one at a split code held for two samples, never falls, ignores
 // a jump by more than one and restarts at code 5; no markers.
 void comparisonSplitCounter(const LapSpan& lap, double* y) {
     const double* codes = lapColumns.column(15);  // with the rows after the lap
     for (int j = 0; j < lap.n; ++j) {
-        double p = codes[j] > 0 && codes[j + 1] > 0 && j < lap.n - 1 ? codes[j] + 1 : 1.0;
-        if (p == 6.0) {
-            p = 1.0;
-        } else if (j > 0 && (p < y[j - 1] || p > y[j - 1] + 1)) {
-            p = y[j - 1];
-        }
-        y[j] = p;
+        const double p = codes[j] > 0 && codes[j + 1] > 0 && j < lap.n - 1 ? codes[j] + 1 : 1.0;
+        y[j] = counterStep(p, y, j);
     }
+}
+
+// Another run's split counter: each sample's code plus one, held where it would fall or leap.
+void otherRunSplitCounter(const LapSpan& lap, double* y) {
+    const double* codes = lapColumns.column(15);
+    for (int j = 0; j < lap.n; ++j) y[j] = counterStep(codes[j] + 1.0, y, j);
 }
 
 // The split counter: rises by one at each split code that holds for three samples, never falls, ignores
@@ -350,7 +359,7 @@ void traceValues(int k, const LapSpan& lap, const TraceTarget& target, double* w
     if (k == kSplitTrace && target.compareStage > 0) {
         graphState.traceGain[k] = lin(54);
         graphState.traceOffset[k] = lin(67);
-        return comparisonSplitCounter(lap, w);
+        return source ? otherRunSplitCounter(lap, w) : comparisonSplitCounter(lap, w);
     }
     switch (k) {
         case 1:
@@ -468,8 +477,9 @@ void computeTrace0(const LapSpan& lap, const TraceTarget& target) {
     const SourceScope scope(target);
     GraphState& g = graphState;
     double* w = g.plotY[0].data();
+    const double* distance = source && source->distance ? source->distance : g.lapDist.data();
     for (int j = 0; j < lap.n; ++j)
-        w[j] = g.xAxisDistance == 0 ? g.lapDist[j] : lapColumns.column(0)[j] / 1000.0;
+        w[j] = g.xAxisDistance == 0 ? distance[j] : lapColumns.column(0)[j] / 1000.0;
     // A comparison smooths the other axis quantity with its row's filter, read back unshifted: a causal
     // filter's first n outputs do not depend on what follows them in the buffer.
     const int order = filterOrder(0), cutoff = filterFreq(0);

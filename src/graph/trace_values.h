@@ -36,6 +36,7 @@ void computeLapDistance(const LapSpan& lap, double* out = nullptr);
 // the fixed range given here. Only the choice of the lean angle stays run 1's (its trace 13's name).
 struct TraceSource {
     core::Run* run = nullptr;
+    const double* distance = nullptr;  // the lap's distances (none: lapDist)
     std::array<int, kTraces> filterOrder = {}, filterFreq = {};
     std::array<channels::StripBand, kTraces> band = {};
     TraceDoubles scaleMax = {}, scaleMin = {};

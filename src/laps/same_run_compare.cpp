@@ -40,6 +40,7 @@ void SameRunCompare::allocate() {
     for (auto& a : refPair) size(a);
     for (auto& a : refPairX) size(a);
     size(deltaPlot);
+    size(deltaPlotX);
     size(refShareMax);
 }
 

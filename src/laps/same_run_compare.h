@@ -17,7 +17,8 @@ struct SameRunCompare {
     // The other axis quantity (distance on the time base, time on the distance base) of the reference
     // (0) and of the compared lap (1), unsmoothed.
     std::array<graph::LapArray, 2> refPairX;
-    graph::LapArray deltaPlot;  // the difference trace placed in the strip under the bands
+    graph::LapArray deltaPlot;   // the difference trace placed in the strip under the bands
+    graph::LapArray deltaPlotX;  // its X when paired by X: the compared lap's, then the reference's end
     double deltaMax = 0.0, deltaMin = 0.0;
     int deltaTracePlot = 0, deltaZeroPlot = 0;
     graph::TraceInts compareTracePlot = {};
@@ -43,6 +44,10 @@ void sameRunLapPass();
 // extremes; then placed in the strip (deltaPlot) and drawn with its zero line. `comparedX` stands for
 // lapXRef where the compared lap's X is elsewhere (run 2's lapX2).
 void computeLapDelta(int nR, int nC, const double* comparedX = nullptr);
+// The same for laps sampled at different rates: each compared sample paired with the reference at the
+// same X (the same time on the time base, the same share of the lap's distance on the distance base),
+// over the whole of both laps; drawn over the compared lap's X.
+void computeLapDeltaByX(int nR, int nC, const double* comparedX);
 void scaleLapDelta(int nR, int nC);
 void drawLapDelta(int nR, int nC, const double* comparedX = nullptr);
 // The first reference sample whose share of the reference's last X reaches `share`, given the running

@@ -293,12 +293,17 @@ void twoRunLapPass() {
     std::fill(x.begin(), x.end(), 0.0);
     const double* time = graph::lapColumn(0);
     for (int j = 0; j < n; ++j) x[j] = g.xAxisDistance == 0 ? g.lapDist2[j] : time[j] / 1000.0;
-    computeLapDelta(nR, n, g.lapX2.data());
+    // Runs at one rate pair sample by sample, as the same run's laps do; at two rates by the graph's X.
+    if (core::run1.baseRate == run.baseRate)
+        computeLapDelta(nR, n, g.lapX2.data());
+    else
+        computeLapDeltaByX(nR, n, g.lapX2.data());
 
     // Run 2's rows, and each trace on the range of run 1's trace of the same name: run 1's ranges and
     // extremes, which the pass overwrites, are kept for run 1.
     graph::TraceSource& source = t.source;
     source.run = &run;
+    source.distance = g.lapDist2.data();
     for (int k = 0; k < graph::kTraces; ++k) {
         source.filterOrder[k] = pairing.rowFilterOrder2[k];
         source.filterFreq[k] = pairing.rowFilterFreq2[k];
@@ -330,7 +335,8 @@ void twoRunLapPass() {
         values.cmpMinIndex[k] = g.chanMinIndex[k];
         t.cmpScaleMax[k] = k == 0 ? g.chanMax[0] : source.scaleMax[k];
         t.cmpScaleMin[k] = k == 0 ? g.chanMin[0] : source.scaleMin[k];
-        std::copy(values.cmpChanVal[k].begin(), values.cmpChanVal[k].begin() + n, sameRun.refPair[k].begin());
+        // The compared lap's side of the pairs; the reference's side keeps run 1's lap.
+        std::copy(values.cmpChanVal[k].begin(), values.cmpChanVal[k].begin() + n, values.refTrace[k].begin());
     }
     std::tie(g.chanMax, g.chanMin, g.chanMaxIndex, g.chanMinIndex, g.traceScaleMax, g.traceScaleMin, g.traceGain,
              g.traceOffset) = kept;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <cmath>
 #include <filesystem>
@@ -324,12 +325,13 @@ TEST_F(TwoRunEngine, Run2sSplitCounterOnlyStaysOrRises) {
     laps::compareRunsPlot(3);
     const auto& counter = graph::compareValues.cmpChanVal[16];
     // The previous lap's end mark (the lap's first frames) counts from 1; each sector mark lifts the counter
-    // by one and it holds there after the mark.
-    std::vector<double> expected(23, 4.0);
+    // by one and it holds there after the mark; the lap's own end mark, on its last sample, restarts it.
+    std::vector<double> expected(24, 4.0);
     std::fill(expected.begin(), expected.begin() + 5, 1.0);
     std::fill(expected.begin() + 5, expected.begin() + 10, 2.0);
     std::fill(expected.begin() + 10, expected.begin() + 15, 3.0);
-    EXPECT_EQ(std::vector<double>(counter.begin(), counter.begin() + 23), expected);
+    expected[23] = 1.0;
+    EXPECT_EQ(std::vector<double>(counter.begin(), counter.begin() + 24), expected);
 }
 
 // Run 2's trace 13 follows run 1's name of it: the lean angle from run 2's lateral acceleration and
@@ -525,6 +527,160 @@ TEST_F(TwoRunLoad, UnreadableRun2EndsTheCompareOnRun1Alone) {
         graph::graphState.graphPanel = 0;
         platform::discardPanel(core::browser.dataPanel);
         core::browser.dataPanel = 0;
+    }
+}
+
+// Two runs made for the compare, at 10 or 50 samples a second, against a model of their laps: run 1's timed
+// laps at a steady 72 km/h for 20 s (400 m); run 2's at 144 km/h for 4.5 s (180 m), slowing evenly to
+// 72 km/h over the next 0.5 s (15 m more) and on at 72 km/h to 15 s. The logger's speed is a line
+// between every fifth sample, so the speed changes only where both rates have such a sample. The
+// difference is read where the user reads it: under the graph cursor and on the drawn trace.
+class TwoRunRates : public TwoRunLoad {
+  protected:
+    static double kmh2(double t) { return t <= 4.5 ? 144.0 : t >= 5.0 ? 72.0 : 144.0 - 144.0 * (t - 4.5); }
+    static testsupport::RunOptions lapsAt(int rate, double seconds, bool run2) {
+        testsupport::RunOptions o;
+        if (rate == 50) o.flags |= 0x40;
+        const int n = static_cast<int>(std::lround(seconds * rate));
+        // Run 2's one timed lap is followed by an in lap at its closing speed.
+        o.entrySamples =
+            run2 ? std::vector<int>{2 * rate, n, 2 * rate} : std::vector<int>{2 * rate, n, n, 2 * rate};
+        for (std::size_t e = 0; e < o.entrySamples.size(); ++e)
+            for (int j = 0; j < o.entrySamples[e]; ++j) {
+                const int kmh = run2 && e == 1 ? static_cast<int>(std::lround(kmh2(double(j) / rate))) : 72;
+                o.rpmSpeed.push_back(static_cast<std::uint16_t>((50 << 8) | kmh));
+            }
+        return o;
+    }
+    // The model: metres covered at t s, and seconds taken to d m, by each lap.
+    static double distance1(double t) { return 20.0 * t; }
+    static double distance2(double t) {
+        if (t <= 4.5) return 40.0 * t;
+        if (t <= 5.0) return 180.0 + 40.0 * (t - 4.5) - 20.0 * (t - 4.5) * (t - 4.5);
+        return 195.0 + 20.0 * (t - 5.0);
+    }
+    static double time1(double d) { return d / 20.0; }
+    static double time2(double d) {
+        if (d <= 180.0) return d / 40.0;
+        if (d <= 195.0) return 4.5 + 1.0 - std::sqrt(1.0 - (d - 180.0) / 20.0);
+        return 5.0 + (d - 195.0) / 20.0;
+    }
+
+    void moveCursor(double x) {
+        platform::setGraphCursor(graphPanel(), PANEL_GRAPH, 1, x, 50.0);
+        platform::testing::fireCtrlEvent(graphPanel(), PANEL_GRAPH, platform::EVENT_VAL_CHANGED);
+    }
+    static std::vector<std::string> rows(int table) {
+        int n = 0;
+        platform::getNumTableRows(graphPanel(), table, n);
+        std::vector<std::string> texts(static_cast<std::size_t>(n));
+        for (int r = 0; r < n; ++r) platform::getTableCellVal(graphPanel(), table, {1, r + 1}, texts[r]);
+        return texts;
+    }
+    // The number after `label` on the first row (from `skip` such rows on) that begins with it.
+    static double readout(int table, const std::string& label, int skip = 0) {
+        for (const std::string& row : rows(table))
+            if (row.rfind(label, 0) == 0 && skip-- == 0) {
+                std::size_t at = label.size();
+                while (at < row.size() && (row[at] == ' ' || row[at] == '=')) ++at;
+                return std::stod(row.substr(at));
+            }
+        ADD_FAILURE() << "no row " << label;
+        return NAN;
+    }
+    // The drawn difference trace at the point nearest X, back in seconds or metres.
+    static double drawnDifference(double x, double* lastX = nullptr) {
+        auto* w = static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(graphPanel(), PANEL_GRAPH));
+        const auto& s = laps::sameRun;
+        for (const Plot& p : w->model().plots()) {
+            if (p.handle != s.deltaTracePlot) continue;
+            int best = 0;
+            for (int i = 0; i < p.count(); ++i)
+                if (std::abs(p.xs()[i] - x) < std::abs(p.xs()[best] - x)) best = i;
+            if (lastX) *lastX = p.xs()[p.count() - 1];
+            return s.deltaMin + (p.ys()[best] + 7.0) / 6.8 * (s.deltaMax - s.deltaMin);
+        }
+        ADD_FAILURE() << "no difference trace";
+        return NAN;
+    }
+};
+
+TEST_F(TwoRunRates, DifferenceAtEqualTimeOrDistanceWhateverTheRates) {
+    struct Case {
+        int rate1, rate2;
+    };
+    for (const Case c : {Case{10, 10}, Case{10, 50}, Case{50, 10}}) {
+        for (const int distanceBase : {0, 1}) {
+            SCOPED_TRACE(std::to_string(c.rate1) + " against " + std::to_string(c.rate2) +
+                         (distanceBase ? " per second, distance" : " per second, time"));
+            resetState();
+            resetLapState();
+            storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1, lapsAt(c.rate1, 20.0, false));
+            storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2, lapsAt(c.rate2, 15.0, true));
+            openBrowser();
+            chooseCell(1, 1);
+            user.doubleClick(panel(), DATA_DRIVERS);
+            ASSERT_TRUE(panelShown(graphPanel()));
+            ASSERT_EQ(core::run1.baseRate, c.rate1);
+            channels::channelState.rowEnable[0] = channels::channelState.rowEnable[2] = 1;
+            graph::plotLapTraces(0);
+            if (distanceBase) user.click(graphPanel(), PANEL_TLABELS_2);
+            ASSERT_EQ(graph::graphState.xAxisDistance, distanceBase);
+            user.click(graphPanel(), PANEL_COMPFILE);
+            pickRun2(2);
+            ASSERT_EQ(core::compare.compareStage, 2);
+            ASSERT_EQ(core::run2.baseRate, c.rate2);
+            const auto& s = laps::sameRun;
+            double lastX = 0.0;
+            if (distanceBase) {
+                // Paired at the same share of each lap's distance: the laps' last samples, 20 s and 15 s
+                // less one sample period, end at slightly different distances.
+                const double length1 = distance1(20.0 - 1.0 / c.rate1),
+                             length2 = distance2(15.0 - 1.0 / c.rate2);
+                const auto difference = [&](double d) { return time1(d * length1 / length2) - time2(d); };
+                for (const double d : {100.0, 300.0, 390.0}) {
+                    SCOPED_TRACE(d);
+                    const double expected = difference(d);
+                    moveCursor(d);
+                    EXPECT_NEAR(readout(PANEL_TLABELS_2, "DiffT"), expected, 0.15);
+                    // At one rate the trace goes on being drawn by sample offset over the longer lap.
+                    if (c.rate1 != c.rate2) {
+                        EXPECT_NEAR(drawnDifference(d, &lastX), expected, 0.15);
+                    }
+                }
+                EXPECT_NEAR(s.deltaMax, difference(length2), 0.15);
+                EXPECT_NEAR(s.deltaMin, 0.0, 0.15);
+                if (c.rate1 != c.rate2) {
+                    EXPECT_GT(lastX, 390.0) << "drawn over the whole of both laps";
+                }
+            } else {
+                for (const double t : {2.5, 4.0, 10.0}) {
+                    SCOPED_TRACE(t);
+                    const double expected = distance1(t) - distance2(t);
+                    moveCursor(t);
+                    EXPECT_NEAR(readout(PANEL_TLABELS_2, "DiffS"), expected, 2.5);
+                    EXPECT_NEAR(drawnDifference(t, &lastX), expected, 2.5);
+                    // The distance row: run 1's lap and, on the line below, run 2's own.
+                    const std::string name = core::run1.chanName[0].substr(0, 5);
+                    EXPECT_NEAR(readout(PANEL_TLABELS, name), distance1(t), 2.5);
+                    EXPECT_NEAR(readout(PANEL_TLABELS, name, 1), distance2(t), 2.5);
+                }
+                // Run 2's speed under the cursor just past its fast 5 s, found at its own rate.
+                moveCursor(5.05);
+                EXPECT_NEAR(readout(PANEL_TLABELS, core::run1.chanName[2].substr(0, 5), 1), 72.0, 0.5);
+                EXPECT_NEAR(s.deltaMax, 0.0, 0.5);
+                EXPECT_NEAR(s.deltaMin, -95.0, 2.5);
+                EXPECT_GT(lastX, 19.5) << "drawn over the whole of both laps";
+            }
+            testsupport::saveScreenshot(graphPanel(), "two_run_rates_" + std::to_string(c.rate1) + "_" +
+                                                          std::to_string(c.rate2) +
+                                                          (distanceBase ? "_distance" : "_time"));
+            platform::discardPanel(graphPanel());
+            graph::graphState.graphPanel = 0;
+            platform::discardPanel(core::browser.dataPanel);
+            core::browser.dataPanel = 0;
+        }
     }
 }
 
