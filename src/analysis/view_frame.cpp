@@ -270,8 +270,10 @@ void showHistoXyControls() {
 void placeCircuitMapPanel() {
     const int map = circuit::mapState.cmapPanel;
     const int mode = viewState.analysisMode;
-    platform::setCtrlAttr(map, ui::CMAP_GCIRC, CtrlAttr::Visible, mode != kVideoView ? 1 : 0);
-    if (mode == kVideoView) {
+    // A run whose circuit has no map shows none (the graph still holds the last circuit drawn).
+    const bool shown = mode != kVideoView && circuit::circuitLoaded();
+    platform::setCtrlAttr(map, ui::CMAP_GCIRC, CtrlAttr::Visible, shown ? 1 : 0);
+    if (!shown) {
         platform::hidePanel(map);
         return;
     }

@@ -64,14 +64,19 @@ int readCircuitFile(std::string_view path) {
 }
 
 int writeNewCircuitFile(std::string_view path, double lengthMetres) {
-    const int points = mapState.mapCount - 1;
+    return writeNewCircuitFile(path, mapState.mapX.data(), mapState.mapY.data(), mapState.mapCount, lengthMetres);
+}
+
+int writeNewCircuitFile(std::string_view path, const double* x, const double* y, int count, double lengthMetres) {
+    const int points = count - 1;
     if (points < kMinMapPoints || points > kMaxMapPoints) return -1;
-    const Extents e = pointExtents(points);
-    mapState.mapAxisRange = {e.xMin, e.xMax, e.yMin, e.yMax};
+    const auto [xLo, xHi] = std::minmax_element(x, x + points);
+    const auto [yLo, yHi] = std::minmax_element(y, y + points);
+    mapState.mapAxisRange = {*xLo, *xHi, *yLo, *yHi};
     auto& buffer = mapState.circuitSaveBuffer;
-    buffer[0] = {static_cast<double>(points), e.xMax, e.xMin, e.yMax, e.yMin};
+    buffer[0] = {static_cast<double>(points), *xHi, *xLo, *yHi, *yLo};
     buffer[1] = {lengthMetres, 0, 0, 0, 0};
-    for (int i = 0; i < points; ++i) buffer[i + 2] = {mapState.mapX[i], mapState.mapY[i], 0, 0, 0};
+    for (int i = 0; i < points; ++i) buffer[i + 2] = {x[i], y[i], 0, 0, 0};
     return writeRecords(path, buffer, points + 2);
 }
 

@@ -22,6 +22,8 @@ int readCircuitFile(std::string_view path);
 // in metres and no sector marks; the plain extents go to the header and to mapAxisRange. 0 on success,
 // < 0 when there are fewer than two points to save or the file cannot be written (it is then unchanged).
 int writeNewCircuitFile(std::string_view path, double lengthMetres);
+// The same for a computed map held elsewhere: `count` is its mapCount, x and y its points.
+int writeNewCircuitFile(std::string_view path, const double* x, const double* y, int count, double lengthMetres);
 
 // Writes the first `records` records of circuitSaveBuffer, replacing the file: 0 on success, < 0 on failure.
 int writeSaveBuffer(std::string_view path, int records);

@@ -200,9 +200,13 @@ int savec(int, int, int event, void*, int, int) {
     if (platform::fileSelectPopup(circuitDialog(folder, "Name of File to Save", platform::FileButton::Save),
                                   path) > 0) {
         mapState.circuitFilePath = path;
-        // A stored map still shown as read is saved whole, with its marks and length.
-        const int status =
-            mapState.storedMapDrawn ? writeCircuitImage(path) : writeNewCircuitFile(path, distanceInMetres());
+        // A stored map still shown as read is saved whole, with its marks and length; a computed map as
+        // the panel drew it.
+        const CircuitPanelState& s = panelState;
+        const int status = mapState.storedMapDrawn
+                               ? writeCircuitImage(path)
+                               : writeNewCircuitFile(path, s.drawnX.data(), s.drawnY.data(),
+                                                     static_cast<int>(s.drawnX.size()), distanceInMetres());
         if (status == 0) return 0;
     }
     circuitMessage("File Error", "File not saved", "ERRORE FILE", "IL FILE NON E' STATO SALVATO");

@@ -3,6 +3,8 @@
 // saves a ".map" file, opens another circuit file and, on leaving, offers to save the sector marks.
 #pragma once
 
+#include <vector>
+
 #include "circuit/map_compute.h"
 #include "circuit/sector_detection.h"
 
@@ -20,6 +22,10 @@ struct CircuitPanelState {
     int sectorStartPoint = 0;
     int sectorEndPoint = 0;
     Detections detectionList;
+    // The computed map as the panel drew it last: its mapCount points. The views of the run's circuit
+    // (the floating map's split marks, the video view, the Split Lap panel) copy the stored points into
+    // mapX/mapY while the panel stays open, so Save writes the computed map from here.
+    std::vector<double> drawnX, drawnY;
 };
 
 extern CircuitPanelState panelState;

@@ -5,7 +5,6 @@
 
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
-#include "circuit/circuit_panel.h"
 #include "circuit/panel_controls.h"
 #include "core/settings.h"
 #include "platform/files.h"
@@ -38,7 +37,8 @@ int writeGpsCircuit(const char* path) {
 
 int savegpsc(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
-    panelState.gainChanged = panelState.adjustKept = panelState.adjustPendingCount = 0;
+    // The track's own file and nothing else: the Circuit Mapping panel keeps its file, whose sectors its
+    // Exit saves, and its pending local change.
     // A circuit file holds positions in degrees: a short track or one in centimetres has no place there.
     if (gpsLapTrack.gpsLapTrackCount < kMinTrackFixes) {
         circuitMessage("File Error", "A GPS circuit needs a lap of more than 10 fixes: file not saved",
@@ -63,10 +63,7 @@ int savegpsc(int, int, int event, void*, int, int) {
                                           .restrictExtension = true,
                                           .allowCancel = true,
                                           .allowNewFolders = false};
-    if (platform::fileSelectPopup(request, path) > 0) {
-        mapState.circuitFilePath = path;
-        if (writeGpsCircuit(path.c_str()) == 0) return 0;
-    }
+    if (platform::fileSelectPopup(request, path) > 0 && writeGpsCircuit(path.c_str()) == 0) return 0;
     circuitMessage("File Error", "File not saved", "ERRORE FILE", "IL FILE NON E' STATO SALVATO");
     return 0;
 }

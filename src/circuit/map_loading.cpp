@@ -11,15 +11,31 @@
 #include "core/settings.h"
 #include "graph/lap_display.h"
 #include "platform/files.h"
+#include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/circuit_map.h"
 
 namespace circuit {
 
+namespace {
+
+// No map for this run: nothing of the circuit drawn last stays on the floating map to be shown or printed
+// under this run's circuit name.
+void clearFloatingMap() {
+    mapState.circuitLoaded = 0;
+    if (!platform::panelExists(mapState.cmapPanel)) return;
+    platform::deleteGraphPlot(mapState.cmapPanel, ui::CMAP_GCIRC, -1);
+    platform::deleteGraphAnnotation(mapState.cmapPanel, ui::CMAP_GCIRC, -1);
+    mapState.splitMarkerPlots = {};
+    mapState.cmapTrackPlot = 0;
+}
+
+}  // namespace
+
 void loadCircuitMap() {
     const std::string& name = core::selection.circuitMapName;
     if (name.empty()) {
-        mapState.circuitLoaded = 0;
+        clearFloatingMap();
         return;
     }
     const std::string path = core::dataFolderPath("Circuit\\" + name);
@@ -29,7 +45,7 @@ void loadCircuitMap() {
             platform::messagePopup(
                 core::tr("File Error", "ERRORE FILE"),
                 name + ": " + core::tr("File not loaded", "IL FILE NON E' STATO CARICATO"));
-        mapState.circuitLoaded = 0;
+        clearFloatingMap();
         return;
     }
     mapState.circuitLoaded = 1;

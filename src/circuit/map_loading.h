@@ -8,7 +8,8 @@ namespace circuit {
 
 // Reads the circuit file named by the selected run's circuitMapName in the folder Circuit and draws it on
 // the floating map's graph: circuitLoaded 1, the length and the points in force, the sector count 0. A
-// missing or unsound file sets circuitLoaded to 0 and changes nothing else; an unsound one is reported.
+// missing or unsound file sets circuitLoaded to 0 and empties the floating map's graph, the map in memory
+// unchanged; an unsound one is reported.
 void loadCircuitMap();
 // Draws the floating map again from the map in memory, in the colours of the scheme in force: the file
 // is not read, so a map edited since, its sectors and circuitLoaded stay as they are. Nothing without a

@@ -42,9 +42,13 @@ MapSettings panelSettings() {
 }
 
 void drawn() {
-    drawComputedMap(panel(), PANEL_8_GRAPH_CRC, mapState.mapCount - 1);
+    const int count = mapState.mapCount;
+    drawComputedMap(panel(), PANEL_8_GRAPH_CRC, count - 1);
     setMapGraphVisible(true);
     mapState.storedMapDrawn = false;
+    const int kept = std::clamp(count, 0, kMaxRecords);
+    panelState.drawnX.assign(mapState.mapX.begin(), mapState.mapX.begin() + kept);
+    panelState.drawnY.assign(mapState.mapY.begin(), mapState.mapY.begin() + kept);
 }
 
 // App and Close refuse a lap without a usable speed, or too short to make a map of.

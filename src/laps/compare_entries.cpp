@@ -17,6 +17,7 @@
 #include "laps/split_marks.h"
 #include "laps/split_table.h"
 #include "platform/graph.h"
+#include "platform/menu_bar.h"
 #include "platform/table.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -41,6 +42,14 @@ constexpr int kDetailWidth = 190;
 constexpr int kDetailHeight = 18;
 constexpr int kExitWidth = 80;
 constexpr int kExitHeight = 28;
+constexpr int kExitGap = 8;     // above the Exit button, and below it to the panel's edge
+constexpr int kEdge = 5;        // the least margin at the panel's top and bottom
+constexpr int kDetailGap = 6;   // between the circuit and the date below it
+constexpr int kDetailPitch = 20;
+constexpr int kPanelChrome = 50;  // the Split Lap panel's menu bar and title above its client area
+// The circuit with the run details below it, and Exit with its gaps: stacked at the panel's right.
+constexpr int kRunBlock = kCircuitSize + kDetailGap + 3 * kDetailPitch + kDetailHeight;
+constexpr int kExitBlock = kExitGap + kExitHeight + kExitGap;
 
 int graphPanel() { return graph::graphState.graphPanel; }
 
@@ -95,7 +104,7 @@ void sizePanel(int panel, int width, int height) {
     platform::setPanelAttr(panel, PanelAttr::Width, width);
     platform::setPanelAttr(panel, PanelAttr::Height, height);
     // The Exit button at the bottom right.
-    place(panel, ui::PANEL_9_Exit, width - kExitWidth - 10, height - kExitHeight - 8);
+    place(panel, ui::PANEL_9_Exit, width - kExitWidth - 10, height - kExitHeight - kExitGap);
     platform::setCtrlAttr(panel, ui::PANEL_9_Exit, CtrlAttr::Width, kExitWidth);
     platform::setCtrlAttr(panel, ui::PANEL_9_Exit, CtrlAttr::Height, kExitHeight);
 }
@@ -106,15 +115,22 @@ void showPanel(int panel) {
 }
 
 // The circuit on PANEL_9_CIRCSPLIT: segments red in the marked sectors, the S captions of the stretches,
-// the start in blue, the split points of the lap in view in magenta, square axes.
-void drawSplitCircuit(int panel) {
+// the start in blue, the split points of the lap in view in magenta, square axes. The track outside the
+// sectors stands out from the map's background: light on the dark scheme, dark on the light one and on
+// paper.
+void drawSplitCircuit(int panel, bool light) {
     const int graph = ui::PANEL_9_CIRCSPLIT;
     resetSplitMarks();
     platform::deleteGraphPlot(panel, graph, -1);
+    platform::deleteGraphAnnotation(panel, graph, -1);
+    const int background = light ? platform::makeColor(224, 224, 224) : 0x000000;
+    platform::setGraphAttr(panel, graph, platform::GraphAttr::PlotBgColour, background);
+    platform::setGraphAttr(panel, graph, platform::GraphAttr::GraphBgColour, background);
+    platform::setGraphAttr(panel, graph, platform::GraphAttr::GridColour, background);  // a map has no grid
     auto& m = circuit::mapState;
     m.circuitLength = m.circuitMap[1][0];
     const int n = circuit::storedPointCount();
-    const int plain = core::settings.outdoorColours == 1 ? platform::makeColor(32, 32, 32) : 0x000000;
+    const int plain = light ? platform::makeColor(32, 32, 32) : platform::makeColor(192, 192, 192);
     int start = 0;
     for (int i = 0; i < n; ++i) {
         m.mapX[i] = m.circuitMap[i + 2][0];
@@ -125,7 +141,7 @@ void drawSplitCircuit(int panel) {
             const bool nextSame = i + 1 < n && (circuit::segmentSector(i + 1) > 0 ? kRed : plain) == colour;
             if (!nextSame) {
                 platform::plotXY(panel, graph, m.mapX.data() + start, m.mapY.data() + start, i - start + 1,
-                                 platform::PlotStyle::ThinLine, platform::LineStyle::Solid, colour);
+                                 platform::PlotStyle::FatLine, platform::LineStyle::Solid, colour);
                 start = i;
             }
         }
@@ -142,6 +158,8 @@ void drawSplitCircuit(int panel) {
     for (int point : m.sectorPoint)
         if (point > 0 && point < n) platform::plotPoint(panel, graph, m.mapX[point], m.mapY[point], kMagenta);
 }
+
+void drawSplitCircuit(int panel) { drawSplitCircuit(panel, core::settings.outdoorColours == 1); }
 
 std::string slice(const std::string& s, std::size_t from, std::size_t count) {
     return from < s.size() ? s.substr(from, count) : std::string();
@@ -165,7 +183,7 @@ void writeRunDetails(int panel) {
 void placeDetails(int panel, int left, int dateTop) {
     const int controls[] = {ui::PANEL_9_DATE, ui::PANEL_9_CIRCUIT, ui::PANEL_9_DRIVER, ui::PANEL_9_RUN};
     for (int i = 0; i < 4; ++i) {
-        place(panel, controls[i], left, dateTop + 20 * i);
+        place(panel, controls[i], left, dateTop + kDetailPitch * i);
         platform::setCtrlAttr(panel, controls[i], CtrlAttr::Width, kDetailWidth);
         platform::setCtrlAttr(panel, controls[i], CtrlAttr::Height, kDetailHeight);
     }
@@ -194,24 +212,42 @@ void returnToBrowser(int requester) {
 void openSplitLapView() {
     const int panel = loadSplitLapPanel();
     if (panel == 0) return;
-    setVisible(panel, ui::PANEL_9_LAPMANAGER, true);
-    place(panel, ui::PANEL_9_LAPMANAGER, 10, 10);
+    const int table = ui::PANEL_9_LAPMANAGER;
+    setVisible(panel, table, true);
+    place(panel, table, 10, 10);
     resetBestSplits();
     fillSplitLapTable();
-    const int w = finishTable(panel);
+    finishTable(panel);
     drawSplitCircuit(panel);
     const bool twoRuns = core::compare.twoRunCompare == 1;
     const int n = core::run1.lapCount, n2 = core::run2.lapCount;
     int height = kMaxPanelHeight;
     if (!twoRuns && n + 1 < 41) height = 20 * n + 80;
     if (twoRuns && n + n2 + 3 < 41) height = 20 * (n + n2) + 120;
-    sizePanel(panel, w + 239, height);
+    // The circuit beside the run's rows, the run details below it and Exit below them: the panel grows to
+    // hold them, and takes no more height than the graph panel gives it (the table then scrolls).
     const int k = twoRuns ? n2 + 1 : n + 1;
     const int t = (20 * k - 145) / 2;
-    place(panel, ui::PANEL_9_CIRCSPLIT, w + 39, t + 37);
+    constexpr int kBlock = kRunBlock + kExitBlock;
+    int graphHeight = kMaxPanelHeight + kPanelChrome;
+    platform::getPanelAttr(graphPanel(), PanelAttr::Height, graphHeight);
+    height = std::min(std::max(height, std::max(t + 37, kEdge) + kBlock), graphHeight - kPanelChrome);
+    const int circuitTop = std::max(std::min(t + 37, height - kBlock), kEdge);
+    int tableHeight = 0, visibleRows = 0;
+    platform::getCtrlAttr(panel, table, CtrlAttr::Height, tableHeight);
+    platform::getTableAttr(panel, table, platform::TableAttr::VisibleRows, visibleRows);
+    if (10 + tableHeight + kEdge > height) platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, 1);
+    while (10 + tableHeight + kEdge > height && visibleRows > 1) {
+        platform::setTableAttr(panel, table, platform::TableAttr::VisibleRows, --visibleRows);
+        platform::getCtrlAttr(panel, table, CtrlAttr::Height, tableHeight);
+    }
+    int w = 0;
+    platform::getCtrlAttr(panel, table, CtrlAttr::Width, w);
+    sizePanel(panel, w + 239, height);
+    place(panel, ui::PANEL_9_CIRCSPLIT, w + 39, circuitTop);
     platform::setCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Width, kCircuitSize);
     platform::setCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Height, kCircuitSize);
-    placeDetails(panel, w + 39, t + 175);
+    placeDetails(panel, w + 39, circuitTop + kCircuitSize + kDetailGap);
     writeRunDetails(panel);
     hideCompareControls(panel);
     setVisible(panel, ui::PANEL_9_CIRCSPLIT, true);
@@ -259,9 +295,12 @@ void openMarkedLapsCompareView() {
         setVisible(panel, control, true);
     for (int control : {ui::PANEL_9_COLAP1, ui::PANEL_9_COLAP2})
         platform::setCtrlAttr(panel, control, CtrlAttr::TextColour, core::compareColour());
-    sizePanel(panel, 1027, 474);
-    place(panel, ui::PANEL_9_CIRCSPLIT, 793, 252);
-    placeDetails(panel, 793, 379);
+    // The circuit and the run details stand at the right, above Exit: the details below the circuit.
+    constexpr int kHeight = 474;
+    const int circuitTop = kHeight - kRunBlock - kExitBlock;
+    sizePanel(panel, 1027, kHeight);
+    place(panel, ui::PANEL_9_CIRCSPLIT, 793, circuitTop);
+    placeDetails(panel, 793, circuitTop + kCircuitSize + kDetailGap);
     writeRunDetails(panel);
     platform::setPanelAttr(panel, PanelAttr::Title, "Compare");
     setVisible(panel, ui::PANEL_9_CIRCSPLIT, true);
@@ -270,12 +309,25 @@ void openMarkedLapsCompareView() {
 
 void printsplitlap(int, int, void*, int panel) {
     if (platform::choosePrinter(panel) <= 0) return;  // cancelled: nothing to say
-    // Printed without its title bar, the split graph light; the tables keep their screen colours.
+    // The page shows the tables, the circuit and the run: no title bar, menu bar or Exit, and the graphs
+    // light; the tables keep their screen colours.
+    const bool mapShown = [&] {
+        int v = 0;
+        platform::getCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Visible, v);
+        return v != 0;
+    }();
     platform::setPanelAttr(panel, PanelAttr::TitleBarVisible, 0);
+    platform::setMenuBarVisible(panel, false);
+    setVisible(panel, ui::PANEL_9_Exit, false);
     colourSplitGraph(panel, true);
+    if (mapShown) drawSplitCircuit(panel, true);
     const int printed = platform::printChosenPanel(panel, platform::PrintScale::ScreenSize);
+    const bool light = core::settings.outdoorColours == 1;
+    if (mapShown) drawSplitCircuit(panel, light);
+    colourSplitGraph(panel, light);
+    setVisible(panel, ui::PANEL_9_Exit, true);
+    platform::setMenuBarVisible(panel, true);
     platform::setPanelAttr(panel, PanelAttr::TitleBarVisible, 1);
-    colourSplitGraph(panel, core::settings.outdoorColours == 1);
     if (printed < 0) analysis::reportPrintFailure();
 }
 

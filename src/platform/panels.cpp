@@ -13,6 +13,7 @@
 #include "platform/detail/panel_widgets.h"
 #include "platform/detail/resource_defs.h"
 #include "platform/detail/runtime_state.h"
+#include "platform/menu_bar.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -149,9 +150,12 @@ void layoutPanel(int handle, bool windowResized) {
         auto it = runtime().menuBars.find(p->menuBar);
         if (it != runtime().menuBars.end() && it->second.bar) {
             QMenuBar* bar = it->second.bar;
-            const int h = bar->sizeHint().height();
-            bar->setGeometry(0, 0, p->content->width(), h);
-            top = h;
+            bar->setVisible(p->menuBarVisible);
+            if (p->menuBarVisible) {
+                const int h = bar->sizeHint().height();
+                bar->setGeometry(0, 0, p->content->width(), h);
+                top = h;
+            }
         }
     }
     if (p->titleStrip) {
@@ -552,6 +556,19 @@ int getPanelAttr(int panel, PanelAttr attr, std::string& value) {
     if (attr != PanelAttr::Title) return ERR_WRONG_KIND;
     value = p->title;
     return STATUS_OK;
+}
+
+int setMenuBarVisible(int panel, bool visible) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window || !p->content) return ERR_INVALID_HANDLE;
+    p->menuBarVisible = visible;
+    layoutPanel(panel);
+    return STATUS_OK;
+}
+
+bool menuBarVisible(int panel) {
+    const Panel* p = findPanel(panel);
+    return p && p->menuBar && p->menuBarVisible;
 }
 
 int centerPanel(int panel) {

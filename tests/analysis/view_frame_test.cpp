@@ -84,12 +84,7 @@ TEST_F(ViewFrame, OpensBesideTheHalvedGraphAndClosesBackToItsWidth) {
     EXPECT_FALSE(visible(PANEL_HST2));
     EXPECT_FALSE(visible(PANEL_Histo)) << "the open view's button is hidden";
     EXPECT_FALSE(visible(PANEL_CRCW)) << "no circuit loaded";
-    // With no circuit the floating map still comes, at its default place, titled after the circuit.
-    EXPECT_TRUE(mapShown());
-    EXPECT_EQ(circuit::mapState.cmapGeometry, (std::array<int, 4>{5, 800 - 250, 302, 223}));
-    std::string title;
-    platform::getPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Title, title);
-    EXPECT_EQ(title, "Varano");
+    EXPECT_FALSE(mapShown()) << "no circuit, no floating map";
     testsupport::saveScreenshot(panel(), "analysis_histogram_xy");
 
     // A full close gives the doubled half back and deletes the lap graph's plots.
@@ -100,7 +95,16 @@ TEST_F(ViewFrame, OpensBesideTheHalvedGraphAndClosesBackToItsWidth) {
     EXPECT_EQ(analysis::viewState.analysisMode, 0);
     EXPECT_TRUE(visible(PANEL_Histo));
 
-    // The map keeps the place the user moved it to.
+    // With the run's circuit loaded the floating map comes, first at its default place, titled after the
+    // circuit, and then where the user moved it.
+    circuit::mapState.circuitLoaded = 1;
+    user.click(panel(), PANEL_Histo);
+    EXPECT_TRUE(mapShown());
+    EXPECT_EQ(circuit::mapState.cmapGeometry, (std::array<int, 4>{5, 800 - 250, 302, 223}));
+    std::string title;
+    platform::getPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Title, title);
+    EXPECT_EQ(title, "Varano");
+    analysis::closeAnalysisWindow(0);
     platform::setPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Left, 40);
     platform::setPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Top, 50);
     user.click(panel(), PANEL_Histo);

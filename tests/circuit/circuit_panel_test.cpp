@@ -25,6 +25,7 @@
 #include "platform/ui.h"
 #include "platform/graph.h"
 #include "platform/testing.h"
+#include "map_clicks.h"
 #include "support/app_fixture.h"
 #include "support/user.h"
 #include "support/screenshot.h"
@@ -402,16 +403,7 @@ TEST_F(CircuitPanel, ASecondClickBringsTheOpenPanelForward) {
 
 namespace {
 
-// The map cursor released on point a, then the user's double click there.
-void markAt(int panel, int a, bool right = false) {
-    platform::setGraphCursorIndex(panel, PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, a);
-    platform::testing::fireCtrlEvent(panel, PANEL_8_GRAPH_CRC, platform::EVENT_COMMIT);
-    testsupport::User user;
-    if (right)
-        user.rightDoubleClick(panel, PANEL_8_GRAPH_CRC);
-    else
-        user.doubleClick(panel, PANEL_8_GRAPH_CRC);
-}
+using circuittest::markAt;
 
 std::vector<int> marks() {
     std::vector<int> m;

@@ -2,12 +2,16 @@
 // MAX-AVG-MIN table, the S captions of the circuit, and the panel's layout, exit and print.
 #include <gtest/gtest.h>
 
+#include <QRect>
 #include <QWidget>
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <utility>
 
 #include "graph/run_loading.h"
 #include "laps/compare_entries.h"
@@ -19,6 +23,7 @@
 #include "laps_fixture.h"
 #include "platform/graph_model.h"
 #include "platform/graph_widget.h"
+#include "platform/menu_bar.h"
 #include "platform/table.h"
 #include "platform/testing.h"
 #include "support/pdf.h"
@@ -139,6 +144,29 @@ class SplitLap : public LapsTest {
         for (const auto& p : model(control).plots())
             if (p.kind == kind) out.push_back(&p);
         return out;
+    }
+    // What the user sees of the panel: every control listed shown and whole inside the panel, none
+    // covering another, each run detail's text within its control, the window inside the screen.
+    static void expectLaidOut(std::initializer_list<int> controls, QRect screen) {
+        auto* window = static_cast<QWidget*>(platform::testing::panelWidget(splitPanel()));
+        EXPECT_TRUE(screen.contains(window->frameGeometry()))
+            << window->frameGeometry().top() << " " << window->frameGeometry().bottom();
+        std::vector<std::pair<int, QRect>> shown;
+        for (int control : controls) {
+            auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(splitPanel(), control));
+            ASSERT_TRUE(widget->isVisible()) << control;
+            shown.emplace_back(control, widget->geometry());
+            EXPECT_TRUE(widget->parentWidget()->rect().contains(widget->geometry())) << control;
+        }
+        for (std::size_t a = 0; a < shown.size(); ++a)
+            for (std::size_t b = a + 1; b < shown.size(); ++b)
+                EXPECT_FALSE(shown[a].second.intersects(shown[b].second)) << shown[a].first << " " << shown[b].first;
+        for (int control : {PANEL_9_DATE, PANEL_9_CIRCUIT, PANEL_9_DRIVER, PANEL_9_RUN}) {
+            auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(splitPanel(), control));
+            EXPECT_LE(widget->fontMetrics().horizontalAdvance(QString::fromStdString(ctrlText(control))),
+                      widget->width())
+                << ctrlText(control);
+        }
     }
     // A fresh table panel, as the views load it, filled by the split table.
     void buildTable() {
@@ -373,30 +401,73 @@ TEST_F(SplitLap, ComparisonWithoutSplitsSaysSoAndLeavesNoPanel) {
 
 // ---- Layout of the three views ----
 
-TEST_F(SplitLap, SplitLapViewSizesFollowTheLapCount) {
+// The split-lap view opened from the lap list, at both screen sizes, for few and many laps and for two
+// runs: every control it shows lies whole inside the panel and covers no other, each run detail's text
+// fits its control, the window lies inside the screen, and the sizes that leave room for all that are
+// kept (width the table's plus 239, the circuit 150 square at the table's width plus 39, beside the rows
+// at the top the lap count gives it when the details fit below).
+TEST_F(SplitLap, SplitLapViewFitsItsPanelAndTheScreen) {
     struct Case {
-        int count;
-        int height;
-        int circuitTop;
-        int dateTop;
+        int screenWidth, screenHeight;
+        int count, count2;
     };
-    for (const Case c : {Case{10, 280, 74, 212}, Case{3, 140, 5, 143}, Case{39, 860, 364, 502}, Case{40, 860, 374, 512}}) {
-        SCOPED_TRACE(c.count);
+    for (const Case c : {Case{1366, 768, 3, 0}, Case{1366, 768, 10, 0}, Case{1366, 768, 40, 0},
+                         Case{1366, 768, 20, 18}, Case{1920, 1080, 10, 0}, Case{1920, 1080, 40, 0}}) {
+        const std::string name = std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight) + "_" +
+                                 std::to_string(c.count) + "_" + std::to_string(c.count2);
+        SCOPED_TRACE(name);
+        platform::testing::setScreenArea(c.screenWidth, c.screenHeight);
+        core::compare = {};
         openRun(c.count, 2);
+        if (c.count2 > 0) openRun2(c.count2, 2);
         setCircuit(11, {0, 0, 0, 1, 1, 0});
-        laps::openSplitLapView();
+        core::selection.dataFilePath = "c:\\runs\\12-05MARC007.tdf";
+        core::selection.circuitMapName = "Vallelunga.map";
+        doubleClickEntry(PANEL_LAPLIST, c.count + 1);
         ASSERT_GT(splitPanel(), 0);
-        EXPECT_EQ(panelAttr(platform::PanelAttr::Height), c.height);
+        expectLaidOut({PANEL_9_LAPMANAGER, PANEL_9_CIRCSPLIT, PANEL_9_DATE, PANEL_9_CIRCUIT, PANEL_9_DRIVER,
+                       PANEL_9_RUN, PANEL_9_Exit},
+                      QRect(0, 0, c.screenWidth, c.screenHeight));
+        EXPECT_EQ(ctrlText(PANEL_9_DRIVER), "Driver:  MARC");
+        EXPECT_EQ(ctrlText(PANEL_9_RUN), "Run:  007");
+
         const int w = ctrl(PANEL_9_LAPMANAGER, CtrlAttr::Width);
         EXPECT_EQ(panelAttr(platform::PanelAttr::Width), w + 239);
-        EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Top), c.circuitTop);
         EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Left), w + 39);
-        EXPECT_EQ(ctrl(PANEL_9_DATE, CtrlAttr::Top), c.dateTop);
-        EXPECT_EQ(ctrl(PANEL_9_GRAPHCOMP, CtrlAttr::Visible), 0);
+        EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Width), 150);
+        const int k = c.count2 > 0 ? c.count2 + 1 : c.count + 1;
+        if (c.count == 10) {
+            EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Top), (20 * k - 145) / 2 + 37);
+            EXPECT_EQ(ctrl(PANEL_9_GRAPHCOMP, CtrlAttr::Visible), 0);
+        }
         std::string title;
         platform::getPanelAttr(splitPanel(), platform::PanelAttr::Title, title);
         EXPECT_EQ(title, "Split Lap");
-        if (c.count == 10) testsupport::saveScreenshot(splitPanel(), "split_lap_view");
+        testsupport::saveScreenshot(splitPanel(), "split_lap_view_" + name);
+        platform::removePopup(splitPanel());
+        platform::discardPanel(splitPanel());
+    }
+}
+
+// The circuit beside the table stands out from its background on both schemes: the track outside the
+// sectors as well as the red sectors.
+TEST_F(SplitLap, TheSplitMapShowsItsWholeTrackOnBothSchemes) {
+    for (int outdoor : {0, 1}) {
+        SCOPED_TRACE(outdoor);
+        core::settings.outdoorColours = outdoor;
+        openRun(10, 2);
+        setCircuit(11, {0, 0, 0, 1, 1, 0});
+        doubleClickEntry(PANEL_LAPLIST, 11);
+        ASSERT_GT(splitPanel(), 0);
+        int background = -1;
+        platform::getGraphAttr(splitPanel(), PANEL_9_CIRCSPLIT, platform::GraphAttr::PlotBgColour, background);
+        const int plain = outdoor ? platform::makeColor(32, 32, 32) : platform::makeColor(192, 192, 192);
+        EXPECT_EQ(background, outdoor ? platform::makeColor(224, 224, 224) : 0x000000);
+        // The straight track runs across the map; its sectors take a fifth of it.
+        for (auto [colour, least] : {std::pair{plain, 60}, std::pair{0xFF0000, 15}}) {
+            const platform::Rect painted = testsupport::paintedBounds(splitPanel(), PANEL_9_CIRCSPLIT, colour);
+            EXPECT_GT(painted.width, least) << std::hex << colour;
+        }
         platform::removePopup(splitPanel());
         platform::discardPanel(splitPanel());
     }
@@ -407,7 +478,10 @@ TEST_F(SplitLap, TwoRunViewsUseBothCounts) {
     openRun2(18, 2);
     setCircuit(11, {0, 0, 0, 1, 1, 0});
     laps::openSplitLapView();
-    EXPECT_EQ(panelAttr(platform::PanelAttr::Height), 860);
+    // 860 high, or as high as the graph panel holds it.
+    int graphHeight = 0;
+    platform::getPanelAttr(panel(), platform::PanelAttr::Height, graphHeight);
+    EXPECT_EQ(panelAttr(platform::PanelAttr::Height), std::min(860, graphHeight - 50));
     EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Top), (20 * 19 - 145) / 2 + 37);
     platform::removePopup(splitPanel());
     platform::discardPanel(splitPanel());
@@ -416,6 +490,7 @@ TEST_F(SplitLap, TwoRunViewsUseBothCounts) {
 }
 
 TEST_F(SplitLap, CompareViewLabelsTheMarkedLaps) {
+    platform::testing::setScreenArea(1366, 768);
     openRun(6, 2);
     setRun(core::run1, lapsOf({101, 101, 101, 101, 101, 101}));
     core::run1.lapTime[4] = {517, 42, 1};
@@ -433,9 +508,10 @@ TEST_F(SplitLap, CompareViewLabelsTheMarkedLaps) {
     EXPECT_EQ(ctrlText(PANEL_9_DRIVER), "Driver:  MARC");
     EXPECT_EQ(ctrlText(PANEL_9_RUN), "Run:  007");
     EXPECT_EQ(ctrlText(PANEL_9_CIRCUIT), "Track:  Vallelunga");
-    EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Top), 252);
     EXPECT_EQ(ctrl(PANEL_9_CIRCSPLIT, CtrlAttr::Left), 793);
-    EXPECT_EQ(ctrl(PANEL_9_RUN, CtrlAttr::Top), 439);
+    expectLaidOut({PANEL_9_GRAPHCOMP, PANEL_9_REFLAP1, PANEL_9_REFLAP2, PANEL_9_COLAP1, PANEL_9_COLAP2,
+                   PANEL_9_CIRCSPLIT, PANEL_9_DATE, PANEL_9_CIRCUIT, PANEL_9_DRIVER, PANEL_9_RUN, PANEL_9_Exit},
+                  QRect(0, 0, 1366, 768));
     testsupport::saveScreenshot(splitPanel(), "split_lap_compare");
 }
 
@@ -710,13 +786,39 @@ TEST_F(SplitLap, PrintsAtScreenSizeWithoutItsTitleBarAndTheSplitGraphLight) {
     const std::string text = testsupport::pdfText(pdf);
     EXPECT_NE(text.find("-Out-"), std::string::npos) << text;
     EXPECT_NE(text.find(cell(3, 1).substr(1, 4)), std::string::npos) << text;
-    EXPECT_NE(text.find("Exit"), std::string::npos);
-    EXPECT_EQ(text.find("Split Lap"), std::string::npos) << "no title bar on paper";
+    for (const char* detail : {"Date:", "Track:", "Driver:", "Run:"})
+        EXPECT_NE(text.find(detail), std::string::npos) << detail;
+    // The page carries the panel's content: no title bar, menu bar or Exit.
+    for (const char* chrome : {"Exit", "Print", "Split Lap"}) EXPECT_EQ(text.find(chrome), std::string::npos) << chrome;
     EXPECT_EQ(panelAttr(platform::PanelAttr::TitleBarVisible), 1);
+    EXPECT_TRUE(platform::menuBarVisible(splitPanel()));
+    EXPECT_EQ(ctrl(PANEL_9_Exit, CtrlAttr::Visible), 1);
     // At its size on the screen: 96 dots an inch on the page as on the screen.
     auto* window = static_cast<QWidget*>(platform::testing::panelWidget(splitPanel()));
     const auto page = testsupport::pdfPicture(pdf, window->logicalDpiX());
-    EXPECT_NEAR(testsupport::printedBox(page).width, window->width(), window->width() / 50 + 2);
+    const testsupport::PageBox box = testsupport::printedBox(page);
+    EXPECT_NEAR(box.width, window->width(), window->width() / 50 + 2);
+    // The circuit on paper: a light map on the white page, its track dark, its sectors red.
+    auto* map = static_cast<QWidget*>(platform::testing::controlWidget(splitPanel(), PANEL_9_CIRCSPLIT));
+    const QRect mapRect(map->mapTo(map->parentWidget(), QPoint(0, 0)), map->size());
+    const double scale = double(box.width) / window->width();
+    std::map<int, int> colours;
+    for (int y = int(mapRect.top() * scale) + 4; y < int(mapRect.bottom() * scale) - 4; ++y)
+        for (int x = int(mapRect.left() * scale) + 4; x < int(mapRect.right() * scale) - 4; ++x)
+            ++colours[page.at(box.left + x, box.top + y)];
+    auto near = [&](int colour) {
+        int n = 0;
+        for (auto [c, count] : colours)
+            if (std::abs((c >> 16) - (colour >> 16)) <= 24 && std::abs(((c >> 8) & 255) - ((colour >> 8) & 255)) <= 24 &&
+                std::abs((c & 255) - (colour & 255)) <= 24)
+                n += count;
+        return n;
+    };
+    const int mapArea = int(mapRect.width() * scale) * int(mapRect.height() * scale);
+    EXPECT_GT(near(platform::makeColor(224, 224, 224)), mapArea / 2) << "the map's light ground";
+    EXPECT_EQ(near(0xFFFFFF), 0) << "nothing of the map is paper white";
+    EXPECT_GT(near(platform::makeColor(32, 32, 32)), 40) << "the track outside the sectors";
+    EXPECT_GT(near(0xFF0000), 20) << "the sectors";
 
     // The marked laps' comparison: its split graph light on paper, dark again after.
     platform::removePopup(splitPanel());
@@ -725,9 +827,10 @@ TEST_F(SplitLap, PrintsAtScreenSizeWithoutItsTitleBarAndTheSplitGraphLight) {
     laps::nav.markedLap2 = 3;
     laps::openMarkedLapsCompareView();
     ASSERT_GT(splitPanel(), 0);
-    popups.expectPrint(pdf);
+    const std::string comparePdf = ::testing::TempDir() + "split_lap_compare_print.pdf";
+    popups.expectPrint(comparePdf);
     user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
-    const auto compared = testsupport::pdfPicture(pdf, 72);
+    const auto compared = testsupport::pdfPicture(comparePdf, 72);
     EXPECT_EQ(testsupport::printedColour(compared, splitPanel(), PANEL_9_GRAPHCOMP, 0.15, 0.5),
               platform::makeColor(224, 224, 224));
     int plotArea = -1, grid = -1;

@@ -75,6 +75,7 @@ struct Panel {
     int activeCtrl = 0;
     bool popup = false;
     bool titleBarVisible = true;
+    bool menuBarVisible = true;
     std::string title;
     // Pixels per layout unit: below 1 when the panel, as laid out, is larger than the screen area. The
     // program keeps its own coordinates; only the widgets are scaled. Child panels take their parent's.
