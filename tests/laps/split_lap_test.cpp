@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cmath>
@@ -672,7 +673,9 @@ TEST_F(LapStats, MaxAvgMinWindowFitsTheScreenWithExitAndPrintInReach) {
         EXPECT_EQ(bar->actions()[0]->text(), "Print");
         const QRect print = bar->actionGeometry(bar->actions()[0]);
         EXPECT_FALSE(print.isEmpty());
-        EXPECT_TRUE(print.left() >= 0 && print.right() < bar->width()) << "not folded behind the bar's extension";
+        EXPECT_TRUE(bar->rect().contains(print)) << "not folded behind the bar's extension";
+        const auto* extension = bar->findChild<QToolButton*>("qt_menubar_ext_button");
+        EXPECT_TRUE(extension == nullptr || !extension->isVisible());
         testsupport::saveScreenshot(splitPanel(), "max_avg_min_" + name);
         platform::removePopup(splitPanel());
         platform::discardPanel(splitPanel());
