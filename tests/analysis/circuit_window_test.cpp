@@ -533,7 +533,7 @@ TEST_F(CircuitWindow, ComparedLapsCaptionStandsAtItsOwnPointOnTheDistanceBase) {
     ASSERT_NE(a, b) << "the laps' shares at 40 m differ";
     const auto& labels = circuit::channelMap;
     ASSERT_GT(labels.mapValueLabel2, 0);
-    const auto& captions = model(PANEL_CRC).annotations();
+    const auto& captions = graphWidget(PANEL_CRC).model().annotations();
     auto besidePoint = [&](int label, int point, double side) {
         const auto& m = circuit::mapState;
         const auto& caption = captions.at(static_cast<std::size_t>(label - 1));
