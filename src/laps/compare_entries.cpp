@@ -130,9 +130,14 @@ PanelSize fitTableToScreen(int panel, int height) {
         if (1 + tableSize(panel, CtrlAttr::Height) + below > height)
             fewer = showOneFewer(panel, platform::TableAttr::VisibleRows, 1) || fewer;
     }
-    const int tableWidth = tableSize(panel, CtrlAttr::Width) + 3;
+    const int tableWidth = tableSize(panel, CtrlAttr::Width) + 3, tableBottom = 1 + tableSize(panel, CtrlAttr::Height);
     const int width = std::min(std::max({tableWidth, minWidth, kExitWidth + 20}), maxWidth);
-    return {width, std::min(std::max(height, 1 + tableSize(panel, CtrlAttr::Height) + below), maxHeight)};
+    // A table that scrolls its rows takes the panel's height: no empty band between it and Exit.
+    int shownRows = 0, rows = 0;
+    platform::getTableAttr(panel, ui::PANEL_9_LAPMANAGER, platform::TableAttr::VisibleRows, shownRows);
+    platform::getNumTableRows(panel, ui::PANEL_9_LAPMANAGER, rows);
+    if (shownRows < rows) height = std::min(height, tableBottom + below);
+    return {width, std::min(std::max(height, tableBottom + below), maxHeight)};
 }
 
 void sizePanel(int panel, int width, int height) {
