@@ -35,6 +35,15 @@ void stepMaxMinCursors() {
     platform::setActiveCtrl(p, ui::PANEL_EXITDATA);
 }
 
+void endMaxMinMarkers(bool refreshReadout) {
+    graph::GraphState& g = graph::graphState;
+    const bool shown = g.mmaState > 0;
+    g.mmaState = 0;
+    graph::hideAuxCursors();
+    if (shown && refreshReadout)
+        graph::updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
+}
+
 int mma(int, int, int event, void*, int, int) {
     if (event == platform::EVENT_LEFT_CLICK)
         stepMaxMinCursors();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "analysis/histogram.h"
+#include "analysis/max_min_cursors.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_plot.h"
 #include "circuit/circuit_map.h"
@@ -210,7 +211,7 @@ void saveOnSwitch(int previousMode) {
     if (previousMode > kNoView) saveViewSettings();
 }
 
-void hideMarkerCursors() { graph::hideAuxCursors(); }
+void hideMarkerCursors() { endMaxMinMarkers(true); }
 
 Rect readGraphRect() {
     Rect r;

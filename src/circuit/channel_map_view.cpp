@@ -126,8 +126,8 @@ void showMapValues(int idx, int idx2, int pointA, int pointB) {
     place(v.mapValueLabel, pointA, -kCaptionSide);
     showLabel(v.mapValueLabel, v.mapLabelText, overlay ? platform::makeColor(255, 0, 0) : schemeColour());
     if (v.mapValueLabel2 <= 0) return;
-    // Only the compared lap on the time base has a point of its own; a second channel reads the shown lap.
-    place(v.mapValueLabel2, overlay && !distanceBase ? pointB : pointA, kCaptionSide);
+    // The compared lap's value stands at its own point; a second channel reads the shown lap.
+    place(v.mapValueLabel2, overlay ? pointB : pointA, kCaptionSide);
     showLabel(v.mapValueLabel2, v.mapLabelText2, overlay ? comparedColour() : schemeColour());
 }
 

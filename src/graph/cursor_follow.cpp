@@ -174,12 +174,25 @@ void refreshCursorReadouts() {
     updateChannelTable(cmp.compareStage, cmp.twoRunCompare, 0);
 }
 
+void findCursorSamples() {
+    GraphState& g = graphState;
+    const auto& cmp = core::compare;
+    if (g.lapPlotted != 1 || cmp.compareStage != 2) return;
+    platform::getGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, g.cursorX, g.cursorY);
+    if (g.cursorX >= 0) findSamples();
+    if (circuit::circuitKnown()) circuit::moveMapCursors();
+    if (g.cursorIndex == -1) g.cursorIndex = 0;
+    g.readoutIndex = g.cursorIndex;
+    if (cmp.overlayActive == 1) g.readoutIndex2 = g.cursorIndex2;
+}
+
 void syncCursor() {
     GraphState& g = graphState;
     const int stage = core::compare.compareStage;
     if (g.lapPlotted != 1 || (stage != 0 && stage != 2)) return;
     const int panel = g.graphPanel;
     platform::setCtrlAttr(panel, ui::PANEL_LAPLIST, platform::CtrlAttr::Visible, 0);
+    laps::nav.lapListShown = 0;  // so that the next press of its button shows it again
     platform::getGraphCursor(panel, ui::PANEL_GRAPH, 1, g.cursorX, g.cursorY);
     g.cursorLinePlot = drawCursorLine(panel, ui::PANEL_GRAPH, g.cursorX, g.cursorLinePlot);
     for (int r = 0; r < kScannedRows; ++r)

@@ -6,6 +6,9 @@
 namespace graph {
 
 void syncCursor();
+// After a compare has drawn its laps: the samples under cursor 1 in the shown and the compared lap found
+// again, with the map cursors, so that the readouts that follow read both laps where the cursor stands.
+void findCursorSamples();
 // The readouts at the cursor's sample: the channel value table and what follows it.
 void refreshCursorReadouts();
 

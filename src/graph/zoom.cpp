@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/max_min_cursors.h"
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "graph/cursor_line.h"
@@ -25,7 +26,7 @@ void setMmaVisible(bool visible) {
 // Steps 1 and 2 of both zooms: the cursor's X, and the X range as the graph shows it now.
 double beginZoom() {
     GraphState& g = graphState;
-    hideAuxCursors();
+    analysis::endMaxMinMarkers(true);
     g.zoomed = 1;
     setMmaVisible(false);
     double c = 0.0, y = 0.0;
@@ -91,7 +92,7 @@ void zoomOut() {
 
 void restoreGraph() {
     GraphState& g = graphState;
-    hideAuxCursors();
+    analysis::endMaxMinMarkers(true);
     platform::setAxisScalingMode(g.graphPanel, ui::PANEL_GRAPH, platform::Axis::X, platform::ScaleMode::Auto,
                                  0, 0);
     platform::setAxisScalingMode(g.graphPanel, ui::PANEL_GRAPH, platform::Axis::LeftY,

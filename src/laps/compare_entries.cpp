@@ -18,6 +18,7 @@
 #include "laps/split_table.h"
 #include "platform/graph.h"
 #include "platform/menu_bar.h"
+#include "platform/panel_fit.h"
 #include "platform/table.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -98,6 +99,54 @@ int finishTable(int panel) {
     int width = 0;
     platform::getCtrlAttr(panel, table, CtrlAttr::Width, width);
     return width;
+}
+
+int tableSize(int panel, CtrlAttr attr) {
+    int value = 0;
+    platform::getCtrlAttr(panel, ui::PANEL_9_LAPMANAGER, attr, value);
+    return value;
+}
+
+// Shows one row or column fewer, with its scroll bar; false when one is all the table shows.
+bool showOneFewer(int panel, platform::TableAttr attr, int scrollBar) {
+    const int table = ui::PANEL_9_LAPMANAGER;
+    int shown = 0, bars = 0;
+    platform::getTableAttr(panel, table, attr, shown);
+    if (shown <= 1) return false;
+    platform::getTableAttr(panel, table, platform::TableAttr::ScrollBars, bars);
+    platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, bars | scrollBar);
+    platform::setTableAttr(panel, table, attr, shown - 1);
+    return true;
+}
+
+struct PanelSize {
+    int width = 0, height = 0;
+};
+
+// The panel around its table at `height`, within the screen whatever the number of channels and laps:
+// where the whole table would not fit, it shows fewer rows or columns and scrolls; the panel is never so
+// narrow that its menu bar folds its items away.
+PanelSize fitTableToScreen(int panel, int height) {
+    int minWidth = 0, maxWidth = 0, maxHeight = 0;
+    platform::getPanelFit(panel, minWidth, maxWidth, maxHeight);
+    const int below = kExitHeight + 16;  // the Exit button under the table
+    height = std::min(height, maxHeight);
+    // A scroll bar that one direction gains takes room in the other: both are fitted until neither moves.
+    for (bool fewer = true; fewer;) {
+        fewer = false;
+        if (tableSize(panel, CtrlAttr::Width) + 3 > maxWidth)
+            fewer = showOneFewer(panel, platform::TableAttr::VisibleColumns, 2);
+        if (1 + tableSize(panel, CtrlAttr::Height) + below > height)
+            fewer = showOneFewer(panel, platform::TableAttr::VisibleRows, 1) || fewer;
+    }
+    const int tableWidth = tableSize(panel, CtrlAttr::Width) + 3, tableBottom = 1 + tableSize(panel, CtrlAttr::Height);
+    const int width = std::min(std::max({tableWidth, minWidth, kExitWidth + 20}), maxWidth);
+    // A table that scrolls its rows takes the panel's height: no empty band between it and Exit.
+    int shownRows = 0, rows = 0;
+    platform::getTableAttr(panel, ui::PANEL_9_LAPMANAGER, platform::TableAttr::VisibleRows, shownRows);
+    platform::getNumTableRows(panel, ui::PANEL_9_LAPMANAGER, rows);
+    if (shownRows < rows) height = std::min(height, tableBottom + below);
+    return {width, std::min(std::max(height, tableBottom + below), maxHeight)};
 }
 
 void sizePanel(int panel, int width, int height) {
@@ -264,11 +313,12 @@ void openMaxAvgMinView(int mode) {
     setVisible(panel, ui::PANEL_9_CIRCSPLIT, false);
     platform::setPanelAttr(panel, PanelAttr::Title, "Max-Avg-Min");
     setVisible(panel, ui::PANEL_9_LAPMANAGER, true);
-    const int w = finishTable(panel);
+    finishTable(panel);
     const int n = core::run1.lapCount, n2 = core::run2.lapCount;
     int height = 20 * n + 120;
     if (mode == 1) height = n + n2 + 2 < 41 ? 20 * (n + n2) + 100 : kMaxPanelHeight;
-    sizePanel(panel, w + 3, height);
+    const PanelSize size = fitTableToScreen(panel, height);
+    sizePanel(panel, size.width, size.height);
     // The run details are not part of this view.
     for (int control : {ui::PANEL_9_DATE, ui::PANEL_9_DRIVER, ui::PANEL_9_RUN, ui::PANEL_9_CIRCUIT})
         setVisible(panel, control, false);

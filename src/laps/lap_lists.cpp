@@ -170,6 +170,10 @@ void clearLapMarks() {
     nav.lapMarkState = 0;
 }
 
+void endLapMarking() {
+    if (nav.lapMarkState != 0) clearLapMarks();
+}
+
 int sellap(int, int, int event, void*, int, int) {
     if (event == platform::EVENT_LEFT_DOUBLE_CLICK) doubleClickRun1();
     if (event == platform::EVENT_RIGHT_CLICK) rightClickRun1();

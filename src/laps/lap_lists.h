@@ -10,6 +10,8 @@ namespace laps {
 std::string markedEntryText(int index, int mark);
 // The plain texts of run 1's marked entries and of the entries after the laps given back.
 void clearLapMarks();
+// A pending marking ends as a compare starts: the compare's list takes its double clicks as picks.
+void endLapMarking();
 
 int sellap(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int sellap2(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

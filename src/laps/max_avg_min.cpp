@@ -107,8 +107,10 @@ void writeBlock(const TableCells& cells, const Block& b, const std::vector<int>&
                     cells.text(row, c, valueText(k, s[1]));
                 }
             }
+            // A two-run table's caption rows keep their run's colour over the shade.
+            const bool captionRow = lap == 1 && headerColour >= 0;
             for (int col = c - 2; col <= c; ++col) {
-                cells.background(row, col, colour);
+                if (!captionRow) cells.background(row, col, colour);
                 cells.width(col, wide && col == lastColumn ? kWideColumnWidth : kGroupColumnWidth);
             }
         }

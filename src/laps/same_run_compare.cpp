@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
+#include "analysis/max_min_cursors.h"
 #include "circuit/circuit_map.h"
 #include "circuit/sector_bands.h"
 #include "core/compare_state.h"
@@ -12,6 +13,7 @@
 #include "core/run.h"
 #include "core/run_selection.h"
 #include "graph/channel_table.h"
+#include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_opening.h"
 #include "graph/graph_state.h"
@@ -20,6 +22,7 @@
 #include "laps/delta_tool.h"
 #include "laps/lap_display.h"
 #include "laps/lap_label.h"
+#include "laps/lap_lists.h"
 #include "laps/lap_state.h"
 #include "laps/lap_time_text.h"
 #include "laps/single_run_view.h"
@@ -95,6 +98,7 @@ void stepStage() {
     auto& g = graph::graphState;
     const int panel = graphPanel();
     if (c.compareStage == 0) {
+        endLapMarking();
         for (int control :
              {ui::PANEL_FILENAME_1, ui::PANEL_FILENAME_2, ui::PANEL_CMP1, ui::PANEL_CMP2, ui::PANEL_LAP_2})
             setVisible(control, false);
@@ -179,13 +183,14 @@ void finishStage() {
         setMapCursor(1, platform::CursorAttr::Colour, kRed);
         if (stage == 1) circuit::plotSectorBands();
     }
+    graph::findCursorSamples();
     graph::updateChannelTable(stage, 0, 0);
 }
 
 void compareClick() {
     auto& g = graph::graphState;
     graph::reloadSteeringOverlay();
-    graph::hideAuxCursors();
+    analysis::endMaxMinMarkers(false);  // the readout is refilled once the compare is drawn
     if (deltaToolOn()) endDeltaTool();
     g.zoomed = 0;
     layOutPanel();
@@ -203,6 +208,7 @@ void compareFilesClick() {
     core::compare.run1BrowserIndex = core::selection.browserIndex;
     b.run1Row = b.selectedRow;
     b.run1Column = b.selectedColumn;
+    endLapMarking();
     compareRunsPlot(0);
     setVisible(ui::PANEL_CHDIR, false);
     setVisible(ui::PANEL_COMPFILE, false);

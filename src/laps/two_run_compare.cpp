@@ -9,6 +9,7 @@
 #include "analysis/analysis_state.h"
 #include "analysis/analysis_views.h"
 #include "analysis/view_frame.h"
+#include "analysis/max_min_cursors.h"
 #include "circuit/circuit_map.h"
 #include "circuit/sector_bands.h"
 #include "core/channel_names.h"
@@ -18,6 +19,7 @@
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "graph/channel_table.h"
+#include "graph/cursor_follow.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_opening.h"
 #include "graph/lap_x_axis.h"
@@ -257,6 +259,7 @@ void close(int mode) {
         platform::setCursorAttr(map, ui::CMAP_GCIRC, 1, platform::CursorAttr::Colour, kRed);
         if (stage == 1 && mode == 0) circuit::plotSectorBands();
     }
+    graph::findCursorSamples();
     graph::updateChannelTable(stage, 1, 0);
     graph::plotStripZeroLine(g.steerChannel);
     graph::plotAuxZeroLine1();
@@ -350,7 +353,7 @@ void compareRunsPlot(int mode) {
     auto& g = graph::graphState;
     if (mode != 0 && mode != 2 && mode != 3) return;
     graph::reloadSteeringOverlay();
-    graph::hideAuxCursors();
+    analysis::endMaxMinMarkers(false);  // the readout is refilled once the compare is drawn
     if (deltaToolOn()) endDeltaTool();
     g.zoomed = 0;
     layOutPanel();

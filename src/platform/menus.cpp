@@ -121,6 +121,9 @@ int loadMenuBar(int panel, int menuBarId) {
     bar.panel = panel;
     bar.bar = new QMenuBar(p->window);
     bar.bar->setNativeMenuBar(false);
+    // The bar reads at the panel's scale, also once a child panel shown as a popup takes a window of its
+    // own: a bar laid out at one size and drawn at another folds its items behind its extension button.
+    if (p->content) bar.bar->setFont(p->content->font());
     for (const auto& menu : def->menus) {
         if (menu.items.empty() && !menu.callback.empty()) {
             // A command on the bar itself.

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -14,6 +15,7 @@
 #include "platform/detail/resource_defs.h"
 #include "platform/detail/runtime_state.h"
 #include "platform/menu_bar.h"
+#include "platform/panel_fit.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -25,6 +27,8 @@ constexpr int DEFAULT_PANEL_HEIGHT = 300;
 constexpr double MIN_PANEL_SCALE = 0.75;
 // Room above the client area for the window's title bar and a menu bar.
 constexpr int WINDOW_DECORATION_HEIGHT = 56;
+// Room beside the client area for the window's borders.
+constexpr int WINDOW_FRAME_WIDTH = 16;
 constexpr const char* SCALE_PROPERTY = "quorvistPanelScale";
 
 int toPixels(const Panel& panel, int units) { return int(std::lround(units * panel.scale)); }
@@ -569,6 +573,25 @@ int setMenuBarVisible(int panel, bool visible) {
 bool menuBarVisible(int panel) {
     const Panel* p = findPanel(panel);
     return p && p->menuBar && p->menuBarVisible;
+}
+
+int getPanelFit(int panel, int& minWidth, int& maxWidth, int& maxHeight) {
+    Panel* p = findPanel(panel);
+    if (!p || !p->window || !p->content) return ERR_INVALID_HANDLE;
+    // What the window shows above its client area: its menu bar and its title strip.
+    const int above = std::max(0, p->content->y());
+    QMenuBar* bar = nullptr;
+    if (auto it = runtime().menuBars.find(p->menuBar); p->menuBar && it != runtime().menuBars.end())
+        bar = it->second.bar;
+    minWidth = bar ? toUnits(*p, bar->sizeHint().width()) : 0;
+    const QRect area = screenArea();
+    if (area.isEmpty()) {
+        maxWidth = maxHeight = INT_MAX;
+        return STATUS_OK;
+    }
+    maxWidth = std::max(0, toUnits(*p, area.width() - WINDOW_FRAME_WIDTH));
+    maxHeight = std::max(0, toUnits(*p, area.height() - WINDOW_DECORATION_HEIGHT - above));
+    return STATUS_OK;
 }
 
 int centerPanel(int panel) {

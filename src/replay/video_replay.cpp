@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/analysis_state.h"
+#include "analysis/max_min_cursors.h"
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "circuit/circuit_map.h"
@@ -397,7 +398,7 @@ int Video(int, int, int event, void*, int, int) {
     const int previous = viewState.analysisMode;
     if (previous == analysis::kCircuitView) analysis::leaveCircuitWindow();
     analysis::saveOnSwitch(previous);
-    graph::hideAuxCursors();
+    analysis::endMaxMinMarkers(true);
 
     // The whole graph area as the previous view left it; the video takes its left, at most half of it.
     int slipLeft = 0;

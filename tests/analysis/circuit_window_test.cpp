@@ -17,6 +17,8 @@
 #include "circuit/channel_map_view.h"
 #include "circuit/circuit_map.h"
 #include "circuit/track_geometry.h"
+#include "circuit/map_compute.h"
+#include "circuit/track_view.h"
 #include "core/data_browser.h"
 #include "laps/same_run_compare.h"
 #include "support/screenshot.h"
@@ -538,6 +540,43 @@ TEST_F(CircuitWindow, OpenedDuringACompareRedrawsTheDeltaAndASecondClickLeavesTh
     EXPECT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
     EXPECT_EQ(text(PANEL_LAP), "3/12");
     EXPECT_TRUE(visible(PANEL_DBCH));
+}
+
+// Two laps of different lengths overlaid on the distance base: at one distance they stand at different
+// shares of their laps, and each lap's caption stands beside its own point of the track.
+TEST_F(CircuitWindow, ComparedLapsCaptionStandsAtItsOwnPointOnTheDistanceBase) {
+    openRun(12, 4);
+    std::vector<std::pair<double, double>> map;
+    zigzagMap(map);
+    double length = 0;
+    for (std::size_t i = 1; i < map.size(); ++i)
+        length += std::hypot(map[i].first - map[i - 1].first, map[i].second - map[i - 1].second);
+    loadMap(map, length);
+    user.click(panel(), PANEL_TLABELS_2);  // to the distance base
+    ASSERT_EQ(graph::graphState.xAxisDistance, 1);
+    user.click(panel(), PANEL_COMP);
+    user.click(panel(), PANEL_LAPPLUS);
+    user.click(panel(), PANEL_LAPPLUS);
+    user.click(panel(), PANEL_COMP);
+    ASSERT_EQ(core::compare.compareStage, 2);
+    ASSERT_EQ(platform::testing::fireCtrlEvent(panel(), PANEL_CRCW, platform::EVENT_LEFT_CLICK), 0);
+    lapstest::dragGraphCursor(panel(), 40.0);
+    const int a = circuit::mapCalc.mapCursorA, b = circuit::mapCalc.mapCursorB;
+    ASSERT_NE(a, b) << "the laps' shares at 40 m differ";
+    const auto& labels = circuit::channelMap;
+    ASSERT_GT(labels.mapValueLabel2, 0);
+    const auto& captions = graphWidget(PANEL_CRC).model().annotations();
+    auto besidePoint = [&](int label, int point, double side) {
+        const auto& m = circuit::mapState;
+        const auto& caption = captions.at(static_cast<std::size_t>(label - 1));
+        EXPECT_DOUBLE_EQ(caption.x, circuit::markerOffsetX(m.mapX[point], m.mapY[point], m.mapX[point + 1],
+                                                            m.mapY[point + 1], side));
+        EXPECT_DOUBLE_EQ(caption.y, circuit::markerOffsetY(m.mapX[point], m.mapY[point], m.mapX[point + 1],
+                                                            m.mapY[point + 1], side));
+        EXPECT_TRUE(caption.visible);
+    };
+    besidePoint(labels.mapValueLabel, a, -2.5);
+    besidePoint(labels.mapValueLabel2, b, 2.5);
 }
 
 TEST_F(CircuitWindow, LeavingATwoRunCompareRestoresRunOne) {

@@ -55,6 +55,48 @@ TEST_F(MaxMinCursors, ClicksAlternateMaximaAndMinimaAndALapChangeStartsAgain) {
     EXPECT_EQ(state(), 1);
 }
 
+// Commands that leave the cursor where it is end the markers as a cursor move does: the readout shows the
+// cursor's values again, never under "MAX" or "MIN".
+TEST_F(MaxMinCursors, ZoomRestoreCompareAndViewsEndTheMarkers) {
+    struct Case {
+        const char* what;
+        int control, event;
+    };
+    const Case cases[] = {
+        {"zoom in", PANEL_ZOOMIN, platform::EVENT_COMMIT},
+        {"zoom out", PANEL_ZOOMOUT, platform::EVENT_COMMIT},
+        {"restore", PANEL_RESTORE, platform::EVENT_COMMIT},
+        {"compare", PANEL_COMP, platform::EVENT_LEFT_CLICK},
+        {"histogram and XY view", PANEL_Histo, platform::EVENT_LEFT_CLICK},
+        {"torque view", PANEL_PWR, platform::EVENT_LEFT_CLICK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetAnalysis();
+        core::compare = {};
+        openRun(5, 2);
+        // A speed that rises through the lap: its maximum is not where the cursor stands.
+        for (int i = 0; i < core::run1.sampleCount; ++i) core::run1.sample(i, 2) = 20 + i;
+        laps::updateLapDisplay(0);
+        lapstest::dragGraphCursor(panel(), 1.0);
+        ASSERT_EQ(lapstest::speedReadouts(panel()).size(), 1u);
+        const double atCursor = lapstest::speedReadouts(panel())[0];
+        user.click(panel(), PANEL_MMA);
+        ASSERT_EQ(lapstest::valueTableLines(panel()).at(0), "MAX");
+        ASSERT_NE(lapstest::speedReadouts(panel())[0], atCursor);
+
+        platform::testing::fireCtrlEvent(panel(), c.control, c.event);
+        EXPECT_EQ(state(), 0);
+        EXPECT_EQ(cursorColour(3), platform::TRANSPARENT);
+        for (const std::string& line : lapstest::valueTableLines(panel())) {
+            EXPECT_NE(line, "MAX");
+            EXPECT_NE(line, "MIN");
+        }
+        ASSERT_FALSE(lapstest::speedReadouts(panel()).empty());
+        EXPECT_EQ(lapstest::speedReadouts(panel())[0], atCursor);
+    }
+}
+
 TEST_F(MaxMinCursors, AnUnplottedRowStaysHiddenAndOutdoorMarkersAreBlack) {
     channels::channelState.rowEnable[11] = 1;
     graph::graphState.tracePlot[11] = 0;

@@ -74,6 +74,9 @@ class MapStep : public graphtest::LapTest {
             graph::compareValues.refTrace[1][k] = 5000 + k;
             g.chanVal[0][k] = 0;  // what the pass left of the lap drawn last: not the reference
             g.chanVal[1][k] = 3000 + k;
+            // The distance base's X of both laps, at the same shares as their distances.
+            g.lapX[k] = k;
+            g.lapXRef[k] = stretch * k;
         }
     }
     int panel = 0;

@@ -116,7 +116,9 @@ TEST_F(LapButtons, MaxMinButtonFollowsTheOverlayUnlessZoomed) {
     graph::graphState.mmaState = 1;
     user.commit(panel(), PANEL_LAPPLUS2);
     EXPECT_TRUE(visible(PANEL_MMA)) << "offered again once both laps are drawn";
-    EXPECT_EQ(graph::graphState.mmaState, 1) << "run 2's buttons keep the cycle";
+    // The redrawn compare reads both laps at the cursor: the markers end, no "MAX" heads those values.
+    EXPECT_EQ(graph::graphState.mmaState, 0);
+    for (const std::string& line : valueTableLines(panel())) EXPECT_NE(line, "MAX");
     graph::graphState.zoomed = 1;
     user.commit(panel(), PANEL_LAPMIN2);
     EXPECT_EQ(graph::graphState.zoomed, 0) << "the redrawn compare is shown whole";

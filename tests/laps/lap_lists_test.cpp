@@ -78,6 +78,16 @@ TEST_F(LapLists, DataFileReopensTheBrowserOnRun1OnlyInADrawnTwoRunCompare) {
     EXPECT_EQ(core::selection.browserIndex, 0);
 }
 
+TEST_F(LapLists, OnePressShowsTheListAgainAfterAGraphClickHidIt) {
+    openRun(12, 4);
+    user.click(panel(), PANEL_TEXTMSG_6);
+    ASSERT_TRUE(visible(PANEL_LAPLIST));
+    dragGraphCursor(panel(), 1.0);
+    EXPECT_FALSE(visible(PANEL_LAPLIST));
+    user.click(panel(), PANEL_TEXTMSG_6);
+    EXPECT_TRUE(visible(PANEL_LAPLIST));
+}
+
 TEST_F(LapLists, LapEntryInATwoRunCompareLabelsRun1) {
     openRun(12, 4);
     openRun2(9, 3);

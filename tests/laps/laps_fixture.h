@@ -2,6 +2,7 @@
 // graph panel opened on one lap, and readers of what the panel shows.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@
 #include "laps/single_run_view.h"
 #include "laps/two_run_compare.h"
 #include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/table.h"
+#include "platform/testing.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
 #include "support/run_builder.h"
@@ -43,6 +47,29 @@ namespace lapstest {
 
 using namespace ui;
 using platform::CtrlAttr;
+
+// The user drags cursor 1 of the lap graph to X `x`.
+inline void dragGraphCursor(int panel, double x) {
+    platform::setGraphCursor(panel, PANEL_GRAPH, 1, x, 30.0);
+    platform::testing::fireCtrlEvent(panel, PANEL_GRAPH, platform::EVENT_VAL_CHANGED);
+}
+
+// The lines of the channel value table, top to bottom.
+inline std::vector<std::string> valueTableLines(int panel) {
+    int rows = 0;
+    platform::getNumTableRows(panel, PANEL_TLABELS, rows);
+    std::vector<std::string> lines(static_cast<std::size_t>(std::max(rows, 0)));
+    for (int r = 1; r <= rows; ++r) platform::getTableCellVal(panel, PANEL_TLABELS, {1, r}, lines[r - 1]);
+    return lines;
+}
+
+// The speeds the value table reads, in its order: the shown lap's, then in a compare the compared lap's.
+inline std::vector<double> speedReadouts(int panel) {
+    std::vector<double> speeds;
+    for (const std::string& line : valueTableLines(panel))
+        if (line.find(" kph") != std::string::npos) speeds.push_back(std::stod(line.substr(line.find('=') + 1)));
+    return speeds;
+}
 
 class LapsTest : public testsupport::AppTest {
   protected:

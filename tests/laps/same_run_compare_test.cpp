@@ -251,6 +251,30 @@ TEST_F(SameRunCompare, ReadoutsShowTheComparedLapAtItsOwnSample) {
     EXPECT_EQ(laps::delta.deltaRefValCmp[2], 123.0);
 }
 
+TEST_F(SameRunCompare, ReadoutsReadTheComparedLapAtTheCursorAsSoonAsItIsDrawn) {
+    openRun(12, 4);
+    // The speed rises sample by sample through the run, so no two laps read alike at one offset.
+    core::Run& run = core::run1;
+    for (int i = 0; i < run.sampleCount; ++i) run.sample(i, 2) = 20 + i % 200;
+    laps::updateLapDisplay(0);
+    auto speedAt = [&](int lap, int offset) { return run.sample(run.lapBound[lap - 1] + offset, 2); };
+    dragGraphCursor(panel(), 1.0);  // 10 samples into the lap at 10 Hz
+    ASSERT_EQ(graph::graphState.cursorIndex, 10);
+    clickCompare();
+    user.click(panel(), PANEL_LAPPLUS);
+    clickCompare();
+    ASSERT_EQ(stage(), 2);
+    EXPECT_EQ(speedReadouts(panel()), (std::vector<double>{speedAt(4, 10), speedAt(5, 10)}));
+    // The next pair, the reference against lap 6, with the cursor moved while the reference waited.
+    clickCompare();
+    user.click(panel(), PANEL_LAPPLUS);
+    user.click(panel(), PANEL_LAPPLUS);
+    dragGraphCursor(panel(), 1.5);  // not followed while the reference waits alone
+    clickCompare();
+    ASSERT_EQ(curLap2(), 6);
+    EXPECT_EQ(speedReadouts(panel()), (std::vector<double>{speedAt(4, 15), speedAt(6, 15)}));
+}
+
 TEST_F(SameRunCompare, PictureOfAPair) {
     openRun(12, 4);
     clickCompare();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include <cmath>
@@ -697,10 +699,64 @@ TEST_F(LapStats, ManyChannelsAndLapsScroll) {
     auto& rows = channels::channelState;
     for (int k = 1; k <= 9; ++k) rows.rowEnable[k] = 1;
     laps::openMaxAvgMinView(0);
-    EXPECT_EQ(panelAttr(platform::PanelAttr::Height), 1320);
+    EXPECT_LT(panelAttr(platform::PanelAttr::Height), 1080) << "on the 1080-pixel screen, not 20 x 60 + 120";
     EXPECT_EQ(tableAttr(platform::TableAttr::VisibleColumns), 25);
     EXPECT_EQ(tableAttr(platform::TableAttr::VisibleRows), 40);
     EXPECT_EQ(tableAttr(platform::TableAttr::ScrollBars), 3);
+}
+
+// Opened from its lap list entry on a laptop and on a desktop screen, with few and many laps and channels:
+// the window stays on the screen with Exit in reach, rows and columns beyond it scroll, and "Print"
+// stands on the menu bar.
+TEST_F(LapStats, MaxAvgMinWindowFitsTheScreenWithExitAndPrintInReach) {
+    struct Case {
+        int width, height, laps, channels;
+    };
+    const Case cases[] = {{1366, 768, 4, 1},  {1366, 768, 60, 1},  {1366, 768, 12, 15},
+                          {1366, 768, 60, 15}, {1920, 1080, 4, 0}, {1920, 1080, 60, 15}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
+                                 std::to_string(c.laps) + "_laps_" + std::to_string(c.channels) + "_channels";
+        SCOPED_TRACE(name);
+        platform::testing::setScreenArea(c.width, c.height);
+        openRun(c.laps, 2);
+        for (int k = 1; k <= 15; ++k) channels::channelState.rowEnable[k] = k <= c.channels ? 1 : 0;
+        user.click(panel(), PANEL_TEXTMSG_6);
+        doubleClickEntry(PANEL_LAPLIST, c.laps + 2);  // "MAX-AVG-MIN"
+        ASSERT_GT(splitPanel(), 0);
+        const auto* window = static_cast<QWidget*>(platform::testing::panelWidget(splitPanel()));
+        const QRect screen(0, 0, c.width, c.height), frame = window->frameGeometry();
+        auto globalRect = [](int control) {
+            const auto* w = static_cast<QWidget*>(platform::testing::controlWidget(splitPanel(), control));
+            return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        };
+        const QRect exit = globalRect(PANEL_9_Exit), table = globalRect(PANEL_9_LAPMANAGER);
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height();
+        EXPECT_TRUE(frame.contains(exit));
+        EXPECT_TRUE(frame.contains(table));
+        EXPECT_FALSE(table.intersects(exit));
+        const int bars = tableAttr(platform::TableAttr::ScrollBars);
+        if (tableAttr(platform::TableAttr::VisibleRows) < rows()) {
+            EXPECT_TRUE(bars & 1) << "rows scroll";
+        }
+        if (tableAttr(platform::TableAttr::VisibleColumns) < columns()) {
+            EXPECT_TRUE(bars & 2) << "columns scroll";
+        }
+        const auto* bar = window->findChild<QMenuBar*>();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->actions().size(), 1);
+        EXPECT_EQ(bar->actions()[0]->text(), "Print");
+        const QRect print = bar->actionGeometry(bar->actions()[0]);
+        EXPECT_FALSE(print.isEmpty());
+        EXPECT_TRUE(bar->rect().contains(print)) << "not folded behind the bar's extension";
+        const auto* extension = bar->findChild<QToolButton*>("qt_menubar_ext_button");
+        EXPECT_TRUE(extension == nullptr || !extension->isVisible());
+        testsupport::saveScreenshot(splitPanel(), "max_avg_min_" + name);
+        platform::removePopup(splitPanel());
+        platform::discardPanel(splitPanel());
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 TEST_F(LapStats, Run2RowsShowRun2sChannelOfTheGroupsName) {

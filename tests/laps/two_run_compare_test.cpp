@@ -16,6 +16,7 @@
 #include "laps/loaded_run_fixture.h"
 #include "core/run_error.h"
 #include "channels/config_files.h"
+#include "circuit/circuit_map.h"
 #include "graph/channel_table.h"
 #include "graph/graph_state.h"
 #include "graph/lap_display.h"
@@ -24,9 +25,11 @@
 #include "laps/laps_fixture.h"
 #include "laps/run_pairing.h"
 #include "laps/same_run_compare.h"
+#include "laps/split_table.h"
 #include "platform/graph_widget.h"
 #include "platform/testing.h"
 #include "support/screenshot.h"
+#include "ui/panels/split_lap.h"
 
 namespace lapstest {
 namespace {
@@ -480,6 +483,114 @@ TEST_F(TwoRunLoad, Run2AtItsOwnRateDrawnOverRun1) {
     EXPECT_EQ(core::compare.compareStage, 2);
     EXPECT_EQ(core::run2.baseRate, rate1);
     EXPECT_TRUE(panelShown(graphPanel()));
+}
+
+TEST_F(TwoRunLoad, ReadoutsReadRun2AtTheCursorAsSoonAsItIsDrawn) {
+    // Speeds that rise sample by sample, differently in each run: no two laps read alike at one offset.
+    auto rising = [](int from) {
+        testsupport::RunOptions o;
+        for (int i = 0; i < 200; ++i) o.rpmSpeed.push_back(static_cast<std::uint16_t>((50 << 8) | (from + i % 120)));
+        return o;
+    };
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1, rising(20));
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2, rising(100));
+    openBrowser();
+    chooseCell(1, 1);
+    user.doubleClick(panel(), DATA_DRIVERS);
+    ASSERT_TRUE(panelShown(graphPanel()));
+    channels::channelState.rowEnable[2] = 1;  // the speed row shown
+    graph::plotLapTraces(0);
+    lapstest::dragGraphCursor(graphPanel(), 1.0);  // 10 samples into the lap at 10 Hz
+    auto speedAt = [](const core::Run& run, int lap, int offset) {
+        return run.sample(run.lapBound[lap - 1] + offset, 2);
+    };
+    user.click(graphPanel(), PANEL_COMPFILE);
+    pickRun2(2);
+    ASSERT_EQ(core::compare.compareStage, 2);
+    const int lap1 = graph::graphState.curLap, lap2 = graph::graphState.curLap2;
+    EXPECT_EQ(lapstest::speedReadouts(graphPanel()),
+              (std::vector<double>{speedAt(core::run1, lap1, 10), speedAt(core::run2, lap2, 10)}));
+    user.click(graphPanel(), lap2 > 1 ? PANEL_LAPMIN2 : PANEL_LAPPLUS2);
+    ASSERT_NE(graph::graphState.curLap2, lap2);
+    EXPECT_EQ(lapstest::speedReadouts(graphPanel()),
+              (std::vector<double>{speedAt(core::run1, lap1, 10),
+                                   speedAt(core::run2, graph::graphState.curLap2, 10)}));
+}
+
+// Two laps marked for the split comparison and compared there; a later two-run compare takes run 1's lap
+// picks at the first double click.
+TEST_F(TwoRunLoad, Run1sListPicksLapsAfterTheMarkedLapsView) {
+    testsupport::RunOptions moving;
+    moving.rpmSpeed = {static_cast<std::uint16_t>((50 << 8) | 80)};
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1, moving);
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2, moving);
+    openBrowser();
+    chooseCell(1, 1);
+    user.doubleClick(panel(), DATA_DRIVERS);
+    ASSERT_TRUE(panelShown(graphPanel()));
+    // A straight circuit of 11 points 100 m apart, points 4 and 5 in a marked sector.
+    auto& map = circuit::mapState;
+    map.circuitMap[0] = {11.0, 1000.0, 0.0, 50.0, -50.0};
+    map.circuitMap[1][0] = 1000.0;
+    for (int i = 0; i < 11; ++i) map.circuitMap[i + 2] = {100.0 * i, 0.0, 0.0, 0.0, 0.0};
+    map.circuitMap[4][2] = map.circuitMap[5][2] = 1;
+    map.circuitLoaded = 1;
+
+    const int n = core::run1.lapCount;
+    auto listClick = [&](int index, bool right) {
+        platform::setCtrlIndex(graphPanel(), PANEL_LAPLIST, index);
+        right ? user.rightClick(graphPanel(), PANEL_LAPLIST) : user.doubleClick(graphPanel(), PANEL_LAPLIST);
+    };
+    user.click(graphPanel(), PANEL_TEXTMSG_6);
+    listClick(1, true);
+    listClick(2, true);
+    listClick(n + 1, false);  // COMPARELAP
+    ASSERT_GT(laps::nav.splitLapPanel, 0) << "the marked laps compared at the splits";
+    user.commit(laps::nav.splitLapPanel, PANEL_9_Exit);
+
+    user.click(graphPanel(), PANEL_COMPFILE);
+    pickRun2(2);
+    ASSERT_EQ(core::compare.compareStage, 2);
+    user.click(graphPanel(), PANEL_TEXTMSG_6);
+    int shown = 0;
+    platform::getCtrlAttr(graphPanel(), PANEL_LAPLIST, CtrlAttr::Visible, shown);
+    ASSERT_EQ(shown, 1);
+    listClick(1, false);
+    EXPECT_EQ(graph::graphState.curLap, 2);
+    std::string label;
+    platform::getCtrlVal(graphPanel(), PANEL_LAP, label);
+    EXPECT_EQ(label, "1/" + std::to_string(n));
+}
+
+TEST_F(TwoRunLoad, MaxAvgMinCaptionRowsInEachRunsColour) {
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1);
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2);
+    loadRun1AndStartCompare();
+    pickRun2(2);
+    ASSERT_EQ(core::compare.compareStage, 2);
+    user.click(graphPanel(), PANEL_TEXTMSG_6);
+    platform::setCtrlIndex(graphPanel(), PANEL_LAPLIST, core::run1.lapCount + 2);  // "MAX-AVG-MIN"
+    user.doubleClick(graphPanel(), PANEL_LAPLIST);
+    const int split = laps::nav.splitLapPanel;
+    ASSERT_GT(split, 0);
+    int columns = 0;
+    platform::getNumTableColumns(split, PANEL_9_LAPMANAGER, columns);
+    ASSERT_GE(columns, 4) << "one channel listed at least";
+    const int r = laps::splitTable.run2RowOffset;
+    auto background = [&](int row, int column) {
+        int colour = -1;
+        platform::getTableCellAttr(split, PANEL_9_LAPMANAGER, {column, row}, platform::CellAttr::BgColour, colour);
+        return colour;
+    };
+    for (int column = 2; column <= columns; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(background(1, column), 0xFF0000);
+        EXPECT_EQ(background(2, column), 0xFF0000) << "run 1's captions";
+        EXPECT_EQ(background(r, column), core::compareColour());
+        EXPECT_EQ(background(r + 1, column), core::compareColour()) << "run 2's captions";
+    }
+    platform::removePopup(split);
+    platform::discardPanel(split);
 }
 
 TEST_F(TwoRunLoad, UnreadableRun2EndsTheCompareOnRun1Alone) {
