@@ -245,6 +245,7 @@ TEST_F(GpsDatabase, NumbersTypedIntoAnEmptyRowAreStoredAsTyped) {
         EXPECT_TRUE(popups.allUsed()) << c.typed;
     }
     EXPECT_TRUE(visible(db(), GPSDATAB_SAVE));
+    saveScreenshot(db(), "gps_database_typed");
     user.click(db(), GPSDATAB_SAVE);
     const GpsCircuitRecord saved = fileRecord(1);
     for (const auto& c : cases) {
