@@ -100,6 +100,13 @@ class GpsDatabase : public GpsTest {
         liveTick();
     }
 
+    // The panel opened from the tool on a database whose first row is Kart at 45.5, 9.25.
+    void openPanelOnKart() {
+        writeDatabase({circuitAt("Kart", 45.5, 9.25)});
+        openToolWithLive();
+        openDatabase();
+    }
+
     MapServer server;
 };
 
@@ -188,9 +195,7 @@ TEST_F(GpsDatabase, ExitAfterAnEditAnsweredNoKeepsTheFileAndRefreshesNames) {
 }
 
 TEST_F(GpsDatabase, CellsRefuseWhatTheFileCannotHold) {
-    writeDatabase({circuitAt("Kart", 45.5, 9.25)});
-    openToolWithLive();
-    openDatabase();
+    openPanelOnKart();
     const struct {
         int column;
         const char* typed;
@@ -220,9 +225,7 @@ TEST_F(GpsDatabase, CellsRefuseWhatTheFileCannotHold) {
 }
 
 TEST_F(GpsDatabase, NumbersTypedIntoAnEmptyRowAreStoredAsTyped) {
-    writeDatabase({circuitAt("Kart", 45.5, 9.25)});
-    openToolWithLive();
-    openDatabase();
+    openPanelOnKart();
     const struct {
         int column;
         const char* typed;
