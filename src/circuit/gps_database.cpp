@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "circuit/gps_database_panel.h"
 #include "circuit/gps_tool.h"
 #include "core/gps_database.h"
 #include "devices/gps_unit.h"
@@ -70,7 +71,9 @@ bool saveFixCorrection(int index, double latError, double longError) {
     const std::size_t at = static_cast<std::size_t>(index) * core::kGpsRecordSize + 25 +
                            core::kLatError * core::kGpsNumberWidth;
     image.replace(at, 2 * core::kGpsNumberWidth, core::gpsNumberField(latError) + core::gpsNumberField(longError));
-    return core::writeGpsDatabase(image) >= 0;
+    if (core::writeGpsDatabase(image) < 0) return false;
+    showSavedCorrection(index, record(image, index));  // as the file now holds it
+    return true;
 }
 
 }  // namespace circuit

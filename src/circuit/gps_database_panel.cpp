@@ -1,5 +1,8 @@
 #include "circuit/gps_database_panel.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "circuit/gps_database.h"
 #include "circuit/gps_fix_editor.h"
 #include "circuit/gps_map_request.h"
@@ -146,9 +149,19 @@ bool acceptCell(int row, int column) {
                                          v));
             return false;
         }
+        if (std::strtod(core::gpsNumberField(v).c_str(), nullptr) != v) {
+            std::string shown;
+            platform::getTableCellVal(dbPanel(), GPSDATAB_CIRCLIST, {column, row}, shown);
+            refuse(row, platform::format(tr("%s has more than the 6 decimals of the database field",
+                                            "%s ha piu' dei 6 decimali del campo del database"),
+                                         shown.c_str()));
+            return false;
+        }
     } else {
-        const int h = typed.headings[column - kFirstHeadingColumn];
-        if (h < 0 || h > 359) {
+        // Read as typed: a heading cell takes 7.5 as it stands, which no whole-degree field can hold.
+        double h = 0;
+        platform::getTableCellVal(dbPanel(), GPSDATAB_CIRCLIST, {column, row}, h);
+        if (h < 0 || h > 359 || h != std::floor(h)) {
             refuse(row, tr("HEADING OUT OF RANGE 0..359", "DIREZIONE FUORI DAI LIMITI 0..359"));
             return false;
         }
@@ -220,6 +233,15 @@ bool saveGpsDatabase() {
     }
     core::app.gpsDbFile = 1;
     return true;
+}
+
+void showSavedCorrection(int index, const core::GpsCircuitRecord& saved) {
+    if (!platform::panelExists(dbPanel()) || index < 0 || index >= kGpsDatabaseRows) return;
+    core::GpsCircuitRecord& r = gpsDatabase.rows[index];
+    for (int k : {core::kLatError, core::kLongError}) {
+        r.numbers[k] = saved.numbers[k];
+        platform::setTableCellVal(dbPanel(), GPSDATAB_CIRCLIST, {kFirstNumberColumn + k, index + 1}, r.numbers[k]);
+    }
 }
 
 bool loadGpsDatabase() {

@@ -25,6 +25,10 @@ bool saveGpsDatabase();
 // The table filled from the file; false, the table as it was, when the file is missing or damaged.
 bool loadGpsDatabase();
 
+// A map correction just written into record `index` of the file, shown in the open panel's row so that
+// the panel's next save keeps it. Nothing when the panel is closed.
+void showSavedCorrection(int index, const core::GpsCircuitRecord& saved);
+
 int Opendatabase(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int Opendatabase2(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int gpscircuits(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

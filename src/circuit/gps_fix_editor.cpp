@@ -1,6 +1,7 @@
 #include "circuit/gps_fix_editor.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -144,15 +145,16 @@ bool pointsWritable() {
             const char* english;
             const char* italian;
         };
+        // The unit keeps magnitudes only: a southern or western value would read back as another point.
         const double lat = cellNumber(kLatColumn, row), lon = cellNumber(kLongColumn, row);
-        const int heading = cellHeading(row);
+        const double heading = cellNumber(kHeadingColumn, row);
         const Check checks[] = {
-            {kLatColumn, lat >= -90 && lat <= 90, "LATITUDE OF POINT %d OUT OF RANGE -90..90",
-             "LATITUDINE DEL PUNTO %d FUORI DAI LIMITI -90..90"},
-            {kLongColumn, lon >= -180 && lon <= 180, "LONGITUDE OF POINT %d OUT OF RANGE -180..180",
-             "LONGITUDINE DEL PUNTO %d FUORI DAI LIMITI -180..180"},
-            {kHeadingColumn, heading >= 0 && heading <= 359, "HEADING OF POINT %d OUT OF RANGE 0..359",
-             "DIREZIONE DEL PUNTO %d FUORI DAI LIMITI 0..359"},
+            {kLatColumn, lat >= 0 && lat <= 90, "LATITUDE OF POINT %d OUT OF RANGE 0..90",
+             "LATITUDINE DEL PUNTO %d FUORI DAI LIMITI 0..90"},
+            {kLongColumn, lon >= 0 && lon <= 180, "LONGITUDE OF POINT %d OUT OF RANGE 0..180",
+             "LONGITUDINE DEL PUNTO %d FUORI DAI LIMITI 0..180"},
+            {kHeadingColumn, heading >= 0 && heading <= 359 && heading == std::floor(heading),
+             "HEADING OF POINT %d OUT OF RANGE 0..359", "DIREZIONE DEL PUNTO %d FUORI DAI LIMITI 0..359"},
         };
         for (const Check& c : checks) {
             if (c.ok) continue;

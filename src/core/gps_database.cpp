@@ -83,6 +83,41 @@ GpsCircuitRecord parseGpsRecord(std::string_view record) {
     return r;
 }
 
+namespace {
+
+// A number field as the program writes it: blanks, an optional sign, digits with at most one point, then
+// blanks to the field's end. Anything else (a code 0 inside the digits, "nan", "inf", an exponent) would
+// be read as some other number, or none.
+bool plainNumber(std::string_view field, bool whole) {
+    std::size_t at = field.find_first_not_of(' ');
+    if (at == std::string_view::npos) return false;
+    if (field[at] == '-' || field[at] == '+') ++at;
+    int digits = 0;
+    bool point = false;
+    for (; at < field.size() && field[at] != ' '; ++at) {
+        const char c = field[at];
+        if (c >= '0' && c <= '9') {
+            ++digits;
+        } else if (c == '.' && !point && !whole) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digits > 0 && field.find_first_not_of(' ', at) == std::string_view::npos;
+}
+
+}  // namespace
+
+bool gpsRecordReadable(std::string_view record) {
+    if (record.size() != static_cast<std::size_t>(kGpsRecordSize)) return false;
+    for (int k = 0; k < kGpsNumberFields; ++k)
+        if (!plainNumber(record.substr(kNumbersAt + k * kGpsNumberWidth, kGpsNumberWidth), false)) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!plainNumber(record.substr(kHeadingsAt + k * kGpsHeadingWidth, kGpsHeadingWidth), true)) return false;
+    return true;
+}
+
 std::string gpsImageText(std::string_view image) {
     std::string text;
     text.reserve(image.size() * 5);
@@ -126,8 +161,13 @@ GpsDbRead readGpsDatabase(std::string& image) {
     std::vector<char> buf(static_cast<std::size_t>(size));
     const int n = platform::readByteImage(path, buf.data(), static_cast<int>(size));
     if (n < 0) return GpsDbRead::Missing;
-    return parseGpsImageText(std::string_view(buf.data(), static_cast<std::size_t>(n)), image) ? GpsDbRead::Ok
-                                                                                                : GpsDbRead::Damaged;
+    std::string read;
+    if (!parseGpsImageText(std::string_view(buf.data(), static_cast<std::size_t>(n)), read)) return GpsDbRead::Damaged;
+    for (int i = 0; i < kGpsRecords; ++i)
+        if (!gpsRecordReadable(std::string_view(read).substr(i * kGpsRecordSize, kGpsRecordSize)))
+            return GpsDbRead::Damaged;
+    image = std::move(read);
+    return GpsDbRead::Ok;
 }
 
 int writeGpsDatabase(std::string_view image) {

@@ -40,6 +40,9 @@ std::string buildGpsRecord(const GpsCircuitRecord& record);
 // A record read back: the name is its 25 columns less blanks at either end; each number is read from
 // its own columns alone.
 GpsCircuitRecord parseGpsRecord(std::string_view record);
+// Whether every number and heading field of a record holds a plain decimal number, as the writer makes
+// them; a file with any other record is damaged.
+bool gpsRecordReadable(std::string_view record);
 // One number field as the record stores it: "%f" filled or cut to 11 columns.
 std::string gpsNumberField(double value);
 // Whether a value's "%f" text fits its 11 columns whole.
@@ -51,7 +54,8 @@ std::string gpsImageText(std::string_view image);
 bool parseGpsImageText(std::string_view text, std::string& image);
 
 enum class GpsDbRead { Ok, Missing, Damaged };
-// The whole image from the file.
+// The whole image from the file; Damaged, `image` untouched, when the text is no image or a record is
+// not readable.
 GpsDbRead readGpsDatabase(std::string& image);
 // The whole image to the file, through a temporary file: the old file stays when the write fails.
 // >= 0 on success.

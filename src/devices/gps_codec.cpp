@@ -1,5 +1,7 @@
 #include "devices/gps_codec.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace devices {
@@ -28,11 +30,15 @@ bool gpsPointValid(const GpsPoint& p) {
 int decodeGpsUnitNumber(int low, int high) { return low + 256 * high; }
 
 std::array<std::uint8_t, 4> encodeGpsCoordinate(double v) {
-    const double x = v;
-    const long long d = static_cast<long long>(x);
-    const double minutes = (x - d) * 60;
-    const long long m = static_cast<long long>(minutes);
-    const long long f = static_cast<long long>((minutes - m) * 10000);
+    // The coordinate counted in ten-thousandths of a minute, cut toward zero. A value that lies within
+    // floating-point noise of a whole count (every value decoded from the unit's own bytes, and a typed
+    // 7.3) is that count: cutting the noise away would move the point by one count at each save.
+    // (Beyond any coordinate, and not a number, are held to a count that converts safely.)
+    const double ticks = std::isnan(v) ? 0.0 : std::min(std::fabs(v) * 600000.0, 1e15);
+    const double nearest = std::round(ticks);
+    const long long t = static_cast<long long>(std::fabs(ticks - nearest) < 1e-6 ? nearest : std::floor(ticks));
+    const long long sign = v < 0 ? -1 : 1;
+    const long long d = sign * (t / 600000), m = sign * (t / 10000 % 60), f = sign * (t % 10000);
     return {low8(d), low8(m), low8(f >> 8), low8(f)};
 }
 

@@ -27,8 +27,9 @@ bool gpsPointValid(const GpsPoint& p);
 // The unit number, low byte first.
 int decodeGpsUnitNumber(int low, int high);
 
-// A coordinate as its degree, minute and two fraction bytes: each part cut toward zero, nothing rounded,
-// then cut to its low bits (a negative coordinate keeps its two's-complement bits).
+// A coordinate as its degree, minute and two fraction bytes: each part cut toward zero, then cut to its
+// low bits (a negative coordinate keeps its two's-complement bits). A value within floating-point noise
+// of a whole ten-thousandth of a minute counts as that value, so decoded bytes encode back unchanged.
 std::array<std::uint8_t, 4> encodeGpsCoordinate(double degrees);
 // Latitude, longitude and heading as the unit's 10-byte point.
 std::array<std::uint8_t, kGpsPointBytes> encodeGpsPoint(double latitude, double longitude, int heading);

@@ -4,7 +4,6 @@
 #include <QDoubleValidator>
 #include <QFontDatabase>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -80,6 +79,9 @@ CellType typeOf(const QTableWidgetItem* item) { return static_cast<CellType>(ite
 
 void setNumberValue(QTableWidgetItem* item, const QVariant& v) {
     item->setData(kTypeRole, static_cast<int>(CellType::Numeric));
+    // The item keeps a value it finds equal to the new one, and an int 0 equals a double 0.0: the old
+    // value goes first, so the cell takes the new value's kind (a double cell edits as a double).
+    if (item->data(kNumberRole).typeId() != v.typeId()) item->setData(kNumberRole, QVariant());
     item->setData(kNumberRole, v);
     item->setData(Qt::DisplayRole, numberText(v));
 }
@@ -142,14 +144,12 @@ class TableCellDelegate : public QStyledItemDelegate {
         auto* edit = new QLineEdit(parent);
         edit->setContextMenuPolicy(Qt::PreventContextMenu);  // right clicks stay plain events
         if (typeOf(item) == CellType::Numeric) {
-            if (item->data(kNumberRole).typeId() == QMetaType::Int) {
-                edit->setValidator(new QIntValidator(edit));
-            } else {
-                auto* v = new QDoubleValidator(edit);
-                v->setNotation(QDoubleValidator::StandardNotation);
-                v->setLocale(QLocale::c());
-                edit->setValidator(v);
-            }
+            // Any decimal number can be typed, into a whole-number cell too: a point the entry swallowed
+            // would turn 7.5 into 75 unseen. The cell takes the number as typed; its reader judges it.
+            auto* v = new QDoubleValidator(edit);
+            v->setNotation(QDoubleValidator::StandardNotation);
+            v->setLocale(QLocale::c());
+            edit->setValidator(v);
         }
         return edit;
     }

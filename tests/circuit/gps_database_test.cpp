@@ -100,6 +100,13 @@ class GpsDatabase : public GpsTest {
         liveTick();
     }
 
+    // The panel opened from the tool on a database whose first row is Kart at 45.5, 9.25.
+    void openPanelOnKart() {
+        writeDatabase({circuitAt("Kart", 45.5, 9.25)});
+        openToolWithLive();
+        openDatabase();
+    }
+
     MapServer server;
 };
 
@@ -188,9 +195,7 @@ TEST_F(GpsDatabase, ExitAfterAnEditAnsweredNoKeepsTheFileAndRefreshesNames) {
 }
 
 TEST_F(GpsDatabase, CellsRefuseWhatTheFileCannotHold) {
-    writeDatabase({circuitAt("Kart", 45.5, 9.25)});
-    openToolWithLive();
-    openDatabase();
+    openPanelOnKart();
     const struct {
         int column;
         const char* typed;
@@ -217,6 +222,114 @@ TEST_F(GpsDatabase, CellsRefuseWhatTheFileCannotHold) {
     int heading = 0;
     platform::getTableCellVal(db(), GPSDATAB_CIRCLIST, {10, 1}, heading);
     EXPECT_EQ(heading, 359);
+}
+
+TEST_F(GpsDatabase, NumbersTypedIntoAnEmptyRowAreStoredAsTyped) {
+    openPanelOnKart();
+    const struct {
+        int column;
+        const char* typed;
+        double stored;  // as the file reads back
+        const char* message;
+    } cases[] = {
+        {2, "45.5", 45.5, nullptr},
+        {3, "-9.25", -9.25, nullptr},
+        {4, "45.123456", 45.123456, nullptr},
+        {5, "7", 7, nullptr},
+        {8, "0.00012", 0.00012, nullptr},
+        {9, "-1000.5", 0, "does not fit"},
+        {6, "45.1234567", 0, "more than the 6 decimals"},
+        {10, "7.5", 0, "OUT OF RANGE"},
+        {11, "90", 90, nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.message) popups.expectMessage(c.message);
+        ASSERT_EQ(user.typeIntoCell(db(), GPSDATAB_CIRCLIST, c.column, 2, c.typed), platform::STATUS_OK);
+        EXPECT_TRUE(popups.allUsed()) << c.typed;
+    }
+    EXPECT_TRUE(visible(db(), GPSDATAB_SAVE));
+    saveScreenshot(db(), "gps_database_typed");
+    user.click(db(), GPSDATAB_SAVE);
+    const GpsCircuitRecord saved = fileRecord(1);
+    for (const auto& c : cases) {
+        if (c.column < 10)
+            EXPECT_DOUBLE_EQ(saved.numbers[c.column - 2], c.stored) << c.typed;
+        else
+            EXPECT_EQ(saved.headings[c.column - 10], c.stored) << c.typed;
+    }
+    EXPECT_EQ(fileRecord(0).numbers[core::kS1Lat], 45.5) << "the row nobody typed into";
+}
+
+TEST_F(GpsDatabase, ACorrectionSavedFromTheMapViewOutlivesTheOpenPanelsSave) {
+    writeDatabase({circuitAt("Kart", 45.1235, 9.2812)});
+    openToolWithLive();
+    openDatabase();
+    editCell(1, 2, "Other");  // an edit of its own waits in the panel
+
+    user.click(tool(), GPSTOOL_GOOGLE);
+    user.click(gmap(), GMAP_UP_2);
+    for (int k = 0; k < 10; ++k) user.tick(gmap(), GMAP_LLTIMER);
+    user.click(gmap(), GMAP_UP_2);
+    popups.expectConfirm(1, "SAVE FIX CORRECTION?");
+    user.click(gmap(), GMAP_EXIT);
+    ASSERT_NEAR(fileRecord(0).numbers[core::kLatError], 0.0001, 1e-9);
+    double shown = 0;
+    platform::getTableCellVal(db(), GPSDATAB_CIRCLIST, {8, 1}, shown);
+    EXPECT_NEAR(shown, 0.0001, 1e-9) << "the panel shows the correction the file holds";
+
+    user.click(db(), GPSDATAB_SAVE);
+    EXPECT_NEAR(fileRecord(0).numbers[core::kLatError], 0.0001, 1e-9);
+    EXPECT_EQ(fileRecord(1).name, "Other");
+    // Opened again from the tool, the map view starts from the stored correction.
+    user.click(db(), GPSDATAB_EXIT);
+    user.click(tool(), GPSTOOL_GOOGLE);
+    EXPECT_NEAR(circuit::satelliteView.gmapOffsetLat, 0.0001, 1e-9);
+    user.click(gmap(), GMAP_EXIT);
+}
+
+TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberMakesTheFileDamaged) {
+    GpsCircuitRecord kart = circuitAt("Kart", 45.1235, 9.2812);
+    kart.numbers[core::kLatError] = 0.00012;
+    std::string good;
+    for (int i = 0; i < core::kGpsRecords; ++i) good += core::buildGpsRecord(i == 0 ? kart : GpsCircuitRecord{});
+    const int s1Lat = 25, latError = 25 + 6 * 11, head1 = 113;
+    const struct {
+        int at;
+        std::string text;
+    } cases[] = {
+        {s1Lat, std::string("45.1\0" "235   ", 11)},
+        {latError, "nan        "},
+        {latError, "-inf       "},
+        {s1Lat, "1e11       "},
+        {head1, "1e2"},
+    };
+    openToolWithLive();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string image = good;
+        image.replace(c.at, c.text.size(), c.text);
+        ASSERT_GE(core::writeGpsDatabase(image), 0);
+        core::app.gpsDbFile = core::openGpsDatabase();
+        const std::string before = fileText();
+        std::string read;
+        EXPECT_EQ(core::readGpsDatabase(read), core::GpsDbRead::Damaged);
+
+        // The map view at the circuit finds no record: no correction, and OK stores nothing.
+        user.click(tool(), GPSTOOL_GOOGLE);
+        EXPECT_EQ(text(gmap(), GMAP_CNAME), " ");
+        EXPECT_EQ(circuit::satelliteView.gmapOffsetLat, 0);
+        user.click(gmap(), GMAP_DOWN_2);
+        user.tick(gmap(), GMAP_LLTIMER);
+        user.click(gmap(), GMAP_DOWN_2);
+        user.click(gmap(), GMAP_EXIT);
+        EXPECT_FALSE(platform::panelExists(gmap()));
+
+        popups.expectConfirm(0, "damaged");
+        openDatabase();
+        EXPECT_FALSE(platform::panelExists(db()));
+        EXPECT_TRUE(popups.allUsed());
+        EXPECT_EQ(fileText(), before);
+    }
 }
 
 TEST_F(GpsDatabase, ADamagedFileIsNamedAndKeptAsideBeforeTheNewOneIsWritten) {

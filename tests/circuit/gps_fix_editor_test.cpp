@@ -241,13 +241,13 @@ TEST_F(GpsFixEditor, SaveWritesTheSlotAndColoursTheCellsByTheResult) {
     EXPECT_EQ(sim->frameCount(0x91), writes);
 
     pick(2);
-    edit(2, 2, -33.25);
-    edit(3, 2, -70.5);
+    edit(2, 2, 33.25);
+    edit(3, 2, 70.5);
     edit(4, 2, 359);
     user.click(editor(), PANEL_17_SAVEGPSFIX);
     const Bytes table = sim->gpsTable();
     EXPECT_EQ(Bytes(table.begin() + 10, table.begin() + 20),
-              (Bytes{0xDF, 0xF1, 0x00, 0x00, 0xBA, 0xE2, 0x00, 0x00, 0x01, 0x67}));
+              (Bytes{0x21, 0x0F, 0x00, 0x00, 0x46, 0x1E, 0x00, 0x00, 0x01, 0x67}));
     EXPECT_EQ(cellColour(3, 3), 0x00FF00);
     EXPECT_EQ(circuit::fixEditor.fixModified, 0);
     EXPECT_FALSE(visible(editor(), PANEL_17_SAVEGPSFIX));
@@ -266,22 +266,66 @@ TEST_F(GpsFixEditor, SaveWritesTheSlotAndColoursTheCellsByTheResult) {
     EXPECT_FALSE(visible(editor(), PANEL_17_SAVEGPSFIX));
 }
 
+TEST_F(GpsFixEditor, PointsReadFromTheUnitAreWrittenBackWithTheirOwnBytes) {
+    // Minutes and ten-thousandths whose decimal degrees lie just below the value they stand for.
+    Bytes t(240, 0);
+    const Bytes slot = {0x2D, 0x07, 0x0F, 0xE9, 0x09, 0x10, 0x22, 0x24, 0x01, 0x0E,
+                        0x2C, 0x3B, 0x26, 0xF7, 0x0B, 0x05, 0x1A, 0x0B, 0x00, 0x5A,
+                        0x07, 0x12, 0x00, 0x00, 0x00, 0x2D, 0x04, 0xD3, 0x00, 0x07};
+    std::copy(slot.begin(), slot.end(), t.begin());
+    sim->setGpsTable(t);
+    openEditor(1);
+    exitAnswering(0);  // EXIT reads the unit's table again
+    openEditor(1);
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        pick(save);  // a point picked, nothing changed
+        user.click(editor(), PANEL_17_SAVEGPSFIX);
+        const Bytes sent = sim->lastGpsWrite();
+        ASSERT_EQ(sent.size(), 31u);
+        EXPECT_EQ(Bytes(sent.begin() + 1, sent.end()), slot);
+        EXPECT_EQ(cellColour(2, 1), 0x00FF00);
+    }
+}
+
+TEST_F(GpsFixEditor, ASouthernOrWesternFixTypedIsRefusedAndTheSlotKeepsItsPoints) {
+    openEditor(1);
+    const int writes = sim->frameCount(0x91);
+    const Bytes before = sim->gpsTable();
+    pick(1);
+    ASSERT_EQ(user.typeIntoCell(editor(), PANEL_17_GPSDET, 2, 1, "-33.25"), platform::STATUS_OK);
+    EXPECT_DOUBLE_EQ(cellValue(2, 1), -33.25);
+    popups.expectMessage("LATITUDE OF POINT 1 OUT OF RANGE 0..90");
+    user.click(editor(), PANEL_17_SAVEGPSFIX);
+    EXPECT_TRUE(popups.allUsed());
+    EXPECT_EQ(sim->frameCount(0x91), writes);
+    EXPECT_EQ(sim->gpsTable(), before);
+
+    popups.expectConfirm(1, "SAVE MODIFIED DATA?");
+    popups.expectMessage("LATITUDE OF POINT 1 OUT OF RANGE 0..90");
+    user.click(editor(), PANEL_17_EXITGPSEDIT);
+    EXPECT_TRUE(platform::panelExists(editor())) << "the typed point stays for a correction";
+    EXPECT_EQ(sim->frameCount(0x91), writes);
+}
+
 TEST_F(GpsFixEditor, PointsTheUnitCannotHoldAreRefusedNamingTheCell) {
     openEditor(1);
     struct Case {
         int column, row;
-        double value;
+        const char* typed;
         const char* message;
     };
-    const Case cases[] = {{2, 2, 90.5, "LATITUDE OF POINT 2"},
-                          {3, 3, -180.01, "LONGITUDE OF POINT 3"},
-                          {4, 1, 360, "HEADING OF POINT 1"}};
+    const Case cases[] = {{2, 2, "90.5", "LATITUDE OF POINT 2 OUT OF RANGE 0..90"},
+                          {3, 3, "180.01", "LONGITUDE OF POINT 3 OUT OF RANGE 0..180"},
+                          {3, 1, "-0.5", "LONGITUDE OF POINT 1 OUT OF RANGE 0..180"},
+                          {4, 1, "360", "HEADING OF POINT 1 OUT OF RANGE 0..359"},
+                          {4, 3, "7.5", "HEADING OF POINT 3 OUT OF RANGE 0..359"}};
     const int writes = sim->frameCount(0x91);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         double old = 0;
         platform::getTableCellVal(editor(), PANEL_17_GPSDET, {c.column, c.row}, old);
-        edit(c.column, c.row, c.value);
+        ASSERT_EQ(user.typeIntoCell(editor(), PANEL_17_GPSDET, c.column, c.row, c.typed), platform::STATUS_OK);
         popups.expectMessage(c.message);
         user.click(editor(), PANEL_17_SAVEGPSFIX);
         platform::Cell active;

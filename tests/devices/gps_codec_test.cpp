@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -21,8 +22,10 @@ TEST(GpsCodec, PointsEncodeToTheUnitsBytes) {
     const Case cases[] = {
         {45.123456, 9.281234, 270, {0x2D, 0x07, 0x0F, 0xE9, 0x09, 0x10, 0x22, 0x24, 0x01, 0x0E}},
         {-33.25, -70.5, 359, {0xDF, 0xF1, 0x00, 0x00, 0xBA, 0xE2, 0x00, 0x00, 0x01, 0x67}},
-        // The nearest double of 7.3 lies below it: cut, never rounded, it goes out as 7 deg 17.9999 min.
-        {7.3, 0.0, 0, {0x07, 0x11, 0x27, 0x0F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        // The nearest double of 7.3 lies just below it; it still goes out as 7 deg 18 min, not 17.9999.
+        {7.3, 0.0, 0, {0x07, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+        // Digits past the ten-thousandth of a minute are cut: 45.1234567 is 7.407402 min.
+        {45.1234567, 0.0, 0, {0x2D, 0x07, 0x0F, 0xEA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         // A negative fraction keeps its two's-complement bits: F = -60.
         {-33.2501, 0.0, 0, {0xDF, 0xF1, 0xFF, 0xC4, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
         {0.0, 0.0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
@@ -31,6 +34,20 @@ TEST(GpsCodec, PointsEncodeToTheUnitsBytes) {
         SCOPED_TRACE(c.lat);
         EXPECT_EQ(bytesOf(encodeGpsPoint(c.lat, c.lon, c.heading)), c.bytes);
     }
+}
+
+TEST(GpsCodec, EveryPointReadFromTheUnitEncodesBackToItsOwnBytes) {
+    int moved = 0, checked = 0;
+    for (int d : {0, 1, 7, 33, 45, 89, 90, 179, 180})
+        for (int m = 0; m < 60; ++m)
+            for (int f = 0; f < 10000; f += 7) {
+                const int bytes[] = {d, m, f >> 8, f & 0xFF, 180 - d, 59 - m, (9999 - f) >> 8, (9999 - f) & 0xFF, 1, 0x67};
+                const devices::GpsPoint p = decodeGpsPoint(bytes);
+                const auto again = encodeGpsPoint(p.latitude, p.longitude, p.heading);
+                ++checked;
+                if (!std::equal(again.begin(), again.end(), bytes)) ++moved;
+            }
+    EXPECT_EQ(moved, 0) << "of " << checked;
 }
 
 TEST(GpsCodec, PointsDecodeAndAreValidOnlyAwayFromZeroAndWithinRange) {

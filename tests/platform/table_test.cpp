@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include "platform/table_widget.h"
 #include "platform/testing.h"
 #include "platform/ui.h"
+#include "support/user.h"
 
 using namespace platform;
 
@@ -287,6 +289,44 @@ TEST_F(Table, NumericCellsKeepTheirValue) {
 
     setTableCellVal(panel, kEdit, {1, 1}, "MUGELLO");
     EXPECT_LT(getTableCellVal(panel, kEdit, {1, 1}, d), 0);  // a name is no number
+}
+
+TEST_F(Table, NumbersTypedIntoNumberCellsKeepTheirPoint) {
+    const testsupport::User user;
+    struct Case {
+        const char* what;
+        std::function<void(Cell)> before;  // how the cell came to hold its number
+        const char* typed;
+        double value;
+    };
+    const Case cases[] = {
+        {"a number cell of 0 given a double 0",
+         [&](Cell c) {
+             setTableCellAttr(panel, kEdit, c, CellAttr::Type, static_cast<int>(CellType::Numeric));
+             setTableCellVal(panel, kEdit, c, 0.0);
+         },
+         "45.5", 45.5},
+        {"an int 0 then a double 0", [&](Cell c) { setTableCellVal(panel, kEdit, c, 0), setTableCellVal(panel, kEdit, c, 0.0); },
+         "-9.25", -9.25},
+        {"a double", [&](Cell c) { setTableCellVal(panel, kEdit, c, 1.5); }, "45.123456", 45.123456},
+        {"a whole number", [&](Cell c) { setTableCellVal(panel, kEdit, c, 7); }, "7.5", 7.5},
+        {"a whole number typed whole", [&](Cell c) { setTableCellVal(panel, kEdit, c, 7); }, "12", 12},
+    };
+    const Cell cell{2, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setTableCellAttr(panel, kEdit, cell, CellAttr::Type, static_cast<int>(CellType::Text));
+        setTableCellVal(panel, kEdit, cell, "");
+        c.before(cell);
+        events.clear();
+        ASSERT_EQ(user.typeIntoCell(panel, kEdit, cell.column, cell.row, c.typed), STATUS_OK);
+        double d = 0;
+        EXPECT_EQ(getTableCellVal(panel, kEdit, cell, d), STATUS_OK);
+        EXPECT_EQ(d, c.value);
+        EXPECT_EQ(text(kEdit, cell), c.typed);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.front(), (Event{kEdit, EVENT_VAL_CHANGED, 2, 2}));
+    }
 }
 
 TEST_F(Table, HeadersLabelsAndWidthsReadBack) {

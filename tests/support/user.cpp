@@ -1,7 +1,12 @@
 #include "support/user.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <string>
 
+#include "platform/table.h"
 #include "platform/testing.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -15,6 +20,20 @@ int User::click(int panel, int control) const {
     const int status = fireCtrlEvent(panel, control, EVENT_LEFT_CLICK);
     if (status < 0) return status;
     fireCtrlEvent(panel, control, EVENT_COMMIT);  // the first event may have discarded the panel
+    return STATUS_OK;
+}
+
+int User::typeIntoCell(int panel, int table, int column, int row, std::string_view text) const {
+    auto* view = static_cast<QAbstractItemView*>(platform::testing::controlWidget(panel, table));
+    if (!view || text.empty()) return ERR_FAILED;
+    if (int status = setActiveTableCell(panel, table, {column, row}); status < 0) return status;
+    view->setFocus();
+    QTest::keyClick(view, text.front());
+    auto* entry = qobject_cast<QLineEdit*>(view->indexWidget(view->currentIndex()));
+    if (!entry) return ERR_FAILED;
+    QTest::keyClicks(entry, QString::fromUtf8(text.data() + 1, static_cast<qsizetype>(text.size() - 1)));
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the entry commits from the loop
     return STATUS_OK;
 }
 

@@ -25,6 +25,9 @@ class User {
     // Replaces a string control's text one typed character at a time (value changed after each,
     // characters beyond the maximum length refused), then presses Enter (commit) when `enter`.
     int typeText(int panel, int control, std::string_view text, bool enter = true) const;
+    // Text typed into a table cell as at the keyboard: the cell made current, the first key opening its
+    // entry over the old text, the other keys, then Enter. < 0 when the cell opened no entry.
+    int typeIntoCell(int panel, int table, int column, int row, std::string_view text) const;
     // One tick of a timer control, through its re-entrancy guard.
     int tick(int panel, int timer) const;
     int chooseMenuItem(int menuBar, int item) const;
