@@ -258,12 +258,36 @@ void plotCircuitWithSectors() {
     mapState.videoSpeedAnnotation = 0;
     mapState.mapTrackPlot = 0;
     mapState.trackMarkerPlots = {};
-    if ((mapState.circuitMapShown == 1 || circuitLoaded()) && storedPointCount() > 0) {
+    if (videoCircuitKnown()) {
         copyStoredPoints();
         walkTrack(true, {});
     }
-    platform::setCtrlAttr(p, c, platform::CtrlAttr::Visible, 1);
+    showVideoCircuit();
     speedCaption();
+}
+
+bool videoCircuitKnown() {
+    return (mapState.circuitMapShown == 1 || circuitLoaded()) && storedPointCount() > 0;
+}
+
+void showVideoCircuit() {
+    const int p = graphPanel();
+    const bool known = videoCircuitKnown();
+    platform::setCtrlAttr(p, ui::PANEL_SLIP, platform::CtrlAttr::Visible, known ? 1 : 0);
+    const int m = ui::PANEL_VIDEOCIRCMSG;
+    if (!known) {
+        int left = 0, top = 0, width = 0, height = 0, textHeight = 0;
+        platform::getCtrlAttr(p, ui::PANEL_SLIP, platform::CtrlAttr::Left, left);
+        platform::getCtrlAttr(p, ui::PANEL_SLIP, platform::CtrlAttr::Top, top);
+        platform::getCtrlAttr(p, ui::PANEL_SLIP, platform::CtrlAttr::Width, width);
+        platform::getCtrlAttr(p, ui::PANEL_SLIP, platform::CtrlAttr::Height, height);
+        platform::getCtrlAttr(p, m, platform::CtrlAttr::Height, textHeight);
+        platform::setCtrlVal(p, m, std::string_view(core::tr("CIRCUIT NOT AVAILABLE", "CIRCUITO NON DISPONIBILE")));
+        platform::setCtrlAttr(p, m, platform::CtrlAttr::Left, left);
+        platform::setCtrlAttr(p, m, platform::CtrlAttr::Top, top + std::max(0, (height - textHeight) / 2));
+        platform::setCtrlAttr(p, m, platform::CtrlAttr::Width, width);
+    }
+    platform::setCtrlAttr(p, m, platform::CtrlAttr::Visible, known ? 0 : 1);
 }
 
 bool videoSeekAllowed(double expected, double duration, double lapEnd, double lastSeek) {

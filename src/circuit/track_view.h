@@ -21,6 +21,10 @@ void plotTrackDot(int panel, int control, int i, double x, double y, double d, i
 void walkTrack(bool dots, const std::function<void(int, double)>& atPoint);
 // Draws the circuit of the video view on PANEL_SLIP, with the speed at the graph's cursor.
 void plotCircuitWithSectors();
+// Whether the video view has a circuit to draw (the run's, or the one Circuit Mapping shows).
+bool videoCircuitKnown();
+// The video view's circuit shown, or without one the message alone in its place.
+void showVideoCircuit();
 
 // Whether the video may be sought to `expected` seconds: not
 // outside the media, not past 0.15 s before the lap's end, not within 0.1 s of the last seek.

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -57,8 +58,11 @@ bool usesDoubleBox(const Control& c) { return c.def->isDouble || c.def->precisio
 
 double coerceNumber(const Control& c, double value) {
     if (!std::isfinite(value)) value = 0.0;
-    const Range r = rangeOf(c);
-    value = std::clamp(value, r.min, r.max);
+    // A gauge shows whatever number it is given; only its needle stops at the ends of its scale.
+    if (c.def->numStyle != NumStyle::Gauge) {
+        const Range r = rangeOf(c);
+        value = std::clamp(value, r.min, r.max);
+    }
     if (!c.def->isDouble) value = std::round(std::clamp(value, double(INT_MIN), double(INT_MAX)));
     return value;
 }
@@ -99,7 +103,8 @@ void showNumber(Control& c) {
     else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
         const Range r = rangeOf(c);
         const double min = r.bounded ? r.min : 0.0;
-        slider->setValue(int(std::lround((c.number - min) / incrementOf(c))));
+        const double steps = std::clamp((c.number - min) / incrementOf(c), 0.0, double(slider->maximum()));
+        slider->setValue(int(std::lround(steps)));
         showSliderNumber(c);
     }
 }

@@ -254,6 +254,7 @@ class GraphModel {
     bool placeCursorOnPoint(Cursor& c, int plot, int index);
 
     std::vector<Annotation>& annotations() { return annotations_; }
+    const std::vector<Annotation>& annotations() const { return annotations_; }
     Annotation* annotation(int id);  // 1-based
 
   private:

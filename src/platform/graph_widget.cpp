@@ -808,21 +808,73 @@ void GraphWidget::paintCursors(QPainter& p, const Transform& t) {
     }
 }
 
+QFont GraphWidget::captionFont(const Annotation& a) const {
+    QFont f = font();
+    f.setPointSizeF(std::clamp(a.fontSize, 1, kMaxCaptionFontSize) * panelScaleOf(this));
+    return f;
+}
+
+// Each caption where its offsets put it; one that would cover a caption placed before it moves up or
+// down, a box's height at a time, to the nearest place clear of them inside the plot area (it stays put
+// when there is none).
+std::vector<QRectF> GraphWidget::captionPlaces(const Transform& t) const {
+    const auto& annotations = model_.annotations();
+    std::vector<QRectF> boxes(annotations.size());
+    std::vector<QRectF> placed;
+    const QRectF area(t.left, t.top, t.width, t.height);
+    const auto clear = [&](const QRectF& box) {
+        for (const QRectF& other : placed)
+            if (box.intersects(other)) return false;
+        return true;
+    };
+    for (std::size_t k = 0; k < annotations.size(); ++k) {
+        const Annotation& a = annotations[k];
+        if (!a.visible || a.caption.empty() || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
+        const QFontMetrics fm(captionFont(a));
+        const QString caption = QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
+        QRectF box = captionBox(QPointF(t.px(a.x), t.py(a.y)), a.xOffset, a.yOffset,
+                                fm.horizontalAdvance(caption) + 2 * kCaptionPadding, fm.height() + 2 * kCaptionPadding);
+        if (!clear(box)) {
+            constexpr int kTries = 6;
+            for (int step = 1; step <= kTries; ++step) {
+                const QRectF below = box.translated(0, step * box.height()), above = box.translated(0, -step * box.height());
+                if (area.contains(below) && clear(below)) {
+                    box = below;
+                    break;
+                }
+                if (area.contains(above) && clear(above)) {
+                    box = above;
+                    break;
+                }
+            }
+        }
+        boxes[k] = box;
+        placed.push_back(box);
+    }
+    return boxes;
+}
+
+std::vector<QRectF> GraphWidget::captionBoxes() const {
+    std::vector<QRectF> shown;
+    for (const QRectF& box : captionPlaces(transform()))
+        if (!box.isNull()) shown.push_back(box);
+    return shown;
+}
+
 void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
-    for (const Annotation& a : model_.annotations()) {
+    const auto& annotations = model_.annotations();
+    const std::vector<QRectF> boxes = captionPlaces(t);
+    for (std::size_t k = 0; k < annotations.size(); ++k) {
+        const Annotation& a = annotations[k];
         if (!a.visible || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
         const QPointF at(t.px(a.x), t.py(a.y));
-        QRectF box;
+        const QRectF& box = boxes[k];
         QString caption;
         if (!a.caption.empty()) {
             caption = QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
-            QFont f = font();
-            f.setPointSizeF(std::clamp(a.fontSize, 1, kMaxCaptionFontSize) * panelScaleOf(this));
-            p.setFont(f);
-            const QFontMetrics fm(f);
-            box = captionBox(at, a.xOffset, a.yOffset, fm.horizontalAdvance(caption) + 2 * kCaptionPadding,
-                             fm.height() + 2 * kCaptionPadding);
-            if ((a.xOffset != 0 || a.yOffset != 0) && visible(a.leaderColour)) {
+            p.setFont(captionFont(a));
+            // A caption off its point, by its offsets or moved clear of another, is tied to it by a line.
+            if (!box.contains(at) && visible(a.leaderColour)) {
                 p.setPen(penOf(a.leaderColour));
                 const QPointF end(std::clamp(at.x(), box.left(), box.right()),
                                   std::clamp(at.y(), box.top(), box.bottom()));

@@ -39,6 +39,7 @@ class GraphWidget : public QWidget {
     // The drawn X and left Y ranges widen about their centres so that a unit is as long across as up.
     void setEqualAspect(bool on) { equalAspect_ = on; }
     GraphModel& model() { return model_; }
+    const GraphModel& model() const { return model_; }
 
     // Every change to the model goes through one of these so that the right layer is refreshed.
     int addPlot(Plot plot);
@@ -66,6 +67,8 @@ class GraphWidget : public QWidget {
         QRect box;  // where the label is drawn
     };
     std::vector<Tick> ticks(Axis a) const;
+    // The boxes of the captions shown, in pixels of the widget, as they are painted.
+    std::vector<QRectF> captionBoxes() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -121,6 +124,9 @@ class GraphWidget : public QWidget {
     void paintNarrowedText(QPainter& p, const Plot& plot, const Plot& widest, QPointF at, qreal room);
     void paintCursors(QPainter& p, const Transform& t);
     void paintAnnotations(QPainter& p, const Transform& t);
+    QFont captionFont(const Annotation& a) const;
+    // Where each annotation's caption is painted (a null box for one without a caption shown).
+    std::vector<QRectF> captionPlaces(const Transform& t) const;
     int grabCursorAt(QPointF pos, const Transform& t);
     bool moveCursorTo(int number, QPointF pos, const Transform& t);
     bool stepCursor(int number, int samples);

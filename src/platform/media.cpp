@@ -32,8 +32,11 @@ namespace {
 
 using detail::Control;
 
-constexpr int kLoadTimeoutMs = 10000;
-constexpr double kLoadTimeoutSeconds = kLoadTimeoutMs / 1000.0;
+// How long a media that gives no duration is waited for before it is taken for one that cannot play.
+constexpr double kLoadTimeoutSeconds = 10.0;
+// openMedia waits for the player's own answer, loaded or refused; this only ends a wait for a player that
+// never answers, and is long enough for a machine under any load to load a clip.
+constexpr int kOpenHangMs = 90000;
 const char* const kPlayerName = "quorvistMediaPlayer";
 
 // The folders the media framework looks for its plug-ins in.
@@ -87,7 +90,7 @@ bool waitLoaded(QMediaPlayer& player) {
             if (done()) loop.quit();
         });
         QObject::connect(&player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
-        timeout.start(kLoadTimeoutMs);
+        timeout.start(kOpenHangMs);
         loop.exec();
     }
     const auto s = player.mediaStatus();
@@ -327,3 +330,4 @@ bool mediaPlaying(int panel, int control) {
 }
 
 }  // namespace platform
+

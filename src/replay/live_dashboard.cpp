@@ -32,6 +32,9 @@ namespace {
 using platform::CtrlAttr;
 
 constexpr int kTrackGrey = 0xA2A2A2;
+// The car of a lap replayed alone, apart from both backgrounds, the grey road, its kerbs and the
+// finish bar; in a compare lap 1 is red and lap 2 in the compare colour.
+constexpr int kSoloCarColour = 0xFF00FF;
 constexpr double kTrackDot = 8.0;
 constexpr double kMarkerWidth = 14.0;
 constexpr int kMarkerSteps = 4;  // a finish or split bar runs along this many point steps
@@ -112,11 +115,27 @@ void parkCarDots() {
     if (core::compare.overlayActive == 1) parkCarDot(liveReplay.carDot2);
 }
 
+// A caption in the largest of its usual size and a few smaller ones that holds its text whole.
+void fitCaption(int control) {
+    constexpr int kUsual = 11, kSmallest = 7;
+    std::string text;
+    platform::getCtrlVal(P(), control, text);
+    int room = 0;
+    platform::getCtrlAttr(P(), control, CtrlAttr::Width, room);
+    for (int points = kUsual; points >= kSmallest; --points) {
+        platform::setCtrlAttr(P(), control, CtrlAttr::TextPointSize, points);
+        int width = 0, height = 0;
+        platform::getTextDisplaySize(P(), control, text, width, height);
+        if (width <= room) return;
+    }
+}
+
 void writeLapCaptions() {
     const auto& g = graph::graphState;
     if (core::compare.compareStage == 0) {
         platform::setCtrlVal(P(), ui::PANEL_20_LAP,
                              "LAP " + std::to_string(g.curLap) + " " + core::selection.dataFilePath);
+        fitCaption(ui::PANEL_20_LAP);
         return;
     }
     liveReplay.followedLap = 0;
@@ -132,6 +151,10 @@ double shownLapDistance() {
     const auto& values = g.xAxisDistance == 0 ? g.chanVal[0] : g.lapX;
     return values[static_cast<std::size_t>(std::min(n, graph::kLapCapacity) - 1)];
 }
+
+// The finish bar across the start, where the cars wait: white on the dark circuit, black on the light
+// one, so that neither a red car nor the compare colour is lost on it.
+int finishBarColour() { return core::settings.outdoorColours == 1 ? 0x000000 : 0xFFFFFF; }
 
 int kerbColour(double mark) {
     if (mark > 0) return kLap1Colour;
@@ -187,7 +210,7 @@ void drawTrack() {
             analysis::plotTrackMarker(P(), graph, m.mapX[from], m.mapY[from], m.mapX[to], m.mapY[to],
                                       kMarkerWidth, 0x000000, fill);
         };
-        bar(0, kLap1Colour);
+        bar(0, finishBarColour());
         const int lap = graph::graphState.curLap;
         for (int k = 0; k < 3; ++k)
             if (m.sectorPoint[k] > 0 && lap > 0 && lap < core::run1.lapCount) bar(m.sectorPoint[k], 0xFFFF00);
@@ -224,11 +247,12 @@ void openDashboard() {
     platform::setCtrlAttr(graphPanel, ui::PANEL_CRSPLIT, CtrlAttr::Visible, 0);
 
     styleInstruments();
+    paintSpeedButtonsNormal();
     layoutSteering();
     fillChannelLists();
     showCompareReadouts();
     const bool overlay = core::compare.overlayActive == 1;
-    r.carDot1 = addCarDot(overlay ? kLap1Colour : 0x000000);
+    r.carDot1 = addCarDot(overlay ? kLap1Colour : kSoloCarColour);
     if (overlay) r.carDot2 = addCarDot(core::compareColour());
     parkCarDots();
     writeLapCaptions();
@@ -242,6 +266,8 @@ void openDashboard() {
     if (circuit::circuitLoaded()) {
         drawTrack();
     } else {
+        // The message alone where the circuit would be, not an empty grid.
+        setVisible(ui::PANEL_20_CIRC, false);
         platform::setCtrlVal(P(), ui::PANEL_20_MESSAGE,
                              std::string_view(core::tr("CIRCUIT NOT AVAILABLE", "CIRCUITO NON DISPONIBILE")));
         setVisible(ui::PANEL_20_MESSAGE, true);

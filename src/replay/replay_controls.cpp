@@ -56,6 +56,8 @@ void lockLists(bool locked) {
 // A rate below one sample a second gives no interval and no tick ratio: the replay does not start.
 bool ratesUsable() { return liveReplay.rateRun1 >= 1 && liveReplay.rateRun2 >= 1; }
 
+void setStartButton(int running) { platform::setCtrlVal(P(), ui::PANEL_20_START, running); }
+
 void startReplay() {
     ReplayState& r = liveReplay;
     const auto& g = graph::graphState;
@@ -68,7 +70,7 @@ void startReplay() {
     }
     if (!ratesUsable()) {
         r.liveRunning = 0;
-        platform::setCtrlVal(P(), ui::PANEL_20_START, 0);
+        setStartButton(0);
         lockLists(false);
         return;
     }
@@ -141,6 +143,17 @@ constexpr Tooltip kTooltips[] = {
 
 }  // namespace
 
+void paintSpeedButtonsNormal() {
+    paint(ui::PANEL_20_PLUS, kSpeedButtonColour);
+    paint(ui::PANEL_20_MINUS, kSpeedButtonColour);
+}
+
+void endReplay() {
+    liveReplay.liveRunning = 0;
+    stopReplay();
+    setStartButton(0);
+}
+
 void takeGaugeChannels() {
     liveReplay.gauge1Channel = chosenSlot(ui::PANEL_20_G1);
     liveReplay.gauge2Channel = chosenSlot(ui::PANEL_20_G2);
@@ -165,6 +178,7 @@ int Startlive(int, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
     ReplayState& r = liveReplay;
     r.liveRunning = r.liveRunning == 0 ? 1 : 0;
+    setStartButton(r.liveRunning);  // pressed while the replay runs, whatever the press left it
     takeGaugeChannels();
     platform::setCtrlVal(P(), ui::PANEL_20_CHRONO_2, std::string_view(" "));
     platform::setCtrlVal(P(), ui::PANEL_20_CHRONO_3, std::string_view(" "));
@@ -230,12 +244,13 @@ int Exlive(int, int, int event, void*, int, int) {
     platform::hidePanel(P());
     platform::setCtrlAttr(P(), ui::PANEL_20_TIMER, CtrlAttr::Enabled, 0);
     clearReadouts();
-    platform::setCtrlVal(P(), ui::PANEL_20_START, 0);
+    setStartButton(0);
+    // Left stopped, so that the first press of Play on the dashboard opened again starts the replay.
+    r.liveRunning = 0;
     const auto& start = circuit::mapState.circuitMap[2];
     platform::setGraphCursor(P(), ui::PANEL_20_CIRC, 1, start[0], start[1]);
     platform::setCtrlVal(P(), ui::PANEL_20_CHRONO, std::string_view("0:00:000"));
-    paint(ui::PANEL_20_PLUS, kSpeedButtonColour);
-    paint(ui::PANEL_20_MINUS, kSpeedButtonColour);
+    paintSpeedButtonsNormal();
     platform::setCtrlAttr(P(), ui::PANEL_20_MESSAGE, CtrlAttr::Visible, 0);
     r.replayIndex1 = 0;
     r.liveMapShown = 0;

@@ -13,6 +13,12 @@ int seldrvr(int panel, int control, int event, void* callbackData, int eventData
 int Exlive(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 void setLaplivePanelTooltips();
 
+// Both speed buttons in their normal colour.
+void paintSpeedButtonsNormal();
+// The replay has played to its end: stopped as by a press of Stop (timer off, lists free, readouts
+// cleared, cars at the start, offsets 0), the lap times kept, so the next press of Play plays it again.
+void endReplay();
+
 // The slots of the channels chosen in the two lists into gauge1Channel and gauge2Channel (0 for an
 // empty list).
 void takeGaugeChannels();

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "replay/dashboard_readouts.h"
 #include "replay/live_dashboard.h"
+#include "replay/replay_controls.h"
 #include "replay/replay_state.h"
 #include "ui/panels/live_replay.h"
 
@@ -36,11 +37,6 @@ double distanceShare(double here, double end) {
     return std::isfinite(d) ? d : 0.0;
 }
 
-void stopTimer() {
-    platform::setCtrlAttr(P(), ui::PANEL_20_TIMER, CtrlAttr::Enabled, 0);
-    platform::setCtrlVal(P(), ui::PANEL_20_START, 0);
-}
-
 void showChrono(int control, double ms) { platform::setCtrlVal(P(), control, chronoText(ms)); }
 
 const graph::LapArray& lap2X() {
@@ -55,10 +51,7 @@ void singleLapTick() {
     ++r.refreshTick1;
     platform::setCtrlVal(P(), ui::PANEL_20_PLAY, r.replayIndex1);
     if (r.replayIndex1 >= r.lapSamples1) {
-        stopTimer();
-        clearReadouts();
-        if (circuit::circuitLoaded()) parkCarDot(r.carDot1);
-        r.replayIndex1 = 0;
+        endReplay();
         return;
     }
     const int last = graph::lapLength(g.curLap) - 1;
@@ -192,7 +185,7 @@ void compareTick() {
         showChrono(ui::PANEL_20_CHRONO,
                    r.replayIndex1 >= r.replayIndex2 ? 1000 * at(g.lapX, i1) : 1000 * at(lap2X(), i2));
     }
-    if (r.replayIndex1 >= r.lapSamples1 && r.replayIndex2 >= r.lapSamples2) stopTimer();
+    if (r.replayIndex1 >= r.lapSamples1 && r.replayIndex2 >= r.lapSamples2) endReplay();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "circuit/circuit_map.h"
+#include "circuit/map_cursors.h"
 #include "circuit/track_view.h"
 #include "core/compare_state.h"
 #include "core/help.h"
@@ -191,8 +192,28 @@ void sizeVideo() {
         placeUnderVideo({pl, T + vh, vw, 2 * gh - vh});
         viewState.videoSize = {vw, vh};
     }
-    setVisible({ui::PANEL_GRAPH, ui::PANEL_SLIP, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG}, true);
+    setVisible({ui::PANEL_GRAPH, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG}, true);
+    circuit::showVideoCircuit();
     video.videoState = 0;
+}
+
+// The engine speed at lap sample i.
+void showEngineSpeed(int i) {
+    platform::setCtrlVal(panel(), ui::PANEL_RPM, platform::formatFixed(graph::graphState.chanVal[1][clampIndex(i)], 6, 0));
+}
+
+// What follows the graph cursor, once the view itself has put it back on the lap's first sample: its
+// line across the bands, the map cursor, the value table, the g-g dot and the engine speed.
+void readoutsAtLapStart() {
+    graph::GraphState& g = graph::graphState;
+    const int p = panel();
+    platform::getGraphCursor(p, ui::PANEL_GRAPH, 1, g.cursorX, g.cursorY);
+    g.cursorLinePlot = graph::drawCursorLine(p, ui::PANEL_GRAPH, g.cursorX, g.cursorLinePlot);
+    g.cursorIndex = g.readoutIndex = 0;
+    if (circuit::circuitKnown()) circuit::moveMapCursors();
+    graph::refreshCursorReadouts();
+    drawGgDot(0);
+    showEngineSpeed(0);
 }
 
 // One tick while playing: the cursor on the replay's sample, the video pulled back when it drifted.
@@ -213,9 +234,8 @@ void playStep() {
     }
     const int i = clampIndex(video.videoReplayIndex);
     drawGgDot(i);
-    const double r = g.chanVal[1][i];
-    trackRpmPeak(r);
-    platform::setCtrlVal(p, ui::PANEL_RPM, platform::formatFixed(r, 6, 0));
+    trackRpmPeak(g.chanVal[1][i]);
+    showEngineSpeed(i);
     if (g.videoDuration > 0.0) video.videoReplayIndex += rate() / 10;
 }
 
@@ -376,11 +396,15 @@ void showLapVideo() {
         platform::closeMedia(panel(), ui::PANEL_WMP);
     }
     circuit::plotCircuitWithSectors();
+    // The new lap's first sample, where the lap display puts the cursor (it refreshes the value table).
+    drawGgDot(0);
+    showEngineSpeed(0);
 }
 
 void closeVideo() {
     platform::closeMedia(panel(), ui::PANEL_WMP);
     setTimer(false);
+    setVisible({ui::PANEL_VIDEOCIRCMSG}, false);
 }
 
 int Video(int, int, int event, void*, int, int) {
@@ -535,6 +559,7 @@ int stop(int, int, int event, void*, int, int) {
     platform::setAnnotationCaption(p, ui::PANEL_SLIP, m.videoSpeedAnnotation,
                                    platform::format("%.1f %s", circuit::shownSpeed(g.chanVal[2][0]),
                                                     circuit::speedUnit()));
+    readoutsAtLapStart();
     return 0;
 }
 

@@ -2,7 +2,15 @@
 // finish and split lines, the square scaling, the slider's range, and a run without a circuit.
 #include <gtest/gtest.h>
 
+#include <QLineF>
+#include <QRectF>
+#include <cmath>
+#include <vector>
+
+#include "core/run_selection.h"
+#include "core/settings.h"
 #include "laps/lap_display.h"
+#include "platform/testing.h"
 #include "replay_fixture.h"
 #include "support/screenshot.h"
 
@@ -138,7 +146,7 @@ TEST_F(ReplayTest, SliderRunsToTheLongerLapsLastOffset) {
     EXPECT_EQ(text(ui::PANEL_20_LAP2), "LAP 1");
 }
 
-TEST_F(ReplayTest, ExitGivesTheGraphPanelBackAndKeepsTheRunningFlag) {
+TEST_F(ReplayTest, ExitGivesTheGraphPanelBackAndStopsTheReplay) {
     lap(100);
     open();
     start();
@@ -148,14 +156,141 @@ TEST_F(ReplayTest, ExitGivesTheGraphPanelBackAndKeepsTheRunningFlag) {
     int shown = 0;
     platform::getPanelAttr(graphPanel, platform::PanelAttr::Visible, shown);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(liveReplay.liveRunning, 1);
+    EXPECT_EQ(liveReplay.liveRunning, 0);
     EXPECT_EQ(liveReplay.liveMapShown, 0);
-    // Opened again, the first press stops and the second starts.
+    // Opened again, the first press starts.
     open();
     start();
-    EXPECT_FALSE(timerOn());
-    start();
     EXPECT_TRUE(timerOn());
+    EXPECT_EQ(number(ui::PANEL_20_START), 1);
+}
+
+// The cars and the finish bar they wait on stand out from the circuit (its background, road and kerbs)
+// in both colour schemes, and in a compare the two cars from each other.
+TEST_F(ReplayTest, CarsAndTheFinishBarStandOutOnTheCircuitInBothSchemes) {
+    // A colour difference weighted for the eye (red-mean): 0 for one colour, about 765 black to white.
+    const auto apart = [](int a, int b) {
+        const int r1 = (a >> 16) & 0xFF, g1 = (a >> 8) & 0xFF, b1 = a & 0xFF;
+        const int r2 = (b >> 16) & 0xFF, g2 = (b >> 8) & 0xFF, b2 = b & 0xFF;
+        const double rm = (r1 + r2) / 2.0, dr = r1 - r2, dg = g1 - g2, db = b1 - b2;
+        return std::sqrt((2 + rm / 256) * dr * dr + 4 * dg * dg + (2 + (255 - rm) / 256) * db * db);
+    };
+    constexpr double kApart = 150;
+    struct Case {
+        int outdoor, tone;
+        bool compare;
+    };
+    for (const Case c : {Case{0, 0, false}, {0, 0, true}, {0, 1, true}, {1, 0, false}, {1, 0, true}, {1, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << "outdoor " << c.outdoor << ", tone " << c.tone << ", compare "
+                                          << c.compare);
+        core::settings.outdoorColours = c.outdoor;
+        core::settings.toneFlag = c.tone;
+        lap(100);
+        if (c.compare) compareLaps(100, 100);
+        circuitRing(60);
+        open();
+        std::vector<int> circuit;
+        platform::getGraphAttr(panel, ui::PANEL_20_CIRC, platform::GraphAttr::PlotBgColour, circuit.emplace_back());
+        int bars = 0;
+        for (const auto& p : circ().model().plots()) {
+            if (p.kind == platform::detail::PlotKind::Polygon) {
+                circuit.push_back(p.fillColour);
+                ++bars;
+            }
+            if (p.kind == platform::detail::PlotKind::Dots)
+                for (std::size_t i = 0; i < p.dots.size(); ++i)
+                    if (p.dots[i].colour != platform::detail::kGoneDot) circuit.push_back(p.dots[i].colour);
+        }
+        ASSERT_EQ(bars, 1);  // the finish bar
+        const auto& notes = circ().model().annotations();
+        std::vector<int> cars = {notes.at(std::size_t(liveReplay.carDot1 - 1)).glyphColour};
+        if (c.compare) cars.push_back(notes.at(std::size_t(liveReplay.carDot2 - 1)).glyphColour);
+        for (int car : cars)
+            for (int colour : circuit) EXPECT_GE(apart(car, colour), kApart) << std::hex << car << " on " << colour;
+        if (c.compare) {
+            EXPECT_EQ(cars[0], 0xFF0000);  // lap 1 red, lap 2 in the compare colour, as everywhere else
+            EXPECT_EQ(cars[1], core::compareColour());
+            EXPECT_GE(apart(cars[0], cars[1]), kApart);
+        }
+        testsupport::saveScreenshot(panel, "replay_cars_" + std::to_string(c.outdoor) + std::to_string(c.tone) +
+                                               (c.compare ? "_compare" : "_lap"));
+        user.click(panel, ui::PANEL_20_EXIT2);
+        core::compare = {};
+    }
+    core::settings.outdoorColours = 0;
+    core::settings.toneFlag = 0;
+}
+
+bool overlap(const QRectF& a, const QRectF& b) { return a.intersects(b); }
+
+// On a laptop and on a monitor: every control inside the dashboard, the lap caption holding the run's
+// whole file name, the split captions of the circuit clear of each other inside it, and without a
+// circuit the message alone in its place.
+TEST_F(ReplayTest, TheDashboardReadsWholeOnEveryScreen) {
+    core::selection.dataFilePath =
+        "c:\\MORVEX\\QUORVIST\\data\\2026\\MUGELLO\\13-12-2026\\ROSSIVALENTINO\\MUGELLO_ROSSIVALENTINO_031.tdf";
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}})
+        for (const bool withCircuit : {true, false}) {
+            const std::string what = std::to_string(w) + "x" + std::to_string(h) + (withCircuit ? "" : "_no_circuit");
+            SCOPED_TRACE(what);
+            platform::testing::setScreenArea(w, h);
+            lap(100);
+            circuit::mapState.circuitLoaded = 0;
+            if (withCircuit) {
+                circuitRing(60);
+                // Two split zones one point apart: the captions closing the first and opening the second
+                // fall on neighbouring points.
+                for (int i : {10, 11, 13}) circuit::mapState.circuitMap[i + 2][2] = 1;
+            }
+            open();
+            int pw = 0, ph = 0;
+            platform::getPanelAttr(panel, platform::PanelAttr::Width, pw);
+            platform::getPanelAttr(panel, platform::PanelAttr::Height, ph);
+            const auto rect = [&](int c) {
+                return QRectF(attr(c, CtrlAttr::Left), attr(c, CtrlAttr::Top), attr(c, CtrlAttr::Width),
+                              attr(c, CtrlAttr::Height));
+            };
+            for (int c = ui::PANEL_20_START; c <= ui::PANEL_20_PLAY; ++c) {
+                if (!visible(c)) continue;
+                EXPECT_TRUE(QRectF(0, 0, pw, ph).contains(rect(c))) << "control " << c;
+            }
+            int tw = 0, th = 0;
+            platform::getTextDisplaySize(panel, ui::PANEL_20_LAP, text(ui::PANEL_20_LAP), tw, th);
+            EXPECT_LE(tw, attr(ui::PANEL_20_LAP, CtrlAttr::Width)) << text(ui::PANEL_20_LAP);
+            EXPECT_FALSE(overlap(rect(ui::PANEL_20_LAP), rect(ui::PANEL_20_EXIT2)));
+            EXPECT_EQ(visible(ui::PANEL_20_CIRC), withCircuit);
+            EXPECT_EQ(visible(ui::PANEL_20_MESSAGE), !withCircuit);
+            if (withCircuit) {
+                const auto& widget = circ();
+                const auto t = widget.transform();
+                std::vector<QPointF> anchors;
+                for (const auto& a : widget.model().annotations())
+                    if (!a.caption.empty() && a.caption[0] == 'S') anchors.emplace_back(t.px(a.x), t.py(a.y));
+                const std::vector<QRectF> boxes = widget.captionBoxes();
+                ASSERT_GE(boxes.size(), 3u);
+                // Two captions would cover each other where their points put them.
+                bool crowded = false;
+                for (std::size_t i = 0; i < anchors.size(); ++i)
+                    for (std::size_t j = i + 1; j < anchors.size(); ++j)
+                        crowded = crowded || QLineF(anchors[i], anchors[j]).length() < boxes[0].height();
+                EXPECT_TRUE(crowded);
+                for (std::size_t i = 0; i < boxes.size(); ++i) {
+                    EXPECT_TRUE(QRectF(widget.rect()).contains(boxes[i])) << "caption " << i;
+                    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                        EXPECT_FALSE(overlap(boxes[i], boxes[j])) << "captions " << i << " and " << j;
+                }
+            } else {
+                // Where the circuit would be, and nothing else there.
+                EXPECT_TRUE(rect(ui::PANEL_20_CIRC).contains(rect(ui::PANEL_20_MESSAGE)));
+                for (int c = ui::PANEL_20_START; c <= ui::PANEL_20_PLAY; ++c) {
+                    if (c == ui::PANEL_20_MESSAGE || c == ui::PANEL_20_CIRC || !visible(c)) continue;
+                    EXPECT_FALSE(overlap(rect(c), rect(ui::PANEL_20_MESSAGE))) << "control " << c;
+                }
+            }
+            testsupport::saveScreenshot(panel, "replay_dashboard_" + what);
+            user.click(panel, ui::PANEL_20_EXIT2);
+        }
+    platform::testing::setScreenArea(0, 0);
 }
 
 TEST_F(ReplayTest, TooltipsInBothLanguagesAndTheLapLabelCopy) {

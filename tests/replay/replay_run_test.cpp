@@ -3,8 +3,15 @@
 // circuits that give nothing to divide by.
 #include <gtest/gtest.h>
 
+#include <QAbstractSlider>
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <cmath>
+
 #include "replay/dashboard_readouts.h"
 #include "replay/replay_tick.h"
+#include "platform/testing.h"
 #include "replay_fixture.h"
 #include "support/screenshot.h"
 
@@ -36,6 +43,83 @@ TEST_F(ReplayTest, IntervalsAndSpeedButtons) {
     user.commit(panel, ui::PANEL_20_MINUS);
     user.commit(panel, ui::PANEL_20_PLUS);  // 0.02 s, short of the limit
     EXPECT_EQ(attr(ui::PANEL_20_MINUS, CtrlAttr::ButtonColour), kNormal);
+}
+
+// Play is a toggle: pressed while the replay runs, up when it stops. The speed buttons open in their
+// normal colour; a replay played to its end is stopped, so one press of Play plays it again.
+TEST_F(ReplayTest, PlayShowsTheReplaysStateAndOnePressPlaysAgainAfterTheEnd) {
+    const auto press = [&] { user.setChecked(panel, ui::PANEL_20_START, number(ui::PANEL_20_START) == 0); };
+    const auto speedColours = [&] {
+        return std::pair{attr(ui::PANEL_20_MINUS, CtrlAttr::ButtonColour), attr(ui::PANEL_20_PLUS, CtrlAttr::ButtonColour)};
+    };
+    struct Case {
+        const char* what;
+        bool compare;
+        int ticks;  // to the end
+    };
+    for (const Case c : {Case{"one lap", false, 50}, {"a compare", true, 60}}) {
+        SCOPED_TRACE(c.what);
+        lap(50);
+        if (c.compare) compareLaps(50, 60);
+        open();
+        EXPECT_EQ(speedColours(), (std::pair{kNormal, kNormal}));
+        press();
+        EXPECT_TRUE(timerOn());
+        EXPECT_EQ(number(ui::PANEL_20_START), 1);
+        tick(c.ticks - 1);
+        EXPECT_TRUE(timerOn());
+        tick();
+        EXPECT_FALSE(timerOn());
+        EXPECT_EQ(number(ui::PANEL_20_START), 0);
+        EXPECT_EQ(attr(ui::PANEL_20_G1, CtrlAttr::CtrlMode), 1);  // the lists free again
+        EXPECT_EQ(speedColours(), (std::pair{kNormal, kNormal}));
+        press();
+        EXPECT_TRUE(timerOn());
+        EXPECT_EQ(number(ui::PANEL_20_START), 1);
+        tick();
+        EXPECT_EQ(liveReplay.replayIndex1, 1);
+        EXPECT_EQ(number(ui::PANEL_20_PLAY), 1);
+        press();
+        EXPECT_FALSE(timerOn());
+        EXPECT_EQ(number(ui::PANEL_20_START), 0);
+        user.click(panel, ui::PANEL_20_EXIT2);
+        core::compare = {};
+    }
+}
+
+// A value beyond the gauge's scale is shown as it is; only the needle stops, at the end of the scale.
+TEST_F(ReplayTest, AGaugeBeyondItsScaleShowsTheValueWithTheNeedleAtTheScalesEnd) {
+    lap(10);
+    channel(8, "Ax   ");
+    graph::graphState.traceScaleMax[8] = 1.0;
+    graph::graphState.traceScaleMin[8] = 0.0;
+    open();
+    ASSERT_EQ(liveReplay.gauge1Channel, 8);
+    auto* dial = static_cast<QAbstractSlider*>(platform::testing::controlWidget(panel, ui::PANEL_20_GA1));
+    dial->resize(150, 140);
+    // Whether the painted needle points at angle `deg` (225 the scale's start, -45 its end).
+    const auto needleAt = [&](double deg) {
+        const QImage image = dial->grab().toImage();
+        const double r = (std::min(image.width(), image.height()) - 2) / 2.0, a = deg * M_PI / 180;
+        const QColor c = image.pixelColor(int(image.width() / 2.0 + 0.6 * r * std::cos(a)),
+                                          int(image.height() / 2.0 - 0.6 * r * std::sin(a)));
+        return c.red() > 150 && c.green() < 100 && c.blue() < 100;
+    };
+    struct Case {
+        double value;
+        const char* text;
+        bool atStart, atEnd;
+    };
+    for (const Case c : {Case{-1.02, "-1.0", true, false}, {1.37, "1.4", false, true}, {0.5, "0.5", false, false}}) {
+        SCOPED_TRACE(c.value);
+        graph::graphState.chanVal[8][3] = c.value;
+        slide(3);
+        EXPECT_DOUBLE_EQ(number(ui::PANEL_20_GA1), c.value);
+        EXPECT_EQ(dial->property("quorvistNumberText").toString().toStdString(), c.text);
+        EXPECT_EQ(needleAt(225), c.atStart);
+        EXPECT_EQ(needleAt(-45), c.atEnd);
+    }
+    testsupport::saveScreenshot(panel, "replay_gauge_beyond_scale");
 }
 
 TEST_F(ReplayTest, RatesBelowOneSampleASecondDoNotStart) {
@@ -72,10 +156,9 @@ TEST_F(ReplayTest, SingleLapStepsRefreshesAndEnds) {
     EXPECT_FALSE(timerOn());
     EXPECT_EQ(liveReplay.replayIndex1, 0);
     EXPECT_EQ(text(ui::PANEL_20_Rpm2), "  ");
-    EXPECT_EQ(liveReplay.liveRunning, 1);
+    EXPECT_EQ(liveReplay.liveRunning, 0);
 
     // At 0.02 s a tick the refresh comes at the 13th step.
-    start();
     start();
     user.commit(panel, ui::PANEL_20_MINUS);
     liveReplay.refreshTick1 = 0;
@@ -143,9 +226,12 @@ TEST_F(ReplayTest, CompareAtTwoRatesAndTheEnds) {
     EXPECT_EQ(liveReplay.replayIndex1, 100);
     EXPECT_EQ(text(ui::PANEL_20_CHRONO_3), "0:00:990");
     EXPECT_TRUE(timerOn());  // lap 2 goes on
-    tick(20);
-    EXPECT_EQ(liveReplay.replayIndex2, 60);
+    tick(18);
+    EXPECT_EQ(liveReplay.replayIndex2, 59);
+    EXPECT_TRUE(timerOn());
+    tick();
     EXPECT_FALSE(timerOn());
+    EXPECT_EQ(liveReplay.replayIndex2, 0);  // a press of Play replays both laps from their start
     EXPECT_EQ(text(ui::PANEL_20_CHRONO_2), "0:01:180");
     EXPECT_EQ(text(ui::PANEL_20_ST), "");
 }

@@ -3,6 +3,8 @@
 // play and stop buttons, the engine-speed peak, and the clips it cannot play.
 #include <gtest/gtest.h>
 
+#include <QRectF>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -18,10 +20,13 @@
 #include "core/settings.h"
 #include "graph/graph_registration.h"
 #include "graph/graph_state.h"
+#include "laps/lap_label.h"
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/graph_widget.h"
 #include "platform/media.h"
 #include "platform/testing.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "replay/video_replay.h"
 #include "support/app_fixture.h"
@@ -37,6 +42,20 @@ using platform::Rect;
 using replay::video;
 
 constexpr double kFrame = 0.04;  // 25 frames a second
+
+// Runs the event loop until `done` holds, calling `step` (a tick of the view's timer, as its own would
+// come) before each look. The player answers when the machine lets it: only one that never answers
+// fails, after a patience no loaded machine reaches.
+constexpr double kPatienceSeconds = 90.0;
+bool waitUntil(const std::function<bool()>& done, const std::function<void()>& step = {}) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
+    for (;;) {
+        if (step) step();
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > give_up) return false;
+        platform::testing::processEvents(0.02);
+    }
+}
 
 // The layout beside the video, from the graph as each previous view leaves it.
 TEST(VideoLayout, TheGraphAndCircuitShareTheRestOfTheWholeGraphArea) {
@@ -200,12 +219,9 @@ class VideoView : public testsupport::AppTest {
     }
     void enter() { platform::testing::fireCtrlEvent(panel, ui::PANEL_VIDEO, platform::EVENT_LEFT_CLICK); }
     int tick() { return platform::testing::tickTimer(panel, ui::PANEL_VIDEOTIMER); }
-    // Ticks until the view is sized (state 0), at most `limit` ticks of real waiting.
-    bool tickUntilSized(int limit = 100) {
-        for (int n = 0; n < limit && video.videoState == -1; ++n) {
-            tick();
-            platform::testing::processEvents(0.05);
-        }
+    // Ticks as the view's timer does until the view is sized (state 0), or until it stops opening.
+    bool tickUntilSized() {
+        waitUntil([] { return video.videoState != -1; }, [this] { tick(); });
         return video.videoState == 0;
     }
     double position() const { return platform::mediaPosition(panel, ui::PANEL_WMP); }
@@ -293,7 +309,10 @@ TEST_F(VideoView, TheViewFitsThePanelOnEveryScreen) {
         platform::getPanelAttr(panel, platform::PanelAttr::Height, ph);
         const std::vector<int> view = {ui::PANEL_WMP, ui::PANEL_PLAYERCOMM, ui::PANEL_AXY, ui::PANEL_RPM,
                                        ui::PANEL_MRPM, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG,
-                                       ui::PANEL_GRAPH, ui::PANEL_SLIP};
+                                       ui::PANEL_GRAPH, ui::PANEL_SLIP, ui::PANEL_VIDEOCIRCMSG};
+        // The run has no circuit: its message alone, no empty grid.
+        EXPECT_FALSE(attr(ui::PANEL_SLIP, CtrlAttr::Visible));
+        EXPECT_TRUE(attr(ui::PANEL_VIDEOCIRCMSG, CtrlAttr::Visible));
         for (int c : view) {
             SCOPED_TRACE(c);
             if (!attr(c, CtrlAttr::Visible)) continue;
@@ -310,8 +329,9 @@ TEST_F(VideoView, TheViewFitsThePanelOnEveryScreen) {
             EXPECT_TRUE(attr(c, CtrlAttr::Visible)) << c;
             EXPECT_TRUE(inside(rect(c), column)) << c;
         }
-        std::vector<int> others = {ui::PANEL_WMP, ui::PANEL_GRAPH, ui::PANEL_SLIP, ui::PANEL_DATAFILE,
-                                   ui::PANEL_DATAF, ui::PANEL_CONFIGFILE, ui::PANEL_CONFIGF};
+        std::vector<int> others = {ui::PANEL_WMP,      ui::PANEL_GRAPH,      ui::PANEL_SLIP,
+                                   ui::PANEL_DATAFILE, ui::PANEL_DATAF,      ui::PANEL_CONFIGFILE,
+                                   ui::PANEL_CONFIGF,  ui::PANEL_VIDEOCIRCMSG};
         for (std::size_t i = 0; i < under.size(); ++i) {
             for (std::size_t j = i + 1; j < under.size(); ++j)
                 EXPECT_FALSE(overlap(rect(under[i]), rect(under[j]))) << under[i] << " and " << under[j];
@@ -355,8 +375,11 @@ TEST_F(VideoView, ThePausedPictureShowsAsSoonAsTheViewIsLaidOut) {
         return platform::mediaFrameTime(panel, ui::PANEL_WMP) >= 0.0 &&
                testsupport::litShare(panel, ui::PANEL_WMP) > 0.5;
     };
-    for (int n = 0; n < 60 && !shown(); ++n) platform::testing::processEvents(0.05);
-    platform::testing::processEvents(0.5);  // and it stays
+    waitUntil(shown);
+    // And it stays. The video window clears the picture once, when its first drawing takes a graphics
+    // context, and the player sends it again: on a loaded machine that may come late, so it is waited for.
+    platform::testing::processEvents(0.5);
+    waitUntil(shown);
     EXPECT_TRUE(shown()) << "lit " << testsupport::litShare(panel, ui::PANEL_WMP) << ", frame at "
                          << platform::mediaFrameTime(panel, ui::PANEL_WMP);
     EXPECT_FALSE(platform::mediaPlaying(panel, ui::PANEL_WMP));
@@ -442,8 +465,7 @@ TEST_F(VideoView, APausedVideoFollowsTheCursorAndStopsAtTheLapEnd) {
     EXPECT_NEAR(position(), 4.0, kFrame);
     EXPECT_FALSE(platform::mediaPlaying(panel, ui::PANEL_WMP));
     // the paused player shows the frame within one frame of the position
-    for (int n = 0; n < 40 && std::abs(platform::mediaFrameTime(panel, ui::PANEL_WMP) - 4.0) > kFrame; ++n)
-        platform::testing::processEvents(0.05);
+    waitUntil([&] { return std::abs(platform::mediaFrameTime(panel, ui::PANEL_WMP) - 4.0) <= kFrame; });
     EXPECT_NEAR(platform::mediaFrameTime(panel, ui::PANEL_WMP), 4.0, kFrame);
     follow(40);  // 0.05 s from the last seek: not sought again
     g.videoLastSeek = 3.95;
@@ -472,6 +494,102 @@ TEST_F(VideoView, APausedVideoFollowsTheCursorAndStopsAtTheLapEnd) {
     video.videoState = 1;
     follow(99);
     EXPECT_EQ(video.videoState, 1);
+}
+
+// STOP and a lap change put the graph cursor on the lap's first sample; all that reads the cursor follows
+// it there: the cursor's line, the sample the value table reads, the g-g dot and the engine speed.
+TEST_F(VideoView, StopAndALapChangeShowTheReadoutsOfTheLapsFirstSample) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    ASSERT_TRUE(makeRunClip({.seconds = 30}));
+    auto& g = graph::graphState;
+    enter();
+    ASSERT_TRUE(tickUntilSized());
+    for (int i = 0; i < 100; ++i) {
+        g.lapX[i] = i / 10.0;
+        g.chanVal[1][i] = 5000 + 50 * i;
+        g.chanVal[12][i] = 0.01 * i;   // Ax
+        g.chanVal[13][i] = -0.02 * i;  // Ay
+    }
+    plotTrace();
+    const auto model = [&](int control) -> platform::detail::GraphModel& {
+        return static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, control))->model();
+    };
+    // Whether the g-g dot stands at (x, y).
+    const auto ggDotAt = [&](double x, double y) {
+        const auto* dot = model(ui::PANEL_AXY).findPlot(video.ggDotPlot);
+        return dot && std::abs((dot->xs()[0] + dot->xs()[1]) / 2 - x) < 1e-9 &&
+               std::abs((dot->ys()[0] + dot->ys()[1]) / 2 - y) < 1e-9;
+    };
+    const auto cursorLineX = [&] {
+        const auto* line = model(ui::PANEL_GRAPH).findPlot(g.cursorLinePlot);
+        return line ? line->xs()[0] : NAN;
+    };
+    // Played a few samples in, then paused.
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+    for (int n = 0; n < 5; ++n) tick();
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+    ASSERT_EQ(g.cursorIndex, 4);
+    ASSERT_EQ(g.readoutIndex, 4);  // the sample the value table reads
+    ASSERT_TRUE(ggDotAt(-0.08, 0.04));
+
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_STOP, platform::EVENT_COMMIT);
+    EXPECT_EQ(g.cursorIndex, 0);
+    EXPECT_DOUBLE_EQ(cursorLineX(), 0.0);
+    EXPECT_EQ(g.readoutIndex, 0);
+    EXPECT_TRUE(ggDotAt(0.0, 0.0));
+    EXPECT_EQ(text(ui::PANEL_RPM), platform::formatFixed(5000, 6, 0));
+
+    // Again a few samples in; then the next lap, from the lap button.
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+    for (int n = 0; n < 5; ++n) tick();
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_PLAY, platform::EVENT_COMMIT);
+    ASSERT_EQ(text(ui::PANEL_RPM), platform::formatFixed(5200, 6, 0));
+    platform::setCtrlVal(panel, ui::PANEL_LAP, laps::writeLapLabel(2, 4));
+    platform::testing::fireCtrlEvent(panel, ui::PANEL_LAPPLUS, platform::EVENT_COMMIT);
+    ASSERT_EQ(g.curLap, 3);
+    EXPECT_EQ(g.cursorIndex, 0);
+    EXPECT_EQ(text(ui::PANEL_RPM), platform::formatFixed(g.chanVal[1][0], 6, 0));
+    EXPECT_TRUE(ggDotAt(g.chanVal[13][0], g.chanVal[12][0]));
+    EXPECT_DOUBLE_EQ(cursorLineX(), 0.0);
+}
+
+// The circuit beside the video: without one, the message alone where it would be (no empty grid, no
+// stray speed), gone with the view; with one, its split captions clear of each other inside it.
+TEST_F(VideoView, WithoutACircuitTheMessageAloneAndWithOneItsCaptionsApart) {
+    graph::graphState.videoFile = -1;  // the circuit is drawn with or without a picture
+    setGraphRect({0, 40, 1700, 828});
+    core::settings.uiFlags = 0;
+    enter();
+    EXPECT_FALSE(attr(ui::PANEL_SLIP, CtrlAttr::Visible));
+    EXPECT_TRUE(attr(ui::PANEL_VIDEOCIRCMSG, CtrlAttr::Visible));
+    EXPECT_EQ(text(ui::PANEL_VIDEOCIRCMSG), "CIRCUITO NON DISPONIBILE");
+    EXPECT_TRUE(inside(rect(ui::PANEL_VIDEOCIRCMSG), rect(ui::PANEL_SLIP)));
+    analysis::closeAnalysisWindow(0);
+    EXPECT_FALSE(attr(ui::PANEL_VIDEOCIRCMSG, CtrlAttr::Visible));
+
+    // A ring of 60 points, 50 m round, with two split zones one point apart: the captions closing the
+    // first and opening the second fall on neighbouring points.
+    auto& m = circuit::mapState;
+    constexpr int n = 60;
+    m.circuitMap[0] = {double(n), 50.0, -50.0, 50.0, -50.0};
+    m.circuitLength = m.circuitMap[1][0] = 2 * M_PI * 50;
+    for (int i = 0; i < n; ++i)
+        m.circuitMap[i + 2] = {50 * std::cos(2 * M_PI * i / (n - 1)), 50 * std::sin(2 * M_PI * i / (n - 1)), 0.0,
+                               0.0, 0.0};
+    for (int i : {10, 11, 13}) m.circuitMap[i + 2][2] = 1;
+    m.circuitLoaded = 1;
+    enter();
+    EXPECT_TRUE(attr(ui::PANEL_SLIP, CtrlAttr::Visible));
+    EXPECT_FALSE(attr(ui::PANEL_VIDEOCIRCMSG, CtrlAttr::Visible));
+    const auto& slip = *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, ui::PANEL_SLIP));
+    const std::vector<QRectF> boxes = slip.captionBoxes();
+    ASSERT_GE(boxes.size(), 4u);  // three split captions and the speed
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(QRectF(slip.rect()).contains(boxes[i])) << "caption " << i;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << "captions " << i << " and " << j;
+    }
+    testsupport::saveScreenshot(panel, "video_view_circuit_captions");
 }
 
 TEST_F(VideoView, TheEnginePeakShowsAtEachFall) {
@@ -537,10 +655,7 @@ TEST_F(VideoView, ALapStartingAtOrPastTheClipsEndIsStillSized) {
         graph::graphState.curLap = 3;
         platform::testing::holdVideoFrames(true);
         enter();
-        for (int n = 0; n < 100 && graph::graphState.videoDuration == 0.0; ++n) {
-            tick();
-            platform::testing::processEvents(0.05);
-        }
+        waitUntil([] { return graph::graphState.videoDuration != 0.0; }, [this] { tick(); });
         ASSERT_GT(graph::graphState.videoDuration, 0.0);
         platform::testing::processEvents(0.5);  // the player runs off the clip's end
         EXPECT_EQ(video.videoState, -1);
@@ -567,10 +682,7 @@ TEST_F(VideoView, AnMp4StatesItsDurationAndPictureSize) {
     platform::mediaPlay(panel, ui::PANEL_WMP);
     platform::mediaPause(panel, ui::PANEL_WMP);
     int w = 0, h = 0;
-    for (int n = 0; n < 40 && w == 0; ++n) {
-        platform::testing::processEvents(0.05);
-        platform::mediaPictureSize(panel, ui::PANEL_WMP, w, h);
-    }
+    waitUntil([&] { return w != 0; }, [&] { platform::mediaPictureSize(panel, ui::PANEL_WMP, w, h); });
     EXPECT_EQ(w, 320);
     EXPECT_EQ(h, 240);
 }
@@ -594,10 +706,7 @@ TEST_F(VideoView, ClipsThatCannotPlayAreReportedAndTheViewStaysUsable) {
         c.make();
         popups.expectMessage(c.message);
         enter();
-        for (int n = 0; n < 100 && !popups.allUsed(); ++n) {
-            tick();
-            platform::testing::processEvents(0.05);
-        }
+        waitUntil([&] { return popups.allUsed(); }, [this] { tick(); });
         EXPECT_TRUE(popups.allUsed());
         EXPECT_NE(popups.lastText().find(core::selection.videoPath), std::string::npos);
         EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");

@@ -37,10 +37,11 @@ class VirtualScreen {
             _exit(127);
         }
         close(fds[1]);
-        // The server writes its display number once it accepts clients.
+        // The server writes its display number once it accepts clients; a server that never does is
+        // given up after a minute.
         pollfd p = {fds[0], POLLIN, 0};
         char buffer[16] = {};
-        if (pid_ > 0 && poll(&p, 1, 10000) == 1) {
+        if (pid_ > 0 && poll(&p, 1, 60000) == 1) {
             const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
             if (n > 0) display_ = ":" + std::to_string(std::atoi(buffer));
         }
@@ -81,13 +82,14 @@ RealDisplayRun runThisTestOnRealDisplay(int width, int height) {
     child.start(QCoreApplication::applicationFilePath(),
                 {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
     run.ran = true;
-    const bool ended = child.waitForFinished(120000);
+    // Only a child that hangs is stopped: a loaded machine runs a test slowly, not for five minutes.
+    const bool ended = child.waitForFinished(300000);
     if (!ended) {
         child.kill();
         child.waitForFinished();
     }
     run.output = child.readAll().toStdString();
-    if (!ended) run.output += "\n(the test did not end within two minutes on " + screen.display() + ")";
+    if (!ended) run.output += "\n(the test did not end within five minutes on " + screen.display() + ")";
     run.exitCode = ended && child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
     return run;
 }

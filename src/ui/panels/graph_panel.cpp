@@ -275,6 +275,7 @@ void addAnalysisViews(std::vector<CtrlDef>& controls) {
     controls.push_back(text(PANEL_RPM, "0", {kViewLeft + 290, cmdTop + 80, 100, 24}, false));
     controls.push_back(text(PANEL_MRPM, "0", {kViewLeft + 290, cmdTop + 110, 100, 24}, false));
     controls.push_back({.id = PANEL_VIDEOTIMER, .kind = Kind::Timer, .callback = "vid", .interval = 0.1, .enabled = false});
+    controls.push_back(text(PANEL_VIDEOCIRCMSG, "CIRCUIT NOT AVAILABLE", {kViewLeft, kGraphTop, kViewWidth, 24}, false));
 }
 
 }  // namespace

@@ -118,6 +118,7 @@ enum GraphPanelControl {
     PANEL_RPM,
     PANEL_MRPM,
     PANEL_VIDEOTIMER,
+    PANEL_VIDEOCIRCMSG,  // in place of the circuit when the run has none
 };
 
 // Sizes the program relies on.

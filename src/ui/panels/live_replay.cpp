@@ -150,8 +150,10 @@ platform::PanelDef liveReplayPanel() {
                  .callback = "Lapbase",
                  .interval = 0.01,
                  .enabled = false});
-    c.push_back(text(PANEL_20_LAP, {kMapLeft + 14, 12, 500, 24}));
-    c.push_back(text(PANEL_20_LAP2, {kMapLeft + 14, 40, 500, 24}));
+    // The lap and the run's file name, whole: as wide as the panel leaves beside Exit.
+    constexpr int captionWidth = kLiveWidth - kButtonSize - 20 - (kMapLeft + 14) - 10;
+    c.push_back(text(PANEL_20_LAP, {kMapLeft + 14, 12, captionWidth, 24}));
+    c.push_back(text(PANEL_20_LAP2, {kMapLeft + 14, 40, captionWidth, 24}));
     c.push_back(
         {.id = PANEL_20_DEC2, .kind = Kind::Decoration, .rect = {kMapLeft, 44, 8, 16}, .visible = false});
     c.push_back({.id = PANEL_20_EXIT2,
@@ -166,7 +168,8 @@ platform::PanelDef liveReplayPanel() {
                  .cursors = 1,
                  .equalAspect = true,
                  .accessibleName = "Circuit"});
-    c.push_back(text(PANEL_20_MESSAGE, {kMapLeft, kMapTop + kMapSize + 8, kMapSize, 28},
+    // Shown in the circuit's place when there is none.
+    c.push_back(text(PANEL_20_MESSAGE, {kMapLeft, kMapTop + (kMapSize - 28) / 2, kMapSize, 28},
                      "NO CIRCUIT AVAILABLE", false));
     addInstruments(c);
     addTimes(c);
