@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <QImage>
+#include <QWidget>
 #include <QPainter>
 
 #include "analysis/analysis_fixture.h"
@@ -409,6 +410,31 @@ TEST_F(GraphPrint, APdfThatCannotBeWrittenWholeIsReportedAndLeavesNoHalfFile) {
     EXPECT_EQ(pdfInfo(pdf).pages, 1);
     const std::string written = readFile(pdf);
     EXPECT_EQ(written.rfind("%%EOF"), written.size() - 6) << "the trailer ends the file";
+}
+
+// The histogram view shows the floating map with no circuit in it: on paper the graph under it shows
+// instead of an empty box, and on the screen the map is back afterwards.
+TEST_F(GraphPrint, AnEmptyFloatingMapIsLeftOffThePage) {
+    ASSERT_FALSE(circuit::circuitLoaded());
+    user.click(panel(), PANEL_Histo);
+    const int map = circuit::mapState.cmapPanel;
+    const auto shown = [map] {
+        int visible = 0;
+        platform::getPanelAttr(map, platform::PanelAttr::Visible, visible);
+        return visible == 1;
+    };
+    ASSERT_TRUE(shown());
+    // The map's centre, as a fraction of the lap graph it lies on.
+    auto* mapWidget = static_cast<QWidget*>(platform::testing::panelWidget(map));
+    auto* graphWidget = static_cast<QWidget*>(platform::testing::controlWidget(panel(), PANEL_GRAPH));
+    const QPoint centre =
+        graphWidget->mapFrom(graphWidget->window(), mapWidget->mapTo(mapWidget->window(), mapWidget->rect().center()));
+    ASSERT_TRUE(graphWidget->rect().contains(centre));
+    const auto page = pdfPicture(print("empty_map"), 60);
+    EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, double(centre.x()) / graphWidget->width(),
+                                         double(centre.y()) / graphWidget->height()),
+              kLight);
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(GraphPrint, TheFloatingMapPrintsFromTheMapInMemory) {
