@@ -117,6 +117,9 @@ void colourSlipView(Look look) {
     for (int control : {ui::PANEL_BRK, ui::PANEL_ACC, ui::PANEL_ALAT})
         platform::setCtrlAttr(panel(), control, CtrlAttr::LabelColour, text);
     // Blue on paper; back on the screen a dim cursor in either scheme.
+    // The map's dots and marks and the legend's ovals in the scheme in force; then the cursor and the
+    // legend's long texts.
+    repaintSlipView();
     platform::setCursorAttr(panel(), ui::PANEL_SLIP, 1, platform::CursorAttr::Colour,
                             look == Look::Print ? kBlue : makeColor(32, 32, 32));
     replaceSlipLegend(text);

@@ -284,13 +284,12 @@ TEST_F(GraphPrint, EveryLineTextAndCursorReadsOnThePaper) {
     struct View {
         int button, mode;
         std::vector<std::pair<int, const char*>> graphs;  // the view's own graphs, beside the lap graph
-        bool yellowMarker;  // a framed yellow marker belongs to the view (the slip legend's)
     };
     const View views[] = {
-        {0, analysis::kNoView, {}, false},
-        {PANEL_Histo, analysis::kHistogramView, {{PANEL_HST, "histogram"}, {PANEL_GXY, "XY"}}, false},
-        {PANEL_BRKSLIP, analysis::kSlipView, {{PANEL_SLIP, "slip map"}, {PANEL_LEG, "slip legend"}}, true},
-        {PANEL_PWR, analysis::kTorqueView, {{PANEL_PWR1, "torque lap"}, {PANEL_PWR2, "torque laps"}}, false},
+        {0, analysis::kNoView, {}},
+        {PANEL_Histo, analysis::kHistogramView, {{PANEL_HST, "histogram"}, {PANEL_GXY, "XY"}}},
+        {PANEL_BRKSLIP, analysis::kSlipView, {{PANEL_SLIP, "slip map"}, {PANEL_LEG, "slip legend"}}},
+        {PANEL_PWR, analysis::kTorqueView, {{PANEL_PWR1, "torque lap"}, {PANEL_PWR2, "torque laps"}}},
     };
     for (const View& v : views) {
         SCOPED_TRACE(v.mode);
@@ -323,8 +322,10 @@ TEST_F(GraphPrint, EveryLineTextAndCursorReadsOnThePaper) {
         }
         EXPECT_TRUE(traces) << "the traces were seen";
         // Nothing bright on the page: the screen's yellow stays off the paper.
-        if (!v.yellowMarker) {
-            EXPECT_EQ(pdfPicture(pdf, 100).count(makeColor(255, 255, 0), 40), 0);
+        const auto page = pdfPicture(pdf, 100);
+        EXPECT_EQ(page.count(makeColor(255, 255, 0), 40), 0);
+        if (v.mode == analysis::kSlipView) {
+            EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_SLIP, 0.0, 0.0), kLight) << "the map's frame";
         }
         expectScreenColours();
     }
