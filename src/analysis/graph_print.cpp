@@ -1,10 +1,13 @@
 #include "analysis/graph_print.h"
 
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_state.h"
 #include "analysis/channel_map.h"
 #include "analysis/slip_view.h"
+#include "analysis/torque_view.h"
+#include "analysis/view_frame.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_loading.h"
 #include "circuit/sector_bands.h"
@@ -16,7 +19,9 @@
 #include "graph/lap_plot.h"
 #include "graph/palettes.h"
 #include "platform/graph.h"
+#include "platform/printing.h"
 #include "platform/ui.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/graph_panel.h"
 
 namespace analysis {
@@ -99,14 +104,22 @@ void replaceSlipLegend(int colour) {
 }
 
 void colourSlipView(Look look) {
-    for (int control : {ui::PANEL_SLIP, ui::PANEL_LEG})
+    // The map's frame and its axis texts go with the plot area, as the view colours them.
+    for (int control : {ui::PANEL_SLIP, ui::PANEL_LEG}) {
         setGraph(control, GraphAttr::PlotBgColour, pick(look, kLight, kBlack, kLight));
+        setGraph(control, GraphAttr::GraphBgColour, pick(look, kLight, kBlack, kLight));
+        setGraph(control, GraphAttr::AxisLabelColour, pick(look, kBlack, kWhite, kBlack));
+        setGraph(control, GraphAttr::AxisNameColour, pick(look, kBlack, kWhite, kBlack));
+    }
     // The legend's grid stays hidden in its background, as the view draws it.
     setGraph(ui::PANEL_LEG, GraphAttr::GridColour, pick(look, kLight, kBlack, kLight));
     const int text = pick(look, kBlack, kWhite, kBlack);
     for (int control : {ui::PANEL_BRK, ui::PANEL_ACC, ui::PANEL_ALAT})
         platform::setCtrlAttr(panel(), control, CtrlAttr::LabelColour, text);
     // Blue on paper; back on the screen a dim cursor in either scheme.
+    // The map's dots and marks and the legend's ovals in the scheme in force; then the cursor and the
+    // legend's long texts.
+    repaintSlipView();
     platform::setCursorAttr(panel(), ui::PANEL_SLIP, 1, platform::CursorAttr::Colour,
                             look == Look::Print ? kBlue : makeColor(32, 32, 32));
     replaceSlipLegend(text);
@@ -130,6 +143,7 @@ void colourView(int mode, Look look) {
             break;
         case kHistogramView:
             colourHistoXyView(look);
+            drawHistoXyView();
             circuit::redrawFloatingMap();
             break;
         case kCircuitView:
@@ -141,6 +155,7 @@ void colourView(int mode, Look look) {
             break;
         case kTorqueView:
             colourTorqueView(look);
+            redrawTorqueView(torqueBinsShown());
             circuit::redrawFloatingMap();
             break;
         default:
@@ -152,6 +167,16 @@ void colourView(int mode, Look look) {
 void redrawBandsAndReadout() {
     if (circuit::circuitLoaded()) circuit::plotSectorBands();
     graph::updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
+}
+
+// The lap's traces drawn again in the scheme in force, with the cursor's line that the replot removed.
+void replotLap() {
+    auto& g = graph::graphState;
+    graph::plotLapTraces(0);
+    if (g.cursorLinePlot <= 0) return;
+    double x = 0.0, y = 0.0;
+    platform::getGraphCursor(panel(), ui::PANEL_GRAPH, 1, x, y);
+    g.cursorLinePlot = graph::drawCursorLine(panel(), ui::PANEL_GRAPH, x, g.cursorLinePlot);
 }
 
 // Switches the panel to the print colours for as long as it lives, and back to the screen's after.
@@ -177,14 +202,14 @@ class PrintColours {
         const bool replot = core::compare.compareStage == 0;
         if (print == 1) {
             colourView(mode_, look);
-            if (replot) graph::plotLapTraces(0);
+            if (replot) replotLap();
             // The media player is put out of the way; the video view lays it out again when it opens.
             if (mode_ != kVideoView)
                 for (auto [attr, value] : {std::pair{CtrlAttr::Top, -10}, {CtrlAttr::Left, -10},
                                            {CtrlAttr::Width, 0}, {CtrlAttr::Height, 0}})
                     platform::setCtrlAttr(panel(), ui::PANEL_WMP, attr, value);
         } else {
-            if (replot) graph::plotLapTraces(0);
+            if (replot) replotLap();
             colourView(mode_, look);
             redrawBandsAndReadout();
         }
@@ -202,6 +227,74 @@ void endMaxMinMarkers() {
     graph::hideAuxCursors();
 }
 
+// The page's heading: the runs it shows, by the names of the strip under the graph. The floating map
+// may lie over that strip, and the page must still say which run it is.
+std::string pageHeading() {
+    std::string names;
+    for (int control : {ui::PANEL_DATAF, ui::PANEL_FILENAME_1, ui::PANEL_FILENAME_2}) {
+        int visible = 0;
+        std::string name;
+        platform::getCtrlAttr(panel(), control, CtrlAttr::Visible, visible);
+        platform::getCtrlVal(panel(), control, name);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        if (visible == 1 && !name.empty()) names += (names.empty() ? "" : "  /  ") + name;
+    }
+    return names.empty() ? std::string() : "Data File: " + names;
+}
+
+// A floating map with no circuit in it is left off the page: an empty frame says nothing on paper.
+class EmptyMapOffThePage {
+  public:
+    EmptyMapOffThePage() {
+        const int map = circuit::mapState.cmapPanel;
+        int visible = 0;
+        if (circuit::circuitLoaded() || !platform::panelExists(map)) return;
+        platform::getPanelAttr(map, platform::PanelAttr::Visible, visible);
+        if (visible == 1) hidden_ = platform::hidePanel(map) >= 0;
+    }
+    ~EmptyMapOffThePage() {
+        if (hidden_) platform::displayPanel(circuit::mapState.cmapPanel);
+    }
+    EmptyMapOffThePage(const EmptyMapOffThePage&) = delete;
+    EmptyMapOffThePage& operator=(const EmptyMapOffThePage&) = delete;
+
+  private:
+    bool hidden_ = false;
+};
+
+// The cursors of the page's graphs in colours that read on paper for as long as it lives, then as they
+// were. Taken once the print colours are in force, so views that colour their cursors for paper keep theirs.
+class PaperCursors {
+  public:
+    PaperCursors() {
+        for (int control : {ui::PANEL_GRAPH, ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2,
+                            ui::PANEL_PWR1, ui::PANEL_PWR2, ui::PANEL_SLIP, ui::PANEL_CRC})
+            keep(panel(), control);
+        if (platform::panelExists(circuit::mapState.cmapPanel)) keep(circuit::mapState.cmapPanel, ui::CMAP_GCIRC);
+        for (const Kept& k : kept_) setColour(k, graph::readableOnPaper(k.colour));
+    }
+    ~PaperCursors() {
+        for (const Kept& k : kept_) setColour(k, k.colour);
+    }
+    PaperCursors(const PaperCursors&) = delete;
+    PaperCursors& operator=(const PaperCursors&) = delete;
+
+  private:
+    struct Kept {
+        int panel, control, cursor, colour;
+    };
+    void keep(int p, int control) {
+        int colour = 0;
+        for (int cursor = 1; platform::getCursorAttr(p, control, cursor, platform::CursorAttr::Colour, colour) >= 0;
+             ++cursor)
+            kept_.push_back({p, control, cursor, colour});
+    }
+    static void setColour(const Kept& k, int colour) {
+        platform::setCursorAttr(k.panel, k.control, k.cursor, platform::CursorAttr::Colour, colour);
+    }
+    std::vector<Kept> kept_;
+};
+
 }  // namespace
 
 void reportPrintFailure() {
@@ -218,7 +311,9 @@ int printgraph(int panel, int, int event, void*, int, int) {
     int printed = 0;
     {
         PrintColours colours;
-        if (chosen > 0) printed = platform::printChosenPanel(panel, platform::PrintScale::FitPage);
+        const EmptyMapOffThePage emptyMap;
+        const PaperCursors cursors;
+        if (chosen > 0) printed = platform::printChosenPanel(panel, platform::PrintScale::FitPage, pageHeading());
     }
     if (chosen > 0 && printed < 0) reportPrintFailure();
     return 0;

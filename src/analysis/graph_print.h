@@ -1,5 +1,6 @@
 // Printing the graph panel: the lap graph, its readout table, the open analysis view and the floating
-// circuit map, in light print colours on one landscape page, and the screen colours back afterwards.
+// circuit map, in light print colours that read on paper, on one landscape page under a heading that
+// names the run, and the screen colours back afterwards.
 #pragma once
 
 namespace analysis {

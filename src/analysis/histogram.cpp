@@ -13,6 +13,7 @@
 #include "graph/channel_table.h"
 #include "graph/conversions.h"
 #include "graph/graph_state.h"
+#include "graph/palettes.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -80,11 +81,11 @@ void drawBins(int graphControl, const HistogramBins& bins, int barColour, const 
     platform::setAxisAttr(p, graphControl, Axis::LeftY, AxisAttr::Gain, conv.gain);
     platform::setAxisAttr(p, graphControl, Axis::LeftY, AxisAttr::Offset, conv.offset);
     platform::plotXY(p, graphControl, bins.percent.data(), bins.centre.data(), d,
-                     platform::PlotStyle::HorizontalBars, platform::LineStyle::Solid, barColour);
+                     platform::PlotStyle::HorizontalBars, platform::LineStyle::Solid, graph::readableOnPaper(barColour));
     platform::setAxisScalingMode(p, graphControl, Axis::X, platform::ScaleMode::Manual, 0.0, 1.08 * bins.largest);
     platform::setAxisScalingMode(p, graphControl, Axis::LeftY, platform::ScaleMode::Manual,
                                  bins.centre[0] - bins.width, bins.centre[static_cast<std::size_t>(d - 1)] + bins.width);
-    const int labelColour = core::settings.outdoorColours == 1 ? kBlack : kYellow;
+    const int labelColour = graph::lightScheme() ? kBlack : kYellow;
     char text[64];
     for (int i = 0; i < d; ++i) {
         const auto b = static_cast<std::size_t>(i);

@@ -13,6 +13,7 @@
 #include "graph/channel_table.h"
 #include "graph/cursor_line.h"
 #include "graph/graph_state.h"
+#include "graph/palettes.h"
 #include "graph/lap_plot.h"
 #include "laps/split_marks.h"
 #include "platform/graph.h"
@@ -36,7 +37,10 @@ constexpr double kDotSpacing = 2.4;  // % of the lap between dots
 constexpr double kDotRadius = 5.0;
 constexpr int kLightGrey = 0xE0E0E0;
 
-bool outdoor() { return core::settings.outdoorColours == 1; }
+// The light scheme's colours outdoors and on paper.
+bool outdoor() { return graph::lightScheme(); }
+
+double offsetShown = 0.0;  // the lateral offset the dots were last classed with
 
 void deleteDots(std::array<int, kEventSlots>& plots) {
     for (int& plot : plots) {
@@ -177,6 +181,7 @@ SlipLayout slipLayout(int previous, Rect cur, int v, int slipLeftEdge) {
 
 void drawEventMap(int kind, double offset) {
     const int p = panel(), c = ui::PANEL_SLIP;
+    offsetShown = offset;
     circuit::CircuitMapState& map = circuit::mapState;
     setVisible({ui::PANEL_SLIP, ui::PANEL_SAVEGPSCIRC}, false);
     laps::resetSplitMarks();
@@ -255,6 +260,11 @@ void openSlipView() {
                false);
     const auto& c = core::compare;
     graph::updateChannelTable(c.compareStage, c.twoRunCompare, 0);
+}
+
+void repaintSlipView() {
+    drawEventMap(0, offsetShown);
+    drawLegend();
 }
 
 void redrawSlipView() {

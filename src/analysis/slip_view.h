@@ -43,6 +43,8 @@ SlipLayout slipLayout(int previousMode, Rect cur, int videoWidth, int slipLeft);
 // The event dots on the circuit graph: kind 0 everything, 1 the lockup dots, 2 the slip dots; `offset`
 // is added to each event's lateral acceleration to class its dot.
 void drawEventMap(int kind, double offset);
+// The whole map and the legend drawn again in the scheme in force, the dots classed as last drawn.
+void repaintSlipView();
 void openSlipView();
 
 int Slip(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

@@ -12,6 +12,7 @@
 #include "core/settings.h"
 #include "graph/channel_table.h"
 #include "graph/graph_state.h"
+#include "graph/palettes.h"
 #include "platform/analysis.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
@@ -121,7 +122,7 @@ void computeTorqueIndex(int bins, double valueCap, int mass, int k1, int k2, int
             for (double& m : curve.maximum) m /= runningMax;
         platform::plotXY(panel(), mode == 0 ? ui::PANEL_PWR1 : ui::PANEL_PWR2, curve.edge.data(),
                          curve.maximum.data(), static_cast<int>(curve.edge.size()), style, platform::LineStyle::Solid,
-                         mode == 0 ? platform::makeColor(255, 0, 0) : torqueLapColour(lap));
+                         graph::readableOnPaper(mode == 0 ? platform::makeColor(255, 0, 0) : torqueLapColour(lap)));
     }
 }
 
@@ -148,7 +149,14 @@ TorqueLayout torqueLayout(int previous, Rect cur, int v, int slipLeftEdge) {
     }
 }
 
+namespace {
+int binsShown = kOpeningBins;
+}  // namespace
+
+int torqueBinsShown() { return binsShown; }
+
 void redrawTorqueView(int bins) {
+    binsShown = bins;
     platform::deleteGraphPlot(panel(), ui::PANEL_PWR1, -1);
     platform::deleteGraphPlot(panel(), ui::PANEL_PWR2, -1);
     computeTorqueIndex(bins, kTorqueCap, kTorqueMass, 0, 0, 1, 0);

@@ -36,6 +36,8 @@ TorqueLayout torqueLayout(int previousMode, Rect cur, int videoWidth, int slipLe
 
 // Both graphs emptied and drawn again with `bins`.
 void redrawTorqueView(int bins);
+// The bins of the curves as last drawn, to draw them again alike.
+int torqueBinsShown();
 void openTorqueView();
 int pwrplot(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 

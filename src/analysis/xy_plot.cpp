@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "graph/channel_table.h"
 #include "graph/graph_state.h"
+#include "graph/palettes.h"
 #include "platform/graph.h"
 #include "ui/panels/graph_panel.h"
 
@@ -80,7 +81,7 @@ void drawGraph(const XyGraph& gr, const DisplayConversion& cx, const DisplayConv
     const SampleSpan span = xySpan(gr.lapX.data(), n, g.zoomed == 1, g.zoomXmin, g.zoomXmax);
     if (span.count > 0)
         platform::plotXY(panel(), gr.control, xs.data() + span.first, ys.data() + span.first, span.count,
-                         platform::PlotStyle::Asterisks, platform::LineStyle::Solid, gr.colour);
+                         platform::PlotStyle::Asterisks, platform::LineStyle::Solid, graph::readableOnPaper(gr.colour));
     g.lapPlotted = 1;
 }
 
@@ -110,7 +111,7 @@ void plotXyGraphs(int compareMode) {
     xy.unitOffset2 = cy.offset;
 
     const int lap = compareMode == 0 ? g.curLap : g.refLap;
-    const int colour = compareMode != 0 ? kRed : core::settings.outdoorColours == 1 ? kDarkGreen : kYellow;
+    const int colour = compareMode != 0 ? kRed : graph::lightScheme() ? kDarkGreen : kYellow;
     drawGraph({ui::PANEL_GXY, core::run1, g.chanVal, g.lapX, lapLength(core::run1, lap), colour, false}, cx, cy);
 
     if (compareMode == 1 && (c.compareStage == 2 || c.browserRequester == 1)) {

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
 #include "graph/graph_state.h"
+#include "graph/palettes.h"
 #include "laps/split_marks.h"
 #include "platform/graph.h"
 #include "platform/media.h"
@@ -173,7 +174,7 @@ void walkTrack(bool dots, const std::function<void(int, double)>& atPoint) {
     const auto& y = mapState.mapY;
     const double lapDistance = shownLapDistance();
     const double length = mapState.circuitLength;
-    const int plain = core::settings.outdoorColours == 0 ? 0xFFFFFF : 0x000000;
+    const int plain = graph::lightScheme() ? 0x000000 : 0xFFFFFF;  // outdoors and on paper: dark
     const auto& fraction = graph::graphState.splitFraction;
     double walked = 0;
     // The road's dots go to the graph in one batch, in the order of the points.

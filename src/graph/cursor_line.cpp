@@ -1,7 +1,7 @@
 #include "graph/cursor_line.h"
 
-#include "core/settings.h"
 #include "graph/graph_state.h"
+#include "graph/palettes.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 #include "ui/panels/graph_panel.h"
@@ -13,9 +13,8 @@ int drawCursorLine(int panel, int control, double x, int oldHandle) {
     double yMin = 0.0, yMax = 0.0;
     platform::getAxisScalingMode(panel, control, platform::Axis::LeftY, mode, yMin, yMax);
     if (oldHandle > 0) platform::deleteGraphPlot(panel, control, oldHandle);
-    const int outdoor = core::settings.outdoorColours;
-    const int colour = (outdoor == 0 ? platform::makeColor(255, 255, 255) : 0) +
-                       (outdoor == 1 ? platform::makeColor(32, 32, 32) : 0);
+    // White on the dark plot area; dark on the light one, outdoors and on paper.
+    const int colour = lightScheme() ? platform::makeColor(32, 32, 32) : platform::makeColor(255, 255, 255);
     return platform::plotLine(panel, control, x, yMin, x, yMax, colour);
 }
 

@@ -1,6 +1,8 @@
 #include "graph/palettes.h"
 
 #include <array>
+#include <algorithm>
+#include <cmath>
 
 #include "core/settings.h"
 #include "graph/graph_state.h"
@@ -58,7 +60,21 @@ int schemeColour(const PaletteEntry& e) {
 }
 
 void fill(std::array<int, kPaletteSize + 1>& palette) {
-    for (int k = 1; k <= kPaletteSize; ++k) palette[k] = schemeColour(kPalette[k - 1]);
+    for (int k = 1; k <= kPaletteSize; ++k) palette[k] = readableOnPaper(schemeColour(kPalette[k - 1]));
+}
+
+double luminance(int colour) {
+    const auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((colour >> 16) & 0xFF) + 0.7152 * linear((colour >> 8) & 0xFF) +
+           0.0722 * linear(colour & 0xFF);
+}
+
+int scaled(int colour, double factor) {
+    const auto part = [&](int shift) { return int(((colour >> shift) & 0xFF) * factor) << shift; };
+    return part(16) | part(8) | part(0);
 }
 
 int lookup(const std::array<int, kPaletteSize + 1>& palette, int index) {
@@ -66,6 +82,22 @@ int lookup(const std::array<int, kPaletteSize + 1>& palette, int index) {
 }
 
 }  // namespace
+
+double contrastRatio(int a, int b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int readableOnPaper(int colour) {
+    if (graphState.printColours != 1 || colour < 0 || colour > 0xFFFFFF) return colour;
+    double factor = 1.0;
+    int shown = colour;
+    while (contrastRatio(shown, kPaperColour) < kPaperContrast && factor > 0) {
+        factor -= 1.0 / 64;
+        shown = scaled(colour, factor);
+    }
+    return shown;
+}
 
 bool lightScheme() { return core::settings.outdoorColours == 1 || graphState.printColours == 1; }
 

@@ -14,4 +14,14 @@ int tableColour(int index);
 // True while the light scheme applies.
 bool lightScheme();
 
+// The paper's colour under a printed graph: the light plot area.
+constexpr int kPaperColour = 0xE0E0E0;
+// The least contrast a line, point or text needs to read on paper.
+constexpr double kPaperContrast = 3.0;
+// Contrast of two colours (0xRRGGBB) by their relative luminance: 1 (the same) to 21 (black on white).
+double contrastRatio(int a, int b);
+// While printing, a colour too pale for the paper is darkened, its hue kept, just enough to read on it;
+// otherwise (and transparent) the colour as given.
+int readableOnPaper(int colour);
+
 }  // namespace graph

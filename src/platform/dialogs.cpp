@@ -142,28 +142,9 @@ int finishFileChoice(const FileSelect& request, const std::string& start, std::s
     return 1;
 }
 
-// Qt's own texts in the file dialogs (columns, side bar, tool tips) follow the program's language, as far
-// as Qt's translations are installed; without them the dialogs stay in English.
-void followLanguage() {
-    static QTranslator* italian = nullptr;
-    if (english) {
-        if (italian) QCoreApplication::removeTranslator(italian);
-        return;
-    }
-    if (!italian) {
-        italian = new QTranslator(QCoreApplication::instance());
-        if (!italian->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-            delete italian;
-            italian = nullptr;
-            return;
-        }
-    }
-    QCoreApplication::installTranslator(italian);  // installing it again only moves it to the front
-}
-
 // A file or folder dialog in the program's language, with the program's drives in its side bar.
 void prepareFileDialog(QFileDialog& dialog) {
-    followLanguage();
+    followDialogLanguage();
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     QList<QUrl> drives;
     for (const auto& [letter, folder] : mappedDriveFolders())
@@ -189,6 +170,25 @@ std::string answeredPath(const std::string& answer, std::string_view dialogTitle
 }
 
 }  // namespace
+
+// Qt's own texts in the file and print dialogs (columns, side bar, tool tips) follow the program's
+// language, as far as Qt's translations are installed; without them the dialogs stay in English.
+void followDialogLanguage() {
+    static QTranslator* italian = nullptr;
+    if (english) {
+        if (italian) QCoreApplication::removeTranslator(italian);
+        return;
+    }
+    if (!italian) {
+        italian = new QTranslator(QCoreApplication::instance());
+        if (!italian->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete italian;
+            italian = nullptr;
+            return;
+        }
+    }
+    QCoreApplication::installTranslator(italian);  // installing it again only moves it to the front
+}
 
 void resetDialogMemory() { lastFolder.clear(); }
 

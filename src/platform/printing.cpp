@@ -1,7 +1,11 @@
 // Printing a panel: the print dialog picks a printer or a PDF file, and the panel's window is drawn onto
-// one page, fitted to it or at its screen size, keeping its proportions.
+// one page, fitted to it or at its screen size, keeping its proportions. A PDF file is made whole in
+// memory and only then written, so a disk that fills up leaves no half file under its name.
+#include <QBuffer>
+#include <QFontMetrics>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -12,9 +16,22 @@
 #include "platform/detail/runtime_state.h"
 #include "platform/detail/test_hooks.h"
 #include "platform/files.h"
+#include "platform/files_io.h"
+#include "platform/printing.h"
 #include "platform/ui.h"
 
 namespace platform {
+
+namespace detail {
+std::function<void(int panel)>& printObserver() {
+    static std::function<void(int panel)> observer;
+    return observer;
+}
+}  // namespace detail
+
+void testing::observePrints(std::function<void(int panel)> observer) {
+    detail::printObserver() = std::move(observer);
+}
 
 namespace {
 
@@ -28,7 +45,8 @@ Chosen& chosen() {
     return c;
 }
 
-int paintPanel(QWidget& window, QPrinter& printer, PrintScale scale) {
+int paintPanel(QWidget& window, QPagedPaintDevice& printer, int resolution, PrintScale scale,
+               const QString& heading) {
     // Recorded first and replayed on the page: a widget rendered straight onto a printer becomes one
     // picture, and its texts would no longer be text. Child panels are child widgets: they come along.
     QPicture picture;
@@ -38,8 +56,20 @@ int paintPanel(QWidget& window, QPrinter& printer, PrintScale scale) {
     QPainter painter;
     if (!painter.begin(&printer)) return -1;
     // The replay already scales from the screen's resolution to the printer's (the screen size); what is
-    // left fits the panel to the page.
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    // left fits the panel to the page, under the heading's line.
+    QRect page = printer.pageLayout().paintRectPixels(resolution);
+    page.moveTo(0, 0);
+    if (!heading.isEmpty()) {
+        QFont font = window.font();
+        font.setPointSizeF(10);
+        painter.setFont(font);
+        const int line = QFontMetrics(font, &printer).height() * 3 / 2;
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         heading);
+        page.setTop(line);
+        painter.translate(0, line);
+    }
     const double replay = double(printer.logicalDpiX()) / std::max(1, picture.logicalDpiX());
     const QSize size = window.size();
     if (size.width() > 0 && size.height() > 0) {
@@ -49,6 +79,27 @@ int paintPanel(QWidget& window, QPrinter& printer, PrintScale scale) {
     }
     painter.drawPicture(0, 0, picture);
     return painter.end() ? 1 : -1;
+}
+
+// A PDF file: the page made in memory, with the printer's page and resolution, then written through a
+// temporary file that replaces the target only once every byte is on disk.
+int printToPdfFile(QWidget& window, const QPrinter& printer, PrintScale scale, const QString& heading) {
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setPageLayout(printer.pageLayout());
+        writer.setResolution(printer.resolution());
+        writer.setTitle(printer.docName());
+        writer.setCreator(printer.creator());
+        if (paintPanel(window, writer, writer.resolution(), scale, heading) < 0) return -1;
+    }
+    const QByteArray& bytes = pdf.data();
+    const bool written = fileio::replaceAtomically(
+        printer.outputFileName().toStdString(),
+        [&](int fd) { return fileio::writeFully(fd, bytes.constData(), std::size_t(bytes.size())); },
+        /*inPlace=*/false);
+    return written ? 1 : -1;
 }
 
 }  // namespace
@@ -79,6 +130,7 @@ int choosePrinter(int panel) {
         }
         return 1;
     }
+    detail::followDialogLanguage();  // built in the language chosen now, not the one of the last file dialog
     QPrintDialog dialog(&printer, nullptr);
     dialog.setWindowTitle(QString::fromStdString(p->title));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -91,14 +143,21 @@ int choosePrinter(int panel) {
     return 1;
 }
 
-int printChosenPanel(int panel, PrintScale scale) {
+int printChosenPanel(int panel, PrintScale scale, std::string_view heading) {
     detail::Panel* p = detail::findPanel(panel);
     Chosen& c = chosen();
     if (!p || !p->window || !c.printer) return -1;
-    const int status = paintPanel(*p->window, *c.printer, scale);
+    if (const auto& observe = detail::printObserver()) observe(panel);
+    QPrinter& printer = *c.printer;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    const QString title = detail::toQString(heading);
+    const int status = toFile ? printToPdfFile(*p->window, printer, scale, title)
+                              : paintPanel(*p->window, printer, printer.resolution(), scale, title);
     c.printer.reset();  // one print per choice
     return status;
 }
+
+int printChosenPanel(int panel, PrintScale scale) { return printChosenPanel(panel, scale, {}); }
 
 std::string printTarget() { return chosen().target; }
 

@@ -89,6 +89,7 @@ void resetRuntime() {
     holdVideoFrames(false);
     clearFileRefusals();
     detail::setScreenArea(0, 0);
+    detail::printObserver() = nullptr;
 }
 
 void setDialogHandler(DialogHandler handler) { dialogHandler() = std::move(handler); }

@@ -4,16 +4,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QImage>
+#include <QWidget>
 #include <QPainter>
 
 #include "analysis/analysis_fixture.h"
@@ -23,7 +29,12 @@
 #include "core/app_state.h"
 #include "graph/graph_opening.h"
 #include "graph/palettes.h"
+#include "channels/channel_state.h"
+#include "channels/channel_types.h"
+#include "channels/config_table.h"
 #include "laps/floating_map.h"
+#include "laps/loaded_run_fixture.h"
+#include "platform/printing.h"
 #include "platform/table.h"
 #include "support/pdf.h"
 #include "support/screenshot.h"
@@ -40,6 +51,57 @@ using testsupport::pdfText;
 
 constexpr int kLight = makeColor(224, 224, 224);
 constexpr const char* kCircuitFile = "c:\\MORVEX\\QUORVIST\\Circuit\\Oval.map";
+
+// An oval of 40 points, 60 m round, its points 5 to 15 a sector, as the circuit map in memory.
+void makeOvalCircuit() {
+    auto& m = circuit::mapState;
+    m.circuitMap = {};
+    constexpr int n = 40;
+    m.circuitMap[0] = {double(n), 12.0, -12.0, 6.0, -6.0};
+    m.circuitMap[1][0] = 60.0;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        m.circuitMap[i + 2] = {12.0 * std::cos(a), 6.0 * std::sin(a), i >= 5 && i <= 15 ? 1.0 : 0.0};
+    }
+}
+
+// Runs of spaces as one, as the readout's fixed fields and the PDF's layout differ in them.
+std::string words(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (!(std::isspace(static_cast<unsigned char>(c)) && (out.empty() || out.back() == ' ')))
+            out += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A file system that takes no file above `bytes`, for as long as it lives: writes beyond fail as on a
+// full disk, with no signal.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit low = saved_;
+        low.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*handler_)(int);
+};
 
 class GraphPrint : public AnalysisTest {
   protected:
@@ -61,14 +123,7 @@ class GraphPrint : public AnalysisTest {
     // the floating map; or, with no file, the same map as the circuit mapping panel leaves it in memory.
     static void loadCircuit(bool withFile) {
         auto& m = circuit::mapState;
-        m.circuitMap = {};
-        constexpr int n = 40;
-        m.circuitMap[0] = {double(n), 12.0, -12.0, 6.0, -6.0};
-        m.circuitMap[1][0] = 60.0;
-        for (int i = 0; i < n; ++i) {
-            const double a = 2 * M_PI * i / n;
-            m.circuitMap[i + 2] = {12.0 * std::cos(a), 6.0 * std::sin(a), i >= 5 && i <= 15 ? 1.0 : 0.0};
-        }
+        makeOvalCircuit();
         if (withFile) {
             ASSERT_EQ(circuit::writeCircuitImage(kCircuitFile), 0);
             graph::reloadFloatingMap();
@@ -113,14 +168,6 @@ class GraphPrint : public AnalysisTest {
         int colour = -1;
         platform::getCursorAttr(panel(), control, cursor, platform::CursorAttr::Colour, colour);
         return colour;
-    }
-    // Runs of spaces as one, as the readout's fixed fields and the PDF's layout differ in them.
-    static std::string words(const std::string& text) {
-        std::string out;
-        for (char c : text)
-            if (!(std::isspace(static_cast<unsigned char>(c)) && (out.empty() || out.back() == ' ')))
-                out += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
-        return out;
     }
     // The readout's lines, as the table shows them.
     static std::vector<std::string> readout() {
@@ -198,6 +245,92 @@ TEST_F(GraphPrint, EachViewPrintsOnOneLandscapePageInLightColoursAndTheScreenCom
     }
 }
 
+// Every line, point and text of the page's graphs, and every cursor, against the plot area it stands on,
+// as they are while the page is drawn. Filled shapes (bands, frames, map dots) are not lines on paper.
+struct Ink {
+    std::string what;
+    int colour, paper;
+};
+
+void collectInk(int panel, int control, const std::string& name, std::vector<Ink>& out) {
+    int visible = 0;
+    platform::getCtrlAttr(panel, control, CtrlAttr::Visible, visible);
+    int shown = 1;
+    platform::getPanelAttr(panel, platform::PanelAttr::Visible, shown);
+    if (visible != 1 || shown != 1) return;
+    int paper = -1;
+    platform::getGraphAttr(panel, control, GraphAttr::PlotBgColour, paper);
+    const auto& model =
+        static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, control))->model();
+    for (const Plot& p : model.plots()) {
+        const bool ink = p.kind == PlotKind::XY || p.kind == PlotKind::Line || p.kind == PlotKind::Text ||
+                         p.kind == PlotKind::Point;
+        if (ink && p.colour != platform::TRANSPARENT)
+            out.push_back({name + (p.kind == PlotKind::Text ? " text \"" + p.text + "\"" : " plot " + std::to_string(p.handle)),
+                           p.colour, paper});
+    }
+    for (int cursor = 1; cursor <= model.cursorCount(); ++cursor) {
+        int colour = platform::TRANSPARENT;
+        platform::getCursorAttr(panel, control, cursor, platform::CursorAttr::Colour, colour);
+        if (colour != platform::TRANSPARENT) out.push_back({name + " cursor " + std::to_string(cursor), colour, paper});
+    }
+}
+
+TEST_F(GraphPrint, EveryLineTextAndCursorReadsOnThePaper) {
+    loadCircuit(true);
+    // The speed trace in the palette's pale pink.
+    channels::channelState.rowColourCode[2] = 15;
+    laps::updateLapDisplay(0);
+    struct View {
+        int button, mode;
+        std::vector<std::pair<int, const char*>> graphs;  // the view's own graphs, beside the lap graph
+    };
+    const View views[] = {
+        {0, analysis::kNoView, {}},
+        {PANEL_Histo, analysis::kHistogramView, {{PANEL_HST, "histogram"}, {PANEL_GXY, "XY"}}},
+        {PANEL_BRKSLIP, analysis::kSlipView, {{PANEL_SLIP, "slip map"}, {PANEL_LEG, "slip legend"}}},
+        {PANEL_PWR, analysis::kTorqueView, {{PANEL_PWR1, "torque lap"}, {PANEL_PWR2, "torque laps"}}},
+    };
+    for (const View& v : views) {
+        SCOPED_TRACE(v.mode);
+        if (v.button > 0) user.click(panel(), v.button);
+        ASSERT_EQ(analysis::viewState.analysisMode, v.mode);
+        if (v.mode == analysis::kHistogramView) {
+            // Speed's spread with its labels, and speed against distance as points.
+            auto& s = analysis::viewSettings;
+            s.histChannelName = core::run1.chanName[2];
+            s.xyXChannelName = core::run1.chanName[0];
+            s.xyYChannelName = core::run1.chanName[2];
+            analysis::drawHistoXyView();
+            ASSERT_FALSE(plotsOf(PANEL_HST, PlotKind::Text).empty());
+            ASSERT_FALSE(plotsOf(PANEL_GXY, PlotKind::XY).empty());
+        }
+        std::vector<Ink> inks;
+        platform::testing::observePrints([&](int printed) {
+            collectInk(printed, PANEL_GRAPH, "lap graph", inks);
+            collectInk(circuit::mapState.cmapPanel, ui::CMAP_GCIRC, "floating map", inks);
+            for (const auto& [control, name] : v.graphs) collectInk(printed, control, name, inks);
+        });
+        const std::string pdf = print("ink" + std::to_string(v.mode));
+        platform::testing::observePrints({});
+        ASSERT_FALSE(inks.empty());
+        bool traces = false;
+        for (const Ink& ink : inks) {
+            EXPECT_GE(graph::contrastRatio(ink.colour, ink.paper), graph::kPaperContrast)
+                << ink.what << std::hex << " colour " << ink.colour << " on " << ink.paper;
+            traces = traces || ink.what.rfind("lap graph plot", 0) == 0;
+        }
+        EXPECT_TRUE(traces) << "the traces were seen";
+        // Nothing bright on the page: the screen's yellow stays off the paper.
+        const auto page = pdfPicture(pdf, 100);
+        EXPECT_EQ(page.count(makeColor(255, 255, 0), 40), 0);
+        if (v.mode == analysis::kSlipView) {
+            EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_SLIP, 0.0, 0.0), kLight) << "the map's frame";
+        }
+        expectScreenColours();
+    }
+}
+
 TEST_F(GraphPrint, ACompareIsPrintedWithoutReplottingItsTraces) {
     core::compare.compareStage = 2;
     core::compare.overlayActive = 1;
@@ -243,6 +376,66 @@ TEST_F(GraphPrint, ACancelIsSilentAndAFailedPrintIsReported) {
         EXPECT_NE(popups.lastText().find("failed"), std::string::npos) << popups.lastText();
         expectScreenColours();
     }
+}
+
+// A disk that fills up part way through the PDF: the failure is said, and no half file stands under the
+// name; an older print of that name stays whole.
+TEST_F(GraphPrint, APdfThatCannotBeWrittenWholeIsReportedAndLeavesNoHalfFile) {
+    const std::string folder = ::testing::TempDir() + "graph_print_full_disk/";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string pdf = folder + "graph.pdf";
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "over an older print" : "a new file");
+        if (older) std::ofstream(pdf) << "an older print";
+        popups.clear();
+        popups.expectPrint(pdf).expectMessage("The print to " + pdf + " failed.");
+        {
+            const FileSizeLimit fullDisk(16384);
+            user.click(panel(), PANEL_PRINTGRAPH);
+        }
+        EXPECT_TRUE(popups.allUsed());
+        EXPECT_EQ(std::filesystem::exists(pdf), older);
+        if (older) {
+            EXPECT_EQ(readFile(pdf), "an older print");
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), older ? 1 : 0)
+            << "no temporary file left";
+        expectScreenColours();
+    }
+    // With room on the disk the same print is written whole.
+    popups.clear();
+    popups.expectPrint(pdf);
+    user.click(panel(), PANEL_PRINTGRAPH);
+    EXPECT_EQ(popups.shown().size(), 1u) << "no message";
+    EXPECT_EQ(pdfInfo(pdf).pages, 1);
+    const std::string written = readFile(pdf);
+    EXPECT_EQ(written.rfind("%%EOF"), written.size() - 6) << "the trailer ends the file";
+}
+
+// The histogram view shows the floating map with no circuit in it: on paper the graph under it shows
+// instead of an empty box, and on the screen the map is back afterwards.
+TEST_F(GraphPrint, AnEmptyFloatingMapIsLeftOffThePage) {
+    ASSERT_FALSE(circuit::circuitLoaded());
+    user.click(panel(), PANEL_Histo);
+    const int map = circuit::mapState.cmapPanel;
+    const auto shown = [map] {
+        int visible = 0;
+        platform::getPanelAttr(map, platform::PanelAttr::Visible, visible);
+        return visible == 1;
+    };
+    ASSERT_TRUE(shown());
+    // The map's centre, as a fraction of the lap graph it lies on.
+    auto* mapWidget = static_cast<QWidget*>(platform::testing::panelWidget(map));
+    auto* graphWidget = static_cast<QWidget*>(platform::testing::controlWidget(panel(), PANEL_GRAPH));
+    const QPoint centre =
+        graphWidget->mapFrom(graphWidget->window(), mapWidget->mapTo(mapWidget->window(), mapWidget->rect().center()));
+    ASSERT_TRUE(graphWidget->rect().contains(centre));
+    const auto page = pdfPicture(print("empty_map"), 60);
+    EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, double(centre.x()) / graphWidget->width(),
+                                         double(centre.y()) / graphWidget->height()),
+              kLight);
+    EXPECT_TRUE(shown());
 }
 
 TEST_F(GraphPrint, TheFloatingMapPrintsFromTheMapInMemory) {
@@ -365,6 +558,36 @@ TEST_F(GraphPrint, TheLongLegendEndsInsideItsGraph) {
         testsupport::saveScreenshot(panel(), "analysis_slip_long_legend_" + size);
     }
     platform::testing::setScreenArea(0, 0);
+}
+
+// A run opened from the data browser, its circuit's map shown on the floating map over the strip that
+// names the run: the page of every view names it.
+class PrintedLoadedRun : public browsertest::LoadedRunTest {};
+
+TEST_F(PrintedLoadedRun, EveryViewsPageNamesTheRun) {
+    platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+    makeOvalCircuit();
+    ASSERT_EQ(circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\TRACKA.map"), 0);
+    circuit::mapState = {};
+    storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1);
+    openBrowser();
+    chooseCell(1, 1);
+    user.doubleClick(panel(), DATA_DRIVERS);
+    ASSERT_TRUE(panelShown(graphPanel()));
+    ASSERT_TRUE(circuit::circuitLoaded());
+    std::string name;
+    platform::getCtrlVal(graphPanel(), PANEL_DATAF, name);
+    ASSERT_FALSE(name.empty());
+    for (const int button : {0, int(PANEL_Histo), int(PANEL_CRCW), int(PANEL_BRKSLIP), int(PANEL_PWR)}) {
+        SCOPED_TRACE(button);
+        if (button > 0) user.click(graphPanel(), button);
+        const std::string pdf = ::testing::TempDir() + "graph_print_named_" + std::to_string(button) + ".pdf";
+        std::remove(pdf.c_str());
+        popups.expectPrint(pdf);
+        user.click(graphPanel(), PANEL_PRINTGRAPH);
+        EXPECT_NE(words(pdfText(pdf)).find("Data File: " + name), std::string::npos) << pdfText(pdf);
+        testsupport::saveScreenshot(graphPanel(), "analysis_print_named_" + std::to_string(button));
+    }
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ TEST(Palettes, SchemeFollowsOutdoorAndPrintFlags) {
     for (const Case& c :
          {Case{0, 0, makeColor(255, 255, 255), makeColor(160, 160, 160), makeColor(32, 32, 32), 0},
           Case{1, 0, 0, makeColor(160, 160, 160), makeColor(195, 195, 195), makeColor(224, 224, 224)},
-          Case{0, 1, 0, makeColor(160, 160, 160), makeColor(195, 195, 195), makeColor(224, 224, 224)}}) {
+          // On paper the light scheme's grey is too pale to read: darkened to 3:1, still a grey.
+          Case{0, 1, 0, makeColor(127, 127, 127), makeColor(195, 195, 195), makeColor(224, 224, 224)}}) {
         core::settings.outdoorColours = c.outdoor;
         graphState.printColours = c.print;
         initTracePalette();

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -307,6 +308,25 @@ TEST_F(Dialogs, RealDirectoryDialogOffersTheDrivesAndMapsAPickThroughADriveLink)
         EXPECT_EQ(sideBar, (QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(drives.host())),
                                         QUrl::fromLocalFile(QString::fromStdString(links + "/D"))}));
         EXPECT_EQ(lookIn == "Look in:", english) << lookIn.toStdString();
+    }
+}
+
+// The print dialog's own texts come from Qt: they follow the language chosen when it opens, also when no
+// file dialog was opened before it.
+TEST_F(Dialogs, RealPrintDialogFollowsTheChosenLanguage) {
+    testsupport::PopupScript::uninstall();
+    const int panel = loadPanel(0, DL_PANEL);
+    ASSERT_GT(panel, 0);
+    for (const bool english : {false, true}) {
+        setDialogLanguageEnglish(english);
+        QString print;
+        whenDialogShows([&](QWidget* dialog) {
+            if (auto* box = dialog->findChild<QDialogButtonBox*>())
+                if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) print = ok->text().remove('&');
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        EXPECT_EQ(choosePrinter(panel), 0) << "closed without a choice";
+        EXPECT_EQ(print, english ? "Print" : "Stampa");
     }
 }
 

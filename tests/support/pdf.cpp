@@ -90,7 +90,8 @@ int printedColour(const PdfPicture& page, int panel, int control, double fx, dou
     const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
     const double scale = double(box.width) / window->width();
     const int cx = box.left + int((r.left() + fx * r.width()) * scale);
-    const int cy = box.top + int((r.top() + fy * r.height()) * scale);
+    // The panel ends where the print ends; a heading may stand above it.
+    const int cy = box.top + box.height - int((window->height() - r.top() - fy * r.height()) * scale);
     std::map<int, int> seen;
     for (int y = cy - 4; y <= cy + 4; ++y)
         for (int x = cx - 4; x <= cx + 4; ++x)

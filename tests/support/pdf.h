@@ -31,7 +31,8 @@ struct PageBox {
 };
 PageBox printedBox(const PdfPicture& page);
 // The colour most pixels show around the point at fractions (fx, fy) of a control's rectangle, on a page
-// where `panel` printed whole; -1 outside the page.
+// where `panel` printed whole, at the bottom of what is printed (a heading may stand above it); -1 outside
+// the page.
 int printedColour(const PdfPicture& page, int panel, int control, double fx, double fy);
 
 }  // namespace testsupport

@@ -172,6 +172,10 @@ void discardMenuBar(int handle);
 // Panels (panels.cpp).
 void discardAllPanels();
 
+// Dialogs (dialogs.cpp): Qt's own texts of the next dialog in the program's language, as far as Qt's
+// translations are installed.
+void followDialogLanguage();
+
 // The part of the primary screen windows may take (a test may set a smaller one).
 QRect screenArea();
 

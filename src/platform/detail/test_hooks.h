@@ -1,6 +1,7 @@
 // Internal to the platform layer: the state behind the test hooks of platform/testing.h.
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/testing.h"
@@ -11,6 +12,8 @@ testing::DialogHandler& dialogHandler();
 // The test's answer to a dialog, none while no handler is set.
 std::optional<testing::DialogAnswer> askHandler(testing::DialogRequest request);
 void resetDialogMemory();  // forgets the last folder used by the file dialogs
+// What a test asked to see of each print (platform/printing.h).
+std::function<void(int panel)>& printObserver();
 
 // Raises a menu item's callback as the user's choice does (dimmed items and submenus raise nothing).
 int selectMenuItem(int menuBar, int item);
