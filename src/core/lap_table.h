@@ -25,7 +25,7 @@ LapTime splitLapTime(int totalMs);
 // A lap time as the lists and tables write it: "1:05:007".
 std::string lapTimeText(const LapTime& time);
 // The lap list text of entry k (1..lapCount) of a run: "-Out- 1:05:007", " -03-  1:05:007",
-// " -In-   1:05:007".
+// " -In-   1:05:007". A last entry cut short by the sample capacity is numbered as a lap, not the in lap.
 std::string lapEntryText(const Run& run, int entry);
 
 struct LapListItem {

@@ -84,10 +84,12 @@ void fillLapList() {
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::VertScrollBar, size.scrollBar);
 }
 
-// What the user should hear of once: a .gps left out, a lap table cut.
+// What the user should hear of once: a .gps left out, a lap table cut, a run longer than the program holds.
 void tellNotices(const core::RunNotices& notices) {
     if (notices.gpsUnreadable) platform::messagePopup(core::noticeTitle(), core::gpsUnreadableText());
     if (notices.lapsCut) platform::messagePopup(core::noticeTitle(), core::lapsCutText());
+    if (notices.samplesCut && !notices.lapsCut)
+        platform::messagePopup(core::noticeTitle(), core::runTooLongText(run1.lapCount));
 }
 
 // The summary's best lap, when the summary held is the one of this run.
