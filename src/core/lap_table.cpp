@@ -147,8 +147,10 @@ int openingEntry(int bestLapRead, int lapCount) { return std::max(1, std::min(be
 
 int openingEntryOfRun2(const Run& run) { return run.bestLap > 0 ? run.bestLap : 1; }
 
-std::string lapLabel(int entry, int lapCount) {
-    const std::string first = entry <= 1 ? "Out" : entry == lapCount ? "In" : std::to_string(entry - 1);
+std::string lapLabel(int entry, const Run& run) {
+    const int lapCount = run.lapCount;
+    const bool inLap = entry == lapCount && !run.lastEntryCut;
+    const std::string first = entry <= 1 ? "Out" : inLap ? "In" : std::to_string(entry - 1);
     return platform::format("%s/%d", first.c_str(), lapCount);
 }
 

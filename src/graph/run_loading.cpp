@@ -120,7 +120,7 @@ bool loadRun1(const RunToLoad& run) {
     const int entry = core::openingEntry(run.bestLapRead, run1.lapCount);
     LoadedRunView view = run.view;
     if (notices.gpsUnreadable) view.hasGps = false;
-    showLapControls(view, core::lapLabel(entry, run1.lapCount), entry);
+    showLapControls(view, core::lapLabel(entry, run1), entry);
     graphState.videoFile = view.hasVideo ? 0 : -1;
     graphState.gpsFile = view.hasGps ? 0 : -1;
     if (run.view.withMap)

@@ -412,6 +412,15 @@ TEST_F(RunLoading, ARunLongerThanTheProgramHoldsSaysSoAndListsNoInLap) {
         EXPECT_EQ(list[51].rfind(" -51-  ", 0), 0u) << list[51];
         EXPECT_NE(list[51], " -51-  2:15:980") << "cut short";
         for (const std::string& item : list) EXPECT_EQ(item.find("-In-"), std::string::npos) << item;
+        // Stepped to with the lap buttons, the last entry is labelled as lap 51 too.
+        for (int step = 0; step < 60 && graph::graphState.curLap != 52; ++step)
+            user.click(graphPanel(), PANEL_LAPPLUS);
+        ASSERT_EQ(graph::graphState.curLap, 52);
+        EXPECT_EQ(graphText(PANEL_LAP), "51/52");
+        user.click(graphPanel(), PANEL_LAPMIN);
+        EXPECT_EQ(graph::graphState.curLap, 51);
+        user.click(graphPanel(), PANEL_LAPPLUS);
+        EXPECT_EQ(graph::graphState.curLap, 52);
         user.click(graphPanel(), PANEL_EXITDATA);
     }
 }
