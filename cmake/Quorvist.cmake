@@ -42,7 +42,10 @@ function(quorvist_test_folder folder)
   target_link_libraries(${target} PRIVATE quorvist_test_support ${ARG_DEPS})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+    # One variable per property: the properties are passed on as a list, so a ';' between two
+    # variables would split them and drop the second.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0"
     TEST_PREFIX "${folder}.")
 endfunction()
 

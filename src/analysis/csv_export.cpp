@@ -162,13 +162,46 @@ void message(const std::string& english, const std::string& italian) {
     platform::messagePopup(core::tr("File Error", "ERRORE FILE"), core::english() ? english : italian);
 }
 
-void showProgress(int k, int total) {
-    const int panel = graph::graphState.graphPanel;
-    const std::string text = std::string(core::tr("Lap ", "Giro ")) + std::to_string(k) +
-                             core::tr(" of ", " di ") + std::to_string(total);
-    platform::setCtrlVal(panel, ui::PANEL_LAP, text);
-    platform::repaintCtrl(panel, ui::PANEL_LAP);
-}
+// The lap label tells how far the export has come ("Lap 2 of 14"). The label is as wide as a lap label,
+// so for the export it takes the room of the lap time beside it, hidden meanwhile, and grows to its text;
+// both come back as they were when the export ends.
+class ProgressLabel {
+  public:
+    ProgressLabel() {
+        platform::getCtrlAttr(panel(), ui::PANEL_LAP, platform::CtrlAttr::Width, width_);
+        for (std::size_t k = 0; k < kLapTime.size(); ++k) {
+            platform::getCtrlAttr(panel(), kLapTime[k], platform::CtrlAttr::Visible, timeVisible_[k]);
+            platform::setCtrlAttr(panel(), kLapTime[k], platform::CtrlAttr::Visible, 0);
+        }
+    }
+    ~ProgressLabel() {
+        platform::setCtrlAttr(panel(), ui::PANEL_LAP, platform::CtrlAttr::Width, width_);
+        for (std::size_t k = 0; k < kLapTime.size(); ++k)
+            platform::setCtrlAttr(panel(), kLapTime[k], platform::CtrlAttr::Visible, timeVisible_[k]);
+    }
+    ProgressLabel(const ProgressLabel&) = delete;
+    ProgressLabel& operator=(const ProgressLabel&) = delete;
+
+    void show(int k, int total) const {
+        const std::string text = std::string(core::tr("Lap ", "Giro ")) + std::to_string(k) +
+                                 core::tr(" of ", " di ") + std::to_string(total);
+        int textWidth = 0, textHeight = 0;
+        platform::getTextDisplaySize(panel(), ui::PANEL_LAP, text, textWidth, textHeight);
+        platform::setCtrlAttr(panel(), ui::PANEL_LAP, platform::CtrlAttr::Width,
+                              std::max(width_, textWidth + kSpare));
+        platform::setCtrlVal(panel(), ui::PANEL_LAP, text);
+        platform::repaintCtrl(panel(), ui::PANEL_LAP);
+    }
+
+  private:
+    static constexpr std::array<int, 3> kLapTime = {ui::PANEL_LAPTIME3, ui::PANEL_LAPTIME1,
+                                                    ui::PANEL_LAPTIME2};
+    static constexpr int kSpare = 4;  // rounding of the scaled font
+    static int panel() { return graph::graphState.graphPanel; }
+
+    int width_ = 0;
+    std::array<int, 3> timeVisible_ = {};
+};
 
 // The export's output buffer: lines are written straight into it, and it is handed to the file whenever
 // another line might not fit.
@@ -244,10 +277,22 @@ std::vector<ExportColumn> exportColumns() {
     return columns;
 }
 
+// A channel name as a field of its own: one holding a comma, a quote or a line end is quoted (its quotes
+// doubled), so that the header keeps one field per column.
+std::string headerField(const std::string& name) {
+    if (name.find_first_of(",\"\r\n") == std::string::npos) return name;
+    std::string quoted = "\"";
+    for (char ch : name) {
+        if (ch == '"') quoted += '"';
+        quoted += ch;
+    }
+    return quoted + '"';
+}
+
 std::string exportHeader(const std::vector<ExportColumn>& columns) {
     std::string line;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        std::string name = columns[c].name;
+        std::string name = headerField(columns[c].name);
         if (name.size() < kFieldWidth) name.resize(kFieldWidth, ' ');
         line += name;
         line += c + 1 == columns.size() ? '\n' : ',';
@@ -268,7 +313,8 @@ int exportRun() {
                 "L'esportazione vale per un solo file: chiudere prima il confronto");
         return -1;
     }
-    if (platform::confirmPopup("", core::tr("Save Exported Data?", "Salvare i Dati Esportati?")) != 1) return -1;
+    if (platform::confirmPopup("", core::tr("Save Exported Data?", "Salvare i Dati Esportati?")) != 1)
+        return -1;
     std::string path;
     const platform::FileSelect request = {.startFolder = "c:\\",
                                           .defaultSpec = "*.csv",
@@ -288,21 +334,25 @@ int exportRun() {
     const std::vector<ExportColumn> columns = exportColumns();
     const int total = lapCount - 2;
     std::string reason;
-    const int status = platform::writeFileInPieces(
-        path,
-        [&](const platform::PieceSink& sink) {
-            double runningMs = 0.0;
-            LineBuffer out(sink, columns.size() * kMaxFieldChars);
-            const std::string header = exportHeader(columns);
-            if (!sink(header)) return false;
-            for (int lap = 2; lap <= lapCount - 1; ++lap) {
-                showProgress(lap - 1, total);
-                g.curLap = lap;
-                if (!writeLap(out, columns, lap == 2, runningMs)) return false;
-            }
-            return out.flush();
-        },
-        reason);
+    int status = 0;
+    {
+        const ProgressLabel progress;
+        status = platform::writeFileInPieces(
+            path,
+            [&](const platform::PieceSink& sink) {
+                double runningMs = 0.0;
+                LineBuffer out(sink, columns.size() * kMaxFieldChars);
+                const std::string header = exportHeader(columns);
+                if (!sink(header)) return false;
+                for (int lap = 2; lap <= lapCount - 1; ++lap) {
+                    progress.show(lap - 1, total);
+                    g.curLap = lap;
+                    if (!writeLap(out, columns, lap == 2, runningMs)) return false;
+                }
+                return out.flush();
+            },
+            reason);
+    }
     // The last exported lap stays in view; a failed export leaves the lap that was shown. An open GPS view
     // redraws it in the plot mode already chosen.
     g.curLap = status == 0 ? lapCount - 1 : shownLap;

@@ -16,9 +16,22 @@ std::array<char, kHxyImageSize> hxyText = {};
 namespace {
 
 constexpr int kNameLength = 5;
+constexpr int kNameFields = 10;
+constexpr int kFields = 19;
 
+// A name as held: at most five characters, padded on the right with blanks.
+std::string padded(std::string_view name) {
+    std::string out(name.substr(0, kNameLength));
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    out.resize(kNameLength, ' ');
+    return out;
+}
+
+// Five characters padded with blanks, so the reader finds the next field where it belongs. A blank at a
+// name's place reads as an empty name: leading blanks are not written, and a name of blanks only is none.
 void appendName(std::string& line, const std::string& name) {
-    line += name.substr(0, kNameLength);
+    const std::size_t start = name.find_first_not_of(' ');
+    if (start != std::string::npos) line += padded(std::string_view(name).substr(start));
     line += ' ';
 }
 
@@ -29,29 +42,11 @@ void appendReal(std::string& line, double v, bool last = false) {
     if (!last) line += ' ';
 }
 
-// Reads the line from left to right; each read consumes its field and the one blank after it.
+// Reads the numbers after the names from left to right; each read consumes its field and the one blank
+// after it.
 class FieldReader {
   public:
-    explicit FieldReader(std::string_view line) : line_(line) {}
-
-    // A name: nothing when a blank stands at its place, otherwise the next five characters (a longer
-    // word is cut to five), padded with blanks.
-    bool name(std::string& out) {
-        if (pos_ >= line_.size()) return false;
-        if (line_[pos_] == ' ') {
-            out.clear();
-            ++pos_;
-            return true;
-        }
-        std::string taken(line_.substr(pos_, kNameLength));
-        pos_ += taken.size();
-        while (pos_ < line_.size() && line_[pos_] != ' ') ++pos_;
-        skipSeparator();
-        while (!taken.empty() && taken.back() == ' ') taken.pop_back();
-        taken.resize(kNameLength, ' ');
-        out = taken;
-        return true;
-    }
+    FieldReader(std::string_view line, std::size_t pos) : line_(line), pos_(pos) {}
 
     bool integer(int& out) {
         const char* first = line_.data() + pos_;
@@ -79,15 +74,95 @@ class FieldReader {
     bool atFieldEnd(const char* p) const { return p == line_.data() + line_.size() || *p == ' '; }
     void advanceTo(const char* p) {
         pos_ = static_cast<std::size_t>(p - line_.data());
-        skipSeparator();
-    }
-    void skipSeparator() {
         if (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
     }
 
     std::string_view line_;
     std::size_t pos_ = 0;
 };
+
+std::array<std::string*, kNameFields> nameFields(ViewSettings& s) {
+    return {&s.histChannelName,      &s.xyXChannelName,  &s.xyYChannelName,  &s.circuitWinChannel[0],
+            &s.circuitWinChannel[1], &s.hxySpareName[0], &s.hxySpareName[1], &s.hxySpareName[2],
+            &s.hxySpareName[3],      &s.hxySpareName[4]};
+}
+
+// The numbers from `pos` on into `s`; how many were read before the first that could not be (the rest keep
+// their values).
+int readNumbers(std::string_view line, std::size_t pos, ViewSettings& s) {
+    FieldReader r(line, pos);
+    if (!r.integer(s.histManual)) return 0;
+    if (!r.integer(s.histDivisions)) return 1;
+    int read = 2;
+    for (double* v : {&s.histMin, &s.histMax, &s.brakeThreshold, &s.brakeThreshold2, &s.accelThreshold,
+                      &s.accelThreshold2, &s.latAccThreshold}) {
+        if (!r.real(*v)) return read;
+        ++read;
+    }
+    return read;
+}
+
+// One way of reading a name field at a position: the name and where the next field starts.
+struct NameReading {
+    std::string name;
+    std::size_t next;
+};
+
+// The readings a name field at `pos` allows, the likelier first. A blank at its place is an empty name.
+// A name is written as five characters, so the five characters before a blank (or the line's end) are
+// the first reading. Files from earlier versions hold short names without their padding ("Gear" and a
+// single blank), and hand-edited ones may hold longer words: the word up to the next blank, cut to five
+// characters, is the second.
+int nameReadings(std::string_view line, std::size_t pos, std::array<NameReading, 2>& out) {
+    if (pos >= line.size()) return 0;
+    if (line[pos] == ' ') {
+        out[0] = {std::string(), pos + 1};
+        return 1;
+    }
+    auto afterSeparator = [&](std::size_t end) { return end < line.size() ? end + 1 : end; };
+    int count = 0;
+    const std::size_t slotEnd = std::min(pos + kNameLength, line.size());
+    if (slotEnd == line.size() || line[slotEnd] == ' ')
+        out[count++] = {padded(line.substr(pos, slotEnd - pos)), afterSeparator(slotEnd)};
+    std::size_t wordEnd = line.find(' ', pos);
+    if (wordEnd == std::string_view::npos) wordEnd = line.size();
+    const NameReading word{padded(line.substr(pos, wordEnd - pos)), afterSeparator(wordEnd)};
+    if (count == 0 || word.next != out[0].next) out[count++] = word;
+    return count;
+}
+
+// Where the reading of a line has got to: the settings as read so far, the first complete reading (the
+// likelier reading of every name) and whether a reading took all the fields.
+struct LineReading {
+    ViewSettings work;
+    ViewSettings first;
+    bool haveFirst = false;
+    bool whole = false;
+};
+
+// Reads the name fields from `index` on, then the numbers, trying each reading of every name until one
+// takes every field of the line.
+void readFrom(std::string_view line, std::size_t pos, int index, LineReading& r) {
+    std::array<NameReading, 2> readings;
+    const int count = index < kNameFields ? nameReadings(line, pos, readings) : 0;
+    if (count == 0) {  // every name read, or the text ended before one
+        ViewSettings done = r.work;
+        const bool whole = index == kNameFields && readNumbers(line, pos, done) == kFields - kNameFields;
+        if (!r.haveFirst || whole) {
+            r.first = done;
+            r.haveFirst = true;
+            r.whole = whole;
+        }
+        return;
+    }
+    std::string* field = nameFields(r.work)[static_cast<std::size_t>(index)];
+    const std::string kept = *field;
+    for (int k = 0; k < count && !r.whole; ++k) {
+        *field = readings[static_cast<std::size_t>(k)].name;
+        readFrom(line, readings[static_cast<std::size_t>(k)].next, index + 1, r);
+    }
+    *field = kept;
+}
 
 struct Range {
     double lo, hi, fallback;
@@ -119,22 +194,12 @@ std::string hxyLine(const ViewSettings& s, const Thresholds& t) {
 }
 
 void parseHxyLine(std::string_view line, ViewSettings& s) {
-    FieldReader r(line);
-    ViewSettings next = s;
-    // Each step reads one field; the first that fails ends the reading with what was read so far.
-    auto read = [&] {
-        for (std::string* name : {&next.histChannelName, &next.xyXChannelName, &next.xyYChannelName,
-                                  &next.circuitWinChannel[0], &next.circuitWinChannel[1]})
-            if (!r.name(*name)) return;
-        for (std::string& name : next.hxySpareName)
-            if (!r.name(name)) return;
-        if (!r.integer(next.histManual) || !r.integer(next.histDivisions)) return;
-        for (double* v : {&next.histMin, &next.histMax, &next.brakeThreshold, &next.brakeThreshold2,
-                          &next.accelThreshold, &next.accelThreshold2, &next.latAccThreshold})
-            if (!r.real(*v)) return;
-    };
-    read();
-    s = next;
+    // A line that reads whole in some way is read that way; a damaged one as far as the likelier reading
+    // of its names takes it.
+    LineReading r;
+    r.work = s;
+    readFrom(line, 0, 0, r);
+    s = r.first;
 }
 
 void checkThresholds(ViewSettings& s) {
@@ -151,6 +216,8 @@ int saveHxySettings(double brake, double brake2, double accel, double accel2, do
     if (line.size() >= hxyText.size()) return -1;
     std::memcpy(hxyText.data(), line.data(), line.size());
     hxyText[line.size()] = '\0';
+    // A data folder made by the offload alone has no Chncfg yet.
+    platform::makeFolders(core::dataFolderPath("Chncfg"));
     return platform::writeByteImage(hxyPath(), hxyText.data(), kHxyImageSize) < 0 ? -1 : 0;
 }
 

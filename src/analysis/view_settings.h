@@ -41,13 +41,15 @@ std::string hxyPath();
 // The file's line for these settings with the given thresholds in fields 15..19, whatever its length.
 std::string hxyLine(const ViewSettings& s, const Thresholds& t);
 // Takes the line apart field by field into `s`; the first field that cannot be read and every later one
-// keep their values. Names are read by position, so an empty name field stays empty.
+// keep their values. A name is five characters or, at an empty field, nothing; a short name written
+// without its padding by an earlier version (or a longer word) is read up to its blank when only that
+// reading takes the whole line.
 void parseHxyLine(std::string_view line, ViewSettings& s);
 // A threshold outside its range takes its default.
 void checkThresholds(ViewSettings& s);
 
-// Writes the settings with these thresholds. A line that does not fit the image, or a failed write,
-// leaves the old file as it was; returns < 0 then.
+// Writes the settings with these thresholds, making the Chncfg folder when it is missing. A line that
+// does not fit the image, or a failed write, leaves the old file as it was; returns < 0 then.
 int saveHxySettings(double brake, double brake2, double accel, double accel2, double latAcc);
 int saveViewSettings();  // with the thresholds held in memory
 // Reads the file into hxyText (an unreadable file leaves hxyText as it is), then the settings from it.

@@ -205,6 +205,7 @@ RunError decodeRunWords(Run& run) {
     int speedHold = 0;
     double speedAnchor = 0;
     int rows = 0;
+    bool ended = false;
     for (int i = 0; i < kMaxSamples; ++i) {
         double* row = cur.matrix + static_cast<std::size_t>(i) * kSampleColumns;
         for (int k = 0; k < plan.uncoveredCount; ++k) row[plan.uncovered[k]] = 0;
@@ -230,7 +231,10 @@ RunError decodeRunWords(Run& run) {
         for (int s = plan.plainEnd; s < plan.slotTotal; ++s) readSlot(slots[s], i, row, cur);
 
         rows = i + 1;
-        if (i >= 2 && row[0] == 0 && row[-kSampleColumns] == 0 && row[-2 * kSampleColumns] == 0) break;
+        if (i >= 2 && row[0] == 0 && row[-kSampleColumns] == 0 && row[-2 * kSampleColumns] == 0) {
+            ended = true;
+            break;
+        }
     }
 
     if (rows < run.sampleCount) {
@@ -239,6 +243,10 @@ RunError decodeRunWords(Run& run) {
         std::fill(lapClock + rows, lapClock + run.sampleCount, 0.0);
     }
     run.sampleCount = rows;
+    // Every row filled and words still to come: the run goes on past what the matrix holds.
+    run.samplesCut =
+        !ended && std::any_of(words + std::min<std::size_t>(cur.pos, run.rawWords.size()),
+                              words + run.rawWords.size(), [](std::uint16_t w) { return w != 0; });
     run.rawWordCount = cur.pos;
     run.tyrePressureDivisor = cur.divisor;
     return RunError::None;

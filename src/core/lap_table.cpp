@@ -23,6 +23,7 @@ struct LapScan {
     int bestLap = 0;
     int bestLapTime = kNoBestLapTime;
     bool cut = false;  // more lap marks than places: the table ends at the last entry that fits
+    bool lastCut = false;  // the last entry runs to the end of a run cut at the sample capacity
 };
 
 // One pass over the lap clock (seconds; 0 past the decoded rows).
@@ -65,6 +66,7 @@ RunError scanLapClock(const Run& run, LapScan& scan) {
         if (lastRunning < 0) return RunError::ClockNeverStarts;
         scan.bound[m] = lastRunning;
         scan.total[m] = roundMs(1000 * clock(lastRunning) - period);
+        scan.lastCut = run.samplesCut;
     }
     scan.count = m;
     return RunError::None;
@@ -77,7 +79,7 @@ std::string lapTimeText(const LapTime& t) { return platform::format("%1d:%02d:%0
 std::string lapEntryText(const Run& run, int k) {
     const std::string time = lapTimeText(run.lapTime[k]);
     if (k == 1) return "-Out- " + time;
-    if (k == run.lapCount) return " -In-   " + time;
+    if (k == run.lapCount && !run.lastEntryCut) return " -In-   " + time;
     return platform::format(" -%02d-  ", k - 1) + time;
 }
 
@@ -101,6 +103,7 @@ RunError findLaps(Run& run) {
     run.bestLap = scan.bestLap;
     run.bestLapTime = scan.bestLapTime;
     run.lapTableCut = scan.cut;
+    run.lastEntryCut = scan.lastCut;
     return RunError::None;
 }
 
@@ -144,8 +147,10 @@ int openingEntry(int bestLapRead, int lapCount) { return std::max(1, std::min(be
 
 int openingEntryOfRun2(const Run& run) { return run.bestLap > 0 ? run.bestLap : 1; }
 
-std::string lapLabel(int entry, int lapCount) {
-    const std::string first = entry <= 1 ? "Out" : entry == lapCount ? "In" : std::to_string(entry - 1);
+std::string lapLabel(int entry, const Run& run) {
+    const int lapCount = run.lapCount;
+    const bool inLap = entry == lapCount && !run.lastEntryCut;
+    const std::string first = entry <= 1 ? "Out" : inLap ? "In" : std::to_string(entry - 1);
     return platform::format("%s/%d", first.c_str(), lapCount);
 }
 

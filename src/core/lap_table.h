@@ -25,7 +25,7 @@ LapTime splitLapTime(int totalMs);
 // A lap time as the lists and tables write it: "1:05:007".
 std::string lapTimeText(const LapTime& time);
 // The lap list text of entry k (1..lapCount) of a run: "-Out- 1:05:007", " -03-  1:05:007",
-// " -In-   1:05:007".
+// " -In-   1:05:007". A last entry cut short by the sample capacity is numbered as a lap, not the in lap.
 std::string lapEntryText(const Run& run, int entry);
 
 struct LapListItem {
@@ -66,7 +66,8 @@ void lapListSizesWithRun2(int count1, int count2, int analysisMode, LapListSize&
 int openingEntry(int bestLapRead, int lapCount);
 // The opening entry of run 2: its best lap, or the out lap when no lap was timed.
 int openingEntryOfRun2(const Run& run);
-// The lap label "Out/5", "3/5", "In/5" of an entry.
-std::string lapLabel(int entry, int lapCount);
+// The lap label "Out/5", "3/5", "In/5" of an entry of a run; a last entry cut short is labelled with its
+// lap number ("4/5").
+std::string lapLabel(int entry, const Run& run);
 
 }  // namespace core

@@ -54,6 +54,7 @@ struct Run : DecodeLayout {
     long long tdfFileSize = 0;                 // bytes of the .tdf read last
     std::vector<double> sampleMatrix;          // kMaxSamples rows of kSampleColumns, zero beyond sampleCount
     int sampleCount = 0;                       // rows written by the last decode
+    bool samplesCut = false;  // the data went on past the last row the matrix holds: the last entry is cut
     double tyrePressureDivisor = kPsiDivisor;  // set by tyre words; kept from one load to the next
 
     double& sample(int row, int column) {
@@ -78,6 +79,7 @@ struct Run : DecodeLayout {
     std::array<LapTime, kMaxLaps> lapTime = {};
     int lapCount = 0;
     bool lapTableCut = false;  // the run has more entries than the table holds; the rest is not listed
+    bool lastEntryCut = false;  // the last entry stops at the end of the samples: cut short, not the in lap
     int bestLap = 0;           // entry with the shortest timed lap (out and in laps excluded), 0 when none
     int bestLapTime = 500000;  // its time in ms; laps of 500 s or more never count
 };

@@ -1,6 +1,8 @@
 // Why a run's files were refused. Every refusal leaves the run that was loaded as it was.
 #pragma once
 
+#include <string>
+
 namespace core {
 
 enum class RunError {
@@ -18,9 +20,12 @@ enum class RunError {
 // Message box title and text in the language of the user interface.
 const char* runErrorTitle();
 const char* runErrorText(RunError error);
-// The notices of a run that loaded: a .gps that could not be read, a lap table cut at its last place.
+// The notices of a run that loaded: a .gps that could not be read, a lap table cut at its last place, a
+// run longer than the program holds.
 const char* noticeTitle();
 const char* gpsUnreadableText();
 const char* lapsCutText();
+// A run longer than the sample matrix holds, shown as its first `lapCount` list entries, the last cut short.
+std::string runTooLongText(int lapCount);
 
 }  // namespace core

@@ -36,6 +36,7 @@ RunError readInto(std::string_view tdfPath, std::string_view gpsPath, bool timeA
     takeChannelNames(work, timeAxisName);
     if ((error = findLaps(work)) != RunError::None) return error;
     notices.lapsCut = work.lapTableCut;
+    notices.samplesCut = work.samplesCut;
     return RunError::None;
 }
 

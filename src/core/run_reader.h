@@ -14,6 +14,7 @@ namespace core {
 struct RunNotices {
     bool gpsUnreadable = false;  // the .gps was missing or damaged: the run has no GPS fixes
     bool lapsCut = false;        // more entries than the lap table holds: only the first are listed
+    bool samplesCut = false;     // more samples than the run can hold: the laps after the last row are lost
 };
 
 // tdfPath names the run; its .dat and .lin share the base name. An empty gpsPath means no GPS fixes

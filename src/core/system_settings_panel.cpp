@@ -96,14 +96,13 @@ void collapseTable() {
     platform::setTableAttr(panel(), ui::PANEL_13_CLIENTS, TableAttr::VisibleColumns, 2);
 }
 
-// The J-box and GPS rings: "OFF", then the ports given. The settings file codes "no J-box" and "no GPS"
-// as 1, so COM1 is never offered there: chosen, it would be read back as "OFF".
+// The J-box and GPS rings: "OFF", then every port given, each carrying its number. The settings file
+// codes "no J-box" and "no GPS" as 1, the number COM1 also carries: a stored 1 selects "OFF".
 void fillUnitRings(const std::vector<int>& ports) {
     for (int ring : {ui::PANEL_13_JBOX, ui::PANEL_13_GPS}) {
         platform::clearListCtrl(panel(), ring);
         platform::insertListItem(panel(), ring, -1, kOff, kOffValue);
-        for (int port : ports)
-            if (port != kOffValue) platform::insertListItem(panel(), ring, -1, comName(port), port);
+        for (int port : ports) platform::insertListItem(panel(), ring, -1, comName(port), port);
     }
     // A ring without the stored port stays on "OFF".
     platform::setCtrlVal(panel(), ui::PANEL_13_JBOX, settings.jboxComPortSetting);

@@ -1,8 +1,9 @@
 #include "devices/jbox_defaults.h"
 
-#include <algorithm>
-#include <cmath>
+#include <charconv>
 #include <limits>
+#include <string>
+#include <string_view>
 
 #include "core/settings.h"
 #include "devices/framing.h"
@@ -10,6 +11,7 @@
 #include "devices/jbox_state.h"
 #include "platform/files.h"
 #include "platform/serial.h"
+#include "platform/token_reader.h"
 #include "platform/ui.h"
 
 namespace devices {
@@ -20,17 +22,38 @@ std::array<int, kCalFileNumbers> defaultCalBlock = {};
 
 std::string defaultCalibrationFile() { return core::dataFolderPath("deft.txt"); }
 
-// The file holds whole numbers only: one with a fraction is not cut down to one, it fails the file.
-bool readDefaultCalibrations() {
-    std::array<double, kCalFileNumbers> numbers = {};
-    if (platform::readNumberArray(defaultCalibrationFile(), numbers.data(), kCalFileNumbers) !=
-        kCalFileNumbers)
+namespace {
+
+// A whole number written out in digits: a sign, digits, and at most a point followed by zeros ("12",
+// "-3", "7.0"). A fraction, an exponent ("1e2"), nan or inf is no such number.
+bool wholeNumber(std::string_view token, int& out) {
+    if (!token.empty() && token.front() == '+') {
+        token.remove_prefix(1);
+        if (!token.empty() && token.front() == '-') return false;
+    }
+    long long value = 0;
+    const auto [stop, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (ec != std::errc() || stop == token.data()) return false;
+    std::string_view rest(stop, static_cast<std::size_t>(token.data() + token.size() - stop));
+    if (!rest.empty() && (rest.front() != '.' || rest.find_first_not_of('0', 1) != std::string_view::npos))
         return false;
-    for (double n : numbers)
-        if (!(n == std::trunc(n) && n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()))
-            return false;
-    std::transform(numbers.begin(), numbers.end(), defaultCalBlock.begin(),
-                   [](double n) { return static_cast<int>(n); });
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+// The file holds whole numbers only: one with a fraction or written with an exponent is not turned into
+// one, it fails the file.
+bool readDefaultCalibrations() {
+    platform::TokenReader reader(defaultCalibrationFile());
+    if (!reader.isOpen()) return false;
+    std::array<int, kCalFileNumbers> numbers = {};
+    std::string token;
+    for (int& n : numbers)
+        if (!reader.next(token) || !wholeNumber(token, n)) return false;
+    defaultCalBlock = numbers;
     return true;
 }
 

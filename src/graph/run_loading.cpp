@@ -84,10 +84,12 @@ void fillLapList() {
     platform::setCtrlAttr(graphPanel(), ui::PANEL_LAPLIST, platform::CtrlAttr::VertScrollBar, size.scrollBar);
 }
 
-// What the user should hear of once: a .gps left out, a lap table cut.
+// What the user should hear of once: a .gps left out, a lap table cut, a run longer than the program holds.
 void tellNotices(const core::RunNotices& notices) {
     if (notices.gpsUnreadable) platform::messagePopup(core::noticeTitle(), core::gpsUnreadableText());
     if (notices.lapsCut) platform::messagePopup(core::noticeTitle(), core::lapsCutText());
+    if (notices.samplesCut && !notices.lapsCut)
+        platform::messagePopup(core::noticeTitle(), core::runTooLongText(run1.lapCount));
 }
 
 // The summary's best lap, when the summary held is the one of this run.
@@ -118,7 +120,7 @@ bool loadRun1(const RunToLoad& run) {
     const int entry = core::openingEntry(run.bestLapRead, run1.lapCount);
     LoadedRunView view = run.view;
     if (notices.gpsUnreadable) view.hasGps = false;
-    showLapControls(view, core::lapLabel(entry, run1.lapCount), entry);
+    showLapControls(view, core::lapLabel(entry, run1), entry);
     graphState.videoFile = view.hasVideo ? 0 : -1;
     graphState.gpsFile = view.hasGps ? 0 : -1;
     if (run.view.withMap)

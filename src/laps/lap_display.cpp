@@ -71,7 +71,7 @@ void updateLapDisplay(int mode) {
     nav.lapCountText = std::to_string(n);
     if (twoRun == 0 || c.browserRequester == 1) {
         if (g.curLap > core::run1.lapCount) g.curLap = core::run1.lapCount;
-        nav.lapLabelText = lapLabelWord(g.curLap, core::run1.lapCount) + "/" + nav.lapCountText;
+        nav.lapLabelText = run1LapLabelWord(g.curLap) + "/" + nav.lapCountText;
         platform::setCtrlVal(panel, ui::PANEL_LAP, nav.lapLabelText);
     } else {
         nav.lapLabelText = lapLabelWord(g.curLap2, core::run2.lapCount) + "/" + nav.lapCountText;

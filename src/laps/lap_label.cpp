@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/run.h"
+
 namespace laps {
 
 namespace {
@@ -15,6 +17,12 @@ std::string lapLabelWord(int position, int count) {
     if (position <= 1) return "Out";
     if (position == count) return "In";
     return std::to_string(position - 1);
+}
+
+std::string run1LapLabelWord(int position) {
+    const core::Run& run = core::run1;
+    if (position == run.lapCount && run.lastEntryCut && position > 1) return std::to_string(position - 1);
+    return lapLabelWord(position, run.lapCount);
 }
 
 std::string writeLapLabel(int position, int count) {

@@ -22,6 +22,9 @@ constexpr LabelRules kRun2ForwardRules = {false, true};  // run 2's forward butt
 // The word before the slash: "Out" for positions 0 and 1, "In" for the count, otherwise the lap number
 // (position - 1).
 std::string lapLabelWord(int position, int count);
+// The same for run 1's shown lap: its last entry is "In" unless the run was cut short there, where it
+// carries its lap number (which reads back as the same position).
+std::string run1LapLabelWord(int position);
 // The word, "/" and the count: "Out/12", "3/12", "In/12".
 std::string writeLapLabel(int position, int count);
 

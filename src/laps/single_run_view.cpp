@@ -54,7 +54,7 @@ void closeOpenAnalysisView() {
 void relabelRun1Lap() {
     const int n = core::run1.lapCount;
     nav.lapCountText = std::to_string(n);
-    nav.lapLabelText = lapLabelWord(graph::graphState.curLap, n) + "/" + nav.lapCountText;
+    nav.lapLabelText = run1LapLabelWord(graph::graphState.curLap) + "/" + nav.lapCountText;
     platform::setCtrlVal(graphPanel(), ui::PANEL_LAP, nav.lapLabelText);
     setVisible(ui::PANEL_LAP_2, false);
     setVisible(ui::PANEL_CHDIR, true);

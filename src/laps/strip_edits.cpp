@@ -100,14 +100,15 @@ void readBackRun1(const std::string& path) {
     decodeAsLoaded(run);
 }
 
+// The backup holds a run of the edited layout in any form the run reader takes (binary words, with or
+// without a stray last byte, or decimal text).
 bool restoreSourceIsRun(const std::string& path) {
-    const long long size = platform::fileSize(path);
-    if (size <= 0 || size % 2 != 0 || size > 2LL * core::kMaxRawWords) return false;
     const auto layout = stripFrameLayout(editedRun.layout);
     if (!layout) return false;
-    std::vector<std::uint16_t> words(static_cast<std::size_t>(size / 2));
-    const int n = static_cast<int>(words.size());
-    return platform::readWords(path, words.data(), n) == n && wordsFollowLayout(words.data(), n, *layout);
+    core::Run backup;
+    backup.rawWords.assign(core::kMaxRawWords, 0);
+    if (core::readRawWords(path, backup) != core::RunError::None) return false;
+    return wordsFollowLayout(backup.rawWords.data(), core::kMaxRawWords, *layout);
 }
 
 void setVisible(int control, bool on) {

@@ -450,6 +450,44 @@ TEST_F(OpenMap, GearLabelsAndColoursStayThroughARedrawWithoutTheGearFlag) {
     EXPECT_EQ(colours(), byGear);
 }
 
+// "Gear" is shorter than a channel name: chosen in ring 1, with a channel in ring 2, it is saved so that
+// the next start reads both rings, the histogram switch, bins, limits and thresholds back.
+TEST_F(OpenMap, GearChosenInTheRingSurvivesARestartWithEveryOtherSetting) {
+    auto& v = analysis::viewSettings;
+    v.histManual = 1;
+    v.histDivisions = 25;
+    v.histMin = -5.0;
+    v.histMax = 150.0;
+    v.brakeThreshold = -14.0, v.brakeThreshold2 = -21.0, v.accelThreshold = 11.0, v.accelThreshold2 = 24.0;
+    v.latAccThreshold = 0.5;
+    platform::setCtrlVal(panel(), PANEL_DBCH, 1);
+    platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
+    platform::setCtrlIndex(panel(), PANEL_CHNC_2, 2);
+    platform::testing::fireCtrlEvent(panel(), PANEL_CHNC_2, platform::EVENT_COMMIT);
+    std::string ring2;
+    platform::getCtrlVal(panel(), PANEL_CHNC_2, ring2);
+    ASSERT_EQ(ring2.size(), 5u);
+    analysis::gearDetectResult = 0;
+    analysis::fillChannelRings(1);
+    platform::setCtrlIndex(panel(), PANEL_CHNC, 0);
+    platform::testing::fireCtrlEvent(panel(), PANEL_CHNC, platform::EVENT_COMMIT);
+    ASSERT_EQ(analysis::mapView.mapChannelIsGear, 1);
+
+    const analysis::ViewSettings saved = v;
+    analysis::resetViewSettings();
+    analysis::loadHxySettings();
+    EXPECT_EQ(v.circuitWinChannel[0], "Gear ");
+    EXPECT_EQ(v.circuitWinChannel[1], ring2);
+    EXPECT_EQ(std::tuple(v.histManual, v.histDivisions, v.histMin, v.histMax),
+              std::tuple(1, 25, -5.0, 150.0));
+    EXPECT_EQ(v.thresholds().brake, -14.0);
+    EXPECT_EQ(v.thresholds().brake2, -21.0);
+    EXPECT_EQ(v.thresholds().accel, 11.0);
+    EXPECT_EQ(v.thresholds().accel2, 24.0);
+    EXPECT_EQ(v.thresholds().latAcc, 0.5);
+    EXPECT_EQ(v.histChannelName, saved.histChannelName);
+}
+
 TEST_F(OpenMap, BarsFollowTheLapAndTheCompareStage) {
     graph::graphState.splitFraction = {25, 50, 75};
     struct Case {

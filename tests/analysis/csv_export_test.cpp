@@ -1,8 +1,13 @@
 // The EXCEL button's export: the exact bytes of small runs, whole runs read back by a strict reader, and
 // the failures that must leave no half file behind.
+#include "analysis/csv_export.h"
+
 #include <sys/resource.h>
 
+#include <QEvent>
+#include <QLabel>
 #include <QLocale>
+#include <QTest>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -10,10 +15,10 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
-#include "analysis/csv_export.h"
 #include "analysis/analysis_fixture.h"
 #include "analysis/gps_track_view.h"
 #include "graph/lap_fixture.h"
@@ -214,6 +219,24 @@ TEST(CsvFields, SameTextAsFixedNotation) {
 }
 
 // Whole runs made by the run builder, exported through the button.
+// Calls `onPaint` each time the widget is painted.
+class PaintWatch : public QObject {
+  public:
+    PaintWatch(QWidget* widget, std::function<void()> onPaint)
+        : widget_(widget), onPaint_(std::move(onPaint)) {
+        widget_->installEventFilter(this);
+    }
+    ~PaintWatch() override { widget_->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) onPaint_();
+        return false;
+    }
+
+  private:
+    QWidget* widget_;
+    std::function<void()> onPaint_;
+};
+
 class CsvRunTest : public analysistest::AnalysisTest {
   protected:
     void SetUp() override {
@@ -242,11 +265,25 @@ class CsvRunTest : public analysistest::AnalysisTest {
         std::vector<std::vector<std::string>> rows;
         std::istringstream in(text);
         for (std::string line; std::getline(in, line);) {
-            std::vector<std::string> fields;
-            std::istringstream cells(line);
-            for (std::string cell; std::getline(cells, cell, ',');) {
+            // Fields split at commas outside quotes; a quoted field loses its quotes ("" stands for ").
+            std::vector<std::string> fields(1);
+            bool quoted = false;
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const char ch = line[i];
+                if (ch == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                    fields.back() += '"';
+                    ++i;
+                } else if (ch == '"') {
+                    quoted = !quoted;
+                } else if (ch == ',' && !quoted) {
+                    fields.emplace_back();
+                } else {
+                    fields.back() += ch;
+                }
+            }
+            for (std::string& cell : fields) {
                 cell.erase(0, cell.find_first_not_of(' '));
-                fields.push_back(cell);
+                cell.erase(cell.find_last_not_of(' ') + 1);
             }
             if (!rows.empty()) {
                 EXPECT_EQ(fields.size(), rows.front().size()) << line;
@@ -282,6 +319,67 @@ TEST_F(CsvRunTest, EveryCompleteLapOnceWithARunningTimeAcrossLaps) {
 
 // The GPS view asks its plot mode whenever it draws a lap: the export must not ask it for any lap, and
 // still leaves the last exported lap's track drawn in the mode the user chose.
+// A channel name holding a comma or a quote stays one field of the header: a reader of the file finds the
+// name whole and as many fields in the header as in every line.
+TEST_F(CsvRunTest, ANameWithACommaOrAQuoteKeepsTheColumns) {
+    openRun(4, 1);
+    int trace = 3;
+    while (trace < 16 && core::run1.chanPresent[static_cast<std::size_t>(trace + 1)] != 1) ++trace;
+    ASSERT_LT(trace, 16);
+    // The names as the run's header holds them, at columns 6 (k + 1) .. 6 (k + 1) + 4.
+    const std::string dat = platform::hostPath("c:\\runs\\run1.dat");
+    std::string header = readHost(dat);
+    header.replace(static_cast<std::size_t>(6 * (trace + 1)), 5, "Oi,\"T");
+    std::ofstream(dat, std::ios::binary | std::ios::trunc) << header;
+    ASSERT_EQ(core::readRun("c:\\runs\\run1.tdf", "", false, core::run1), core::RunError::None);
+    ASSERT_EQ(core::run1.chanName[static_cast<std::size_t>(trace)], "Oi,\"T");
+
+    exportTo();
+    const auto rows = strictRead(readTarget());  // every line as many fields as the header
+    ASSERT_EQ(static_cast<int>(rows.size()), 1 + core::run1.lapBound[3] - core::run1.lapBound[1] - 1);
+    EXPECT_NE(std::find(rows[0].begin(), rows[0].end(), "Oi,\"T"), rows[0].end());
+}
+
+// The progress in the lap label ("Lap 2 of 12", "Giro 12 di 12") is painted whole, in both languages, over
+// the room of the lap time, which is hidden meanwhile; label and lap time come back as they were.
+TEST_F(CsvRunTest, TheProgressIsShownWhole) {
+    for (const int uiFlags : {1, 0}) {
+        core::settings.uiFlags = uiFlags;
+        openRun(14, 1);
+        auto* label = static_cast<QLabel*>(platform::testing::controlWidget(panel(), ui::PANEL_LAP));
+        auto* lapTime = static_cast<QWidget*>(platform::testing::controlWidget(panel(), ui::PANEL_LAPTIME3));
+        ASSERT_TRUE(label && lapTime && lapTime->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(label->window())) << "painted only once on the screen";
+        const QRect labelBefore = label->geometry();
+        struct Painted {
+            std::string text;
+            bool fits, timeHidden, insidePanel;
+        };
+        std::vector<Painted> painted;
+        PaintWatch watch(label, [&] {
+            const QMargins m = label->contentsMargins();
+            const int needed = label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right();
+            painted.push_back({label->text().toStdString(), needed <= label->width(), !lapTime->isVisible(),
+                               label->geometry().right() < label->parentWidget()->width()});
+        });
+        popups.expectConfirm(1, uiFlags ? "Save Exported Data?" : "Salvare i Dati Esportati?");
+        popups.expectFile(kTarget, "Name of File to Save");
+        user.click(panel(), PANEL_EXCEL);
+        SCOPED_TRACE(uiFlags ? "English" : "Italian");
+        ASSERT_EQ(painted.size(), 12u);
+        EXPECT_EQ(painted.front().text, uiFlags ? "Lap 1 of 12" : "Giro 1 di 12");
+        EXPECT_EQ(painted.back().text, uiFlags ? "Lap 12 of 12" : "Giro 12 di 12");
+        for (const Painted& p : painted) {
+            EXPECT_TRUE(p.fits) << p.text;
+            EXPECT_TRUE(p.timeHidden) << p.text;
+            EXPECT_TRUE(p.insidePanel) << p.text;
+        }
+        EXPECT_EQ(label->geometry(), labelBefore);
+        EXPECT_TRUE(lapTime->isVisible());
+        EXPECT_EQ(text(ui::PANEL_LAP), laps::writeLapLabel(13, 14));
+    }
+}
+
 TEST_F(CsvRunTest, TheOpenGpsViewAsksNothing) {
     openRun(5, 2);
     circuit::mapState.cmapPanel = platform::loadPanel(panel(), ui::CMAP);

@@ -1,5 +1,7 @@
 #include "analysis/view_frame.h"
 
+#include <filesystem>
+
 #include "analysis_fixture.h"
 #include "circuit/circuit_map.h"
 #include "core/app_state.h"
@@ -267,6 +269,20 @@ TEST_F(ViewFrame, SettingsWindow) {
     popups.expectMessage("Hxy file not available");
     user.click(panel(), PANEL_XY);
     EXPECT_EQ(panel10(), 0);
+}
+
+// A data folder as the offload leaves it has no Chncfg: the first confirmed save makes it.
+TEST_F(ViewFrame, TheFirstSaveOfTheSettingsMakesTheirFolder) {
+    std::filesystem::remove_all(platform::hostPath(core::dataFolderPath("Chncfg")));
+    popups.expectConfirm(1, "CANNOT FIND CONFIG FILE");
+    user.click(panel(), PANEL_XY);
+    ASSERT_GT(panel10(), 0);
+    user.enterNumber(panel10(), PANEL_10_DIV, 16);
+    popups.expectConfirm(1, "SAVE NEW SETTING");
+    user.commit(panel10(), PANEL_10_EXITHISTO);
+    EXPECT_TRUE(popups.allUsed()) << "no message that the file cannot be written";
+    EXPECT_EQ(hxyFile().size(), 100u);
+    EXPECT_NE(hxyFile().find(" 16 "), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "analysis/view_settings.h"
 
 #include <cmath>
+#include <vector>
 
 #include "analysis_fixture.h"
 
@@ -51,6 +52,71 @@ TEST_F(ViewSettingsFile, WritesTheLineAndItsNulInAHundredBytes) {
         EXPECT_EQ(viewSettings.histMax, c.max);
         EXPECT_EQ(viewSettings.brakeThreshold, c.t.brake);
         EXPECT_EQ(viewSettings.accelThreshold2, c.t.accel2);
+    }
+}
+
+// Names of any length, empty ones among them, come back each into its own setting with every number after
+// them, whether this version wrote the line (names padded to five) or an earlier one did (short names
+// such as the circuit window's "Gear" followed by a single blank).
+TEST_F(ViewSettingsFile, EveryFieldReadsBackWhateverTheNamesLength) {
+    struct Case {
+        const char* names[5];
+        const char* legacyLine;  // as an earlier version wrote these names, or null
+    };
+    const Case cases[] = {
+        {{"Speed", "Rpm  ", "Speed", "Gear", "Speed"},
+         "Speed Rpm   Speed Gear Speed      1 25 -5.0 150.0 -13.0 -20.0 12.0 25.0 0.5"},
+        {{"Rpm  ", "Speed", "Speed", "Gear", ""},
+         "Rpm   Speed Speed Gear       1 25 -5.0 150.0 -13.0 -20.0 12.0 25.0 0.5"},
+        {{"Gear", "Gear", "G", "Gear", "Gear"},
+         "Gear Gear G Gear Gear      1 25 -5.0 150.0 -13.0 -20.0 12.0 25.0 0.5"},
+        {{"", "T H2O", "", "Ab", "  "}, nullptr},
+        {{"Rpm", "", "", "", "Lam"}, nullptr},
+    };
+    auto padded = [](std::string name) {
+        if (name.find_first_not_of(' ') == std::string::npos) return std::string();
+        name.resize(5, ' ');
+        return name;
+    };
+    for (const Case& c : cases) {
+        for (int legacy = 0; legacy <= (c.legacyLine ? 1 : 0); ++legacy) {
+            SCOPED_TRACE(std::string(c.names[0]) + "|" + c.names[1] + "|" + c.names[2] + "|" + c.names[3] +
+                         "|" + c.names[4] + (legacy ? " as written before" : ""));
+            analysis::resetViewSettings();
+            if (legacy) {
+                writeHxyLine(c.legacyLine);
+            } else {
+                setNames(c.names[0], c.names[1], c.names[2], c.names[3], c.names[4]);
+                viewSettings.histManual = 1;
+                viewSettings.histDivisions = 25;
+                viewSettings.histMin = -5.0;
+                viewSettings.histMax = 150.0;
+                ASSERT_EQ(analysis::saveHxySettings(-13, -20, 12, 25, 0.5), 0);
+            }
+            analysis::resetViewSettings();  // the program started again
+            analysis::loadHxySettings();
+            const auto& v = viewSettings;
+            EXPECT_EQ(v.histChannelName, padded(c.names[0]));
+            EXPECT_EQ(v.xyXChannelName, padded(c.names[1]));
+            EXPECT_EQ(v.xyYChannelName, padded(c.names[2]));
+            EXPECT_EQ(v.circuitWinChannel[0], padded(c.names[3]));
+            EXPECT_EQ(v.circuitWinChannel[1], padded(c.names[4]));
+            for (const std::string& spare : v.hxySpareName) EXPECT_EQ(spare, "");
+            EXPECT_EQ(v.histManual, 1);
+            EXPECT_EQ(v.histDivisions, 25);
+            EXPECT_EQ(v.histMin, -5.0);
+            EXPECT_EQ(v.histMax, 150.0);
+            const analysis::Thresholds t = v.thresholds();
+            EXPECT_EQ(std::vector<double>({t.brake, t.brake2, t.accel, t.accel2, t.latAcc}),
+                      std::vector<double>({-13, -20, 12, 25, 0.5}));
+
+            // Saved again, the line is this version's: every name five characters or nothing.
+            ASSERT_EQ(analysis::saveViewSettings(), 0);
+            std::string expected;
+            for (const char* name : c.names) expected += padded(name) + " ";
+            expected += "     1 25 -5.0 150.0 -13.0 -20.0 12.0 25.0 0.5";
+            EXPECT_EQ(hxyFile().substr(0, expected.size() + 1), expected + '\0');
+        }
     }
 }
 

@@ -202,12 +202,17 @@ TEST(LapTable, OpeningEntryAndLabel) {
         const char* label;
     };
     // Five entries: out lap, laps 1-3, in lap.
+    core::Run run;
+    run.lapCount = 5;
     for (const Case& c : {Case{0, 1, "Out/5"}, Case{-1, 1, "Out/5"}, Case{2, 3, "2/5"}, Case{4, 5, "In/5"},
                           Case{9, 5, "In/5"}}) {
         const int entry = core::openingEntry(c.bestLapRead, 5);
         EXPECT_EQ(entry, c.entry) << c.bestLapRead;
-        EXPECT_EQ(core::lapLabel(entry, 5), c.label) << c.bestLapRead;
+        EXPECT_EQ(core::lapLabel(entry, run), c.label) << c.bestLapRead;
     }
+    // A run cut short at the samples it can hold ends on lap 4, not on its in lap.
+    run.lastEntryCut = true;
+    EXPECT_EQ(core::lapLabel(5, run), "4/5");
 }
 
 TEST(LapTable, ListSizes) {

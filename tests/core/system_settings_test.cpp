@@ -339,13 +339,31 @@ TEST_F(SystemSettings, LeavingWithoutSavingBringsBackTheSettingsOfBefore) {
     }
 }
 
-// The file codes "no J-box" as 1, so COM1 is never offered for the J-box or the GPS.
-TEST_F(SystemSettings, ComOneIsNotOfferedForJboxOrGps) {
+// COM1 is offered like any other port, before a scan (from the device rows) and after it (found). The file
+// codes "no J-box" as 1, so COM1 chosen for the J-box is saved as 1 and the main menu shows no J-box.
+TEST_F(SystemSettings, ComOneIsOfferedForJboxAndGpsLikeEveryPortFound) {
     writeSettings({{1, "KART1"}, {4, "KART2"}});
     openPanel();
-    EXPECT_EQ(ringLabels(PANEL_13_JBOX), (std::vector<std::string>{"OFF", "COM4"}));
-    EXPECT_EQ(ringLabels(PANEL_13_GPS), (std::vector<std::string>{"OFF", "COM4"}));
-    EXPECT_EQ(cellRing(2), (std::vector<std::string>{"OFF", "COM1", "COM4"})) << "devices may use COM1";
+    EXPECT_EQ(ringLabels(PANEL_13_JBOX), (std::vector<std::string>{"OFF", "COM1", "COM4"}));
+    EXPECT_EQ(ringLabels(PANEL_13_GPS), (std::vector<std::string>{"OFF", "COM1", "COM4"}));
+
+    testsupport::PtyPort first(1), second(2);
+    ASSERT_TRUE(first.ok() && second.ok());
+    user.commit(panel, PANEL_13_UPCOMS);
+    const std::vector<std::string> found{"OFF", "COM1", "COM2"};
+    EXPECT_EQ(ringLabels(PANEL_13_JBOX), found);
+    EXPECT_EQ(ringLabels(PANEL_13_GPS), found);
+    EXPECT_EQ(cellRing(1), found) << "as the device rows offer them";
+
+    chooseRingItem(PANEL_13_GPS, "COM2");
+    chooseRingItem(PANEL_13_JBOX, "COM1");
+    popups.expectConfirm(1, "SAVE SETTING ?");
+    user.commit(panel, PANEL_13_EXIP);
+    EXPECT_EQ(settings.gpsComPort, 2);
+    EXPECT_EQ(settings.jboxComPortSetting, 1);
+    int visible = 1;
+    platform::getCtrlAttr(app.mainPanel, PANEL_5_JBT, CtrlAttr::Visible, visible);
+    EXPECT_EQ(visible, 0);
 }
 
 TEST_F(SystemSettings, ScanOffersExactlyThePortsFound) {

@@ -68,9 +68,15 @@ TEST_F(JboxDefaultsFile, NoToTheQuestionChangesNothing) {
 }
 
 TEST_F(JboxDefaultsFile, AMissingShortOrUnreadableFileIsRefused) {
-    const std::string badFiles[] = {"", numbers(99, 1), numbers(50, 1) + "abc\r\n" + numbers(50, 1),
-                                    numbers(50, 1) + "1.08\r\n" + numbers(49, 1)};
+    const std::string badFiles[] = {"",
+                                    numbers(99, 1),
+                                    numbers(50, 1) + "abc\r\n" + numbers(50, 1),
+                                    numbers(50, 1) + "1.08\r\n" + numbers(49, 1),
+                                    numbers(50, 1) + "1e2\r\n" + numbers(49, 1),
+                                    numbers(50, 1) + "nan\r\n" + numbers(49, 1),
+                                    numbers(50, 1) + "-inf\r\n" + numbers(49, 1)};
     for (const std::string& text : badFiles) {
+        SCOPED_TRACE(text.substr(0, 200));
         if (text.empty())
             platform::deleteFile(defaultCalibrationFile());
         else

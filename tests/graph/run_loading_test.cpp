@@ -15,6 +15,7 @@
 #include "circuit/circuit_panel.h"
 #include "circuit/map_loading.h"
 #include "core/browser_fixture.h"
+#include "core/offload_layout.h"
 #include "core/run_files.h"
 #include "graph/browser_exits.h"
 #include "graph/graph_opening.h"
@@ -371,6 +372,57 @@ TEST_F(RunLoading, DamagedGpsLoadsTheRunWithoutFixesAndSaysSoOnce) {
     EXPECT_EQ(core::run1.gpsCount, 0);
     EXPECT_EQ(core::run1.lapCount, 4);
     EXPECT_FALSE(graphVisible(PANEL_GPSCFG)) << "no GPS view for fixes that were not read";
+}
+
+// A 60-lap run at 50 Hz holds more samples than the program can: it loads as far as it fits, says so once
+// in the user's language with the laps shown, and its last entry, cut short, is listed as a lap.
+TEST_F(RunLoading, ARunLongerThanTheProgramHoldsSaysSoAndListsNoInLap) {
+    testsupport::RunOptions longRun;
+    longRun.flags |= core::kFlagFastMode;
+    longRun.entrySamples.assign(62, 6800);  // out lap, 60 laps, in lap: 421,600 samples
+    store("DRIVER1", 1, longRun);
+    struct Case {
+        int uiFlags;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0,
+         "Turno Troppo Lungo: il turno e' piu' lungo di quanto il programma possa mostrare. Mostrati: il "
+         "giro di uscita e i giri da 1 a 51; il giro 51 e' troncato"},
+        {1,
+         "Run Too Long: the run is longer than the program can show. Shown: the out lap and laps 1 to 51; "
+         "lap 51 is cut short"},
+    };
+    startProgram();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uiFlags);
+        core::settings.uiFlags = c.uiFlags;
+        user.click(core::app.mainPanel, PANEL_5_DATANALYS);
+        const std::size_t shownBefore = popups.shown().size();
+        popups.expectMessage(c.message);
+        doubleClickCell(1, 1);
+        ASSERT_TRUE(panelShown(graphPanel()));
+        EXPECT_EQ(popups.shown().size(), shownBefore + 1) << "said once";
+        EXPECT_EQ(popups.lastText(), c.message);
+        EXPECT_EQ(core::run1.sampleCount, core::kMaxSamples);
+        EXPECT_EQ(core::run1.lapCount, 52);
+        const std::vector<std::string> list = lapList();
+        ASSERT_GE(list.size(), 52u);
+        EXPECT_EQ(list[50], " -50-  2:15:980") << "a whole lap";
+        EXPECT_EQ(list[51].rfind(" -51-  ", 0), 0u) << list[51];
+        EXPECT_NE(list[51], " -51-  2:15:980") << "cut short";
+        for (const std::string& item : list) EXPECT_EQ(item.find("-In-"), std::string::npos) << item;
+        // Stepped to with the lap buttons, the last entry is labelled as lap 51 too.
+        for (int step = 0; step < 60 && graph::graphState.curLap != 52; ++step)
+            user.click(graphPanel(), PANEL_LAPPLUS);
+        ASSERT_EQ(graph::graphState.curLap, 52);
+        EXPECT_EQ(graphText(PANEL_LAP), "51/52");
+        user.click(graphPanel(), PANEL_LAPMIN);
+        EXPECT_EQ(graph::graphState.curLap, 51);
+        user.click(graphPanel(), PANEL_LAPPLUS);
+        EXPECT_EQ(graph::graphState.curLap, 52);
+        user.click(graphPanel(), PANEL_EXITDATA);
+    }
 }
 
 TEST_F(RunLoading, TestRunOpensOnItsOutLapWithItsOwnCompanions) {

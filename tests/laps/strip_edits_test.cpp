@@ -2,6 +2,10 @@
 // cursor, and the run file with its backup through edits, keep, undo and failures.
 #include "laps/strip_edits.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "graph/lap_display.h"
 #include "laps/strip_panel.h"
 #include "laps_fixture.h"
@@ -49,9 +53,19 @@ class StripEditsTest : public LapsTest {
         LapsTest::TearDown();
     }
 
-    // Run 1 from its file on the graph panel, on lap `position`.
-    void openStripRun(const testsupport::RunOptions& options, int position) {
-        readInto(core::run1, options, "run1");
+    // Run 1 from its file on the graph panel, on lap `position`; `reshape` rewrites the .tdf in another form
+    // the run reader takes before it is read.
+    void openStripRun(const testsupport::RunOptions& options, int position,
+                      const std::function<void(const std::string&)>& reshape = {}) {
+        if (reshape) {
+            platform::makeFolders("c:\\runs");
+            core::allocateRuns();
+            const std::string tdf = testsupport::writeRunFiles(options, "c:\\runs\\run1");
+            reshape(tdf);
+            ASSERT_EQ(core::readRun(tdf, "", false, core::run1), core::RunError::None);
+        } else {
+            readInto(core::run1, options, "run1");
+        }
         core::selection.dataFilePath = kTdf;
         core::sampleRate = core::run1.baseRate;
         const int p = graph::loadGraphPanel();
@@ -236,6 +250,47 @@ TEST_F(StripEditsTest, ABackupFromAnEarlierVisitStaysAndUndoReturnsToThisVisitsS
     EXPECT_TRUE(bytesOf(kTdf) == visitStart);
     EXPECT_TRUE(bytesOf(kOld) == earlier);
     EXPECT_FALSE(platform::fileExists(kUndo));
+}
+
+// The run reader also takes a .tdf with a stray last byte and one written as decimal numbers: an edit of
+// such a run is undone like any other, the file coming back byte for byte.
+TEST_F(StripEditsTest, UndoPutsBackEveryFormTheReaderTakes) {
+    struct Form {
+        const char* what;
+        std::function<void(const std::string&)> reshape;
+    };
+    const Form forms[] = {
+        {"odd byte count",
+         [](const std::string& tdf) {
+             std::string bytes = bytesOf(tdf);
+             bytes += '\x07';
+             platform::writeByteImage(tdf, bytes.data(), static_cast<int>(bytes.size()));
+         }},
+        {"decimal text",
+         [](const std::string& tdf) {
+             const long long size = platform::fileSize(tdf);
+             std::vector<std::uint16_t> words(static_cast<std::size_t>(size / 2));
+             platform::readWords(tdf, words.data(), static_cast<int>(words.size()));
+             std::string text;
+             for (std::size_t k = 0; k < words.size(); ++k)
+                 text += std::to_string(words[k]) + (k % 12 == 11 ? "\r\n" : " ");
+             platform::writeByteImage(tdf, text.data(), static_cast<int>(text.size()));
+         }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.what);
+        openStripRun(stripRun(), 3, form.reshape);
+        const int laps = core::run1.lapCount;
+        addEndOfLapSaved(80);
+        EXPECT_EQ(core::run1.lapCount, laps + 1);
+        EXPECT_TRUE(bytesOf(kOld) == original);
+        popups.expectConfirm(0, "Save Changes");
+        laps::settleStripEdits();
+        EXPECT_TRUE(popups.allUsed()) << popups.lastText();
+        EXPECT_TRUE(bytesOf(kTdf) == original);
+        EXPECT_EQ(core::run1.lapCount, laps);
+        platform::deleteFile(kOld);
+    }
 }
 
 TEST_F(StripEditsTest, UndoWithoutAUsableBackupChangesNothing) {
