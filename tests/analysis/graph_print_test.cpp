@@ -413,8 +413,8 @@ TEST_F(GraphPrint, APdfThatCannotBeWrittenWholeIsReportedAndLeavesNoHalfFile) {
     EXPECT_EQ(written.rfind("%%EOF"), written.size() - 6) << "the trailer ends the file";
 }
 
-// The histogram view shows the floating map with no circuit in it: on paper the graph under it shows
-// instead of an empty box, and on the screen the map is back afterwards.
+// With no circuit the histogram view keeps the floating map out of sight: on paper the graph shows where
+// the map would stand instead of an empty box, and the print does not bring the map back.
 TEST_F(GraphPrint, AnEmptyFloatingMapIsLeftOffThePage) {
     ASSERT_FALSE(circuit::circuitLoaded());
     user.click(panel(), PANEL_Histo);
@@ -424,7 +424,7 @@ TEST_F(GraphPrint, AnEmptyFloatingMapIsLeftOffThePage) {
         platform::getPanelAttr(map, platform::PanelAttr::Visible, visible);
         return visible == 1;
     };
-    ASSERT_TRUE(shown());
+    ASSERT_FALSE(shown());
     // The map's centre, as a fraction of the lap graph it lies on.
     auto* mapWidget = static_cast<QWidget*>(platform::testing::panelWidget(map));
     auto* graphWidget = static_cast<QWidget*>(platform::testing::controlWidget(panel(), PANEL_GRAPH));
@@ -435,7 +435,7 @@ TEST_F(GraphPrint, AnEmptyFloatingMapIsLeftOffThePage) {
     EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, double(centre.x()) / graphWidget->width(),
                                          double(centre.y()) / graphWidget->height()),
               kLight);
-    EXPECT_TRUE(shown());
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(GraphPrint, TheFloatingMapPrintsFromTheMapInMemory) {
