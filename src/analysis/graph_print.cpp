@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_state.h"
 #include "analysis/channel_map.h"
+#include "analysis/max_min_cursors.h"
 #include "analysis/slip_view.h"
 #include "analysis/torque_view.h"
 #include "analysis/view_frame.h"
@@ -218,15 +219,6 @@ class PrintColours {
     int mode_;
 };
 
-// The print's readout shows the main cursor's values, so the maximum and minimum markers end as a move of
-// the main cursor ends them: no markers, and no MAX or MIN header over values that are not theirs.
-void endMaxMinMarkers() {
-    auto& g = graph::graphState;
-    if (g.mmaState == 0) return;
-    g.mmaState = 0;
-    graph::hideAuxCursors();
-}
-
 // The page's heading: the runs it shows, by the names of the strip under the graph. The floating map
 // may lie over that strip, and the page must still say which run it is.
 std::string pageHeading() {
@@ -307,7 +299,9 @@ int printgraph(int panel, int, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
     // The dialog comes first, so the screen never shows the print colours while it waits.
     const int chosen = platform::choosePrinter(panel);
-    endMaxMinMarkers();
+    // The print's readout shows the main cursor's values, so the maximum and minimum markers end as a move
+    // of the main cursor ends them: no markers, and no MAX or MIN header over values that are not theirs.
+    if (graph::graphState.mmaState != 0) endMaxMinMarkers(false);
     int printed = 0;
     {
         PrintColours colours;

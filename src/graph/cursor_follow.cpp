@@ -126,6 +126,15 @@ void findSamples() {
         g.cursorIndex2 = walkToSample(g.lapX2.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band2);
 }
 
+// The samples under the cursor's X, the map cursors at them and the readout of the shown lap there.
+void placeAtCursor() {
+    GraphState& g = graphState;
+    if (g.cursorX >= 0) findSamples();
+    if (circuit::circuitKnown()) circuit::moveMapCursors();
+    if (g.cursorIndex == -1) g.cursorIndex = 0;
+    g.readoutIndex = g.cursorIndex;
+}
+
 }  // namespace
 
 int lapLength(int lap, bool run2) {
@@ -179,10 +188,7 @@ void findCursorSamples() {
     const auto& cmp = core::compare;
     if (g.lapPlotted != 1 || cmp.compareStage != 2) return;
     platform::getGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, g.cursorX, g.cursorY);
-    if (g.cursorX >= 0) findSamples();
-    if (circuit::circuitKnown()) circuit::moveMapCursors();
-    if (g.cursorIndex == -1) g.cursorIndex = 0;
-    g.readoutIndex = g.cursorIndex;
+    placeAtCursor();
     if (cmp.overlayActive == 1) g.readoutIndex2 = g.cursorIndex2;
 }
 
@@ -198,10 +204,7 @@ void syncCursor() {
     for (int r = 0; r < kScannedRows; ++r)
         if (g.tableRowState[r] > 0) g.tableRowState[r] = 3;
     if (g.stripDragMode == 1) dragStripLimits(highlightedTrace());
-    if (g.cursorX >= 0) findSamples();
-    if (circuit::circuitKnown()) circuit::moveMapCursors();
-    if (g.cursorIndex == -1) g.cursorIndex = 0;
-    g.readoutIndex = g.cursorIndex;
+    placeAtCursor();
     if (g.zoomed == 1) autoScroll();
     refreshCursorReadouts();
 }

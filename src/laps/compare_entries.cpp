@@ -282,16 +282,10 @@ void openSplitLapView() {
     platform::getPanelAttr(graphPanel(), PanelAttr::Height, graphHeight);
     height = std::min(std::max(height, std::max(t + 37, kEdge) + kBlock), graphHeight - kPanelChrome);
     const int circuitTop = std::max(std::min(t + 37, height - kBlock), kEdge);
-    int tableHeight = 0, visibleRows = 0;
-    platform::getCtrlAttr(panel, table, CtrlAttr::Height, tableHeight);
-    platform::getTableAttr(panel, table, platform::TableAttr::VisibleRows, visibleRows);
-    if (10 + tableHeight + kEdge > height) platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, 1);
-    while (10 + tableHeight + kEdge > height && visibleRows > 1) {
-        platform::setTableAttr(panel, table, platform::TableAttr::VisibleRows, --visibleRows);
-        platform::getCtrlAttr(panel, table, CtrlAttr::Height, tableHeight);
+    while (10 + tableSize(panel, CtrlAttr::Height) + kEdge > height &&
+           showOneFewer(panel, platform::TableAttr::VisibleRows, 1)) {
     }
-    int w = 0;
-    platform::getCtrlAttr(panel, table, CtrlAttr::Width, w);
+    const int w = tableSize(panel, CtrlAttr::Width);
     sizePanel(panel, w + 239, height);
     place(panel, ui::PANEL_9_CIRCSPLIT, w + 39, circuitTop);
     platform::setCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Width, kCircuitSize);

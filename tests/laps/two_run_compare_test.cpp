@@ -426,13 +426,18 @@ class TwoRunLoad : public LoadedRunTest {
         for (const Plot& p : w->model().plots()) n += p.kind == PlotKind::XY && p.colour == colour;
         return n;
     }
-    void loadRun1AndStartCompare() {
+    // Run 1 opened from the browser with its speed row shown.
+    void openRun1WithSpeed() {
         openBrowser();
         chooseCell(1, 1);
         user.doubleClick(panel(), DATA_DRIVERS);
         ASSERT_TRUE(panelShown(graphPanel()));
-        channels::channelState.rowEnable[2] = 1;  // the speed row shown
+        channels::channelState.rowEnable[2] = 1;
         graph::plotLapTraces(0);
+    }
+    void loadRun1AndStartCompare() {
+        openRun1WithSpeed();
+        if (HasFatalFailure()) return;
         singleViewRed = plotsIn(0xFF0000);
         user.click(graphPanel(), PANEL_COMPFILE);
         ASSERT_EQ(core::compare.compareStage, 1);
@@ -494,12 +499,8 @@ TEST_F(TwoRunLoad, ReadoutsReadRun2AtTheCursorAsSoonAsItIsDrawn) {
     };
     storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1, rising(20));
     storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2, rising(100));
-    openBrowser();
-    chooseCell(1, 1);
-    user.doubleClick(panel(), DATA_DRIVERS);
-    ASSERT_TRUE(panelShown(graphPanel()));
-    channels::channelState.rowEnable[2] = 1;  // the speed row shown
-    graph::plotLapTraces(0);
+    openRun1WithSpeed();
+    ASSERT_FALSE(HasFatalFailure());
     lapstest::dragGraphCursor(graphPanel(), 1.0);  // 10 samples into the lap at 10 Hz
     auto speedAt = [](const core::Run& run, int lap, int offset) {
         return run.sample(run.lapBound[lap - 1] + offset, 2);
