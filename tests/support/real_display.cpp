@@ -37,14 +37,18 @@ class VirtualScreen {
             _exit(127);
         }
         close(fds[1]);
-        // The server writes its display number once it accepts clients; a server that never does is
-        // given up after a minute.
-        pollfd p = {fds[0], POLLIN, 0};
-        char buffer[16] = {};
-        if (pid_ > 0 && poll(&p, 1, 60000) == 1) {
-            const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
-            if (n > 0) display_ = ":" + std::to_string(std::atoi(buffer));
+        // The server writes its display number and then a line end once it accepts clients; a server that
+        // never does is given up after a minute. The pipe stays open until the line end has come: a server
+        // whose line end meets a closed pipe stops.
+        std::string line;
+        for (char buffer[16]; pid_ > 0 && line.find('\n') == std::string::npos;) {
+            pollfd p = {fds[0], POLLIN, 0};
+            if (poll(&p, 1, 60000) != 1) break;
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            if (n <= 0) break;
+            line.append(buffer, static_cast<std::size_t>(n));
         }
+        if (line.find('\n') != std::string::npos) display_ = ":" + std::to_string(std::atoi(line.c_str()));
         close(fds[0]);
     }
     ~VirtualScreen() {
