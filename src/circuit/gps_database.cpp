@@ -17,7 +17,7 @@ namespace {
 bool readImage(std::string& image) { return core::readGpsDatabase(image) == core::GpsDbRead::Ok; }
 
 core::GpsCircuitRecord record(const std::string& image, int index) {
-    return core::parseGpsRecord(std::string_view(image).substr(index * core::kGpsRecordSize, core::kGpsRecordSize));
+    return core::parseGpsRecord(core::gpsRecordText(image, index));
 }
 
 bool matches(const core::GpsCircuitRecord& r, double latitude, double longitude) {
@@ -72,7 +72,7 @@ bool saveFixCorrection(int index, double latError, double longError) {
                            core::kLatError * core::kGpsNumberWidth;
     image.replace(at, 2 * core::kGpsNumberWidth, core::gpsNumberField(latError) + core::gpsNumberField(longError));
     if (core::writeGpsDatabase(image) < 0) return false;
-    showSavedCorrection(index, record(image, index));  // as the file now holds it
+    showSavedCorrection(index, core::gpsRecordText(image, index));  // as the file now holds it
     return true;
 }
 

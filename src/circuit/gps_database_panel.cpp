@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "circuit/gps_database.h"
 #include "circuit/gps_fix_editor.h"
@@ -54,8 +55,12 @@ core::GpsCircuitRecord readRow(int row) {
     return r;
 }
 
-void fillTable(const std::vector<core::GpsCircuitRecord>& rows) {
+// The table shows these rows, none of them edited; `fileImage` holds their records as the file has them,
+// or is empty when there is no file to keep.
+void fillTable(const std::vector<core::GpsCircuitRecord>& rows, std::string fileImage) {
     gpsDatabase.rows = rows;
+    gpsDatabase.fileImage = std::move(fileImage);
+    gpsDatabase.rowEdited.assign(kGpsDatabaseRows, false);
     for (int row = 1; row <= kGpsDatabaseRows; ++row) setRow(row, rows[row - 1]);
 }
 
@@ -72,7 +77,7 @@ int loadDatabasePanel() {
     platform::setTableCellRangeAttr(p, GPSDATAB_CIRCLIST, {kFirstNumberColumn, 1},
                                     {kGpsDatabaseColumns, kGpsDatabaseRows}, platform::CellAttr::Type,
                                     static_cast<int>(platform::CellType::Numeric));
-    fillTable(std::vector<core::GpsCircuitRecord>(kGpsDatabaseRows));
+    fillTable(std::vector<core::GpsCircuitRecord>(kGpsDatabaseRows), {});
     return p;
 }
 
@@ -134,7 +139,9 @@ void refuse(int row, const std::string& text) {
 bool acceptCell(int row, int column) {
     const core::GpsCircuitRecord typed = readRow(row);
     if (column == kNameColumn) {
-        const std::string bad = platform::firstCharacterOutside1252(typed.name);
+        std::string bad = platform::firstCharacterOutside1252(typed.name);
+        // A code 0 in a name would make the file unreadable (a reader takes it for damage).
+        if (bad.empty() && typed.name.find('\0') != std::string::npos) bad = "NUL";
         if (!bad.empty()) {
             refuse(row, platform::format(tr("The character %s cannot be stored in a circuit name",
                                             "Il carattere %s non puo' essere usato nel nome di un circuito"),
@@ -218,8 +225,16 @@ bool settleEdits() {
 }  // namespace
 
 bool saveGpsDatabase() {
+    // A row nobody edited goes back as the file had it: its text may hold what the table does not show
+    // (more decimals, another spelling of a number).
+    const bool keep = gpsDatabase.fileImage.size() == static_cast<std::size_t>(core::kGpsImageSize);
     std::string image;
-    for (int row = 1; row <= kGpsDatabaseRows; ++row) image += core::buildGpsRecord(readRow(row));
+    for (int row = 1; row <= kGpsDatabaseRows; ++row) {
+        if (keep && !gpsDatabase.rowEdited[row - 1])
+            image += core::gpsRecordText(gpsDatabase.fileImage, row - 1);
+        else
+            image += core::buildGpsRecord(readRow(row));
+    }
     const std::string path = core::gpsDatabasePath();
     if (gpsDatabase.damagedFile && platform::fileExists(path) &&
         platform::renameFile(path, damagedCopyPath(path)) < 0) {
@@ -232,11 +247,17 @@ bool saveGpsDatabase() {
         return false;
     }
     core::app.gpsDbFile = 1;
+    gpsDatabase.fileImage = std::move(image);
+    gpsDatabase.rowEdited.assign(kGpsDatabaseRows, false);
     return true;
 }
 
-void showSavedCorrection(int index, const core::GpsCircuitRecord& saved) {
+void showSavedCorrection(int index, std::string_view savedRecord) {
     if (!platform::panelExists(dbPanel()) || index < 0 || index >= kGpsDatabaseRows) return;
+    if (gpsDatabase.fileImage.size() == static_cast<std::size_t>(core::kGpsImageSize))
+        gpsDatabase.fileImage.replace(static_cast<std::size_t>(index) * core::kGpsRecordSize, core::kGpsRecordSize,
+                                      savedRecord);
+    const core::GpsCircuitRecord saved = core::parseGpsRecord(savedRecord);
     core::GpsCircuitRecord& r = gpsDatabase.rows[index];
     for (int k : {core::kLatError, core::kLongError}) {
         r.numbers[k] = saved.numbers[k];
@@ -248,9 +269,8 @@ bool loadGpsDatabase() {
     std::string image;
     if (core::readGpsDatabase(image) != core::GpsDbRead::Ok) return false;
     std::vector<core::GpsCircuitRecord> rows;
-    for (int i = 0; i < core::kGpsRecords; ++i)
-        rows.push_back(core::parseGpsRecord(std::string_view(image).substr(i * core::kGpsRecordSize, core::kGpsRecordSize)));
-    fillTable(rows);
+    for (int i = 0; i < core::kGpsRecords; ++i) rows.push_back(core::parseGpsRecord(core::gpsRecordText(image, i)));
+    fillTable(rows, std::move(image));
     return true;
 }
 
@@ -268,6 +288,7 @@ int gpscircuits(int, int, int event, void*, int row, int column) {
     if (event == platform::EVENT_VAL_CHANGED) {
         if (row < 1 || row > kGpsDatabaseRows || column < 1 || column > kGpsDatabaseColumns) return 0;
         if (!acceptCell(row, column)) return 0;
+        gpsDatabase.rowEdited[row - 1] = true;
         gpsDatabase.dbModified = 1;
         show(GPSDATAB_SAVE, true);
         return 0;

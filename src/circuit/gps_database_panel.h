@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/gps_database.h"
@@ -15,6 +16,10 @@ struct GpsDatabasePanelState {
     int dbFromFixEditor = 0;  // opened from the fix editor: rows can be copied into it
     bool damagedFile = false;  // the file on disk is no database: it is kept aside before the first write
     std::vector<core::GpsCircuitRecord> rows;  // the table as last accepted, to put a refused cell back
+    // The file's records as last read or written (empty for a new database): a save writes every row
+    // nobody edited since from here, character for character.
+    std::string fileImage;
+    std::vector<bool> rowEdited;
 };
 
 extern GpsDatabasePanelState gpsDatabase;
@@ -25,9 +30,9 @@ bool saveGpsDatabase();
 // The table filled from the file; false, the table as it was, when the file is missing or damaged.
 bool loadGpsDatabase();
 
-// A map correction just written into record `index` of the file, shown in the open panel's row so that
-// the panel's next save keeps it. Nothing when the panel is closed.
-void showSavedCorrection(int index, const core::GpsCircuitRecord& saved);
+// Record `index` just written into the file with a new map correction: its correction is shown in the
+// open panel's row so that the panel's next save keeps it. Nothing when the panel is closed.
+void showSavedCorrection(int index, std::string_view savedRecord);
 
 int Opendatabase(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int Opendatabase2(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

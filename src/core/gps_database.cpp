@@ -111,6 +111,10 @@ bool plainNumber(std::string_view field, bool whole) {
 
 bool gpsRecordReadable(std::string_view record) {
     if (record.size() != static_cast<std::size_t>(kGpsRecordSize)) return false;
+    // A code 0 belongs in column 122 alone: anywhere else it would end the text of its field early.
+    if (record.substr(0, kNulAt).find('\0') != std::string_view::npos ||
+        record.substr(kNulAt + 1).find('\0') != std::string_view::npos)
+        return false;
     for (int k = 0; k < kGpsNumberFields; ++k)
         if (!plainNumber(record.substr(kNumbersAt + k * kGpsNumberWidth, kGpsNumberWidth), false)) return false;
     for (int k = 0; k < 3; ++k)
@@ -164,8 +168,7 @@ GpsDbRead readGpsDatabase(std::string& image) {
     std::string read;
     if (!parseGpsImageText(std::string_view(buf.data(), static_cast<std::size_t>(n)), read)) return GpsDbRead::Damaged;
     for (int i = 0; i < kGpsRecords; ++i)
-        if (!gpsRecordReadable(std::string_view(read).substr(i * kGpsRecordSize, kGpsRecordSize)))
-            return GpsDbRead::Damaged;
+        if (!gpsRecordReadable(gpsRecordText(read, i))) return GpsDbRead::Damaged;
     image = std::move(read);
     return GpsDbRead::Ok;
 }

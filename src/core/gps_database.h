@@ -37,11 +37,15 @@ std::string gpsDatabasePath();
 // in 11 columns, the headings in 3, a code 0, eleven blanks. A name character outside Windows-1252 is
 // stored as '?'.
 std::string buildGpsRecord(const GpsCircuitRecord& record);
+// The 134 characters of record `index` (0 to 99) of a whole image.
+inline std::string_view gpsRecordText(std::string_view image, int index) {
+    return image.substr(static_cast<std::size_t>(index) * kGpsRecordSize, kGpsRecordSize);
+}
 // A record read back: the name is its 25 columns less blanks at either end; each number is read from
 // its own columns alone.
 GpsCircuitRecord parseGpsRecord(std::string_view record);
 // Whether every number and heading field of a record holds a plain decimal number, as the writer makes
-// them; a file with any other record is damaged.
+// them, and no character but column 122 is a code 0; a file with any other record is damaged.
 bool gpsRecordReadable(std::string_view record);
 // One number field as the record stores it: "%f" filled or cut to 11 columns.
 std::string gpsNumberField(double value);

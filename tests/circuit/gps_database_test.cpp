@@ -198,12 +198,13 @@ TEST_F(GpsDatabase, CellsRefuseWhatTheFileCannotHold) {
     openPanelOnKart();
     const struct {
         int column;
-        const char* typed;
+        std::string typed;
         const char* message;
         const char* kept;
     } cases[] = {
         {1, "Pista \xE2\x82\xAC ok", nullptr, "Pista \xE2\x82\xAC ok"},  // the euro sign is in Windows-1252
         {1, "Kart \xE4\xB8\xAD", "cannot be stored", "Pista \xE2\x82\xAC ok"},
+        {1, std::string("Ka\0rt", 5), "character NUL cannot be stored", "Pista \xE2\x82\xAC ok"},
         {2, "-1000.5", "does not fit", "45"},
         {10, "360", "OUT OF RANGE", "0"},
         {10, "359", nullptr, "359"},
@@ -260,6 +261,55 @@ TEST_F(GpsDatabase, NumbersTypedIntoAnEmptyRowAreStoredAsTyped) {
     EXPECT_EQ(fileRecord(0).numbers[core::kS1Lat], 45.5) << "the row nobody typed into";
 }
 
+TEST_F(GpsDatabase, SaveWritesEveryRowNobodyEditedAsTheFileHadIt) {
+    std::string image;
+    for (int i = 0; i < core::kGpsRecords; ++i)
+        image += core::buildGpsRecord(i == 0 ? circuitAt("Kart", 45.5, 9.25) : GpsCircuitRecord{});
+    // Rows written by hand: more decimals than the program writes, numbers and names spelled otherwise.
+    auto put = [&image](int record, int column, std::string_view text) {
+        image.replace(record * core::kGpsRecordSize + column, text.size(), text);
+    };
+    put(0, 25, "45.12345678");
+    put(0, 36, "9.2812333  ");
+    put(0, 113, "07 ");
+    put(2, 0, "  Home Track");
+    put(2, 25, "  +45.5    ");
+    put(2, 91, "-0.0000004 ");
+    ASSERT_GE(core::writeGpsDatabase(image), 0);
+    core::app.gpsDbFile = core::openGpsDatabase();
+    const std::string before = fileText();
+    auto recordLines = [](const std::string& text, int record) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        std::string line;
+        for (int k = 0; std::getline(in, line) && k < (record + 1) * core::kGpsRecordSize; ++k)
+            if (k >= record * core::kGpsRecordSize) lines.push_back(line);
+        return lines;
+    };
+
+    openToolWithLive();
+    openDatabase();
+    ASSERT_EQ(user.typeIntoCell(db(), GPSDATAB_CIRCLIST, 1, 2, "Renamed"), platform::STATUS_OK);
+    user.click(db(), GPSDATAB_SAVE);
+    const std::string after = fileText();
+    EXPECT_EQ(std::count(after.begin(), after.end(), '\n'), 13400);
+    for (int i = 0; i < core::kGpsRecords; ++i) {
+        if (i == 1) continue;
+        EXPECT_EQ(recordLines(after, i), recordLines(before, i)) << "record " << i;
+    }
+    GpsCircuitRecord renamed;
+    renamed.name = "Renamed";
+    EXPECT_EQ(recordLines(after, 1), recordLines(core::gpsImageText(core::buildGpsRecord(renamed)), 0));
+
+    // Saved again after another edit, the rows still nobody touched stay as they were.
+    ASSERT_EQ(user.typeIntoCell(db(), GPSDATAB_CIRCLIST, 10, 4, "90"), platform::STATUS_OK);
+    user.click(db(), GPSDATAB_SAVE);
+    EXPECT_EQ(recordLines(fileText(), 0), recordLines(before, 0));
+    EXPECT_EQ(recordLines(fileText(), 2), recordLines(before, 2));
+    EXPECT_EQ(fileRecord(3).headings[0], 90);
+    EXPECT_EQ(fileRecord(1).name, "Renamed");
+}
+
 TEST_F(GpsDatabase, ACorrectionSavedFromTheMapViewOutlivesTheOpenPanelsSave) {
     writeDatabase({circuitAt("Kart", 45.1235, 9.2812)});
     openToolWithLive();
@@ -287,12 +337,12 @@ TEST_F(GpsDatabase, ACorrectionSavedFromTheMapViewOutlivesTheOpenPanelsSave) {
     user.click(gmap(), GMAP_EXIT);
 }
 
-TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberMakesTheFileDamaged) {
+TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberOrAStrayCode0MakesTheFileDamaged) {
     GpsCircuitRecord kart = circuitAt("Kart", 45.1235, 9.2812);
     kart.numbers[core::kLatError] = 0.00012;
     std::string good;
     for (int i = 0; i < core::kGpsRecords; ++i) good += core::buildGpsRecord(i == 0 ? kart : GpsCircuitRecord{});
-    const int s1Lat = 25, latError = 25 + 6 * 11, head1 = 113;
+    const int name = 0, s1Lat = 25, latError = 25 + 6 * 11, head1 = 113, filler = 123;
     const struct {
         int at;
         std::string text;
@@ -302,8 +352,20 @@ TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberMakesTheFileDamaged) {
         {latError, "-inf       "},
         {s1Lat, "1e11       "},
         {head1, "1e2"},
+        {name, std::string("Ka\0t", 4)},
+        {name + 4, std::string(1, '\0')},  // after the name, among the blanks
+        {name + 24, std::string(1, '\0')},
+        {filler, std::string(1, '\0')},
+        {filler + 10, std::string(1, '\0')},
     };
     openToolWithLive();
+    // The file as written: its one code 0 in column 122 is no damage, and the map view finds Kart.
+    ASSERT_GE(core::writeGpsDatabase(good), 0);
+    core::app.gpsDbFile = core::openGpsDatabase();
+    user.click(tool(), GPSTOOL_GOOGLE);
+    EXPECT_EQ(text(gmap(), GMAP_CNAME), "Kart");
+    EXPECT_NEAR(circuit::satelliteView.gmapOffsetLat, 0.00012, 1e-12);
+    user.click(gmap(), GMAP_EXIT);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::string image = good;
@@ -323,6 +385,7 @@ TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberMakesTheFileDamaged) {
         user.click(gmap(), GMAP_DOWN_2);
         user.click(gmap(), GMAP_EXIT);
         EXPECT_FALSE(platform::panelExists(gmap()));
+        EXPECT_FALSE(circuit::saveFixCorrection(0, 0.001, 0.001));
 
         popups.expectConfirm(0, "damaged");
         openDatabase();
