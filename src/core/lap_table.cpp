@@ -143,9 +143,14 @@ void lapListSizesWithRun2(int count1, int count2, int analysisMode, LapListSize&
     list2 = lapListSize(count2, 1, analysisMode);
 }
 
-int openingEntry(int bestLapRead, int lapCount) { return std::max(1, std::min(bestLapRead + 1, lapCount)); }
-
 int openingEntryOfRun2(const Run& run) { return run.bestLap > 0 ? run.bestLap : 1; }
+
+int openingEntry(int bestLapRead, const Run& run) {
+    const int entry = bestLapRead + 1;
+    // The lap search never counts the piece the cut left, so bestLap is the fastest whole lap listed.
+    if (run.lastEntryCut && entry >= run.lapCount) return openingEntryOfRun2(run);
+    return std::max(1, std::min(entry, run.lapCount));
+}
 
 std::string lapLabel(int entry, const Run& run) {
     const int lapCount = run.lapCount;

@@ -63,7 +63,9 @@ LapListSize lapListSize(int count, int twoRunCompare, int analysisMode);
 void lapListSizesWithRun2(int count1, int count2, int analysisMode, LapListSize& list1, LapListSize& list2);
 
 // The entry run 1 opens on: the summary's best lap number + 1, the in lap when that lies beyond the count.
-int openingEntry(int bestLapRead, int lapCount);
+// A run cut at the samples it can hold has lost the laps after the cut, and its last entry is a piece of a
+// lap: when the summary's best lap is that piece or lies beyond it, the run opens on its fastest whole lap.
+int openingEntry(int bestLapRead, const Run& run);
 // The opening entry of run 2: its best lap, or the out lap when no lap was timed.
 int openingEntryOfRun2(const Run& run);
 // The lap label "Out/5", "3/5", "In/5" of an entry of a run; a last entry cut short is labelled with its

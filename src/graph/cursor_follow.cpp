@@ -102,37 +102,99 @@ void refreshDeltaBand() {
     g.deltaX = d.deltaCurX - (cmp.overlayActive == 1 ? d.deltaRefXCmp : d.deltaRefX);
 }
 
-void findSamples() {
+// Where sample k of a lap of n samples is drawn: a two-run overlay draws run 1 moved by its shift and
+// flattened against the lap's ends.
+double drawnX(const double* x, int n, int k, double shift) {
+    return shift == 0.0 ? x[k] : std::clamp(x[k] + shift, 0.0, x[n - 1]);
+}
+
+// The sample among the walk's and its neighbours that the cursor stands on exactly (the arrow keys step
+// it from sample to sample, and the walk's band may stop one short); -1 when none is.
+int sampleUnderCursor(const double* x, int n, int i, double shift, double cursorX) {
+    for (int k : {i, i - 1, i + 1})
+        if (k >= 0 && k < n && drawnX(x, n, k, shift) == cursorX) return k;
+    return -1;
+}
+
+// Cursor 1 put on sample i of the shown lap when the target lies between that sample's neighbours, so
+// that the X readout, the cursor line and the values read one sample. A cursor beyond either end of the
+// lap stays where the user left it: the compared lap may go on there. True when the cursor moved.
+bool snapCursorTo(int i, int n, double target, double shift) {
+    GraphState& g = graphState;
+    if (n < 1 || i < 0 || i >= n) return false;
+    const double* x = g.lapX.data();
+    if (target < x[std::max(i - 1, 0)] || target > x[std::min(i + 1, n - 1)]) return false;
+    const double snapped = drawnX(x, n, i, shift);
+    if (snapped == g.cursorX) return false;
+    g.cursorX = snapped;
+    platform::setGraphCursor(g.graphPanel, ui::PANEL_GRAPH, 1, g.cursorX, g.cursorY);
+    return true;
+}
+
+// The walks' start: the cursor's X as a first guess of the offset in each lap.
+void startIndexes() {
+    GraphState& g = graphState;
+    g.cursorIndex = g.cursorIndex2 = walkStart(baseRate());
+    // Run 2's samples are searched at run 2's own rate.
+    if (core::compare.twoRunCompare == 1) g.cursorIndex2 = walkStart(run2Rate());
+}
+
+// The compared lap's X array and its walk's band; null when no lap is compared.
+const double* comparedX(double& band) {
+    const GraphState& g = graphState;
+    const auto& cmp = core::compare;
+    band = walkBand(baseRate());
+    if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0) return g.lapXRef.data();
+    if (cmp.twoRunCompare != 1) return nullptr;
+    band = walkBand(run2Rate());  // run 2's samples lie at run 2's own rate
+    return g.lapX2.data();
+}
+
+// The samples under the cursor; true when the cursor was put on the shown lap's sample.
+bool findSamples() {
     GraphState& g = graphState;
     const auto& cmp = core::compare;
-    const double band = walkBand(baseRate());
-    const int startIndex = walkStart(baseRate());
-    g.cursorIndex = g.cursorIndex2 = startIndex;
-    // Run 2's samples are searched at run 2's own rate.
-    const double band2 = cmp.twoRunCompare == 1 ? walkBand(run2Rate()) : band;
-    if (cmp.twoRunCompare == 1) g.cursorIndex2 = walkStart(run2Rate());
+    startIndexes();
     const int n1 = lapLength(cmp.overlayActive == 1 ? g.refLap : g.curLap);
     int n2 = 0;
     if (cmp.compareStage == 2) n2 = lapLength(g.curLap2, cmp.twoRunCompare == 1);
-    if (startIndex == 0) return;
     // The shift of a two-run overlay applies to run 1's traces only while two runs are overlaid.
     const double shift = cmp.twoRunCompare == 1 && cmp.compareStage == 2 ? g.compareShift : 0.0;
-    g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX, band);
-    analysis::moveViewCursors();
-    replay::followVideo();
-    if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0)
-        g.cursorIndex2 = walkToSample(g.lapXRef.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band);
-    else if (cmp.twoRunCompare == 1)
-        g.cursorIndex2 = walkToSample(g.lapX2.data(), n2, g.cursorIndex2, g.cursorX, g.cursorX, band2);
+    double band2 = 0.0;
+    const double* x2 = comparedX(band2);
+    // Within the lap's first sample period nothing is walked: both laps read from their start.
+    const bool walked = g.cursorIndex != 0;
+    if (walked) {
+        g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX,
+                                     walkBand(baseRate()));
+        if (x2 != nullptr) g.cursorIndex2 = walkToSample(x2, n2, g.cursorIndex2, g.cursorX, g.cursorX, band2);
+    }
+    // A cursor on a sample of either lap stays there; one between samples goes onto the shown lap's, and
+    // the compared lap is read again where it now stands.
+    const int on1 = sampleUnderCursor(g.lapX.data(), n1, g.cursorIndex, shift, g.cursorX);
+    const int on2 = x2 != nullptr ? sampleUnderCursor(x2, n2, g.cursorIndex2, 0.0, g.cursorX) : -1;
+    if (on1 >= 0) g.cursorIndex = on1;
+    if (on2 >= 0) g.cursorIndex2 = on2;
+    const bool snapped = on1 < 0 && on2 < 0 && snapCursorTo(g.cursorIndex, n1, g.cursorX - shift, shift);
+    if (snapped && !walked) startIndexes();
+    if (snapped && walked && x2 != nullptr)
+        g.cursorIndex2 = walkToSample(x2, n2, g.cursorIndex2, g.cursorX, g.cursorX, band2);
+    if (walked) {
+        analysis::moveViewCursors();
+        replay::followVideo();
+    }
+    return snapped;
 }
 
-// The samples under the cursor's X, the map cursors at them and the readout of the shown lap there.
-void placeAtCursor() {
+// The samples under the cursor's X, the map cursors at them and the readout of the shown lap there; true
+// when the cursor was put on the shown lap's sample.
+bool placeAtCursor() {
     GraphState& g = graphState;
-    if (g.cursorX >= 0) findSamples();
+    const bool snapped = g.cursorX >= 0 && findSamples();
     if (circuit::circuitKnown()) circuit::moveMapCursors();
     if (g.cursorIndex == -1) g.cursorIndex = 0;
     g.readoutIndex = g.cursorIndex;
+    return snapped;
 }
 
 }  // namespace
@@ -204,7 +266,8 @@ void syncCursor() {
     for (int r = 0; r < kScannedRows; ++r)
         if (g.tableRowState[r] > 0) g.tableRowState[r] = 3;
     if (g.stripDragMode == 1) dragStripLimits(highlightedTrace());
-    placeAtCursor();
+    if (placeAtCursor())
+        g.cursorLinePlot = drawCursorLine(panel, ui::PANEL_GRAPH, g.cursorX, g.cursorLinePlot);
     if (g.zoomed == 1) autoScroll();
     refreshCursorReadouts();
 }

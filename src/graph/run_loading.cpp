@@ -117,7 +117,7 @@ bool loadRun1(const RunToLoad& run) {
     core::sampleRate = run1.baseRate;
     fillLapList();
     runLoad.bestLapRead = run.bestLapRead;
-    const int entry = core::openingEntry(run.bestLapRead, run1.lapCount);
+    const int entry = core::openingEntry(run.bestLapRead, run1);
     LoadedRunView view = run.view;
     if (notices.gpsUnreadable) view.hasGps = false;
     showLapControls(view, core::lapLabel(entry, run1), entry);

@@ -206,13 +206,21 @@ TEST(LapTable, OpeningEntryAndLabel) {
     run.lapCount = 5;
     for (const Case& c : {Case{0, 1, "Out/5"}, Case{-1, 1, "Out/5"}, Case{2, 3, "2/5"}, Case{4, 5, "In/5"},
                           Case{9, 5, "In/5"}}) {
-        const int entry = core::openingEntry(c.bestLapRead, 5);
+        const int entry = core::openingEntry(c.bestLapRead, run);
         EXPECT_EQ(entry, c.entry) << c.bestLapRead;
         EXPECT_EQ(core::lapLabel(entry, run), c.label) << c.bestLapRead;
     }
-    // A run cut short at the samples it can hold ends on lap 4, not on its in lap.
+    // A run cut short at the samples it can hold ends on lap 4, not on its in lap; a summary whose best
+    // lap is that piece or one the cut lost opens the fastest whole lap listed (the out lap when none).
     run.lastEntryCut = true;
     EXPECT_EQ(core::lapLabel(5, run), "4/5");
+    struct Cut {
+        int bestLapRead, fastest, entry;
+    };
+    for (const Cut& c : {Cut{2, 4, 3}, Cut{4, 3, 3}, Cut{9, 2, 2}, Cut{9, 0, 1}}) {
+        run.bestLap = c.fastest;
+        EXPECT_EQ(core::openingEntry(c.bestLapRead, run), c.entry) << c.bestLapRead << " " << c.fastest;
+    }
 }
 
 TEST(LapTable, ListSizes) {

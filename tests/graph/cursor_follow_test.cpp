@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "graph/lap_plot.h"
@@ -68,8 +69,9 @@ TEST_F(CursorFollow, AZoomedWindowPagesAtItsEdges) {
         platform::getGraphCursor(panel, ui::PANEL_GRAPH, 1, x, y);
         EXPECT_DOUBLE_EQ(x, c.cursorAfter);
         EXPECT_DOUBLE_EQ(y, 50.0);
-        // The readouts stay those of the sample the cursor was on.
-        EXPECT_EQ(g.cursorIndex, static_cast<int>(c.cursor * kRate));
+        // The readouts stay those of the sample the cursor was on (119.97 s is sample 11997, though
+        // 119.97 x 100 truncates to 11996).
+        EXPECT_EQ(g.cursorIndex, std::lround(c.cursor * kRate));
     }
 }
 

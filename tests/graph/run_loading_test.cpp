@@ -425,6 +425,41 @@ TEST_F(RunLoading, ARunLongerThanTheProgramHoldsSaysSoAndListsNoInLap) {
     }
 }
 
+// A run cut at the samples the program holds, whose summary names as best a lap the cut lost or the lap
+// it left a piece of, opens on the fastest whole lap listed: lap 17, not the fastest lap recorded.
+TEST_F(RunLoading, ARunCutBeforeItsBestLapOpensOnTheFastestLapListed) {
+    struct Case {
+        const char* what;
+        int summaryBest;
+    };
+    const Case cases[] = {{"the best lap lost with the cut", 55}, {"the best lap cut short", 51}};
+    startProgram();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::RunOptions longRun;
+        longRun.flags |= core::kFlagFastMode;
+        longRun.entrySamples.assign(62, 6800);  // out lap, 60 laps of 2:15:980, in lap
+        longRun.entrySamples[17] = 6700;        // the fastest lap the program can list
+        longRun.entrySamples[c.summaryBest] = 6500;
+        store("DRIVER1", 1, longRun);
+        core::settings.uiFlags = 1;
+        user.click(core::app.mainPanel, PANEL_5_DATANALYS);
+        popups.expectMessage(
+            "Run Too Long: the run is longer than the program can show. Shown: the out lap "
+            "and laps 1 to 51; lap 51 is cut short");
+        doubleClickCell(1, 1);
+        ASSERT_TRUE(panelShown(graphPanel()));
+        popups.verifyAllUsed();
+        ASSERT_EQ(core::run1.lapCount, 52);
+        EXPECT_EQ(lapList()[17], " -17-  2:13:980");
+        EXPECT_EQ(graphText(PANEL_LAP), "17/52");
+        EXPECT_EQ(graph::graphState.curLap, 18);
+        EXPECT_EQ(graphText(PANEL_LAPTIME3) + graphText(PANEL_LAPTIME1) + graphText(PANEL_LAPTIME2),
+                  "2:13:980");
+        user.click(graphPanel(), PANEL_EXITDATA);
+    }
+}
+
 TEST_F(RunLoading, TestRunOpensOnItsOutLapWithItsOwnCompanions) {
     testsupport::RunOptions listed;
     listed.firmware = 150;  // the browser's run has a .gps and a video; the test run has neither

@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
+#include "platform/graph_widget.h"
 #include "platform/table.h"
 #include "platform/testing.h"
 #include "platform/text.h"
@@ -119,6 +122,23 @@ int User::typeText(int panel, int control, std::string_view text, bool enter) co
 }
 
 int User::tick(int panel, int timer) const { return platform::testing::tickTimer(panel, timer); }
+
+double User::clickGraph(int panel, int graph, double x, double y) const {
+    auto* widget =
+        static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, graph));
+    if (!widget) return std::nan("");
+    const platform::detail::Transform t = widget->transform();
+    const QPoint pixel(static_cast<int>(std::lround(t.px(x))), static_cast<int>(std::lround(t.py(y))));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, pixel);
+    return t.dataX(pixel.x());
+}
+
+void User::pressArrows(int panel, int graph, int steps) const {
+    auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, graph));
+    if (!widget) return;
+    for (int k = 0; k < std::abs(steps); ++k)
+        QTest::keyClick(widget, steps < 0 ? Qt::Key_Left : Qt::Key_Right);
+}
 
 int User::chooseMenuItem(int menuBar, int item) const {
     return platform::testing::fireMenuItem(menuBar, item);

@@ -30,6 +30,11 @@ class User {
     int typeIntoCell(int panel, int table, int column, int row, std::string_view text) const;
     // One tick of a timer control, through its re-entrancy guard.
     int tick(int panel, int timer) const;
+    // A left click with the real mouse on a graph, at the pixel nearest the point (x, y) of its axes.
+    // Returns the X that pixel stands for: where the click drops a free cursor.
+    double clickGraph(int panel, int graph, double x, double y) const;
+    // An arrow key pressed on a graph: `steps` presses of Right (Left when negative).
+    void pressArrows(int panel, int graph, int steps) const;
     int chooseMenuItem(int menuBar, int item) const;
 };
 
