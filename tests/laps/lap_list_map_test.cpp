@@ -32,6 +32,7 @@ namespace {
 struct Screen {
     int width, height;
 };
+void PrintTo(const Screen& s, std::ostream* out) { *out << s.width << " x " << s.height; }
 
 QWidget* widgetOf(int panel, int control) {
     return static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
