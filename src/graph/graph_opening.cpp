@@ -47,7 +47,8 @@ void setVisible(int control, bool visible) {
 }  // namespace
 
 // The map panel where the user left it while it lies whole inside the graph panel; otherwise at its
-// first place, near the graph panel's bottom-left corner (the graph panel holds the map, not the screen).
+// first place, at the graph panel's left just above the run names under the graph (the graph panel holds
+// the map, not the screen).
 void placeMapPanel(bool freshPanel) {
     constexpr int kTitleStrip = 20;  // the strip the user drags the map by, above its client area
     auto& g = circuit::mapState.cmapGeometry;
@@ -62,8 +63,8 @@ void placeMapPanel(bool freshPanel) {
     const bool inside =
         g[0] >= 0 && g[1] >= 0 && g[0] + g[2] <= areaWidth && g[1] + kTitleStrip + g[3] <= areaHeight;
     if (!placed || !inside)
-        g = {ui::kCircuitMapLeft, areaHeight - ui::kCircuitMapBottomGap, ui::kCircuitMapWidth,
-             ui::kCircuitMapHeight};
+        g = {ui::kCircuitMapLeft, std::min(ui::kCircuitMapTop, areaHeight - ui::kCircuitMapBottomGap),
+             ui::kCircuitMapWidth, ui::kCircuitMapHeight};
     const platform::PanelAttr attrs[] = {platform::PanelAttr::Left, platform::PanelAttr::Top,
                                          platform::PanelAttr::Width, platform::PanelAttr::Height};
     for (int k = 0; k < 4; ++k) platform::setPanelAttr(mapPanel(), attrs[k], g[k]);

@@ -74,6 +74,10 @@ void hideList(int list, int& shown) {
     shown = shown == 0 ? 1 : 0;
 }
 
+// A long list reaches down to where the floating map sits: the list the user opens lies over it, so
+// that its last entries can be read and picked without moving the map.
+void showOverFloatingMap(int list) { platform::bringCtrlToFront(graphPanel(), list); }
+
 void deleteZeroLines() {
     auto& g = graph::graphState;
     for (int plot : {g.zeroLinePlot, g.auxZeroLinePlot1, g.auxZeroLinePlot2}) {
@@ -229,6 +233,7 @@ int laplist(int, int, int event, void*, int, int) {
     platform::setCtrlIndex(panel, ui::PANEL_LAPLIST, graph::graphState.curLap - 1);
     platform::setCtrlAttr(panel, ui::PANEL_LAPLIST2, platform::CtrlAttr::Visible, 0);
     platform::setCtrlAttr(panel, ui::PANEL_LAPLIST, platform::CtrlAttr::Visible, nav.lapListShown);
+    if (nav.lapListShown == 1) showOverFloatingMap(ui::PANEL_LAPLIST);
     return 0;
 }
 
@@ -241,6 +246,7 @@ int laplist2(int, int, int event, void*, int, int) {
     platform::setCtrlAttr(panel, ui::PANEL_LAPLIST, platform::CtrlAttr::Visible, 0);
     platform::setCtrlIndex(panel, ui::PANEL_LAPLIST2, graph::graphState.curLap2 - 1);
     platform::setCtrlAttr(panel, ui::PANEL_LAPLIST2, platform::CtrlAttr::Visible, nav.lapList2Shown);
+    if (nav.lapList2Shown == 1) showOverFloatingMap(ui::PANEL_LAPLIST2);
     return 0;
 }
 

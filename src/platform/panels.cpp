@@ -640,6 +640,16 @@ int repaintCtrl(int panel, int control) {
     return STATUS_OK;
 }
 
+int bringCtrlToFront(int panel, int control) {
+    Control* c = findControl(panel, control);
+    if (!c) return findPanel(panel) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
+    // Child panels are siblings of the controls in the panel's client area, so one raise puts the
+    // control over them too.
+    if (c->widget) c->widget->raise();
+    if (c->caption) c->caption->raise();
+    return STATUS_OK;
+}
+
 int repaintPanel(int panel) {
     Panel* p = findPanel(panel);
     if (!p || !p->window) return ERR_INVALID_HANDLE;

@@ -91,6 +91,10 @@ int setActiveCtrl(int panel, int control);
 int getActiveCtrl(int panel, int& control);
 int setCtrlCallbackData(int panel, int control, void* data);
 int repaintCtrl(int panel, int control);  // paints one control now, without running the loop
+// Brings a control, with its label, in front of everything on its panel, the child panels floating over
+// the panel included (a list opened over a floating panel); a child panel displayed later comes in front
+// again.
+int bringCtrlToFront(int panel, int control);
 int repaintPanel(int panel);
 
 // ---- Controls ----

@@ -8,6 +8,7 @@
 #include "graph/graph_opening.h"
 #include "replay/video_replay.h"
 #include "support/screenshot.h"
+#include "ui/panels/circuit_map.h"
 #include "ui/panels/hxy_settings.h"
 
 namespace platform {
@@ -102,7 +103,7 @@ TEST_F(ViewFrame, OpensBesideTheHalvedGraphAndClosesBackToItsWidth) {
     circuit::mapState.circuitLoaded = 1;
     user.click(panel(), PANEL_Histo);
     EXPECT_TRUE(mapShown());
-    EXPECT_EQ(circuit::mapState.cmapGeometry, (std::array<int, 4>{5, 800 - 250, 302, 223}));
+    EXPECT_EQ(circuit::mapState.cmapGeometry, (std::array<int, 4>{5, ui::kCircuitMapTop, 302, 223}));
     std::string title;
     platform::getPanelAttr(circuit::mapState.cmapPanel, platform::PanelAttr::Title, title);
     EXPECT_EQ(title, "Varano");

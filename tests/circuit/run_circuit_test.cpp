@@ -171,7 +171,7 @@ TEST_F(RunCircuit, LeavingTheGraphPanelClosesTheCircuitMappingPanel) {
 TEST_F(RunCircuit, TheFloatingMapOpensWholeFromEveryOpenerAndKeepsTheUsersPlace) {
     platform::testing::setScreenArea(1920, 1080);
     writeTrackAMap();
-    auto expectWhole = [&](const char* opener) -> int {
+    auto expectWhole = [&](const char* opener) {
         SCOPED_TRACE(opener);
         const int map = mapState.cmapPanel;
         EXPECT_TRUE(panelShown(map));
@@ -179,9 +179,6 @@ TEST_F(RunCircuit, TheFloatingMapOpensWholeFromEveryOpenerAndKeepsTheUsersPlace)
         const QRect mapRect = globalRect(map);
         EXPECT_TRUE(graphRect.contains(mapRect)) << mapRect.top() << " " << mapRect.bottom() << " in "
                                                  << graphRect.top() << " " << graphRect.bottom();
-        int panelHeight = 0;
-        platform::getPanelAttr(graph::graphState.graphPanel, platform::PanelAttr::Height, panelHeight);
-        return panelHeight;
     };
     auto place = [] {
         std::array<int, 2> at{};
@@ -191,8 +188,8 @@ TEST_F(RunCircuit, TheFloatingMapOpensWholeFromEveryOpenerAndKeepsTheUsersPlace)
     };
 
     loadRun("TRACKA");
-    const int height = expectWhole("run loaded");
-    EXPECT_EQ(place(), (std::array<int, 2>{5, height - 250}));
+    expectWhole("run loaded");
+    EXPECT_EQ(place(), (std::array<int, 2>{5, ui::kCircuitMapTop}));
     testsupport::saveScreenshot(graph::graphState.graphPanel, "cmap_1920x1080");
 
     user.click(graph::graphState.graphPanel, ui::PANEL_CIRCUIT);

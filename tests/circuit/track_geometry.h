@@ -158,4 +158,18 @@ inline double alignedRms(const CentreLine& c, const double* x, const double* y, 
     return std::sqrt(sum / count);
 }
 
+// The text of a circuit file (.map) holding the closed line resampled to `points` points, without sectors.
+inline std::string mapFileText(const CentreLine& c, int points) {
+    std::vector<double> x(points), y(points);
+    for (int i = 0; i < points; ++i) pointAt(c, c.length * i / points, x[i], y[i]);
+    const auto [xMin, xMax] = std::minmax_element(x.begin(), x.end());
+    const auto [yMin, yMax] = std::minmax_element(y.begin(), y.end());
+    std::ostringstream out;
+    out.precision(10);
+    out << points << "\t" << *xMax << "\t" << *xMin << "\t" << *yMax << "\t" << *yMin << "\r\n"
+        << c.length << "\t0\t0\t0\t0\r\n";
+    for (int i = 0; i < points; ++i) out << x[i] << "\t" << y[i] << "\t0\t0\t0\r\n";
+    return out.str();
+}
+
 }  // namespace trackgeometry

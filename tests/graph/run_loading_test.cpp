@@ -186,7 +186,7 @@ TEST_F(RunLoading, MapPanelTakesItsFirstPlaceAndTheSchemesColours) {
         EXPECT_EQ(value, c.cursor1);
         platform::getCursorAttr(map, ui::CMAP_GCIRC, 2, platform::CursorAttr::Colour, value);
         EXPECT_EQ(value, platform::TRANSPARENT);
-        const std::array<int, 4> first = {5, ui::kGraphPanelHeight - 250, 302, 223};
+        const std::array<int, 4> first = {5, ui::kCircuitMapTop, 302, 223};
         EXPECT_EQ(circuit::mapState.cmapGeometry, first);
     }
 }
@@ -224,7 +224,7 @@ TEST_F(RunLoading, TheMapOpensInsideTheGraphPanelAndKeepsTheUsersPlace) {
         EXPECT_EQ(place(), std::pair(600, 100));
         platform::setPanelAttr(map, platform::PanelAttr::Left, 1200);  // half out of the panel
         graph::placeMapPanel();
-        EXPECT_EQ(place(), std::pair(5, ui::kGraphPanelHeight - 250));
+        EXPECT_EQ(place(), std::pair(5, ui::kCircuitMapTop));
         EXPECT_TRUE(globalRect(graphPanelHandle).contains(globalRect(map)));
         platform::discardPanel(graphPanelHandle);
     }

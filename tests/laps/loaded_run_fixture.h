@@ -1,7 +1,8 @@
 // The base of the tests on a run loaded the way the user loads it, through the data browser: the lap,
-// graph, channel and map state starts and ends clean around each test.
+// graph, analysis view, channel and map state starts and ends clean around each test.
 #pragma once
 
+#include "analysis/analysis_state.h"
 #include "channels/channel_state.h"
 #include "circuit/map_loading.h"
 #include "core/browser_fixture.h"
@@ -23,6 +24,7 @@ class LoadedRunTest : public BrowserTest {
         resetLapState();
     }
     static void resetLapState() {
+        analysis::viewState = {};
         graph::resetGraphState();
         channels::resetChannelState();
         circuit::mapState = {};

@@ -158,7 +158,7 @@ TEST_F(SingleRunView, FloatingMapComesBackFirstLowAtTheLeft) {
         int value;
     };
     for (const Expected& e : {Expected{platform::PanelAttr::Left, 5},
-                              {platform::PanelAttr::Top, ui::kGraphPanelHeight - 250},
+                              {platform::PanelAttr::Top, ui::kCircuitMapTop},
                               {platform::PanelAttr::Width, 302},
                               {platform::PanelAttr::Height, 223},
                               {platform::PanelAttr::Visible, 1}}) {

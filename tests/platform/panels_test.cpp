@@ -179,6 +179,35 @@ TEST_F(Panels, TheWindowSystemMovingOrResizingAScreenRaisesPanelMovedAtTheEnd) {
     EXPECT_EQ(height, 150);
 }
 
+// A control brought to front lies over the child panels floating on its panel, until a child is displayed
+// again; a stale panel or an unknown control is refused.
+TEST_F(Panels, AControlBroughtToFrontLiesOverTheChildPanels) {
+    addPanelDef({.id = PN_OTHER,
+                 .title = "Laps",
+                 .width = 400,
+                 .height = 300,
+                 .controls = {{.id = PN_NAME, .kind = Kind::ListBox, .rect = {10, 10, 150, 250}}}});
+    const int main = loadPanel(0, PN_OTHER);
+    const int child = loadPanel(main, PN_CHILD);
+    setPanelAttr(child, PanelAttr::Left, 100);
+    setPanelAttr(child, PanelAttr::Top, 150);
+    displayPanel(main);
+    displayPanel(child);
+    auto* list = static_cast<QWidget*>(pt::controlWidget(main, PN_NAME));
+    QWidget* top = window(main)->window();
+    auto onTop = [&] { return top->childAt(list->mapTo(top, QPoint(120, 200))); };  // under both
+    EXPECT_TRUE(window(child)->isAncestorOf(onTop())) << "a child panel floats over the controls";
+
+    EXPECT_EQ(bringCtrlToFront(main, PN_NAME), 0);
+    EXPECT_TRUE(list->isAncestorOf(onTop()));
+    displayPanel(child);
+    EXPECT_TRUE(window(child)->isAncestorOf(onTop())) << "displayed again, the child is in front again";
+
+    EXPECT_LT(bringCtrlToFront(main, 99), 0);
+    discardPanel(main);
+    EXPECT_LT(bringCtrlToFront(main, PN_NAME), 0);
+}
+
 TEST_F(Panels, PopupsStackReturnAtOnceAndEndWithTheirPanel) {
     const int tool = loadPanel(0, PN_OTHER);
     const int help = loadPanel(0, PN_OTHER);

@@ -23,7 +23,8 @@ constexpr int kGraphWidth = 960;
 constexpr int kGraphHeight = 680;
 constexpr int kTableWidth = kGraphPanelWidth - kGraphWidth;
 constexpr int kDeltaHeight = kGraphPanelHeight - kGraphTop - kGraphHeight - 4;
-constexpr int kStripTop = kGraphTop + kGraphHeight + 8;  // run names and comparison, under the graph
+constexpr int kStripTop = kNameStripTop;  // run names and comparison, under the graph
+static_assert(kStripTop == kGraphTop + kGraphHeight + 8);
 constexpr int kViewLeft = kGraphWidth / 2;               // where the analysis views open
 constexpr int kViewWidth = kGraphWidth - kViewLeft;
 

@@ -124,6 +124,9 @@ enum GraphPanelControl {
 // Sizes the program relies on.
 constexpr int kGraphPanelWidth = 1300;
 constexpr int kGraphPanelHeight = 800;
+// The strip of run names under the lap graph: the run's data file, and in a two-run compare each run's
+// name beside its colour.
+constexpr int kNameStripTop = 728;
 constexpr int kGraphCursors = 17;  // cursor 1 the user's, 2..17 one per trace 1..16
 
 platform::PanelDef graphPanelDef();
