@@ -452,6 +452,7 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     c.text = std::string(def.text.empty() && c.kind == Kind::TextMessage ? def.label : def.text);
     if (c.kind == Kind::Numeric) configureNumeric(c);
     c.number = c.kind == Kind::Numeric ? coerceNumber(c, def.initial) : def.initial;
+    if (def.onColour >= 0) c.numbers[CtrlAttr::OnColour] = def.onColour;
     showValue(c);
     if (c.kind == Kind::Picture) showNamedPicture(c);
     applyLook(c);

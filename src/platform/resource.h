@@ -63,7 +63,8 @@ struct CtrlDef {
     double maxValue = 0.0;
     double increment = 1.0;
     int precision = 0;                            // numeric: digits after the point
-    double initial = 0.0;                         // numeric, check box, toggle: initial value
+    double initial = 0.0;                         // numeric, check box, toggle, LED: initial value
+    int onColour = -1;                            // LED: its colour when lit; -1: the usual green
     int maxLength = 0;                            // string, text box: 0 = unbounded
     std::string_view text = {};                   // initial text of a string, text message or text box
     std::vector<ItemDef> items = {};              // ring, list box: initial items

@@ -11,6 +11,7 @@
 #include <array>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "circuit/map_loading.h"
@@ -175,6 +176,12 @@ TEST_P(LapListAndMap, TheMapsFirstPlaceLeavesTheRunNamesReadable) {
     ASSERT_EQ(core::compare.compareStage, 2);
     testsupport::saveScreenshot(graphPanel(), "two_run_key_and_map_" + size());
     expectClearOfTheMap({PANEL_CMP1, PANEL_FILENAME_1, PANEL_CMP2, PANEL_FILENAME_2, PANEL_LAP_2});
+    // The key names each run by the colour of its traces.
+    for (auto [lamp, colour] : {std::pair{PANEL_CMP1, 0xFF0000}, std::pair{PANEL_CMP2, core::compareColour()}}) {
+        const platform::Rect lit = testsupport::paintedBounds(graphPanel(), lamp, colour);
+        EXPECT_GE(lit.width, 8) << "lamp " << lamp << " lit in " << std::hex << colour;
+        EXPECT_GE(lit.height, 8) << "lamp " << lamp << " lit in " << std::hex << colour;
+    }
 
     user.click(graphPanel(), PANEL_TEXTMSG_7);
     auto* list2 = static_cast<QListWidget*>(widgetOf(graphPanel(), PANEL_LAPLIST2));

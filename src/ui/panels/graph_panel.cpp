@@ -162,10 +162,17 @@ void addNameStrip(std::vector<CtrlDef>& controls) {
         {.id = PANEL_CONFIGF, .kind = Kind::String, .rect = {356, kStripTop, 200, 22}, .indicator = true});
 
     const int top = kStripTop + 30;
-    controls.push_back({.id = PANEL_CMP1, .kind = Kind::Led, .rect = {8, top + 3, 16, 16}, .visible = false});
+    // The key of a compare: each lamp lit in the colour of its run's traces (the compared run's colour is
+    // set when the compare starts).
+    controls.push_back({.id = PANEL_CMP1,
+                        .kind = Kind::Led,
+                        .rect = {8, top + 3, 16, 16},
+                        .initial = 1,
+                        .onColour = 0xFF0000,
+                        .visible = false});
     controls.push_back(text(PANEL_FILENAME_1, "", {28, top, 170, 22}, false));
     controls.push_back(
-        {.id = PANEL_CMP2, .kind = Kind::Led, .rect = {206, top + 3, 16, 16}, .visible = false});
+        {.id = PANEL_CMP2, .kind = Kind::Led, .rect = {206, top + 3, 16, 16}, .initial = 1, .visible = false});
     controls.push_back(text(PANEL_FILENAME_2, "", {226, top, 170, 22}, false));
     controls.push_back(text(PANEL_LAP_2, "", {404, top, 56, 22}, false));
     // The compared lap's minutes, seconds and milliseconds, left to right.
