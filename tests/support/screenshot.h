@@ -15,5 +15,7 @@ std::string saveScreenshot(int panel, const std::string& name);
 // The smallest rectangle, in the control's own pixels, that holds every pixel the control now paints in
 // the colour `rgb` (0xRRGGBB); 0 x 0 when it paints none.
 platform::Rect paintedBounds(int panel, int control, int rgb);
+// The same, counting only the pixels inside `within` (the control's pixels).
+platform::Rect paintedBounds(int panel, int control, int rgb, platform::Rect within);
 
 }  // namespace testsupport
