@@ -16,6 +16,7 @@
 #include "graph/lap_plot.h"
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/track_captions.h"
 #include "circuit/track_geometry.h"
 #include "laps/loaded_run_fixture.h"
 #include "support/pdf.h"
@@ -341,6 +342,26 @@ TEST_F(SlipView, TheCircuitKeepsItsShapeAfterTheVideoView) {
     }
 }
 
+// On a real circuit the sector captions stand beside the track, which shows all round them: a caption box
+// set on the track hid a few hundred metres of it.
+TEST_F(SlipView, SectorCaptionsLeaveTheTrackInSight) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    auto& m = circuit::mapState;
+    constexpr int kPoints = 2000;
+    trackgeometry::storeCentreLine(m.circuitMap, line, kPoints, 0, 0, 600, 1300);
+    m.circuitLength = line.length;
+    m.circuitLoaded = 1;
+    user.click(panel(), PANEL_BRKSLIP);
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    ASSERT_GE(graphWidget(PANEL_SLIP).captionBoxes().size(), 3u);
+    const auto around = trackgeometry::trackUnderCaptions(graphWidget(PANEL_SLIP), m.mapX.data(), m.mapY.data(), kPoints);
+    ASSERT_GE(around.size(), 3u);
+    // The road's grey, its kerbs white beside plain stretches and red beside the sector.
+    const int seen = testsupport::paintedAround(panel(), PANEL_SLIP, {0xA2A2A2, 0xFFFFFF, 0xFF0000}, around);
+    EXPECT_GE(seen, 0.9 * around.size()) << seen << " of " << around.size();
+    testsupport::saveScreenshot(panel(), "slip_sector_captions");
+}
+
 }  // namespace
 }  // namespace analysistest
 
@@ -361,6 +382,17 @@ class SlipViewOnALoadedRun : public LoadedRunTest {
         analysis::resetViewSettings();
         analysis::viewState = {};
     }
+    // The stored run opened from the browser with its circuit, and the slip view opened with its button.
+    void openSlipViewOnTheRun() {
+        openBrowser();
+        chooseCell(1, 1);
+        user.doubleClick(panel(), DATA_DRIVERS);
+        const int gp = graph::graphState.graphPanel;
+        ASSERT_TRUE(panelShown(gp));
+        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
+        user.click(gp, PANEL_BRKSLIP);
+        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    }
     static int redKerbs() {
         auto* w = static_cast<platform::detail::GraphWidget*>(
             platform::testing::controlWidget(graph::graphState.graphPanel, PANEL_SLIP));
@@ -376,14 +408,8 @@ TEST_F(SlipViewOnALoadedRun, LeavingCircuitMappingRedrawsTheCircuit) {
     const analysistest::Stretch both{true, true};
     storeRun(2014, "RING", "07-OCT", "DRIVER1", 1, analysistest::eventRun(10, {{both}}));
     analysistest::writeRingMap("RING", 356.0);
-    openBrowser();
-    chooseCell(1, 1);
-    user.doubleClick(panel(), DATA_DRIVERS);
+    ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
     const int gp = graph::graphState.graphPanel;
-    ASSERT_TRUE(panelShown(gp));
-    ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
-    user.click(gp, PANEL_BRKSLIP);
-    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
     EXPECT_EQ(redKerbs(), 0);
     const auto lockupDots = analysis::slipView.lockupDot;
     ASSERT_TRUE(lockupDots[0].x != 0 || lockupDots[0].y != 0) << "the lockup on the circuit";
@@ -489,18 +515,8 @@ testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line) {
 // filled as a saved map holds them; the map's origin lies outside the circuit.
 void storeCircuit(const std::string& name, const trackgeometry::CentreLine& line) {
     auto& m = circuit::mapState;
-    constexpr int kPoints = 2000;
     m.circuitMap = {};
-    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-    for (int i = 0; i < kPoints; ++i) {
-        double x = 0, y = 0;
-        trackgeometry::pointAt(line, line.length * i / kPoints, x, y);
-        x += 4000, y += 3000;  // off the origin, where the map's cursor waits
-        m.circuitMap[i + 2] = {x, y, 0.0, 0.0, 0.0};
-        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-    m.circuitMap[0] = {double(kPoints), x1, x0, y1, y0};
-    m.circuitMap[1] = {line.length, 0.0, 0.0, 0.0, 0.0};
+    trackgeometry::storeCentreLine(m.circuitMap, line, 2000, 4000, 3000);  // off the origin, where the map's cursor waits
     platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
     ASSERT_EQ(circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\" + name + ".map"), 0);
     m = {};
@@ -519,14 +535,8 @@ TEST_F(SlipViewOnALoadedRun, AFirstStartOnARealCircuitShowsTheDefaultEventsInDot
         const std::string size = std::to_string(w) + "x" + std::to_string(h);
         SCOPED_TRACE(size);
         platform::testing::setScreenArea(w, h);
-        openBrowser();
-        chooseCell(1, 1);
-        user.doubleClick(panel(), DATA_DRIVERS);
+        ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
         const int gp = graph::graphState.graphPanel;
-        ASSERT_TRUE(panelShown(gp));
-        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
-        user.click(gp, PANEL_BRKSLIP);
-        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
         double brake = 1, accel = 1, lateral = 1;
         platform::getCtrlVal(gp, PANEL_BRK, brake);
         platform::getCtrlVal(gp, PANEL_ACC, accel);

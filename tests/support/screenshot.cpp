@@ -41,4 +41,21 @@ platform::Rect paintedBounds(int panel, int control, int rgb, platform::Rect wit
     return {left, top, right - left + 1, bottom - top + 1};
 }
 
+int paintedAround(int panel, int control, const std::vector<int>& colours, const std::vector<std::pair<int, int>>& points) {
+    auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
+    if (!widget) return 0;
+    const QImage image = widget->grab().toImage();
+    int found = 0;
+    for (const auto& [x, y] : points) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+            for (int dx = -1; dx <= 1 && !near; ++dx)
+                near = image.valid(x + dx, y + dy) &&
+                       std::find(colours.begin(), colours.end(),
+                                 static_cast<int>(image.pixel(x + dx, y + dy) & 0xFFFFFF)) != colours.end();
+        found += near;
+    }
+    return found;
+}
+
 }  // namespace testsupport
