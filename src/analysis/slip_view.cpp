@@ -34,7 +34,9 @@ using platform::GraphAttr;
 using platform::makeColor;
 
 constexpr double kDotSpacing = 2.4;  // % of the lap between dots
-constexpr double kDotRadius = 5.0;
+// An event's dot keeps one size on the screen and on paper: a circuit of several kilometres in the view's
+// square would shrink a dot sized in metres to a pixel or nothing.
+constexpr int kDotPixels = 10;
 constexpr int kLightGrey = 0xE0E0E0;
 
 // The light scheme's colours outdoors and on paper.
@@ -57,8 +59,7 @@ void plotDots(const DotTable& dots, const EventTable& events, double offset, boo
         if (p.x == 0) continue;
         const bool straight = straightEvent(events[j].lateral, offset);
         const int fill = lockup ? lockupColour(straight, outdoor()) : slipColour(straight);
-        plots[j] = platform::plotOval(panel(), ui::PANEL_SLIP, p.x - kDotRadius, p.y - kDotRadius, p.x + kDotRadius,
-                                      p.y + kDotRadius, 0x000000, fill);
+        plots[j] = platform::plotMarker(panel(), ui::PANEL_SLIP, p.x, p.y, kDotPixels, 0x000000, fill);
     }
 }
 

@@ -203,11 +203,12 @@ void parseHxyLine(std::string_view line, ViewSettings& s) {
 }
 
 void checkThresholds(ViewSettings& s) {
-    checkOne(s.brakeThreshold, {-30.0, 30.0, -13.0});
-    checkOne(s.brakeThreshold2, {-50.0, 50.0, -20.0});
-    checkOne(s.accelThreshold, {-30.0, 30.0, 12.0});
-    checkOne(s.accelThreshold2, {-50.0, 50.0, 25.0});
-    checkOne(s.latAccThreshold, {-1.0, 1.0, 0.0});
+    const Thresholds& d = kDefaultThresholds;
+    checkOne(s.brakeThreshold, {-30.0, 30.0, d.brake});
+    checkOne(s.brakeThreshold2, {-50.0, 50.0, d.brake2});
+    checkOne(s.accelThreshold, {-30.0, 30.0, d.accel});
+    checkOne(s.accelThreshold2, {-50.0, 50.0, d.accel2});
+    checkOne(s.latAccThreshold, {-1.0, 1.0, d.latAcc});
 }
 
 int saveHxySettings(double brake, double brake2, double accel, double accel2, double latAcc) {

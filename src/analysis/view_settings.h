@@ -15,6 +15,10 @@ struct Thresholds {
     double brake = 0.0, brake2 = 0.0, accel = 0.0, accel2 = 0.0, latAcc = 0.0;
 };
 
+// What a threshold out of its range becomes, and what the thresholds are until a file gives others: a
+// first start with no file finds the events these levels find.
+constexpr Thresholds kDefaultThresholds = {-13.0, -20.0, 12.0, 25.0, 0.0};
+
 struct ViewSettings {
     // Channel names as the run holds them: five characters padded with blanks, or empty when never set.
     std::string histChannelName, xyXChannelName, xyYChannelName;
@@ -23,8 +27,9 @@ struct ViewSettings {
     int histManual = 0;
     int histDivisions = 0;
     double histMin = 0.0, histMax = 0.0;
-    double brakeThreshold = 0.0, brakeThreshold2 = 0.0, accelThreshold = 0.0, accelThreshold2 = 0.0,
-           latAccThreshold = 0.0;
+    double brakeThreshold = kDefaultThresholds.brake, brakeThreshold2 = kDefaultThresholds.brake2,
+           accelThreshold = kDefaultThresholds.accel, accelThreshold2 = kDefaultThresholds.accel2,
+           latAccThreshold = kDefaultThresholds.latAcc;
 
     Thresholds thresholds() const {
         return {brakeThreshold, brakeThreshold2, accelThreshold, accelThreshold2, latAccThreshold};
@@ -56,6 +61,6 @@ int saveViewSettings();  // with the thresholds held in memory
 void loadHxySettings();
 bool hxyFileReadable();
 
-void resetViewSettings();  // start-up values, hxyText empty
+void resetViewSettings();  // start-up values (the default thresholds), hxyText empty
 
 }  // namespace analysis

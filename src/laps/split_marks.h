@@ -16,7 +16,8 @@ extern SplitMarkState splitMarks;
 
 void resetSplitMarks();
 // One point of the walk (points in increasing order, each once): adds at most one caption to the graph.
-// markStyle 1 is the Split Lap panel's grey look; captionOffset in pixels.
+// markStyle 1 is the Split Lap panel's grey look; captionOffset in pixels. A caption offset of 0 puts the
+// caption beside the track, clear of the stretch it names, on no background of its own.
 void annotateMapSplit(int panel, int graph, int pointIndex, int captionSize, int markStyle, int captionOffset);
 
 }  // namespace laps

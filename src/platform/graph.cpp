@@ -141,6 +141,14 @@ int plotPoint(int panel, int graph, double x, double y, int colour) {
     return addPlot(panel, graph, makePlot(PlotKind::Point, colour, 0, {x}, {y}));
 }
 
+int plotMarker(int panel, int graph, double x, double y, int pixels, int frameColour, int fillColour) {
+    constexpr int kMaxMarkerPixels = 1000;
+    if (!validColours(frameColour, fillColour) || pixels < 1 || pixels > kMaxMarkerPixels) return 0;
+    Plot p = makePlot(PlotKind::Marker, frameColour, fillColour, {x}, {y});
+    p.pixels = pixels;
+    return addPlot(panel, graph, std::move(p));
+}
+
 int plotText(int panel, int graph, double x, double y, std::string_view text, int textColour, int bgColour) {
     if (!validColours(textColour, bgColour)) return 0;
     Plot p = makePlot(PlotKind::Text, textColour, bgColour, {x}, {y});

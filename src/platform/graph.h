@@ -64,6 +64,9 @@ struct SolidOval {
 };
 int plotSolidOvals(int panel, int graph, const SolidOval* ovals, int n);
 int plotPoint(int panel, int graph, double x, double y, int colour);  // solid square of fixed pixel size
+// A framed oval `pixels` across centred on (x, y): it keeps its size on the screen whatever the axes'
+// ranges, as a mark on a map of any extent must.
+int plotMarker(int panel, int graph, double x, double y, int pixels, int frameColour, int fillColour);
 int plotText(int panel, int graph, double x, double y, std::string_view text, int textColour, int bgColour);
 int deleteGraphPlot(int panel, int graph, int plot);  // -1: every plot (not cursors, not annotations)
 int setPlotColour(int panel, int graph, int plot, int colour);

@@ -66,7 +66,7 @@ struct Transform {
     bool operator==(const Transform&) const = default;
 };
 
-enum class PlotKind { XY, Line, Polygon, Rectangle, Oval, Point, Text, Dots };
+enum class PlotKind { XY, Line, Polygon, Rectangle, Oval, Point, Text, Dots, Marker };
 
 // A solid oval (one colour for frame and fill) kept as a compact record: circuit maps draw them by the
 // hundred thousand. Consecutive ones share one Dots plot, which paints them in one pass.
@@ -122,6 +122,7 @@ struct Plot {
     LineStyle lineStyle = LineStyle::Solid;
     int colour = 0;      // line, frame or text colour
     int fillColour = 0;  // polygon, rectangle, oval fill; text background
+    int pixels = 0;      // a marker's size on the screen
     std::string text;
     Bounds bounds;
     bool orderedX = false;  // an XY plot whose X never decreases and whose values are all finite

@@ -588,6 +588,13 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
                               kPointSize, kPointSize),
                        colourOf(plot.colour));
             return;
+        case PlotKind::Marker: {
+            const double d = plot.pixels;
+            p.setPen(penOf(plot.colour));
+            p.setBrush(brushOf(plot.fillColour));
+            p.drawEllipse(QRectF(t.px(plot.xs()[0]) - d / 2, t.py(plot.ys()[0]) - d / 2, d, d));
+            return;
+        }
         case PlotKind::Dots:
             return;
         case PlotKind::Text: {

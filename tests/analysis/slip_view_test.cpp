@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineF>
+#include <QPointF>
+#include <set>
+
 #include "analysis/analysis_fixture.h"
 #include "analysis/brake_events.h"
 #include "circuit/circuit_map.h"
@@ -10,8 +14,13 @@
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
 #include "graph/lap_plot.h"
+#include "circuit/circuit_file.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/track_captions.h"
+#include "circuit/track_geometry.h"
 #include "laps/loaded_run_fixture.h"
+#include "support/pdf.h"
+#include "support/popups.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_mapping.h"
 
@@ -140,7 +149,7 @@ class SlipView : public AnalysisTest {
         m.circuitLength = length;
         m.circuitLoaded = 1;
     }
-    static std::size_t ovals() { return plotsOf(PANEL_SLIP, PlotKind::Oval).size(); }
+    static std::size_t eventDots() { return plotsOf(PANEL_SLIP, PlotKind::Marker).size(); }
 };
 
 TEST_F(SlipView, OpensBelowTheHalvedGraphAndEachSlideStepIsSaved) {
@@ -189,7 +198,7 @@ TEST_F(SlipView, EventsGetDotsOnTheStoredCircuit) {
     EXPECT_NEAR(analysis::slipView.lockupDot[0].x, 0.5 * distance, 1e-6);
     EXPECT_NEAR(analysis::slipView.slipDot[0].x, 0.8 * distance, 1e-6);
     int blue = 0, cyan = 0;
-    for (const Plot* p : plotsOf(PANEL_SLIP, PlotKind::Oval)) {
+    for (const Plot* p : plotsOf(PANEL_SLIP, PlotKind::Marker)) {
         blue += p->fillColour == 0x0000FF;
         cyan += p->fillColour == 0x00FFFF;
     }
@@ -199,7 +208,7 @@ TEST_F(SlipView, EventsGetDotsOnTheStoredCircuit) {
     // A circuit without a length: the road is drawn, no event is placed on it.
     circuit::mapState.circuitLength = 0.0;
     analysis::drawEventMap(0, 0.0);
-    EXPECT_EQ(ovals(), 0u);
+    EXPECT_EQ(eventDots(), 0u);
     EXPECT_GT(model(PANEL_SLIP).dotCount(), 0);
     EXPECT_EQ(analysis::slipView.lockupDot[0].x, 0.0);
 }
@@ -333,6 +342,26 @@ TEST_F(SlipView, TheCircuitKeepsItsShapeAfterTheVideoView) {
     }
 }
 
+// On a real circuit the sector captions stand beside the track, which shows all round them: a caption box
+// set on the track hid a few hundred metres of it.
+TEST_F(SlipView, SectorCaptionsLeaveTheTrackInSight) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    auto& m = circuit::mapState;
+    constexpr int kPoints = 2000;
+    trackgeometry::storeCentreLine(m.circuitMap, line, kPoints, 0, 0, 600, 1300);
+    m.circuitLength = line.length;
+    m.circuitLoaded = 1;
+    user.click(panel(), PANEL_BRKSLIP);
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    ASSERT_GE(graphWidget(PANEL_SLIP).captionBoxes().size(), 3u);
+    const auto around = trackgeometry::trackUnderCaptions(graphWidget(PANEL_SLIP), m.mapX.data(), m.mapY.data(), kPoints);
+    ASSERT_GE(around.size(), 3u);
+    // The road's grey, its kerbs white beside plain stretches and red beside the sector.
+    const int seen = testsupport::paintedAround(panel(), PANEL_SLIP, {0xA2A2A2, 0xFFFFFF, 0xFF0000}, around);
+    EXPECT_GE(seen, 0.9 * around.size()) << seen << " of " << around.size();
+    testsupport::saveScreenshot(panel(), "slip_sector_captions");
+}
+
 }  // namespace
 }  // namespace analysistest
 
@@ -353,6 +382,17 @@ class SlipViewOnALoadedRun : public LoadedRunTest {
         analysis::resetViewSettings();
         analysis::viewState = {};
     }
+    // The stored run opened from the browser with its circuit, and the slip view opened with its button.
+    void openSlipViewOnTheRun() {
+        openBrowser();
+        chooseCell(1, 1);
+        user.doubleClick(panel(), DATA_DRIVERS);
+        const int gp = graph::graphState.graphPanel;
+        ASSERT_TRUE(panelShown(gp));
+        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
+        user.click(gp, PANEL_BRKSLIP);
+        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    }
     static int redKerbs() {
         auto* w = static_cast<platform::detail::GraphWidget*>(
             platform::testing::controlWidget(graph::graphState.graphPanel, PANEL_SLIP));
@@ -368,14 +408,8 @@ TEST_F(SlipViewOnALoadedRun, LeavingCircuitMappingRedrawsTheCircuit) {
     const analysistest::Stretch both{true, true};
     storeRun(2014, "RING", "07-OCT", "DRIVER1", 1, analysistest::eventRun(10, {{both}}));
     analysistest::writeRingMap("RING", 356.0);
-    openBrowser();
-    chooseCell(1, 1);
-    user.doubleClick(panel(), DATA_DRIVERS);
+    ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
     const int gp = graph::graphState.graphPanel;
-    ASSERT_TRUE(panelShown(gp));
-    ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
-    user.click(gp, PANEL_BRKSLIP);
-    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
     EXPECT_EQ(redKerbs(), 0);
     const auto lockupDots = analysis::slipView.lockupDot;
     ASSERT_TRUE(lockupDots[0].x != 0 || lockupDots[0].y != 0) << "the lockup on the circuit";
@@ -388,6 +422,187 @@ TEST_F(SlipViewOnALoadedRun, LeavingCircuitMappingRedrawsTheCircuit) {
     EXPECT_GT(redKerbs(), 0) << "the new sector's kerbs";
     EXPECT_EQ(analysis::slipView.lockupDot[0].x, lockupDots[0].x);
     EXPECT_EQ(analysis::slipView.lockupDot[0].y, lockupDots[0].y);
+}
+
+bool sameEvents(const analysis::EventTable& a, const analysis::EventTable& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+        return x.x == y.x && x.distance == y.distance && x.lateral == y.lateral;
+    });
+}
+
+// The box of the patch of `colour` (each channel within 60) on the page nearest to (x, y), looked for up to
+// `reach` pixels away; empty when there is none.
+testsupport::PageBox printedBlob(const testsupport::PdfPicture& page, int colour, int x, int y, int reach) {
+    auto near = [&](int px, int py) {
+        if (px < 0 || py < 0 || px >= page.width || py >= page.height) return false;
+        const int c = page.at(px, py);
+        for (int shift : {16, 8, 0})
+            if (std::abs(((c >> shift) & 0xFF) - ((colour >> shift) & 0xFF)) > 60) return false;
+        return true;
+    };
+    int sx = -1, sy = -1;
+    for (int r = 0; r <= reach && sx < 0; ++r)
+        for (int py = y - r; py <= y + r && sx < 0; ++py)
+            for (int px = x - r; px <= x + r; ++px)
+                if ((std::abs(px - x) == r || std::abs(py - y) == r) && near(px, py)) {
+                    sx = px, sy = py;
+                    break;
+                }
+    if (sx < 0) return {};
+    std::vector<std::pair<int, int>> todo = {{sx, sy}};
+    std::set<std::pair<int, int>> seen = {{sx, sy}};
+    int left = sx, right = sx, top = sy, bottom = sy;
+    while (!todo.empty()) {
+        const auto [px, py] = todo.back();
+        todo.pop_back();
+        left = std::min(left, px), right = std::max(right, px), top = std::min(top, py), bottom = std::max(bottom, py);
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+            if (near(px + dx, py + dy) && seen.insert({px + dx, py + dy}).second) todo.push_back({px + dx, py + dy});
+    }
+    return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// A lap of the real circuit driven at 10 Hz as a car does: within the grip of each corner, braking at 1.3 g
+// and accelerating at 0.9 g at most, less as the power allows at speed, in the lowest gear that keeps the engine under 12000 rpm; out and in
+// laps of 3 s at the start line's speed. Ay is logged on the lateral channel.
+testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line) {
+    constexpr int kRate = 10;
+    constexpr double kBrake = 1.3 * trackgeometry::kG, kAccel = 0.9 * trackgeometry::kG;
+    constexpr double kPower = 150;  // W/kg
+    // The speed the corners allow, on a fine grid of distance, then the braking and acceleration limits.
+    const trackgeometry::DrivenLap fine = trackgeometry::driveLap(line, 200, 250);
+    const std::size_t m = fine.distance.size();
+    std::vector<double> v(m), curvature(m);
+    for (std::size_t k = 0; k < m; ++k) {
+        v[k] = fine.speed[k] / 3.6;
+        curvature[k] = fine.ay[k] * trackgeometry::kG / (v[k] * v[k]);
+    }
+    for (std::size_t k = 1; k < m; ++k) {
+        const double accel = std::min(kAccel, kPower / v[k - 1]);  // the engine's power limits it at speed
+        v[k] = std::min(v[k], std::sqrt(v[k - 1] * v[k - 1] + 2 * accel * (fine.distance[k] - fine.distance[k - 1])));
+    }
+    for (std::size_t k = m - 1; k-- > 0;)
+        v[k] = std::min(v[k], std::sqrt(v[k + 1] * v[k + 1] + 2 * kBrake * (fine.distance[k + 1] - fine.distance[k])));
+    const double ratios[] = {120, 90, 72, 60, 52, 46};  // rpm per km/h
+    auto word = [&](double kmh) {
+        double rpm = kmh * ratios[5];
+        for (double r : ratios)
+            if (kmh * r <= 12000) {
+                rpm = kmh * r;
+                break;
+            }
+        return static_cast<std::uint16_t>((std::lround(rpm / 100) << 8) | std::lround(kmh));
+    };
+    testsupport::RunOptions o;
+    o.ayZero = 2048;
+    o.entrySamples = {3 * kRate, 0, 3 * kRate};
+    o.rpmSpeed.assign(3 * kRate, word(v[0] * 3.6));
+    auto& ay = o.channels[10];
+    ay.assign(3 * kRate, 2048);
+    std::size_t k = 0;
+    for (double s = 0; s < line.length; ++o.entrySamples[1]) {
+        while (k + 1 < m && fine.distance[k + 1] <= s) ++k;
+        o.rpmSpeed.push_back(word(v[k] * 3.6));
+        ay.push_back(static_cast<std::uint16_t>(std::lround(2048 + curvature[k] * v[k] * v[k] / trackgeometry::kG * 470 / 12.94)));
+        s += v[k] / kRate;
+    }
+    o.rpmSpeed.insert(o.rpmSpeed.end(), 3 * kRate, o.rpmSpeed.back());
+    ay.insert(ay.end(), 3 * kRate, 2048);
+    return o;
+}
+
+// The circuit's centre line in 2000 points stored as the circuit `name`, its header's extents and length
+// filled as a saved map holds them; the map's origin lies outside the circuit.
+void storeCircuit(const std::string& name, const trackgeometry::CentreLine& line) {
+    auto& m = circuit::mapState;
+    m.circuitMap = {};
+    trackgeometry::storeCentreLine(m.circuitMap, line, 2000, 4000, 3000);  // off the origin, where the map's cursor waits
+    platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+    ASSERT_EQ(circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\" + name + ".map"), 0);
+    m = {};
+}
+
+// On a first start (no settings file) the view opens at the default levels, with the events those levels
+// find; on a real circuit of several kilometres every event's dot is seen, on the screen at either size
+// and on paper.
+TEST_F(SlipViewOnALoadedRun, AFirstStartOnARealCircuitShowsTheDefaultEventsInDotsThatCanBeSeen) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    ASSERT_GT(line.length, 5000);
+    storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, drivenRun(line));
+    storeCircuit("MONZA", line);
+    platform::deleteFile(analysis::hxyPath());
+    for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        platform::testing::setScreenArea(w, h);
+        ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
+        const int gp = graph::graphState.graphPanel;
+        double brake = 1, accel = 1, lateral = 1;
+        platform::getCtrlVal(gp, PANEL_BRK, brake);
+        platform::getCtrlVal(gp, PANEL_ACC, accel);
+        platform::getCtrlVal(gp, PANEL_ALAT, lateral);
+        EXPECT_EQ(std::vector<double>({brake, accel, lateral}), std::vector<double>({-13, 12, 0}));
+        // The events of the default levels, which zero levels would outnumber.
+        const auto& e = analysis::events;
+        const auto lockups = e.lockupEvents, slips = e.slipEvents;
+        analysis::detectBrakeAccelZones(-13, -20, 12, 25, 0);
+        EXPECT_TRUE(sameEvents(lockups, e.lockupEvents) && sameEvents(slips, e.slipEvents));
+        const int events = analysistest::eventCount(lockups) + analysistest::eventCount(slips);
+        analysis::detectBrakeAccelZones(0, 0, 0, 0, 0);
+        EXPECT_GT(analysistest::eventCount(e.lockupEvents) + analysistest::eventCount(e.slipEvents), events);
+        analysis::events.lockupEvents = lockups;
+        analysis::events.slipEvents = slips;
+
+        // Each dot as painted: its fill at least 8 pixels each way around its place on the map.
+        auto& map = *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(gp, PANEL_SLIP));
+        const platform::detail::Transform t = map.transform();
+        struct Dot {
+            double x, y;  // pixels of the map
+            int fill;
+            platform::Rect painted;
+            testsupport::PageBox printed;
+        };
+        std::vector<Dot> dots;
+        for (const auto& p : map.model().plots())
+            if (p.kind == platform::detail::PlotKind::Marker) dots.push_back({t.px(p.xs()[0]), t.py(p.ys()[0]), p.fillColour, {}, {}});
+        ASSERT_GE(dots.size(), 3u);
+        for (Dot& dot : dots) {
+            const int cx = static_cast<int>(std::lround(dot.x)), cy = static_cast<int>(std::lround(dot.y));
+            dot.painted = testsupport::paintedBounds(gp, PANEL_SLIP, dot.fill, {cx - 8, cy - 8, 17, 17});
+            EXPECT_GE(dot.painted.width, 8) << std::hex << dot.fill;
+            EXPECT_GE(dot.painted.height, 8) << std::hex << dot.fill;
+        }
+        testsupport::saveScreenshot(gp, "slip_real_circuit_" + size);
+
+        // On paper each dot in its paper colour, as large against the map as on the screen: its size scales
+        // as the distances between the dots do.
+        const std::string pdf = ::testing::TempDir() + "slip_real_circuit_" + size + ".pdf";
+        std::remove(pdf.c_str());
+        popups.expectPrint(pdf);
+        user.click(gp, PANEL_PRINTGRAPH);
+        const auto page = testsupport::pdfPicture(pdf, 150);
+        ASSERT_GT(page.width, 0);
+        for (Dot& dot : dots) {
+            const int paper = dot.fill == 0xFFFF00 ? platform::makeColor(191, 191, 0) : dot.fill;
+            const auto at = testsupport::pagePoint(page, gp, PANEL_SLIP, dot.x / map.width(), dot.y / map.height());
+            dot.printed = printedBlob(page, paper, at.x, at.y, static_cast<int>(30 * at.scale));
+            ASSERT_GT(dot.printed.width, 0) << std::hex << paper;
+        }
+        auto centre = [](const testsupport::PageBox& b) { return QPointF(b.left + b.width / 2.0, b.top + b.height / 2.0); };
+        const Dot* far = &dots[1];
+        for (const Dot& dot : dots)
+            if (std::hypot(dot.x - dots[0].x, dot.y - dots[0].y) > std::hypot(far->x - dots[0].x, far->y - dots[0].y)) far = &dot;
+        const double scale = QLineF(centre(dots[0].printed), centre(far->printed)).length() /
+                             std::hypot(far->x - dots[0].x, far->y - dots[0].y);
+        // The page's picture softens the dots' edges by a pixel or two.
+        for (const Dot& dot : dots)
+            for (auto [printed, painted] : {std::pair{dot.printed.width, dot.painted.width}, {dot.printed.height, dot.painted.height}}) {
+                EXPECT_GE(printed, 0.7 * painted * scale) << std::hex << dot.fill << " at scale " << scale;
+                EXPECT_LE(printed, 1.3 * painted * scale + 2) << std::hex << dot.fill << " at scale " << scale;
+            }
+        user.click(gp, PANEL_EXITDATA);
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST_F(ViewFrame, PlotSavesTheThresholdsAndTheCircuitRingsAsTheyStand) {
     user.commit(panel(), PANEL_PLOT);
     EXPECT_EQ(analysis::viewState.analysisMode, 0);
     EXPECT_EQ(rectOf(PANEL_GRAPH).height, 600);
-    EXPECT_NE(hxyFile().find(" -9.0 0.0 0.0 31.0 0.0"), std::string::npos) << hxyFile();
+    EXPECT_NE(hxyFile().find(" -9.0 -20.0 12.0 31.0 0.0"), std::string::npos) << hxyFile();
 
     // The circuit window's rings are read back and its second lane closed.
     for (int control : {PANEL_CHNC, PANEL_CHNC_2}) {

@@ -189,6 +189,31 @@ TEST_F(ViewSettingsFile, ADamagedFileLoadsWhatItCanRead) {
     }
 }
 
+// A first start with no file, or with one that holds no thresholds, has the default levels; a file's own
+// levels are taken, and a later file without levels leaves those held.
+TEST_F(ViewSettingsFile, WithoutStoredThresholdsTheDefaultsHold) {
+    struct Case {
+        const char* line;  // null: no file
+        double loaded[5];
+    };
+    const Case cases[] = {
+        {nullptr, {-13, -20, 12, 25, 0}},
+        {"Speed Rpm   Speed        1 12 4.0 9.0", {-13, -20, 12, 25, 0}},
+        {"Speed Rpm   Speed        1 12 4.0 9.0 -15.0 -22.0 10.0 20.0 0.5", {-15, -22, 10, 20, 0.5}},
+        {"Speed Rpm   Speed        1 12 4.0", {-15, -22, 10, 20, 0.5}},
+    };
+    analysis::resetViewSettings();  // the program started
+    platform::deleteFile(analysis::hxyPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "no file");
+        if (c.line) writeHxyLine(c.line);
+        analysis::loadHxySettings();
+        const analysis::Thresholds t = viewSettings.thresholds();
+        EXPECT_EQ(std::vector<double>({t.brake, t.brake2, t.accel, t.accel2, t.latAcc}),
+                  std::vector<double>(c.loaded, c.loaded + 5));
+    }
+}
+
 TEST_F(ViewSettingsFile, AFileDeletedDuringTheRunLoadsTheLastLineAgain) {
     setNames("Rpm  ", "Speed", "EGT  ", "", "");
     viewSettings.histDivisions = 12;

@@ -121,6 +121,23 @@ inline DrivenLap driveLap(const CentreLine& c, int rateHz, double topKmh = 200) 
     return lap;
 }
 
+// The line in `points` points as a circuit map image (the header's point count and extents, the length,
+// then x, y and the sector mark of each point), moved by (dx, dy); points `from` to `to` marked as a sector.
+template <class Image>
+void storeCentreLine(Image& image, const CentreLine& c, int points, double dx = 0, double dy = 0, int from = 0,
+                     int to = -1) {
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (int i = 0; i < points; ++i) {
+        double x = 0, y = 0;
+        pointAt(c, c.length * i / points, x, y);
+        x += dx, y += dy;
+        image[i + 2] = {x, y, i >= from && i <= to ? 1.0 : 0.0, 0.0, 0.0};
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    image[0] = {double(points), x1, x0, y1, y0};
+    image[1] = {c.length, 0.0, 0.0, 0.0, 0.0};
+}
+
 // Length of a closed map of `count` points.
 inline double closedLength(const double* x, const double* y, int count) {
     double length = 0;

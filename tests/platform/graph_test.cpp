@@ -925,6 +925,43 @@ TEST_F(Graph, SolidOvalsInOneCallAreTheOvalsOneByOne) {
     EXPECT_EQ(plotSolidOvals(panel + 1000, kMap, ovals, 4), 0);
 }
 
+// A marker is as wide on the screen over a range of a few metres as over one of kilometres: framed in its
+// frame colour, filled in its own, centred on its point. A size or colour it cannot take is refused.
+TEST_F(Graph, MarkersKeepTheirPixelSizeOverAnyRange) {
+    blackMap();
+    for (double span : {100.0, 6000.0, 1e-3}) {
+        SCOPED_TRACE(span);
+        deleteGraphPlot(panel, kMap, -1);
+        setRange(kMap, Axis::X, 0, span);
+        setRange(kMap, Axis::LeftY, 0, span);
+        ASSERT_GT(plotMarker(panel, kMap, span / 2, span / 2, 10, 0x000000, kBlue), 0);
+        const detail::Transform t = widget(kMap).transform();
+        const QImage image = render(kMap);
+        const int cx = static_cast<int>(std::lround(t.px(span / 2))), cy = static_cast<int>(std::lround(t.py(span / 2)));
+        int left = cx, right = cx, top = cy, bottom = cy;  // the fill's extent through the centre
+        auto blue = [&](int x, int y) { return static_cast<int>(image.pixel(x, y) & 0xFFFFFF) == kBlue; };
+        while (blue(left - 1, cy)) --left;
+        while (blue(right + 1, cy)) ++right;
+        while (blue(cx, top - 1)) --top;
+        while (blue(cx, bottom + 1)) ++bottom;
+        EXPECT_GE(right - left + 1, 8);
+        EXPECT_LE(right - left + 1, 10);
+        EXPECT_GE(bottom - top + 1, 8);
+        EXPECT_LE(bottom - top + 1, 10);
+        EXPECT_NEAR((left + right) / 2.0, cx, 1.0);
+        EXPECT_NEAR((top + bottom) / 2.0, cy, 1.0);
+        EXPECT_EQ(static_cast<int>(image.pixel(left - 1, cy) & 0xFFFFFF), 0x000000) << "its frame";
+        EXPECT_EQ(static_cast<int>(image.pixel(left - 3, cy) & 0xFFFFFF), 0x000000) << "the plot area";
+    }
+    blackMap();
+    setGraphAttr(panel, kMap, GraphAttr::PlotBgColour, 0xFFFFFF);
+    plotMarker(panel, kMap, 50, 50, 12, kRed, kGreen);
+    EXPECT_EQ(at(50, 50), kGreen);
+    EXPECT_EQ(at(40, 50), 0xFFFFFF);
+    for (auto [pixels, frame] : {std::pair{0, kRed}, {-4, kRed}, {5000, kRed}, {10, -5}})
+        EXPECT_EQ(plotMarker(panel, kMap, 50, 50, pixels, frame, kGreen), 0) << pixels << " " << frame;
+}
+
 // Small dots are copied from rows worked out once per size: each must cover exactly the pixels the direct
 // fill gives for its centre on the nearest quarter pixel, at any scale, and never write outside the clip.
 TEST(EllipseStamps, CoverTheSamePixelsAsTheDirectFill) {

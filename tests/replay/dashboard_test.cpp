@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+#include "circuit/track_captions.h"
+#include "circuit/track_geometry.h"
 #include "core/run_selection.h"
 #include "core/settings.h"
 #include "laps/lap_display.h"
@@ -290,6 +292,34 @@ TEST_F(ReplayTest, TheDashboardReadsWholeOnEveryScreen) {
             testsupport::saveScreenshot(panel, "replay_dashboard_" + what);
             user.click(panel, ui::PANEL_20_EXIT2);
         }
+    platform::testing::setScreenArea(0, 0);
+}
+
+// On a real circuit the sector captions stand beside the track, which shows all round them, at either
+// screen size.
+TEST_F(ReplayTest, SectorCaptionsLeaveTheTrackInSight) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    constexpr int kPoints = 2000;
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        platform::testing::setScreenArea(w, h);
+        lap(100);
+        auto& m = circuit::mapState;
+        m.circuitMap = {};
+        trackgeometry::storeCentreLine(m.circuitMap, line, kPoints, 0, 0, 600, 1300);
+        m.circuitLength = line.length;
+        m.circuitLoaded = 1;
+        open();
+        ASSERT_GE(circ().captionBoxes().size(), 3u);
+        const auto around = trackgeometry::trackUnderCaptions(circ(), m.mapX.data(), m.mapY.data(), kPoints);
+        ASSERT_GE(around.size(), 3u);
+        // The road's grey, its kerbs white beside plain stretches and red beside the sector.
+        const int seen = testsupport::paintedAround(panel, ui::PANEL_20_CIRC, {0xA2A2A2, 0xFFFFFF, 0xFF0000}, around);
+        EXPECT_GE(seen, 0.9 * around.size()) << seen << " of " << around.size();
+        testsupport::saveScreenshot(panel, "replay_sector_captions_" + size);
+        user.click(panel, ui::PANEL_20_EXIT2);
+    }
     platform::testing::setScreenArea(0, 0);
 }
 

@@ -82,16 +82,24 @@ PageBox printedBox(const PdfPicture& page) {
     return right < 0 ? PageBox{} : PageBox{left, top, right - left + 1, bottom - top + 1};
 }
 
-int printedColour(const PdfPicture& page, int panel, int control, double fx, double fy) {
+PagePoint pagePoint(const PdfPicture& page, int panel, int control, double fx, double fy) {
     auto* window = static_cast<QWidget*>(platform::testing::panelWidget(panel));
     auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
     const PageBox box = printedBox(page);
-    if (!window || !widget || box.width == 0) return -1;
+    if (!window || !widget || box.width == 0) return {};
     const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    const double scale = double(box.width) / window->width();
-    const int cx = box.left + int((r.left() + fx * r.width()) * scale);
+    PagePoint p;
+    p.scale = double(box.width) / window->width();
+    p.x = box.left + int((r.left() + fx * r.width()) * p.scale);
     // The panel ends where the print ends; a heading may stand above it.
-    const int cy = box.top + box.height - int((window->height() - r.top() - fy * r.height()) * scale);
+    p.y = box.top + box.height - int((window->height() - r.top() - fy * r.height()) * p.scale);
+    return p;
+}
+
+int printedColour(const PdfPicture& page, int panel, int control, double fx, double fy) {
+    const PagePoint at = pagePoint(page, panel, control, fx, fy);
+    if (at.scale == 0) return -1;
+    const int cx = at.x, cy = at.y;
     std::map<int, int> seen;
     for (int y = cy - 4; y <= cy + 4; ++y)
         for (int x = cx - 4; x <= cx + 4; ++x)

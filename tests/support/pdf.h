@@ -30,6 +30,13 @@ struct PageBox {
     int left = 0, top = 0, width = 0, height = 0;
 };
 PageBox printedBox(const PdfPicture& page);
+// The page pixel of the point at fractions (fx, fy) of a control's rectangle, on a page where `panel`
+// printed whole, and the page pixels per screen pixel; scale 0 when the panel or the print is not found.
+struct PagePoint {
+    int x = 0, y = 0;
+    double scale = 0;
+};
+PagePoint pagePoint(const PdfPicture& page, int panel, int control, double fx, double fy);
 // The colour most pixels show around the point at fractions (fx, fy) of a control's rectangle, on a page
 // where `panel` printed whole, at the bottom of what is printed (a heading may stand above it); -1 outside
 // the page.

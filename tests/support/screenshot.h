@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/resource.h"
 
@@ -15,5 +17,11 @@ std::string saveScreenshot(int panel, const std::string& name);
 // The smallest rectangle, in the control's own pixels, that holds every pixel the control now paints in
 // the colour `rgb` (0xRRGGBB); 0 x 0 when it paints none.
 platform::Rect paintedBounds(int panel, int control, int rgb);
+// The same, counting only the pixels inside `within` (the control's pixels).
+platform::Rect paintedBounds(int panel, int control, int rgb, platform::Rect within);
+
+// How many of the points (x, y in the control's pixels) have one of the colours painted on them or on a
+// pixel next to them.
+int paintedAround(int panel, int control, const std::vector<int>& colours, const std::vector<std::pair<int, int>>& points);
 
 }  // namespace testsupport
