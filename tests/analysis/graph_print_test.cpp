@@ -226,7 +226,7 @@ TEST_F(GraphPrint, EachViewPrintsOnOneLandscapePageInLightColoursAndTheScreenCom
         const auto info = pdfInfo(pdf);
         EXPECT_EQ(info.pages, 1);
         EXPECT_GT(info.width, info.height) << "landscape";
-        const auto page = pdfPicture(pdf, 60);
+        const auto page = pdfPicture(pdf, 150);
         ASSERT_GT(page.width, 0);
         EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, 0.37, 0.57), kLight) << "the lap graph's plot area";
         EXPECT_GT(page.count(makeColor(255, 0, 0), 60), 0) << "the speed trace in the print palette";
@@ -322,7 +322,7 @@ TEST_F(GraphPrint, EveryLineTextAndCursorReadsOnThePaper) {
         }
         EXPECT_TRUE(traces) << "the traces were seen";
         // Nothing bright on the page: the screen's yellow stays off the paper.
-        const auto page = pdfPicture(pdf, 100);
+        const auto page = pdfPicture(pdf, 150);
         EXPECT_EQ(page.count(makeColor(255, 255, 0), 40), 0);
         if (v.mode == analysis::kSlipView) {
             EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_SLIP, 0.0, 0.0), kLight) << "the map's frame";
@@ -342,8 +342,12 @@ TEST_F(GraphPrint, ACompareIsPrintedWithoutReplottingItsTraces) {
     std::vector<int> after;
     for (const Plot& p : model(PANEL_GRAPH).plots()) after.push_back(p.handle);
     EXPECT_EQ(after, before) << "the same plots, the overlay kept";
-    // The traces kept their screen colours on the light plot area.
-    EXPECT_GT(pdfPicture(pdf, 60).count(makeColor(0, 255, 0), 60), 0);
+    // The traces keep the colours they were drawn in, only darkened on paper where too pale to read: the
+    // screen's bright green stays off the light plot area, and is back on the screen afterwards.
+    EXPECT_EQ(pdfPicture(pdf, 150).count(makeColor(0, 255, 0), 60), 0);
+    int green = 0;
+    for (const Plot& p : model(PANEL_GRAPH).plots()) green += p.colour == makeColor(0, 255, 0);
+    EXPECT_GT(green, 0);
     expectScreenColours();
 }
 
@@ -431,7 +435,7 @@ TEST_F(GraphPrint, AnEmptyFloatingMapIsLeftOffThePage) {
     const QPoint centre =
         graphWidget->mapFrom(graphWidget->window(), mapWidget->mapTo(mapWidget->window(), mapWidget->rect().center()));
     ASSERT_TRUE(graphWidget->rect().contains(centre));
-    const auto page = pdfPicture(print("empty_map"), 60);
+    const auto page = pdfPicture(print("empty_map"), 150);
     EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, double(centre.x()) / graphWidget->width(),
                                          double(centre.y()) / graphWidget->height()),
               kLight);
@@ -592,3 +596,4 @@ TEST_F(PrintedLoadedRun, EveryViewsPageNamesTheRun) {
 
 }  // namespace
 }  // namespace analysistest
+
