@@ -268,9 +268,11 @@ class PaperInk {
         for (int control : {ui::PANEL_GRAPH, ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2,
                             ui::PANEL_PWR1, ui::PANEL_PWR2, ui::PANEL_SLIP, ui::PANEL_CRC})
             keepCursors(panel(), control);
-        if (platform::panelExists(circuit::mapState.cmapPanel)) keepCursors(circuit::mapState.cmapPanel, ui::CMAP_GCIRC);
+        if (platform::panelExists(circuit::mapState.cmapPanel))
+            keepCursors(circuit::mapState.cmapPanel, ui::CMAP_GCIRC);
         if (core::compare.compareStage != 0)
-            for (const auto* plots : {&graph::graphState.tracePlot, &laps::sameRun.compareTracePlot, &laps::twoRun.cmpTracePlot})
+            for (const auto* plots :
+                 {&graph::graphState.tracePlot, &laps::sameRun.compareTracePlot, &laps::twoRun.cmpTracePlot})
                 for (int plot : *plots) keepTrace(plot);
         for (const Kept& k : kept_) setColour(k, graph::readableOnPaper(k.colour));
     }

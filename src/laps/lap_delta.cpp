@@ -5,8 +5,8 @@
 
 #include "core/compare_state.h"
 #include "core/run.h"
-#include "graph/palettes.h"
 #include "graph/graph_state.h"
+#include "graph/palettes.h"
 #include "laps/same_run_compare.h"
 #include "platform/analysis.h"
 #include "platform/graph.h"

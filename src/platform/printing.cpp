@@ -1,6 +1,8 @@
 // Printing a panel: the print dialog picks a printer or a PDF file, and the panel's window is drawn onto
 // one page, fitted to it or at its screen size, keeping its proportions. A PDF file is made whole in
 // memory and only then written, so a disk that fills up leaves no half file under its name.
+#include "platform/printing.h"
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -19,7 +21,6 @@
 #include "platform/files.h"
 #include "platform/files_io.h"
 #include "platform/graph_widget.h"
-#include "platform/printing.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -55,7 +56,8 @@ constexpr double kLayerPixelsPerInch = 200;
 // its parents, as on the screen: a recording keeps no clip of its own, so a widget that paints past its
 // edges (a table's rows wider than its view) would otherwise spill over its neighbours and off the panel.
 // Each widget is recorded on its own, clipped in its own coordinates, and placed on the page's recording.
-void recordWidget(QPainter& recorder, QWidget& widget, QPoint at, const QRect& shown, QWidget::RenderFlags flags) {
+void recordWidget(QPainter& recorder, QWidget& widget, QPoint at, const QRect& shown,
+                  QWidget::RenderFlags flags) {
     QPicture own;
     {
         QPainter painter(&own);
@@ -67,7 +69,8 @@ void recordWidget(QPainter& recorder, QWidget& widget, QPoint at, const QRect& s
         auto* child = qobject_cast<QWidget*>(object);
         if (child == nullptr || child->isWindow() || child->isHidden()) continue;
         const QRect place(at + child->pos(), child->size());
-        if (const QRect part = place & shown; !part.isEmpty()) recordWidget(recorder, *child, place.topLeft(), part, {});
+        if (const QRect part = place & shown; !part.isEmpty())
+            recordWidget(recorder, *child, place.topLeft(), part, {});
     }
 }
 
@@ -88,7 +91,8 @@ int paintPanel(QWidget& window, QPagedPaintDevice& printer, int resolution, Prin
     double fit = std::min(double(page.width()) / size.width(), double(page.height() - line) / size.height());
     if (scale == PrintScale::ScreenSize) fit = std::min(fit, replay);
     // fit: printer pixels to a pixel of the panel.
-    detail::GraphWidget::setRecordingScale(int(std::ceil(kLayerPixelsPerInch * fit / std::max(1, resolution))));
+    detail::GraphWidget::setRecordingScale(
+        int(std::ceil(kLayerPixelsPerInch * fit / std::max(1, resolution))));
     recordWidget(recorder, window, QPoint(), window.rect(), QWidget::DrawWindowBackground);
     detail::GraphWidget::setRecordingScale(1);
     recorder.end();
