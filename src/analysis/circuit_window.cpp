@@ -88,19 +88,6 @@ void makeLabels() {
 
 void leaveCompare();
 
-// The compared lap's difference trace drawn again on the main graph, over the lap with more samples.
-void redrawDelta() {
-    const auto& g = graph::graphState;
-    const auto& c = core::compare;
-    auto samples = [](const core::Run& run, int lap) {
-        if (lap < 1 || lap >= static_cast<int>(run.lapBound.size())) return 0;
-        return std::clamp(run.lapBound[lap] - run.lapBound[lap - 1], 0, graph::kLapCapacity);
-    };
-    const int nRef = samples(core::run1, g.refLap);
-    const int nCmp = samples(c.twoRunCompare == 1 ? core::run2 : core::run1, g.curLap2);
-    laps::drawLapDelta(nRef, nCmp, c.twoRunCompare == 1 ? g.lapX2.data() : g.lapXRef.data());
-}
-
 }  // namespace
 
 void fillChannelRings(int which) {
@@ -163,7 +150,7 @@ void openCircuitWindow() {
     platform::setCtrlAttr(panel(), ui::PANEL_CHNC_2, CtrlAttr::Dimmed, 0);
     makeLabels();
     markMainGraph();
-    if (c.overlayActive == 1) redrawDelta();
+    if (c.overlayActive == 1) laps::redrawLapDelta();
     show({ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}, false);
     show({ui::PANEL_PRINTGRAPH}, true);
     fillChannelRings(1);

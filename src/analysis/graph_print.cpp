@@ -19,6 +19,8 @@
 #include "graph/graph_state.h"
 #include "graph/lap_plot.h"
 #include "graph/palettes.h"
+#include "laps/same_run_compare.h"
+#include "laps/two_run_compare.h"
 #include "platform/graph.h"
 #include "platform/printing.h"
 #include "platform/ui.h"
@@ -165,9 +167,12 @@ void colourView(int mode, Look look) {
 }
 
 // The bands and the readout table in the scheme in force; the readout shows the main cursor's values.
+// The bands lie in the strip of the laps' difference trace, which stays drawn over them.
 void redrawBandsAndReadout() {
+    const auto& c = core::compare;
     if (circuit::circuitLoaded()) circuit::plotSectorBands();
-    graph::updateChannelTable(core::compare.compareStage, core::compare.twoRunCompare, 0);
+    if (c.compareStage == 2 && c.overlayActive == 1) laps::redrawLapDelta();
+    graph::updateChannelTable(c.compareStage, c.twoRunCompare, 0);
 }
 
 // The lap's traces drawn again in the scheme in force, with the cursor's line that the replot removed.
@@ -254,35 +259,49 @@ class EmptyMapOffThePage {
     bool hidden_ = false;
 };
 
-// The cursors of the page's graphs in colours that read on paper for as long as it lives, then as they
-// were. Taken once the print colours are in force, so views that colour their cursors for paper keep theirs.
-class PaperCursors {
+// The cursors of the page's graphs, and in a compare the traces of both laps (which keep the colours they
+// were drawn in), in colours that read on paper for as long as it lives, then as they were. Taken once the
+// print colours are in force, so views that colour their cursors for paper keep theirs.
+class PaperInk {
   public:
-    PaperCursors() {
+    PaperInk() {
         for (int control : {ui::PANEL_GRAPH, ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2,
                             ui::PANEL_PWR1, ui::PANEL_PWR2, ui::PANEL_SLIP, ui::PANEL_CRC})
-            keep(panel(), control);
-        if (platform::panelExists(circuit::mapState.cmapPanel)) keep(circuit::mapState.cmapPanel, ui::CMAP_GCIRC);
+            keepCursors(panel(), control);
+        if (platform::panelExists(circuit::mapState.cmapPanel))
+            keepCursors(circuit::mapState.cmapPanel, ui::CMAP_GCIRC);
+        if (core::compare.compareStage != 0)
+            for (const auto* plots :
+                 {&graph::graphState.tracePlot, &laps::sameRun.compareTracePlot, &laps::twoRun.cmpTracePlot})
+                for (int plot : *plots) keepTrace(plot);
         for (const Kept& k : kept_) setColour(k, graph::readableOnPaper(k.colour));
     }
-    ~PaperCursors() {
+    ~PaperInk() {
         for (const Kept& k : kept_) setColour(k, k.colour);
     }
-    PaperCursors(const PaperCursors&) = delete;
-    PaperCursors& operator=(const PaperCursors&) = delete;
+    PaperInk(const PaperInk&) = delete;
+    PaperInk& operator=(const PaperInk&) = delete;
 
   private:
     struct Kept {
-        int panel, control, cursor, colour;
+        int panel, control, cursor, plot, colour;  // a cursor (plot 0) or a plot of the lap graph
     };
-    void keep(int p, int control) {
+    void keepCursors(int p, int control) {
         int colour = 0;
         for (int cursor = 1; platform::getCursorAttr(p, control, cursor, platform::CursorAttr::Colour, colour) >= 0;
              ++cursor)
-            kept_.push_back({p, control, cursor, colour});
+            kept_.push_back({p, control, cursor, 0, colour});
+    }
+    void keepTrace(int plot) {
+        int colour = 0;
+        if (plot > 0 && platform::getPlotColour(panel(), ui::PANEL_GRAPH, plot, colour) >= 0)
+            kept_.push_back({panel(), ui::PANEL_GRAPH, 0, plot, colour});
     }
     static void setColour(const Kept& k, int colour) {
-        platform::setCursorAttr(k.panel, k.control, k.cursor, platform::CursorAttr::Colour, colour);
+        if (k.plot > 0)
+            platform::setPlotColour(k.panel, k.control, k.plot, colour);
+        else
+            platform::setCursorAttr(k.panel, k.control, k.cursor, platform::CursorAttr::Colour, colour);
     }
     std::vector<Kept> kept_;
 };
@@ -306,7 +325,7 @@ int printgraph(int panel, int, int event, void*, int, int) {
     {
         PrintColours colours;
         const EmptyMapOffThePage emptyMap;
-        const PaperCursors cursors;
+        const PaperInk ink;
         if (chosen > 0) printed = platform::printChosenPanel(panel, platform::PrintScale::FitPage, pageHeading());
     }
     if (chosen > 0 && printed < 0) reportPrintFailure();

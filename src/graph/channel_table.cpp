@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "channels/channel_state.h"
+#include "core/compare_state.h"
 #include "core/run.h"
 #include "core/settings.h"
 #include "graph/delta_section.h"
@@ -37,10 +38,8 @@ bool sameNoCase(const std::string& a, const char* b) {
     return l == b;
 }
 
-int compareLineColour() {
-    if (core::settings.toneFlag == 1) return 0x0066FF;
-    return core::settings.outdoorColours == 0 ? 0x00FF00 : 0x008000;
-}
+// The compared lap's colour, darkened on paper where it is too pale to read, as its traces are.
+int compareLineColour() { return readableOnPaper(core::compareColour()); }
 
 RowUnit temperatureUnit() {
     return core::imperial() ? RowUnit{"degF", 1.8, 32.0} : RowUnit{"degC", 1.0, 0.0};

@@ -199,7 +199,7 @@ void appendDeltaSection(int stage) {
     if (!laps::deltaToolOn()) return;
     const int panel = g.graphPanel, table = ui::PANEL_TLABELS;
     const auto& rows = channels::channelState;
-    const int compareColour = core::compareColour();
+    const int compareColour = readableOnPaper(core::compareColour());
     appendRow(panel, table, core::settings.outdoorColours == 0 ? kWhite : kBlack, "");
     appendRow(panel, table, core::settings.outdoorColours == 0 ? kWhite : kBlack, "DELTA VALUES");
     for (int r = 1; r <= kTraces; ++r) {

@@ -3,8 +3,10 @@
 // the distance base), placed in the strip under the bands with a grey line at a difference of zero.
 #include <algorithm>
 
-#include "core/settings.h"
+#include "core/compare_state.h"
+#include "core/run.h"
 #include "graph/graph_state.h"
+#include "graph/palettes.h"
 #include "laps/same_run_compare.h"
 #include "platform/analysis.h"
 #include "platform/graph.h"
@@ -203,7 +205,8 @@ void drawLapDelta(int nR, int nC, const double* comparedX) {
     platform::deleteGraphPlot(panel, ui::PANEL_GRAPH, s.deltaZeroPlot);
     s.deltaTracePlot = s.deltaZeroPlot = 0;
     if (!deltaValid) return;
-    const int colour = core::settings.outdoorColours == 1 ? 0x000000 : 0xFFFFFF;
+    // Black on a light plot area (outdoor, or on paper), white on a dark one.
+    const int colour = graph::lightScheme() ? 0x000000 : 0xFFFFFF;
     if (deltaByX) return drawLapDeltaByX(nR, nC, comparedX ? comparedX : g.lapXRef.data(), colour);
     const bool againstReference = nC < nR;
     const double* x = againstReference ? g.lapX.data() : comparedX ? comparedX : g.lapXRef.data();
@@ -213,6 +216,17 @@ void drawLapDelta(int nR, int nC, const double* comparedX) {
                                         platform::PlotStyle::FatLine, platform::LineStyle::Solid, colour);
     const double zero = stripLevel(0.0);
     s.deltaZeroPlot = platform::plotLine(panel, ui::PANEL_GRAPH, 0.0, zero, x[points], zero, kZeroLineGrey);
+}
+
+void redrawLapDelta() {
+    const graph::GraphState& g = graph::graphState;
+    const bool twoRuns = core::compare.twoRunCompare == 1;
+    const auto samples = [](const core::Run& run, int lap) {
+        if (lap < 1 || lap >= static_cast<int>(run.lapBound.size())) return 0;
+        return std::clamp(run.lapBound[lap] - run.lapBound[lap - 1], 0, graph::kLapCapacity);
+    };
+    drawLapDelta(samples(core::run1, g.refLap), samples(twoRuns ? core::run2 : core::run1, g.curLap2),
+                 twoRuns ? g.lapX2.data() : g.lapXRef.data());
 }
 
 }  // namespace laps

@@ -50,6 +50,9 @@ void computeLapDelta(int nR, int nC, const double* comparedX = nullptr);
 void computeLapDeltaByX(int nR, int nC, const double* comparedX);
 void scaleLapDelta(int nR, int nC);
 void drawLapDelta(int nR, int nC, const double* comparedX = nullptr);
+// The difference trace of the laps overlaid now (a same-run or a two-run compare) drawn again over what
+// the graph shows, in the colours of the scheme in force.
+void redrawLapDelta();
 // The first reference sample whose share of the reference's last X reaches `share`, given the running
 // maximum of the reference's shares; the last sample when none does.
 int firstShareAtLeast(const double* shareMax, int nR, double share);

@@ -175,6 +175,16 @@ int setPlotColour(int panel, int graph, int plot, int colour) {
     });
 }
 
+int getPlotColour(int panel, int graph, int plot, int& colour) {
+    return withGraph(panel, graph, [&](GraphWidget& g) {
+        const Plot* p = g.model().findPlot(plot);
+        const detail::Dot* dot = p == nullptr ? g.model().findDot(plot) : nullptr;
+        if (p == nullptr && dot == nullptr) return ERR_INVALID_HANDLE;
+        colour = dot != nullptr ? dot->colour : p->colour;
+        return STATUS_OK;
+    });
+}
+
 int setGraphAttr(int panel, int graph, GraphAttr attr, int value) {
     return withGraph(panel, graph,
                      [&](GraphWidget& g) { return g.setAttr(attr, value) ? STATUS_OK : ERR_OUT_OF_RANGE; });

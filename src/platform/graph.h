@@ -70,6 +70,7 @@ int plotMarker(int panel, int graph, double x, double y, int pixels, int frameCo
 int plotText(int panel, int graph, double x, double y, std::string_view text, int textColour, int bgColour);
 int deleteGraphPlot(int panel, int graph, int plot);  // -1: every plot (not cursors, not annotations)
 int setPlotColour(int panel, int graph, int plot, int colour);
+int getPlotColour(int panel, int graph, int plot, int& colour);  // a plot's line or frame colour
 
 int setGraphAttr(int panel, int graph, GraphAttr attr, int value);
 int getGraphAttr(int panel, int graph, GraphAttr attr, int& value);

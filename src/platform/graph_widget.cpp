@@ -28,13 +28,19 @@ constexpr int kCaptionPadding = 2;
 constexpr int kTickLength = 4;
 constexpr qreal kTextRoomPad = 2;      // a text plot ends this far inside the plot area's right edge
 constexpr qreal kMinTextScale = 0.55;  // the smallest a text plot's font is made to fit
+constexpr int kMaxRecordingScale = 8;
+
+int recordingScale = 1;  // image pixels of a recorded layer to a pixel of the widget
+// The width of a thin line: 0 draws one image pixel, which on a layer of several image pixels to the
+// widget's would thin every line and grid the screen shows one pixel wide.
+int thinPenWidth = 0;
 
 QColor colourOf(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb) | 0xFF000000u); }
 bool visible(int colour) { return colour != TRANSPARENT; }
 
 QPen penOf(int colour, int width = 0, Qt::PenStyle style = Qt::SolidLine) {
     if (!visible(colour)) return Qt::NoPen;
-    return QPen(colourOf(colour), width, style);
+    return QPen(colourOf(colour), width == 0 ? thinPenWidth : width, style);
 }
 QBrush brushOf(int colour) { return visible(colour) ? QBrush(colourOf(colour)) : QBrush(Qt::NoBrush); }
 
@@ -298,14 +304,19 @@ void GraphWidget::paint(QPainter& painter) {
     clearUpperVectorState();
 }
 
-// A recording (a print) gets the graph's texts as text: the layer is built without them and they are
-// drawn over it. The screen's layer is built afresh at its next paint.
+void GraphWidget::setRecordingScale(int scale) { recordingScale = std::clamp(scale, 1, kMaxRecordingScale); }
+
+// A recording (a print) gets the graph's texts as text: the layer is built without them, at the page's
+// resolution, and they are drawn over it. The screen's layer is built afresh at its next paint.
 void GraphWidget::paintForRecording(QPainter& painter, const Transform& t) {
     textsApart_ = true;
-    rebuildLayer(t);
+    thinPenWidth = recordingScale > 1 ? 1 : 0;
+    rebuildLayer(t, recordingScale);
+    thinPenWidth = 0;
     textsApart_ = false;
     layerStale_ = true;
     painter.drawImage(0, 0, layer_);
+    layer_ = QImage();  // the page's copy is recorded; the screen's is made again at its size
     paintAxes(painter, t, AxisPart::Texts);
     painter.save();
     painter.setClipRect(t.left, t.top, t.width, t.height);
@@ -335,12 +346,12 @@ void GraphWidget::appendToLayer(const Transform& t) {
     layerLastHandle_ = model_.plots().back().handle;
 }
 
-void GraphWidget::rebuildLayer(const Transform& t) {
+void GraphWidget::rebuildLayer(const Transform& t, qreal dpr) {
     base_ = QImage();  // dropped first, or painting the layer would copy it
     baseValid_ = false;
     layerRestore_ = false;
-    const qreal dpr = devicePixelRatioF();
-    if (layer_.size() != size() * dpr) {
+    if (dpr <= 0) dpr = devicePixelRatioF();
+    if (layer_.size() != size() * dpr || layer_.devicePixelRatio() != dpr) {
         layer_ = QImage(size() * dpr, QImage::Format_RGB32);
         layer_.setDevicePixelRatio(dpr);
     }

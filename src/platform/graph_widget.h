@@ -56,6 +56,9 @@ class GraphWidget : public QWidget {
     Transform transform() const;
     // Paints the whole control, as paintEvent does, onto any device of the widget's size.
     void paint(QPainter& painter);
+    // A recording (a print) takes the plotted layer with `scale` image pixels to a pixel of the widget, so
+    // that thin traces stay sharp on the page; 1 (the screen's) when not set. Lasts until set again.
+    static void setRecordingScale(int scale);
     // How many times the plotted layer was built from scratch.
     int layerBuilds() const { return layerBuilds_; }
     // The ticks of an axis at the widget's current size, in the units shown (gain * value + offset):
@@ -106,7 +109,8 @@ class GraphWidget : public QWidget {
     TransformKey transformKey() const;
     std::vector<Tick> ticks(Axis a, const Transform& t) const;
     int* attrSlot(GraphAttr a);
-    void rebuildLayer(const Transform& t);
+    // `dpr`: image pixels to a pixel of the widget; 0, the screen's.
+    void rebuildLayer(const Transform& t, qreal dpr = 0);
     void appendToLayer(const Transform& t);
     void paintFrame(QPainter& p, const Transform& t);
     enum class AxisPart { All, Lines, Texts };

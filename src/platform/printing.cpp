@@ -1,6 +1,8 @@
 // Printing a panel: the print dialog picks a printer or a PDF file, and the panel's window is drawn onto
 // one page, fitted to it or at its screen size, keeping its proportions. A PDF file is made whole in
 // memory and only then written, so a disk that fills up leaves no half file under its name.
+#include "platform/printing.h"
+
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -11,13 +13,14 @@
 #include <QPrinter>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "platform/detail/runtime_state.h"
 #include "platform/detail/test_hooks.h"
 #include "platform/files.h"
 #include "platform/files_io.h"
-#include "platform/printing.h"
+#include "platform/graph_widget.h"
 #include "platform/ui.h"
 
 namespace platform {
@@ -45,38 +48,68 @@ Chosen& chosen() {
     return c;
 }
 
+// The resolution a graph's plotted layer is recorded at on the page: thin traces stay sharp and keep their
+// colour where a picture of the screen's pixels would blur them.
+constexpr double kLayerPixelsPerInch = 200;
+
+// A widget and, over it, its children in their stacking order, each clipped to what of it shows inside
+// its parents, as on the screen: a recording keeps no clip of its own, so a widget that paints past its
+// edges (a table's rows wider than its view) would otherwise spill over its neighbours and off the panel.
+// Each widget is recorded on its own, clipped in its own coordinates, and placed on the page's recording.
+void recordWidget(QPainter& recorder, QWidget& widget, QPoint at, const QRect& shown,
+                  QWidget::RenderFlags flags) {
+    QPicture own;
+    {
+        QPainter painter(&own);
+        painter.setClipRect(shown.translated(-at));
+        widget.render(&painter, QPoint(), QRegion(), flags);
+    }
+    recorder.drawPicture(at, own);
+    for (QObject* object : widget.children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (child == nullptr || child->isWindow() || child->isHidden()) continue;
+        const QRect place(at + child->pos(), child->size());
+        if (const QRect part = place & shown; !part.isEmpty())
+            recordWidget(recorder, *child, place.topLeft(), part, {});
+    }
+}
+
 int paintPanel(QWidget& window, QPagedPaintDevice& printer, int resolution, PrintScale scale,
                const QString& heading) {
+    // The page: the panel fitted to it under the heading's line.
+    QRect page = printer.pageLayout().paintRectPixels(resolution);
+    page.moveTo(0, 0);
+    QFont font = window.font();
+    font.setPointSizeF(10);
+    const int line = heading.isEmpty() ? 0 : QFontMetrics(font, &printer).height() * 3 / 2;
+    const QSize size = window.size().expandedTo(QSize(1, 1));
     // Recorded first and replayed on the page: a widget rendered straight onto a printer becomes one
     // picture, and its texts would no longer be text. Child panels are child widgets: they come along.
     QPicture picture;
     QPainter recorder(&picture);
-    window.render(&recorder, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    const double replay = double(printer.logicalDpiX()) / std::max(1, picture.logicalDpiX());
+    double fit = std::min(double(page.width()) / size.width(), double(page.height() - line) / size.height());
+    if (scale == PrintScale::ScreenSize) fit = std::min(fit, replay);
+    // fit: printer pixels to a pixel of the panel.
+    detail::GraphWidget::setRecordingScale(
+        int(std::ceil(kLayerPixelsPerInch * fit / std::max(1, resolution))));
+    recordWidget(recorder, window, QPoint(), window.rect(), QWidget::DrawWindowBackground);
+    detail::GraphWidget::setRecordingScale(1);
     recorder.end();
     QPainter painter;
     if (!painter.begin(&printer)) return -1;
-    // The replay already scales from the screen's resolution to the printer's (the screen size); what is
-    // left fits the panel to the page, under the heading's line.
-    QRect page = printer.pageLayout().paintRectPixels(resolution);
-    page.moveTo(0, 0);
-    if (!heading.isEmpty()) {
-        QFont font = window.font();
-        font.setPointSizeF(10);
+    // Pictures (the graphs' plotted layers) go on the page whole, never as a lossy approximation.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
+    if (line > 0) {
         painter.setFont(font);
-        const int line = QFontMetrics(font, &printer).height() * 3 / 2;
         painter.setPen(Qt::black);
         painter.drawText(QRect(0, 0, page.width(), line), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          heading);
-        page.setTop(line);
         painter.translate(0, line);
     }
-    const double replay = double(printer.logicalDpiX()) / std::max(1, picture.logicalDpiX());
-    const QSize size = window.size();
-    if (size.width() > 0 && size.height() > 0) {
-        double fit = std::min(double(page.width()) / size.width(), double(page.height()) / size.height());
-        if (scale == PrintScale::ScreenSize) fit = std::min(fit, replay);
-        painter.scale(fit / replay, fit / replay);
-    }
+    // The replay already scales from the screen's resolution to the printer's (the screen size); what is
+    // left fits the panel to the page.
+    painter.scale(fit / replay, fit / replay);
     painter.drawPicture(0, 0, picture);
     return painter.end() ? 1 : -1;
 }

@@ -1,39 +1,41 @@
 // The graph panel printed: every view on one landscape page in light colours, the screen's colours back
-// on every path, the floating map drawn from the map in memory, a cancel silent and a failure reported.
+// on every path, the floating map drawn from the map in memory, a compare's laps told apart on paper, a
+// cancel silent and a failure reported.
 #include "analysis/graph_print.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/resource.h>
 
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <QImage>
-#include <QWidget>
-#include <QPainter>
-
 #include "analysis/analysis_fixture.h"
 #include "analysis/slip_view.h"
+#include "channels/channel_state.h"
+#include "channels/channel_types.h"
+#include "channels/config_table.h"
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
 #include "core/app_state.h"
 #include "graph/graph_opening.h"
 #include "graph/palettes.h"
-#include "channels/channel_state.h"
-#include "channels/channel_types.h"
-#include "channels/config_table.h"
 #include "laps/floating_map.h"
 #include "laps/loaded_run_fixture.h"
+#include "laps/same_run_compare.h"
+#include "laps/two_run_compare.h"
 #include "platform/printing.h"
 #include "platform/table.h"
 #include "support/pdf.h"
@@ -226,7 +228,7 @@ TEST_F(GraphPrint, EachViewPrintsOnOneLandscapePageInLightColoursAndTheScreenCom
         const auto info = pdfInfo(pdf);
         EXPECT_EQ(info.pages, 1);
         EXPECT_GT(info.width, info.height) << "landscape";
-        const auto page = pdfPicture(pdf, 60);
+        const auto page = pdfPicture(pdf, 150);
         ASSERT_GT(page.width, 0);
         EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, 0.37, 0.57), kLight) << "the lap graph's plot area";
         EXPECT_GT(page.count(makeColor(255, 0, 0), 60), 0) << "the speed trace in the print palette";
@@ -322,7 +324,7 @@ TEST_F(GraphPrint, EveryLineTextAndCursorReadsOnThePaper) {
         }
         EXPECT_TRUE(traces) << "the traces were seen";
         // Nothing bright on the page: the screen's yellow stays off the paper.
-        const auto page = pdfPicture(pdf, 100);
+        const auto page = pdfPicture(pdf, 150);
         EXPECT_EQ(page.count(makeColor(255, 255, 0), 40), 0);
         if (v.mode == analysis::kSlipView) {
             EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_SLIP, 0.0, 0.0), kLight) << "the map's frame";
@@ -342,8 +344,12 @@ TEST_F(GraphPrint, ACompareIsPrintedWithoutReplottingItsTraces) {
     std::vector<int> after;
     for (const Plot& p : model(PANEL_GRAPH).plots()) after.push_back(p.handle);
     EXPECT_EQ(after, before) << "the same plots, the overlay kept";
-    // The traces kept their screen colours on the light plot area.
-    EXPECT_GT(pdfPicture(pdf, 60).count(makeColor(0, 255, 0), 60), 0);
+    // The traces keep the colours they were drawn in, only darkened on paper where too pale to read: the
+    // screen's bright green stays off the light plot area, and is back on the screen afterwards.
+    EXPECT_EQ(pdfPicture(pdf, 150).count(makeColor(0, 255, 0), 60), 0);
+    int green = 0;
+    for (const Plot& p : model(PANEL_GRAPH).plots()) green += p.colour == makeColor(0, 255, 0);
+    EXPECT_GT(green, 0);
     expectScreenColours();
 }
 
@@ -431,7 +437,7 @@ TEST_F(GraphPrint, AnEmptyFloatingMapIsLeftOffThePage) {
     const QPoint centre =
         graphWidget->mapFrom(graphWidget->window(), mapWidget->mapTo(mapWidget->window(), mapWidget->rect().center()));
     ASSERT_TRUE(graphWidget->rect().contains(centre));
-    const auto page = pdfPicture(print("empty_map"), 60);
+    const auto page = pdfPicture(print("empty_map"), 150);
     EXPECT_EQ(testsupport::printedColour(page, panel(), PANEL_GRAPH, double(centre.x()) / graphWidget->width(),
                                          double(centre.y()) / graphWidget->height()),
               kLight);
@@ -588,6 +594,272 @@ TEST_F(PrintedLoadedRun, EveryViewsPageNamesTheRun) {
         EXPECT_NE(words(pdfText(pdf)).find("Data File: " + name), std::string::npos) << pdfText(pdf);
         testsupport::saveScreenshot(graphPanel(), "analysis_print_named_" + std::to_string(button));
     }
+}
+
+}  // namespace
+}  // namespace analysistest
+
+namespace analysistest {
+namespace {
+
+// A lap whose speed swings about `level` by `depth` km/h twice a lap, the engine turning `ratio` rpm per
+// km/h.
+struct WaveLap {
+    double seconds, level, depth, ratio;
+};
+
+// A 10 Hz run of these timed laps between an out and an in lap of 3 s at 80 km/h: laps of other levels,
+// depths and gearings draw traces that lie apart on the graph.
+testsupport::RunOptions waveRun(const std::vector<WaveLap>& laps) {
+    testsupport::RunOptions o;
+    o.entrySamples.clear();
+    const auto word = [](double rpm, double kmh) {
+        return static_cast<std::uint16_t>((std::lround(rpm / 100) << 8) | std::lround(kmh));
+    };
+    const auto steady = [&] {
+        o.entrySamples.push_back(30);
+        o.rpmSpeed.insert(o.rpmSpeed.end(), 30, word(60 * 80, 80));
+    };
+    steady();
+    for (const WaveLap& lap : laps) {
+        const int n = static_cast<int>(std::lround(lap.seconds * 10));
+        o.entrySamples.push_back(n);
+        for (int j = 0; j < n; ++j) {
+            const double kmh = lap.level + lap.depth * std::sin(4 * M_PI * j / n);
+            o.rpmSpeed.push_back(word(lap.ratio * kmh, kmh));
+        }
+    }
+    steady();
+    return o;
+}
+
+// A compare started with its Compare commands, printed through the print button, and its page read back.
+class PrintedCompare : public browsertest::LoadedRunTest {
+  protected:
+    static int gp() { return graph::graphState.graphPanel; }
+    static platform::detail::GraphWidget& lapGraph() {
+        return *static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(gp(), PANEL_GRAPH));
+    }
+
+    // Run 1 opened from the browser on its best lap, then compared with its other lap or with run 2.
+    void startCompare(bool twoRuns, bool distanceBase) {
+        storeRun(2014, "RING", "07-OCT", "DRIVER1", 1, waveRun({{20, 120, 50, 60}, {22, 100, 60, 50}}));
+        storeRun(2014, "RING", "07-OCT", "DRIVER1", 2, waveRun({{21, 140, 40, 45}, {24, 90, 30, 70}}));
+        writeRingMap("RING", 600.0, 30, 60);
+        openBrowser();
+        chooseCell(1, 1);
+        user.doubleClick(panel(), DATA_DRIVERS);
+        ASSERT_TRUE(panelShown(gp()));
+        ASSERT_TRUE(circuit::circuitLoaded());
+        if (distanceBase) user.click(gp(), PANEL_TLABELS_2);
+        ASSERT_EQ(graph::graphState.xAxisDistance, distanceBase ? 1 : 0);
+        if (twoRuns) {
+            user.click(gp(), PANEL_COMPFILE);
+            chooseCell(1, 2);
+            user.doubleClick(panel(), DATA_DRIVERS);
+        } else {
+            user.click(gp(), PANEL_COMP);
+            user.commit(gp(), PANEL_LAPPLUS);
+            user.click(gp(), PANEL_COMP);
+        }
+        ASSERT_EQ(core::compare.compareStage, 2);
+        ASSERT_EQ(core::compare.overlayActive, 1);
+        ASSERT_EQ(core::compare.twoRunCompare, twoRuns ? 1 : 0);
+        ASSERT_GT(laps::sameRun.deltaTracePlot, 0) << "the laps' difference is drawn";
+    }
+
+    // A trace of the lap graph as the page shows it: its colour and a few of its points, in pixels of
+    // the graph panel, that no floating panel covers.
+    struct Trace {
+        int colour = 0;
+        std::vector<QPoint> points;
+    };
+    static Trace traceAsShown(int handle) {
+        Trace trace;
+        auto& graph = lapGraph();
+        const Plot* plot = graph.model().findPlot(handle);
+        if (plot == nullptr || plot->colour == platform::TRANSPARENT) return trace;
+        trace.colour = plot->colour;
+        const platform::detail::Transform t = graph.transform();
+        auto* window = static_cast<QWidget*>(platform::testing::panelWidget(gp()));
+        auto* map = static_cast<QWidget*>(platform::testing::panelWidget(circuit::mapState.cmapPanel));
+        const QRect covered =
+            map && map->isVisible() ? QRect(map->mapTo(window, QPoint()), map->size()) : QRect();
+        for (int k = 0; k < 24; ++k) {
+            const int i = (plot->count() - 1) * (2 * k + 1) / 48;
+            const QPointF at(t.px(plot->xs()[i]), t.py(plot->ys()[i]));
+            if (at.x() < t.left || at.x() >= t.left + t.width || at.y() < t.top || at.y() >= t.top + t.height)
+                continue;
+            const QPoint inPanel = graph.mapTo(window, at.toPoint());
+            if (!covered.contains(inPanel)) trace.points.push_back(inPanel);
+        }
+        return trace;
+    }
+    static bool near(int a, int b, int tolerance) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > tolerance) return false;
+        return true;
+    }
+    // The page of the graph panel, and where a point of the panel lies on it.
+    struct PanelPage {
+        const testsupport::PdfPicture& page;
+        testsupport::PageBox box = testsupport::printedBox(page);
+        QWidget* window = static_cast<QWidget*>(platform::testing::panelWidget(gp()));
+        QPoint at(QPoint inPanel) const {
+            const testsupport::PagePoint pt = testsupport::pagePoint(box, gp(), inPanel.x(), inPanel.y());
+            return {pt.x, pt.y};
+        }
+    };
+    // The points of `trace` near which the page shows its colour.
+    static int pointsShown(const PanelPage& p, const Trace& trace) {
+        int shown = 0;
+        for (const QPoint& point : trace.points) {
+            const QPoint c = p.at(point);
+            bool found = false;
+            for (int y = c.y() - 4; y <= c.y() + 4 && !found; ++y)
+                for (int x = c.x() - 4; x <= c.x() + 4 && !found; ++x)
+                    found = x >= 0 && y >= 0 && x < p.page.width && y < p.page.height &&
+                            near(p.page.at(x, y), trace.colour, 24);
+            shown += found;
+        }
+        return shown;
+    }
+    // Pixels near `colour` where the page shows the lap graph.
+    static int colourInGraph(const PanelPage& p, int colour) {
+        auto& graph = lapGraph();
+        const QPoint from = p.at(graph.mapTo(p.window, QPoint())),
+                     to = p.at(graph.mapTo(p.window, QPoint(graph.width(), graph.height())));
+        int n = 0;
+        for (int y = std::max(0, from.y()); y < std::min(p.page.height, to.y()); ++y)
+            for (int x = std::max(0, from.x()); x < std::min(p.page.width, to.x()); ++x)
+                n += near(p.page.at(x, y), colour, 60);
+        return n;
+    }
+};
+
+// Both laps' traces and their difference on paper: every one dark enough to read on the light plot area,
+// the two laps in colours told apart, the difference over the sector bands; the graph a sharp lossless
+// picture; the readout and its DiffS or DiffT bar inside the panel's edge; the screen as it was after.
+TEST_F(PrintedCompare, BothLapsAndTheirDifferenceReadSharpOnPaperInsideThePanel) {
+    struct Case {
+        const char* what;
+        bool twoRuns, distanceBase;
+        int screenWidth, screenHeight;
+        const char* differenceRow;
+    };
+    const Case cases[] = {
+        {"laps of one run, time base", false, false, 1366, 768, "DiffS"},
+        {"two runs, distance base", true, true, 1366, 768, "DiffT"},
+        {"two runs, time base, large screen", true, false, 1920, 1080, "DiffS"},
+        {"laps of one run, distance base, large screen", false, true, 1920, 1080, "DiffT"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetState();
+        resetLapState();
+        platform::testing::setScreenArea(c.screenWidth, c.screenHeight);
+        startCompare(c.twoRuns, c.distanceBase);
+        if (HasFatalFailure()) break;
+        auto& g = graph::graphState;
+        const auto& compared = c.twoRuns ? laps::twoRun.cmpTracePlot : laps::sameRun.compareTracePlot;
+        const auto colours = [](const graph::TraceInts& handles) {
+            std::vector<int> out;
+            for (int h : handles)
+                if (const Plot* p = lapGraph().model().findPlot(h); h > 0 && p) out.push_back(p->colour);
+            return out;
+        };
+        const std::vector<int> run1OnScreen = colours(g.tracePlot), run2OnScreen = colours(compared);
+        ASSERT_FALSE(run1OnScreen.empty());
+        ASSERT_FALSE(run2OnScreen.empty());
+
+        // What the page is drawn from, as it stands while the print draws it.
+        std::vector<Trace> run1, run2;
+        Trace difference;
+        int paper = -1;
+        platform::testing::observePrints([&](int) {
+            platform::getGraphAttr(gp(), PANEL_GRAPH, GraphAttr::PlotBgColour, paper);
+            for (int h : g.tracePlot) run1.push_back(traceAsShown(h));
+            for (int h : compared) run2.push_back(traceAsShown(h));
+            difference = traceAsShown(laps::sameRun.deltaTracePlot);
+        });
+        const std::string pdf = ::testing::TempDir() + "graph_print_compare.pdf";
+        std::remove(pdf.c_str());
+        popups.expectPrint(pdf);
+        user.click(gp(), PANEL_PRINTGRAPH);
+        platform::testing::observePrints({});
+        ASSERT_TRUE(popups.allUsed());
+
+        const auto page = pdfPicture(pdf, 200);
+        ASSERT_GT(page.width, 0);
+        const PanelPage onPage{page};
+        std::erase_if(run1, [](const Trace& t) { return t.points.empty(); });
+        std::erase_if(run2, [](const Trace& t) { return t.points.empty(); });
+        ASSERT_FALSE(run1.empty());
+        ASSERT_FALSE(run2.empty());
+        ASSERT_FALSE(difference.points.empty());
+        // Each colour on paper reads against the plot area and is found along its traces.
+        const auto expectShown = [&](const std::vector<Trace>& traces, const std::string& whose) {
+            std::map<int, int> shown;  // points found by colour
+            for (const Trace& t : traces) shown[t.colour] += pointsShown(onPage, t);
+            for (const auto& [colour, points] : shown) {
+                EXPECT_GE(graph::contrastRatio(colour, paper), graph::kPaperContrast)
+                    << whose << std::hex << " colour " << colour;
+                EXPECT_GE(points, 3) << whose << std::hex << " colour " << colour << " on the page";
+            }
+        };
+        expectShown(run1, "run 1's lap");
+        expectShown(run2, c.twoRuns ? "run 2's lap" : "the compared lap");
+        expectShown({difference}, "the difference");
+        for (const Trace& a : run1)
+            for (const Trace& b : run2) {
+                const int apart = std::max({std::abs(((a.colour >> 16) & 0xFF) - ((b.colour >> 16) & 0xFF)),
+                                            std::abs(((a.colour >> 8) & 0xFF) - ((b.colour >> 8) & 0xFF)),
+                                            std::abs((a.colour & 0xFF) - (b.colour & 0xFF))});
+                EXPECT_GE(apart, 100) << std::hex << a.colour << " and " << b.colour << " are told apart";
+            }
+        // The screen's faint green stays off the lap graph's paper.
+        EXPECT_EQ(colourInGraph(onPage, makeColor(0, 255, 0)), 0);
+
+        // The graphs as sharp lossless pictures.
+        const auto images = testsupport::pdfImages(pdf);
+        ASSERT_FALSE(images.empty());
+        EXPECT_EQ(
+            std::count_if(images.begin(), images.end(), [](const auto& i) { return i.encoding == "jpeg"; }),
+            0)
+            << "lossy pictures";
+        const auto largest = std::max_element(images.begin(), images.end(), [](const auto& a, const auto& b) {
+            return a.width * a.height < b.width * b.height;
+        });
+        EXPECT_GE(largest->width, lapGraph().width() * 2) << "the lap graph";
+        EXPECT_GE(largest->xPpi, 200);
+
+        // The panel's edge is the right end of its bottom row, the panel's own background: nothing on the
+        // page lies beyond it.
+        const testsupport::PageBox& box = onPage.box;
+        int edge = -1;
+        for (int x = 0; x < page.width; ++x)
+            if (page.at(x, box.top + box.height - 1) != 0xFFFFFF) edge = x;
+        EXPECT_EQ(box.left + box.width - 1, edge) << "drawn past the panel's right edge";
+        EXPECT_NE(words(pdfText(pdf)).find(c.differenceRow), std::string::npos);
+
+        // The screen: the traces in their own colours, the difference white over the bands again.
+        EXPECT_EQ(colours(g.tracePlot), run1OnScreen);
+        EXPECT_EQ(colours(compared), run2OnScreen);
+        const auto& plots = lapGraph().model().plots();
+        const auto delta = std::find_if(plots.begin(), plots.end(), [](const Plot& p) {
+            return p.handle == laps::sameRun.deltaTracePlot;
+        });
+        ASSERT_NE(delta, plots.end());
+        EXPECT_EQ(delta->colour, 0xFFFFFF);
+        EXPECT_TRUE(std::none_of(std::next(delta), plots.end(), [](const Plot& p) {
+            return p.kind == PlotKind::Rectangle;
+        })) << "a band drawn over the difference";
+        testsupport::saveScreenshot(gp(), std::string("analysis_printed_compare_") +
+                                              (c.twoRuns ? "two_runs_" : "one_run_") +
+                                              std::to_string(c.screenWidth));
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 }  // namespace

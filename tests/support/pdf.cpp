@@ -44,6 +44,23 @@ PdfInfo pdfInfo(const std::string& pdf) {
 
 std::string pdfText(const std::string& pdf) { return run("pdftotext -layout " + quoted(pdf) + " - 2>/dev/null"); }
 
+std::vector<PdfImage> pdfImages(const std::string& pdf) {
+    std::vector<PdfImage> images;
+    std::istringstream lines(run("pdfimages -list " + quoted(pdf) + " 2>/dev/null"));
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        int page = 0, num = 0, comp = 0, bpc = 0, object = 0, generation = 0;
+        std::string type, colour, interpolate;
+        PdfImage image;
+        if (!(fields >> page >> num >> type >> image.width >> image.height >> colour >> comp >> bpc >>
+              image.encoding >> interpolate >> object >> generation >> image.xPpi))
+            continue;  // the heading lines
+        if (type != "smask") images.push_back(image);
+    }
+    return images;
+}
+
 int PdfPicture::count(int colour, int tolerance) const {
     auto near = [&](std::uint32_t p, int shift) { return std::abs(int((p >> shift) & 0xFF) - ((colour >> shift) & 0xFF)) <= tolerance; };
     int n = 0;
@@ -82,18 +99,22 @@ PageBox printedBox(const PdfPicture& page) {
     return right < 0 ? PageBox{} : PageBox{left, top, right - left + 1, bottom - top + 1};
 }
 
+PagePoint pagePoint(const PageBox& box, int panel, double x, double y) {
+    auto* window = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+    if (!window || window->width() == 0 || box.width == 0) return {};
+    PagePoint p;
+    p.scale = double(box.width) / window->width();
+    p.x = box.left + int(x * p.scale);
+    p.y = box.top + box.height - int((window->height() - y) * p.scale);
+    return p;
+}
+
 PagePoint pagePoint(const PdfPicture& page, int panel, int control, double fx, double fy) {
     auto* window = static_cast<QWidget*>(platform::testing::panelWidget(panel));
     auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
-    const PageBox box = printedBox(page);
-    if (!window || !widget || box.width == 0) return {};
+    if (!window || !widget) return {};
     const QRect r(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    PagePoint p;
-    p.scale = double(box.width) / window->width();
-    p.x = box.left + int((r.left() + fx * r.width()) * p.scale);
-    // The panel ends where the print ends; a heading may stand above it.
-    p.y = box.top + box.height - int((window->height() - r.top() - fy * r.height()) * p.scale);
-    return p;
+    return pagePoint(printedBox(page), panel, r.left() + fx * r.width(), r.top() + fy * r.height());
 }
 
 int printedColour(const PdfPicture& page, int panel, int control, double fx, double fy) {

@@ -15,6 +15,14 @@ PdfInfo pdfInfo(const std::string& pdf);
 // The text of every page, laid out as on the page; "" when the file cannot be read.
 std::string pdfText(const std::string& pdf);
 
+// The pictures placed on the pages, as pdfimages lists them (soft masks left out).
+struct PdfImage {
+    int width = 0, height = 0;
+    std::string encoding;  // "jpeg" (lossy DCT), "image" (lossless), ...
+    int xPpi = 0;          // the picture's pixels to an inch of the page, across
+};
+std::vector<PdfImage> pdfImages(const std::string& pdf);
+
 // The first page as pixels at `dpi`.
 struct PdfPicture {
     int width = 0, height = 0;
@@ -30,12 +38,16 @@ struct PageBox {
     int left = 0, top = 0, width = 0, height = 0;
 };
 PageBox printedBox(const PdfPicture& page);
-// The page pixel of the point at fractions (fx, fy) of a control's rectangle, on a page where `panel`
-// printed whole, and the page pixels per screen pixel; scale 0 when the panel or the print is not found.
+// Where a point lies on a page where `panel` printed whole in `box`, at the bottom of what is printed (a
+// heading may stand above it), and the page pixels per screen pixel; scale 0 when the panel or the print is
+// not found.
 struct PagePoint {
     int x = 0, y = 0;
     double scale = 0;
 };
+// A point in pixels of the panel's window.
+PagePoint pagePoint(const PageBox& box, int panel, double x, double y);
+// The point at fractions (fx, fy) of a control's rectangle.
 PagePoint pagePoint(const PdfPicture& page, int panel, int control, double fx, double fy);
 // The colour most pixels show around the point at fractions (fx, fy) of a control's rectangle, on a page
 // where `panel` printed whole, at the bottom of what is printed (a heading may stand above it); -1 outside
