@@ -55,6 +55,9 @@ core::GpsCircuitRecord readRow(int row) {
     return r;
 }
 
+// Whether the panel holds the records of a file it read or wrote (none for a new database).
+bool fileKept() { return gpsDatabase.fileImage.size() == static_cast<std::size_t>(core::kGpsImageSize); }
+
 // The table shows these rows, none of them edited; `fileImage` holds their records as the file has them,
 // or is empty when there is no file to keep.
 void fillTable(const std::vector<core::GpsCircuitRecord>& rows, std::string fileImage) {
@@ -227,7 +230,7 @@ bool settleEdits() {
 bool saveGpsDatabase() {
     // A row nobody edited goes back as the file had it: its text may hold what the table does not show
     // (more decimals, another spelling of a number).
-    const bool keep = gpsDatabase.fileImage.size() == static_cast<std::size_t>(core::kGpsImageSize);
+    const bool keep = fileKept();
     std::string image;
     for (int row = 1; row <= kGpsDatabaseRows; ++row) {
         if (keep && !gpsDatabase.rowEdited[row - 1])
@@ -254,7 +257,7 @@ bool saveGpsDatabase() {
 
 void showSavedCorrection(int index, std::string_view savedRecord) {
     if (!platform::panelExists(dbPanel()) || index < 0 || index >= kGpsDatabaseRows) return;
-    if (gpsDatabase.fileImage.size() == static_cast<std::size_t>(core::kGpsImageSize))
+    if (fileKept())
         gpsDatabase.fileImage.replace(static_cast<std::size_t>(index) * core::kGpsRecordSize, core::kGpsRecordSize,
                                       savedRecord);
     const core::GpsCircuitRecord saved = core::parseGpsRecord(savedRecord);

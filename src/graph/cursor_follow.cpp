@@ -139,11 +139,11 @@ void startIndexes() {
     if (core::compare.twoRunCompare == 1) g.cursorIndex2 = walkStart(run2Rate());
 }
 
-// The compared lap's X array and its walk's band; null when no lap is compared.
+// The compared lap's X array, null when no lap is compared; `band` becomes its walk's band where that is
+// not the shown lap's.
 const double* comparedX(double& band) {
     const GraphState& g = graphState;
     const auto& cmp = core::compare;
-    band = walkBand(baseRate());
     if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0) return g.lapXRef.data();
     if (cmp.twoRunCompare != 1) return nullptr;
     band = walkBand(run2Rate());  // run 2's samples lie at run 2's own rate
@@ -160,13 +160,13 @@ bool findSamples() {
     if (cmp.compareStage == 2) n2 = lapLength(g.curLap2, cmp.twoRunCompare == 1);
     // The shift of a two-run overlay applies to run 1's traces only while two runs are overlaid.
     const double shift = cmp.twoRunCompare == 1 && cmp.compareStage == 2 ? g.compareShift : 0.0;
-    double band2 = 0.0;
+    const double band = walkBand(baseRate());
+    double band2 = band;
     const double* x2 = comparedX(band2);
     // Within the lap's first sample period nothing is walked: both laps read from their start.
     const bool walked = g.cursorIndex != 0;
     if (walked) {
-        g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX,
-                                     walkBand(baseRate()));
+        g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX, band);
         if (x2 != nullptr) g.cursorIndex2 = walkToSample(x2, n2, g.cursorIndex2, g.cursorX, g.cursorX, band2);
     }
     // A cursor on a sample of either lap stays there; one between samples goes onto the shown lap's, and
