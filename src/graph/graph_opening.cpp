@@ -174,12 +174,23 @@ void showLapControls(const LoadedRunView& run, std::string_view lapLabel, int op
     setVisible(ui::PANEL_GPSCFG, run.hasGps && view != kGpsTrackView);
 }
 
+namespace {
+
+// The views that draw the circuit themselves, where the floating map would cover their own controls: they
+// put the map aside when they open, and it stays aside until they close.
+bool viewKeepsMapAside(int mode) {
+    return mode == analysis::kCircuitView || mode == analysis::kSlipView || mode == analysis::kVideoView ||
+           mode == analysis::kGpsView;
+}
+
+}  // namespace
+
 void reloadFloatingMap() {
     hideMapPanel();
     circuit::loadCircuitMap();
     platform::setGraphAttr(mapPanel(), ui::CMAP_GCIRC, platform::GraphAttr::PlotBgColour,
                            settings.outdoorColours == 1 ? kLightPlotColour : 0x000000);
-    if (circuit::circuitLoaded() && analysis::viewState.analysisMode != kVideoView) {
+    if (circuit::circuitLoaded() && !viewKeepsMapAside(analysis::viewState.analysisMode)) {
         platform::setCtrlAttr(mapPanel(), ui::CMAP_GCIRC, platform::CtrlAttr::Visible, 1);
         placeMapPanel();
         const std::string& name = core::selection.circuitMapName;

@@ -424,6 +424,33 @@ TEST_F(SlipViewOnALoadedRun, LeavingCircuitMappingRedrawsTheCircuit) {
     EXPECT_EQ(analysis::slipView.lockupDot[0].y, lockupDots[0].y);
 }
 
+// The slip view lays its slides where the floating map stands: a circuit read again (leaving Circuit
+// Mapping) or another run loaded while the view is open leaves the map aside until the view closes.
+TEST_F(SlipViewOnALoadedRun, TheFloatingMapStaysAsideUntilTheViewCloses) {
+    storeRun(2014, "RING", "07-OCT", "DRIVER1", 1, analysistest::eventRun(10, {{analysistest::Stretch{true, true}}}));
+    storeRun(2014, "RING", "07-OCT", "DRIVER1", 2, analysistest::eventRun(10, {{analysistest::Stretch{true, true}}}));
+    analysistest::writeRingMap("RING", 356.0);
+    ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
+    const int gp = graph::graphState.graphPanel;
+    const int map = circuit::mapState.cmapPanel;
+    EXPECT_FALSE(panelShown(map));
+
+    user.click(gp, PANEL_CIRCUIT);
+    ASSERT_GT(circuit::panelState.circuitPanel, 0);
+    user.click(circuit::panelState.circuitPanel, PANEL_8_EXIT_C_1);
+    EXPECT_FALSE(panelShown(map)) << "after Circuit Mapping";
+
+    user.click(gp, PANEL_CHDIR);
+    chooseCell(1, 2);
+    user.doubleClick(panel(), DATA_DRIVERS);
+    ASSERT_TRUE(panelShown(gp));
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    EXPECT_FALSE(panelShown(map)) << "after another run was loaded";
+
+    user.click(gp, PANEL_PLOT);
+    EXPECT_TRUE(panelShown(map)) << "back with the view closed";
+}
+
 bool sameEvents(const analysis::EventTable& a, const analysis::EventTable& b) {
     return std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
         return x.x == y.x && x.distance == y.distance && x.lateral == y.lateral;
