@@ -224,18 +224,24 @@ class PrintColours {
     int mode_;
 };
 
-// The page's heading: the runs it shows, by the names of the strip under the graph. The floating map
-// may lie over that strip, and the page must still say which run it is.
+// The page's heading: the runs it shows, each once and run 1 first, by the names of the strip under the
+// graph. The floating map may lie over that strip, and the page must still say which run it is.
 std::string pageHeading() {
-    std::string names;
-    for (int control : {ui::PANEL_DATAF, ui::PANEL_FILENAME_1, ui::PANEL_FILENAME_2}) {
+    auto shown = [](int control) {
         int visible = 0;
         std::string name;
         platform::getCtrlAttr(panel(), control, CtrlAttr::Visible, visible);
         platform::getCtrlVal(panel(), control, name);
         while (!name.empty() && name.back() == ' ') name.pop_back();
-        if (visible == 1 && !name.empty()) names += (names.empty() ? "" : "  /  ") + name;
-    }
+        return visible == 1 ? name : std::string();
+    };
+    // Run 1 by the strip's file name, or by the reference's while a compare hides that; the compared
+    // lap's name is another run's only in a two-run compare (two runs may share a name).
+    std::string names = shown(ui::PANEL_DATAF);
+    if (names.empty()) names = shown(ui::PANEL_FILENAME_1);
+    if (core::compare.twoRunCompare >= 1)
+        if (const std::string run2 = shown(ui::PANEL_FILENAME_2); !run2.empty())
+            names += (names.empty() ? "" : "  /  ") + run2;
     return names.empty() ? std::string() : "Data File: " + names;
 }
 

@@ -147,7 +147,9 @@ bool parseGpsImageText(std::string_view text, std::string& image) {
         char* stop = nullptr;
         errno = 0;
         const long v = std::strtol(token.c_str(), &stop, 10);
-        if (*stop != '\0' || errno != 0 || v < -128 || v > 127) return false;
+        // The whole token or nothing: a code 0 in it would otherwise end the number early, and the text
+        // after it would be lost unseen.
+        if (stop != token.c_str() + token.size() || errno != 0 || v < -128 || v > 127) return false;
         if (out.size() == static_cast<std::size_t>(kGpsImageSize)) return false;
         out += static_cast<char>(static_cast<signed char>(v));
     }

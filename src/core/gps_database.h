@@ -53,7 +53,8 @@ std::string gpsNumberField(double value);
 bool gpsNumberFits(double value);
 
 // The file text of an image, and the image of a file text: exactly 13,400 numbers in -128..127,
-// separated by white space. False, `image` untouched, for any other text.
+// separated by white space, each wholly decimal digits after an optional sign. False, `image` untouched,
+// for any other text (a code 0 among the digits included).
 std::string gpsImageText(std::string_view image);
 bool parseGpsImageText(std::string_view text, std::string& image);
 

@@ -642,10 +642,12 @@ class PrintedCompare : public browsertest::LoadedRunTest {
             platform::testing::controlWidget(gp(), PANEL_GRAPH));
     }
 
-    // Run 1 opened from the browser on its best lap, then compared with its other lap or with run 2.
-    void startCompare(bool twoRuns, bool distanceBase) {
-        storeRun(2014, "RING", "07-OCT", "DRIVER1", 1, waveRun({{20, 120, 50, 60}, {22, 100, 60, 50}}));
-        storeRun(2014, "RING", "07-OCT", "DRIVER1", 2, waveRun({{21, 140, 40, 45}, {24, 90, 30, 70}}));
+    // Run 1 opened from the browser on its best lap; run 2 stored beside it.
+    void openRun1(bool distanceBase) {
+        run1Name = graph::runFileTitleOf(
+            storeRun(2014, "RING", "07-OCT", "DRIVER1", 1, waveRun({{20, 120, 50, 60}, {22, 100, 60, 50}})));
+        run2Name = graph::runFileTitleOf(
+            storeRun(2014, "RING", "07-OCT", "DRIVER1", 2, waveRun({{21, 140, 40, 45}, {24, 90, 30, 70}})));
         writeRingMap("RING", 600.0, 30, 60);
         openBrowser();
         chooseCell(1, 1);
@@ -654,6 +656,11 @@ class PrintedCompare : public browsertest::LoadedRunTest {
         ASSERT_TRUE(circuit::circuitLoaded());
         if (distanceBase) user.click(gp(), PANEL_TLABELS_2);
         ASSERT_EQ(graph::graphState.xAxisDistance, distanceBase ? 1 : 0);
+    }
+    // Run 1 compared with its other lap or with run 2.
+    void startCompare(bool twoRuns, bool distanceBase) {
+        openRun1(distanceBase);
+        if (HasFatalFailure()) return;
         if (twoRuns) {
             user.click(gp(), PANEL_COMPFILE);
             chooseCell(1, 2);
@@ -668,6 +675,7 @@ class PrintedCompare : public browsertest::LoadedRunTest {
         ASSERT_EQ(core::compare.twoRunCompare, twoRuns ? 1 : 0);
         ASSERT_GT(laps::sameRun.deltaTracePlot, 0) << "the laps' difference is drawn";
     }
+    std::string run1Name, run2Name;
 
     // A trace of the lap graph as the page shows it: its colour and a few of its points, in pixels of
     // the graph panel, that no floating panel covers.
@@ -860,6 +868,41 @@ TEST_F(PrintedCompare, BothLapsAndTheirDifferenceReadSharpOnPaperInsideThePanel)
                                               std::to_string(c.screenWidth));
     }
     platform::testing::setScreenArea(0, 0);
+}
+
+// The heading a page prints above the panel names each run once, run 1 first: a lap alone, two laps of
+// one run, and two runs.
+TEST_F(PrintedCompare, ThePageHeadingNamesEachRunOnceRunOneFirst) {
+    const struct {
+        const char* what;
+        int runs;  // 1 alone, 2 two laps of run 1, 3 run 1 and run 2
+    } cases[] = {{"a lap alone", 1}, {"two laps of one run", 2}, {"two runs", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetState();
+        resetLapState();
+        if (c.runs == 1)
+            openRun1(false);
+        else
+            startCompare(c.runs == 3, false);
+        if (HasFatalFailure()) break;
+        ASSERT_FALSE(run1Name.empty());
+        ASSERT_NE(run1Name, run2Name);
+        const std::string pdf = ::testing::TempDir() + "graph_print_heading.pdf";
+        std::remove(pdf.c_str());
+        popups.expectPrint(pdf);
+        user.click(gp(), PANEL_PRINTGRAPH);
+        ASSERT_TRUE(popups.allUsed());
+        // The page's first line is its heading.
+        std::istringstream text(pdfText(pdf));
+        std::string heading;
+        while (std::getline(text, heading) && words(heading).find_first_not_of(' ') == std::string::npos) {
+        }
+        heading = words(heading);
+        heading.erase(0, heading.find_first_not_of(' '));
+        heading.erase(heading.find_last_not_of(' ') + 1);
+        EXPECT_EQ(heading, "Data File: " + run1Name + (c.runs == 3 ? " / " + run2Name : ""));
+    }
 }
 
 }  // namespace

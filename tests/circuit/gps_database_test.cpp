@@ -342,10 +342,11 @@ TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberOrAStrayCode0MakesTheFileD
     kart.numbers[core::kLatError] = 0.00012;
     std::string good;
     for (int i = 0; i < core::kGpsRecords; ++i) good += core::buildGpsRecord(i == 0 ? kart : GpsCircuitRecord{});
-    const int name = 0, s1Lat = 25, latError = 25 + 6 * 11, head1 = 113, filler = 123;
+    const int name = 0, s1Lat = 25, latError = 25 + 6 * 11, head1 = 113, nul = 122, filler = 123;
     const struct {
         int at;
         std::string text;
+        bool line = false;  // `text` stands for line `at` of the file, not for characters of the image
     } cases[] = {
         {s1Lat, std::string("45.1\0" "235   ", 11)},
         {latError, "nan        "},
@@ -357,7 +358,13 @@ TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberOrAStrayCode0MakesTheFileD
         {name + 24, std::string(1, '\0')},
         {filler, std::string(1, '\0')},
         {filler + 10, std::string(1, '\0')},
+        // A code 0 in the file's text: the line holds more than the number before it.
+        {s1Lat, {'5', '2', '\0', 'x'}, true},  // the "4" of 45.1235, then text
+        {nul, {'\0'}, true},                   // in place of the "0" of column 122
+        {name, {'7', '\0', '5'}, true},        // within the 75 of the "K"
     };
+    const std::string goodText = core::gpsImageText(good);
+    const std::string path = platform::hostPath(core::gpsDatabasePath());
     openToolWithLive();
     // The file as written: its one code 0 in column 122 is no damage, and the map view finds Kart.
     ASSERT_GE(core::writeGpsDatabase(good), 0);
@@ -368,9 +375,17 @@ TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberOrAStrayCode0MakesTheFileD
     user.click(gmap(), GMAP_EXIT);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string image = good;
-        image.replace(c.at, c.text.size(), c.text);
-        ASSERT_GE(core::writeGpsDatabase(image), 0);
+        if (c.line) {
+            std::string damaged = goodText;
+            std::size_t at = 0;
+            for (int k = 0; k < c.at; ++k) at = damaged.find("\r\n", at) + 2;
+            damaged.replace(at, damaged.find("\r\n", at) - at, c.text);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+        } else {
+            std::string image = good;
+            image.replace(c.at, c.text.size(), c.text);
+            ASSERT_GE(core::writeGpsDatabase(image), 0);
+        }
         core::app.gpsDbFile = core::openGpsDatabase();
         const std::string before = fileText();
         std::string read;
@@ -392,6 +407,20 @@ TEST_F(GpsDatabase, AFieldHoldingOtherThanAPlainNumberOrAStrayCode0MakesTheFileD
         EXPECT_FALSE(platform::panelExists(db()));
         EXPECT_TRUE(popups.allUsed());
         EXPECT_EQ(fileText(), before);
+
+        // A new database saved over it keeps the damaged file beside it, byte for byte.
+        popups.expectConfirm(1, "damaged");
+        openDatabase();
+        ASSERT_TRUE(platform::panelExists(db()));
+        editCell(1, 1, "New");
+        user.click(db(), GPSDATAB_SAVE);
+        user.click(db(), GPSDATAB_EXIT);
+        EXPECT_TRUE(popups.allUsed());
+        std::ifstream kept(path + ".damaged", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+                  before);
+        EXPECT_EQ(fileRecord(0).name, "New");
+        std::filesystem::remove(path + ".damaged");
     }
 }
 

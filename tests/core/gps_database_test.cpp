@@ -98,6 +98,13 @@ TEST(GpsDatabaseFile, OnlyExactly13400SmallNumbersAreADatabase) {
     for (char& c : spaced)
         if (c == '\r') c = ' ';
     EXPECT_TRUE(core::parseGpsImageText(spaced, out)) << "any white space separates the numbers";
+    // Hand-written spellings of a number: a plus sign, leading zeros, blanks and tabs around it.
+    const std::string rest = good.substr(good.find('\n') + 1);
+    for (const char* first : {"+32\r\n", "032\r\n", " \t32 \r\n", "+032\t\r\n"}) {
+        out.clear();
+        EXPECT_TRUE(core::parseGpsImageText(first + rest, out)) << first;
+        EXPECT_EQ(out, image({})) << first;
+    }
 
     const struct {
         const char* what;
@@ -108,6 +115,12 @@ TEST(GpsDatabaseFile, OnlyExactly13400SmallNumbersAreADatabase) {
         {"a number above 127", "128\r\n" + good.substr(good.find('\n') + 1)},
         {"a number below -128", "-129\r\n" + good.substr(good.find('\n') + 1)},
         {"a line that is no number", "8x4\r\n" + good.substr(good.find('\n') + 1)},
+        // A code 0 ends a C string, not the line: what follows it is part of the line all the same.
+        {"a code 0 and text after a number", std::string("32\0x\r\n", 6) + rest},
+        {"a code 0 between two digits", std::string{'3', '\0', '2'} + "\r\n" + rest},
+        {"a code 0 alone on a line", std::string("\0\r\n", 3) + rest},
+        {"a code 0 after a number", std::string("32\0\r\n", 5) + rest},
+        {"a sign alone", "-\r\n" + rest},
         {"an empty file", ""},
     };
     for (const auto& d : damaged) {
