@@ -234,6 +234,8 @@ int setNumberAttr(Control& c, CtrlAttr a, double v) {
             return STATUS_OK;
         case CtrlAttr::LabelText:
         case CtrlAttr::TooltipText:
+        case CtrlAttr::OnText:
+        case CtrlAttr::OffText:
             return ERR_WRONG_KIND;
     }
     return ERR_WRONG_KIND;
@@ -274,6 +276,8 @@ int getNumberAttr(const Control& c, CtrlAttr a, double& value) {
             break;
         case CtrlAttr::LabelText:
         case CtrlAttr::TooltipText:
+        case CtrlAttr::OnText:
+        case CtrlAttr::OffText:
             return ERR_WRONG_KIND;
         default: {
             auto it = c.numbers.find(a);
@@ -319,6 +323,9 @@ void applyLook(Control& c) {
             break;
     }
     if (background) css += "background-color: " + cssColour(*background) + ";";
+    // A coloured switch loses the style's own pressed look: it stands out while off and in while on.
+    if (c.kind == Kind::Toggle && background)
+        css += c.number != 0 ? "border: 3px inset #505050;" : "border: 3px outset #d0d0d0;";
     if (css != w->styleSheet()) w->setStyleSheet(css);
 
     QFont font = w->font();
@@ -426,6 +433,12 @@ int setCtrlAttr(int panel, int control, CtrlAttr attr, std::string_view value) {
             applyLook(c);
             return STATUS_OK;
         }
+        if (attr == CtrlAttr::OnText || attr == CtrlAttr::OffText) {
+            if (c.kind != Kind::Toggle) return ERR_WRONG_KIND;
+            c.texts[attr] = std::string(value);
+            showValue(c);
+            return STATUS_OK;
+        }
         if (attr != CtrlAttr::LabelText) return ERR_WRONG_KIND;
         // A text message shows its label as its text.
         if (c.kind == Kind::TextMessage)
@@ -451,7 +464,8 @@ int getCtrlAttr(int panel, int control, CtrlAttr attr, double& value) {
 
 int getCtrlAttr(int panel, int control, CtrlAttr attr, std::string& value) {
     return withControl(panel, control, [&](Control& c) {
-        if (attr == CtrlAttr::TooltipText) {
+        if (attr == CtrlAttr::TooltipText || attr == CtrlAttr::OnText || attr == CtrlAttr::OffText) {
+            if (attr != CtrlAttr::TooltipText && c.kind != Kind::Toggle) return ERR_WRONG_KIND;
             auto it = c.texts.find(attr);
             value = it == c.texts.end() ? std::string() : it->second;
             return STATUS_OK;

@@ -102,6 +102,7 @@ QWidget* makeButton(Control& c, QWidget* parent, bool checkable) {
     QObject::connect(b, &QPushButton::clicked, b, [panel, id, checkable](bool checked) {
         if (Control* c = findControl(panel, id); c && checkable) {
             c->number = checked ? 1 : 0;
+            showValue(*c);
             applyLook(*c);
         }
         userEvents(panel, id, {EVENT_COMMIT});
@@ -405,6 +406,12 @@ void useFixedPitch(QWidget& w) {
                 }
 }
 
+// A switch shows the text of its state, or its label where that state has none.
+const std::string& switchText(const Control& c) {
+    auto it = c.texts.find(c.number != 0 ? CtrlAttr::OnText : CtrlAttr::OffText);
+    return it == c.texts.end() || it->second.empty() ? c.label : it->second;
+}
+
 }  // namespace
 
 QWidget* createControlWidget(Panel& p, Control& c) {
@@ -423,6 +430,8 @@ QWidget* createControlWidget(Panel& p, Control& c) {
     c.numbers[CtrlAttr::Precision] = def.precision;
     c.numbers[CtrlAttr::MaxEntryLength] = def.maxLength;
     if (!def.tooltip.empty()) c.texts[CtrlAttr::TooltipText] = std::string(def.tooltip);
+    if (!def.onText.empty()) c.texts[CtrlAttr::OnText] = std::string(def.onText);
+    if (!def.offText.empty()) c.texts[CtrlAttr::OffText] = std::string(def.offText);
 
     c.widget = makeWidget(p, c);
     if (def.fixedPitch) useFixedPitch(*c.widget);
@@ -496,7 +505,11 @@ void showValue(Control& c) {
             if (c.kind == Kind::CheckBox) static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
             break;
         case Kind::Toggle:
-            if (!showNamedPicture(c)) static_cast<QAbstractButton*>(w)->setText(shownAsTyped(c.label));
+            if (!showNamedPicture(c)) {
+                static_cast<QAbstractButton*>(w)->setText(shownAsTyped(switchText(c)));
+                // Known by its label, whichever state it shows.
+                if (c.def->accessibleName.empty()) w->setAccessibleName(toQString(c.label));
+            }
             static_cast<QAbstractButton*>(w)->setChecked(c.number != 0);
             break;
         case Kind::Led:

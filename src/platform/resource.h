@@ -65,6 +65,8 @@ struct CtrlDef {
     int precision = 0;                            // numeric: digits after the point
     double initial = 0.0;                         // numeric, check box, toggle, LED: initial value
     int onColour = -1;                            // LED: its colour when lit; -1: the usual green
+    std::string_view onText = {};                 // switch: the text it shows while on; empty: its label
+    std::string_view offText = {};                // switch: the text it shows while off; empty: its label
     int maxLength = 0;                            // string, text box: 0 = unbounded
     std::string_view text = {};                   // initial text of a string, text message or text box
     std::vector<ItemDef> items = {};              // ring, list box: initial items

@@ -122,6 +122,8 @@ enum class CtrlAttr {
     CtrlMode,  // 0 indicator, 1 hot
     OnColour,  // LED, switches
     OffColour,
+    OnText,  // switch: the text it shows while on, and while off; empty: its label
+    OffText,
     Interval,       // timer, seconds (double)
     Enabled,        // timer
     VisibleLines,   // ring, list box

@@ -94,7 +94,15 @@ void showCompareReadouts() {
     for (int c :
          {ui::PANEL_20_TEXTMSG_3, ui::PANEL_20_ST, ui::PANEL_20_SELDRV, ui::PANEL_20_DEC1, ui::PANEL_20_DEC2})
         setVisible(c, compare);
-    platform::setCtrlAttr(P(), ui::PANEL_20_SELDRV, CtrlAttr::ButtonColour, core::compareColour());
+    // The switch names the lap the readouts follow, in that lap's colour: lap 1 while off, lap 2 while on.
+    platform::setCtrlAttr(P(), ui::PANEL_20_SELDRV, CtrlAttr::OffColour, kLap1Colour);
+    platform::setCtrlAttr(P(), ui::PANEL_20_SELDRV, CtrlAttr::OnColour, core::compareColour());
+    platform::setCtrlAttr(P(), ui::PANEL_20_SELDRV, CtrlAttr::OffText,
+                          std::string_view(core::tr("Lap 1", "Giro 1")));
+    platform::setCtrlAttr(P(), ui::PANEL_20_SELDRV, CtrlAttr::OnText,
+                          std::string_view(core::tr("Lap 2", "Giro 2")));
+    platform::setCtrlAttr(P(), ui::PANEL_20_SELDRV, CtrlAttr::TextPointSize, 12);
+    platform::setCtrlAttr(P(), ui::PANEL_20_SELDRV, CtrlAttr::TextBold, 1);
     platform::setCtrlAttr(P(), ui::PANEL_20_DEC2, CtrlAttr::FrameColour, core::compareColour());
 }
 

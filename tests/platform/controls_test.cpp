@@ -577,6 +577,56 @@ TEST_F(Controls, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
     EXPECT_TRUE(seen.empty());
 }
 
+// A switch shows which state it is in: a coloured one keeps a pressed look of its own, one given a colour
+// and a text for each state shows that state's; whatever it shows, it is known by its label.
+TEST_F(Controls, ASwitchShowsWhichStateItIsIn) {
+    show();
+    auto* sw = static_cast<QPushButton*>(widget(CT_TOGGLE));
+    const auto share = [sw](int rgb) {
+        const QImage picture = sw->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) n += int(picture.pixel(x, y) & 0xFFFFFF) == rgb;
+        return double(n) / (picture.width() * picture.height());
+    };
+    const auto name = [sw] { return QAccessible::queryAccessibleInterface(sw)->text(QAccessible::Name); };
+    setCtrlAttr(panel, CT_TOGGLE, CtrlAttr::ButtonColour, 0x00FF00);
+    const QImage off = sw->grab().toImage();
+    QTest::mouseClick(sw, Qt::LeftButton);
+    EXPECT_NE(sw->grab().toImage(), off) << "one colour, two states";
+    EXPECT_EQ(sw->text(), "Tone");
+
+    EXPECT_EQ(setCtrlAttr(panel, CT_TOGGLE, CtrlAttr::OnText, "Lap 2"), 0);
+    setCtrlAttr(panel, CT_TOGGLE, CtrlAttr::OffText, "Lap 1");
+    setCtrlAttr(panel, CT_TOGGLE, CtrlAttr::OnColour, 0x0066FF);
+    setCtrlAttr(panel, CT_TOGGLE, CtrlAttr::OffColour, 0xFF0000);
+    struct State {
+        int value;
+        QString text;
+        int colour, otherColour;
+    };
+    const State on{1, "Lap 2", 0x0066FF, 0xFF0000}, offState{0, "Lap 1", 0xFF0000, 0x0066FF};
+    for (const State& expected : {on, offState, on}) {
+        int v = -1;
+        getCtrlVal(panel, CT_TOGGLE, v);
+        EXPECT_EQ(v, expected.value);
+        EXPECT_EQ(sw->text(), expected.text);
+        EXPECT_GT(share(expected.colour), 0.5) << expected.text.toStdString();
+        EXPECT_EQ(share(expected.otherColour), 0.0) << expected.text.toStdString();
+        EXPECT_EQ(name(), "Tone");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(sw)->state().checked, expected.value == 1);
+        QTest::mouseClick(sw, Qt::LeftButton);
+    }
+    setCtrlVal(panel, CT_TOGGLE, 1);  // from code too
+    EXPECT_EQ(sw->text(), "Lap 2");
+    std::string text;
+    getCtrlAttr(panel, CT_TOGGLE, CtrlAttr::OffText, text);
+    EXPECT_EQ(text, "Lap 1");
+    setCtrlAttr(panel, CT_TOGGLE, CtrlAttr::OnText, "");
+    EXPECT_EQ(sw->text(), "Tone") << "a state without a text of its own shows the label";
+    EXPECT_LT(setCtrlAttr(panel, CT_BUTTON, CtrlAttr::OnText, "Lap 2"), 0) << "only switches have states";
+}
+
 TEST_F(Controls, TextsAreUtf8BothWays) {
     show();
     setCtrlVal(panel, CT_MESSAGE, "NICOLÒ €");

@@ -51,7 +51,7 @@ struct Control {
     int pictureIndex = -1;                  // picture rings: current item (-1 when empty)
     std::string bitmapSource;               // pictures: the file shown
     std::map<CtrlAttr, double> numbers;     // attributes read back as set (colours, ranges, ...)
-    std::map<CtrlAttr, std::string> texts;  // tooltip
+    std::map<CtrlAttr, std::string> texts;  // tooltip, a switch's state texts
     QRect layoutRect;                       // the geometry as the program set it, in layout units
 
     QPointer<QTimer> timer;  // timer controls

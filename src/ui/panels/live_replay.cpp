@@ -134,11 +134,12 @@ void addTimes(std::vector<CtrlDef>& c) {
     c.push_back(text(PANEL_20_ST, {kRightLeft, 242, kRightWidth, 48}, "", false));
     c.push_back({.id = PANEL_20_SELDRV,
                  .kind = Kind::Toggle,
-                 .label = "Lap 2",
+                 .label = "Select Compare Data to Display",
                  .rect = {kRightLeft + 20, 310, kRightWidth - 40, 40},
                  .callback = "seldrvr",
-                 .visible = false,
-                 .accessibleName = "Select Compare Data to Display"});
+                 .onText = "Lap 2",
+                 .offText = "Lap 1",
+                 .visible = false});
 }
 
 }  // namespace
