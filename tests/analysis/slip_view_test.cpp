@@ -746,6 +746,23 @@ TEST_F(SlipViewOnALoadedRun, SectorCaptionsOnTheEventDotsAndWhereTheTrackTurnsLe
         EXPECT_GE(seen, 0.9 * around.size()) << seen << " of " << around.size();
         trackgeometry::expectCaptionsWhole(map);
         testsupport::saveScreenshot(gp, "slip_captions_at_dots_and_turns_" + size);
+
+        // On paper, where the map is drawn again in its paper colours, each dot whole as well.
+        const std::string pdf = ::testing::TempDir() + "slip_captions_" + size + ".pdf";
+        std::remove(pdf.c_str());
+        popups.expectPrint(pdf);
+        user.click(gp, PANEL_PRINTGRAPH);
+        const auto page = testsupport::pdfPicture(pdf, 150);
+        ASSERT_GT(page.width, 0);
+        for (const auto& p : map.model().plots()) {
+            if (p.kind != platform::detail::PlotKind::Marker) continue;
+            const int paper = p.fillColour == 0xFFFF00 ? platform::makeColor(191, 191, 0) : p.fillColour;
+            const auto on = testsupport::pagePoint(page, gp, PANEL_SLIP, t.px(p.xs()[0]) / map.width(),
+                                                   t.py(p.ys()[0]) / map.height());
+            const testsupport::PageBox printed = printedBlob(page, paper, on.x, on.y, static_cast<int>(30 * on.scale));
+            EXPECT_GE(printed.width, 0.7 * p.pixels * on.scale) << std::hex << paper;
+            EXPECT_GE(printed.height, 0.7 * p.pixels * on.scale) << std::hex << paper;
+        }
         user.click(gp, PANEL_EXITDATA);
     }
     platform::testing::setScreenArea(0, 0);
