@@ -50,6 +50,8 @@ void drawStretch(int from, int to, int label, int colour) {
     platform::setAnnotationAttr(panel, graph, id, AnnotationAttr::LeaderColour, colour);
     platform::setAnnotationAttr(panel, graph, id, AnnotationAttr::GlyphStyle, 0);
     platform::setAnnotationAttr(panel, graph, id, AnnotationAttr::CaptionBgColour, mapBackgroundColour());
+    // Whole inside the map, off the track and the start, near its preferred place when there is room.
+    platform::setAnnotationAttr(panel, graph, id, AnnotationAttr::KeepClear, 1);
 }
 
 void deleteLabel(int id) {

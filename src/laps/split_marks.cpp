@@ -20,9 +20,9 @@ namespace {
 
 constexpr int kTrackGap = 3;  // pixels between the track and a caption beside it
 
-// Caption offsets (pixels, right and down) that put a caption beside the track at point i rather than on
-// it: above or below where the track runs across, left or right where it runs up or down, on the side
-// away from the circuit's middle so that it stays clear of the rest of the track.
+// Caption offsets (pixels, right and down) of the place a caption prefers beside the track at point i:
+// above or below where the track runs across, left or right where it runs up or down, on the side away
+// from the circuit's middle, where the rest of the track is least likely to be.
 std::pair<int, int> besideTrack(int i, int n) {
     const auto& map = circuit::mapState;
     const int a = std::max(i - 1, 0), b = std::min(i + 1, n - 1);
@@ -74,6 +74,9 @@ void annotateMapSplit(int panel, int graph, int pointIndex, int captionSize, int
     platform::setAnnotationAttr(panel, graph, id, AnnotationAttr::CaptionColour, colour);
     platform::setAnnotationAttr(panel, graph, id, AnnotationAttr::LeaderColour, colour);
     platform::setAnnotationAttr(panel, graph, id, AnnotationAttr::GlyphStyle, 0);
+    // The offsets give the side it prefers; the graph moves it to where it stays whole inside the map and
+    // hides neither a mark (an event dot, the start, a split point) nor the track.
+    platform::setAnnotationAttr(panel, graph, id, AnnotationAttr::KeepClear, 1);
 }
 
 }  // namespace laps

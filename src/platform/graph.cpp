@@ -402,6 +402,9 @@ int setAnnotationAttr(int panel, int graph, int id, AnnotationAttr attr, int val
             case AnnotationAttr::YOffset:
                 a.yOffset = std::clamp(value, -kMaxCaptionOffset, kMaxCaptionOffset);
                 return STATUS_OK;
+            case AnnotationAttr::KeepClear:
+                a.keepClear = value != 0;
+                return STATUS_OK;
         }
         if (colour == nullptr || !validColours(value)) return ERR_OUT_OF_RANGE;
         *colour = value;

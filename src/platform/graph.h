@@ -41,11 +41,15 @@ enum class AnnotationAttr {
     CaptionBgColour,
     CaptionFontSize,
     LeaderColour,
-    GlyphStyle,   // 0 none, 1 solid circle
+    GlyphStyle,  // 0 none, 1 solid circle
     GlyphColour,
     Visible,
-    XOffset,      // pixels
+    XOffset,  // pixels
     YOffset,
+    // 1: the offsets give the caption's preferred place only. It goes to the nearest place around its
+    // point that lies inside the plot area and covers no marker (plotMarker, plotPoint, polygons), no
+    // caption placed before it and as little of the other plots as may be, tied to its point by its line.
+    KeepClear,
 };
 
 // Plots, each returning a new handle (0 on failure).

@@ -193,6 +193,7 @@ struct Annotation {
     int glyphStyle = 0;
     int glyphColour = 0xFFFFFF;
     bool visible = true;
+    bool keepClear = false;
 };
 
 bool isValidColour(int colour);

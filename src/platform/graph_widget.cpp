@@ -17,7 +17,6 @@ namespace platform::detail {
 
 namespace {
 
-constexpr int kPointSize = 5;  // side of a plotted point, pixels
 constexpr int kFatLineWidth = 3;
 constexpr int kDefaultFrameColour = 0xC0C0C0;
 constexpr double kDotPixels = 16;  // solid ovals up to this size are filled without the painter
@@ -82,18 +81,21 @@ GraphWidget::GraphWidget(QWidget* parent, int cursorCount, bool snapCursors)
 }
 
 int GraphWidget::addPlot(Plot plot) {
+    ++plotsRevision_;
     const int handle = model_.addPlot(std::move(plot));
     askRepaint();
     return handle;
 }
 
 int GraphWidget::addDot(double x1, double y1, double x2, double y2, int colour) {
+    ++plotsRevision_;
     const int handle = model_.addDot(x1, y1, x2, y2, colour);
     askRepaint();
     return handle;
 }
 
 int GraphWidget::addDots(const SolidOval* ovals, int n) {
+    ++plotsRevision_;
     int last = 0;
     for (int i = 0; i < n; ++i)
         if (isValidColour(ovals[i].colour))
@@ -111,6 +113,7 @@ void GraphWidget::askRepaint() {
 
 bool GraphWidget::deletePlot(int handle) {
     if (!model_.deletePlot(handle)) return false;
+    ++plotsRevision_;
     if (baseValid_ && handle > baseLastHandle_) {
         // Drawn over the kept base (a cursor line, a moving mark): put the base back, redraw the rest.
         layerRestore_ = true;
@@ -122,6 +125,7 @@ bool GraphWidget::deletePlot(int handle) {
 }
 
 void GraphWidget::plotsChanged() {
+    ++plotsRevision_;
     layerStale_ = true;
     update();
 }
@@ -834,10 +838,11 @@ QFont GraphWidget::captionFont(const Annotation& a) const {
 
 // Each caption where its offsets put it; one that would cover a caption placed before it moves up or
 // down, a box's height at a time, to the nearest place clear of them inside the plot area (it stays put
-// when there is none).
-std::vector<QRectF> GraphWidget::captionPlaces(const Transform& t) const {
+// when there is none). A caption that keeps clear of the plots takes its offsets as the place it prefers
+// and goes where the room of the plots leaves it (CaptionRoom).
+std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transform& t) const {
     const auto& annotations = model_.annotations();
-    std::vector<QRectF> boxes(annotations.size());
+    std::vector<CaptionPlace> places(annotations.size());
     std::vector<QRectF> placed;
     const QRectF area(t.left, t.top, t.width, t.height);
     const auto clear = [&](const QRectF& box) {
@@ -847,12 +852,26 @@ std::vector<QRectF> GraphWidget::captionPlaces(const Transform& t) const {
     };
     for (std::size_t k = 0; k < annotations.size(); ++k) {
         const Annotation& a = annotations[k];
-        if (!a.visible || a.caption.empty() || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
+        if (!a.visible || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
+        const QPointF at(t.px(a.x), t.py(a.y));
+        places[k].leaderEnd = at;
+        if (a.caption.empty()) continue;
         const QFontMetrics fm(captionFont(a));
         const QString caption = QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
-        QRectF box = captionBox(QPointF(t.px(a.x), t.py(a.y)), a.xOffset, a.yOffset,
-                                fm.horizontalAdvance(caption) + 2 * kCaptionPadding, fm.height() + 2 * kCaptionPadding);
-        if (!clear(box)) {
+        QRectF box = captionBox(at, a.xOffset, a.yOffset, fm.horizontalAdvance(caption) + 2 * kCaptionPadding,
+                                fm.height() + 2 * kCaptionPadding);
+        if (a.keepClear) {
+            if (roomRevision_ != plotsRevision_ || !room_.builtFor(t)) {
+                room_.build(model_, t);
+                roomRevision_ = plotsRevision_;
+            }
+            box = room_.place(at, box, placed);
+            if (!box.contains(at)) {
+                const QPointF edge(std::clamp(at.x(), box.left(), box.right()),
+                                   std::clamp(at.y(), box.top(), box.bottom()));
+                places[k].leaderEnd = room_.leaderEnd(edge, at);
+            }
+        } else if (!clear(box)) {
             constexpr int kTries = 6;
             for (int step = 1; step <= kTries; ++step) {
                 const QRectF below = box.translated(0, step * box.height()), above = box.translated(0, -step * box.height());
@@ -866,27 +885,27 @@ std::vector<QRectF> GraphWidget::captionPlaces(const Transform& t) const {
                 }
             }
         }
-        boxes[k] = box;
+        places[k].box = box;
         placed.push_back(box);
     }
-    return boxes;
+    return places;
 }
 
 std::vector<QRectF> GraphWidget::captionBoxes() const {
     std::vector<QRectF> shown;
-    for (const QRectF& box : captionPlaces(transform()))
-        if (!box.isNull()) shown.push_back(box);
+    for (const CaptionPlace& place : captionPlaces(transform()))
+        if (!place.box.isNull()) shown.push_back(place.box);
     return shown;
 }
 
 void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
     const auto& annotations = model_.annotations();
-    const std::vector<QRectF> boxes = captionPlaces(t);
+    const std::vector<CaptionPlace> places = captionPlaces(t);
     for (std::size_t k = 0; k < annotations.size(); ++k) {
         const Annotation& a = annotations[k];
         if (!a.visible || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
         const QPointF at(t.px(a.x), t.py(a.y));
-        const QRectF& box = boxes[k];
+        const QRectF& box = places[k].box;
         QString caption;
         if (!a.caption.empty()) {
             caption = QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
@@ -896,7 +915,7 @@ void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
                 p.setPen(penOf(a.leaderColour));
                 const QPointF end(std::clamp(at.x(), box.left(), box.right()),
                                   std::clamp(at.y(), box.top(), box.bottom()));
-                p.drawLine(at, end);
+                if (end != places[k].leaderEnd) p.drawLine(places[k].leaderEnd, end);
             }
         }
         if (a.glyphStyle == 1 && visible(a.glyphColour)) {

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/caption_room.h"
 #include "platform/graph_model.h"
 #include "platform/graph_raster.h"
 
@@ -129,8 +130,13 @@ class GraphWidget : public QWidget {
     void paintCursors(QPainter& p, const Transform& t);
     void paintAnnotations(QPainter& p, const Transform& t);
     QFont captionFont(const Annotation& a) const;
-    // Where each annotation's caption is painted (a null box for one without a caption shown).
-    std::vector<QRectF> captionPlaces(const Transform& t) const;
+    // Where each annotation's caption is painted (a null box for one without a caption shown), and where
+    // the line from it towards its point ends.
+    struct CaptionPlace {
+        QRectF box;
+        QPointF leaderEnd;
+    };
+    std::vector<CaptionPlace> captionPlaces(const Transform& t) const;
     int grabCursorAt(QPointF pos, const Transform& t);
     bool moveCursorTo(int number, QPointF pos, const Transform& t);
     bool stepCursor(int number, int samples);
@@ -147,6 +153,10 @@ class GraphWidget : public QWidget {
     int borderVisible_ = 0;
     bool equalAspect_ = false;
     bool repaintAsked_ = false;  // update() called for a plot or dot since the last paint
+    int plotsRevision_ = 0;      // counts the changes of plots, axes and colours
+    // What captions that keep clear of the plots must keep clear of, as of plotsRevision_ roomRevision_.
+    mutable CaptionRoom room_;
+    mutable int roomRevision_ = -1;
     mutable TransformKey transformKey_;
     mutable Transform cachedTransform_;
     mutable bool transformCached_ = false;

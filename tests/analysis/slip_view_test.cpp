@@ -539,11 +539,16 @@ testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line) {
 }
 
 // The circuit's centre line in 2000 points stored as the circuit `name`, its header's extents and length
-// filled as a saved map holds them; the map's origin lies outside the circuit.
-void storeCircuit(const std::string& name, const trackgeometry::CentreLine& line) {
+// filled as a saved map holds them; the map's origin lies outside the circuit. Each point of `captionAt`
+// is the middle of a marked stretch of 80 points, where its sector caption stands.
+void storeCircuit(const std::string& name, const trackgeometry::CentreLine& line,
+                  const std::vector<int>& captionAt = {}) {
     auto& m = circuit::mapState;
     m.circuitMap = {};
     trackgeometry::storeCentreLine(m.circuitMap, line, 2000, 4000, 3000);  // off the origin, where the map's cursor waits
+    // Record j carries the mark of the segment that ends at point j.
+    for (int at : captionAt)
+        for (int j = at - 40; j < at + 40; ++j) m.circuitMap[j][2] = 1;
     platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
     ASSERT_EQ(circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\" + name + ".map"), 0);
     m = {};
@@ -627,6 +632,137 @@ TEST_F(SlipViewOnALoadedRun, AFirstStartOnARealCircuitShowsTheDefaultEventsInDot
                 EXPECT_GE(printed, 0.7 * painted * scale) << std::hex << dot.fill << " at scale " << scale;
                 EXPECT_LE(printed, 1.3 * painted * scale + 2) << std::hex << dot.fill << " at scale " << scale;
             }
+        user.click(gp, PANEL_EXITDATA);
+    }
+    platform::testing::setScreenArea(0, 0);
+}
+
+// The pixels of `colour` that the graph shows inside `within`.
+int paintedCount(platform::detail::GraphWidget& graph, int colour, QRect within) {
+    const QImage image = graph.grab().toImage();
+    int n = 0;
+    within = within.intersected(image.rect());
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            n += static_cast<int>(image.pixel(x, y) & 0xFFFFFF) == colour;
+    return n;
+}
+
+// How far the track turns at point p of the map, in degrees, over `reach` points each way.
+double turnAt(int p, int reach) {
+    const auto& x = circuit::mapState.mapX;
+    const auto& y = circuit::mapState.mapY;
+    const double a = std::atan2(y[p] - y[p - reach], x[p] - x[p - reach]);
+    const double b = std::atan2(y[p + reach] - y[p], x[p + reach] - x[p]);
+    return std::fabs(std::remainder(b - a, 2 * M_PI)) * 180 / M_PI;
+}
+
+// Sector captions whose stretches have their middles on the event dots before the corners and where the
+// track turns just after such a dot: at either size each caption stands off the track and off the dots,
+// every pixel of which the screen shows as it does with no caption at all.
+TEST_F(SlipViewOnALoadedRun, SectorCaptionsOnTheEventDotsAndWhereTheTrackTurnsLeaveTheDotsInSight) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, drivenRun(line));
+    storeCircuit("MONZA", line);
+    platform::deleteFile(analysis::hxyPath());
+    platform::testing::setScreenArea(1366, 768);
+    ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
+    auto widget = [] {
+        return static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(graph::graphState.graphPanel, PANEL_SLIP));
+    };
+    // The event dots the detection placed (braking before the corners), and near each the point within
+    // 30 points (about 90 m) where the track turns most: the captions stand on every other dot and at the
+    // turns beside the others.
+    const int n = circuit::storedPointCount();
+    std::vector<int> anchors;
+    double sharpest = 0;
+    for (const auto& p : widget()->model().plots()) {
+        if (p.kind != platform::detail::PlotKind::Marker) continue;
+        const auto& m = circuit::mapState;
+        for (int i = 0; i < n; ++i) {
+            if (m.mapX[i] != p.xs()[0] || m.mapY[i] != p.ys()[0]) continue;
+            int turn = -1;
+            for (int j = std::max(i - 30, 50); j <= std::min(i + 30, n - 50); ++j)
+                if (turn < 0 || turnAt(j, 6) > turnAt(turn, 6)) turn = j;
+            const int at = anchors.size() % 2 == 0 ? i : turn;
+            if (turn < 0 || at < 50 || at > n - 50 || (!anchors.empty() && at <= anchors.back() + 80))
+                continue;
+            anchors.push_back(at);
+            if (at == turn) sharpest = std::max(sharpest, turnAt(turn, 6));
+        }
+    }
+    ASSERT_GE(anchors.size(), 3u);
+    ASSERT_GT(sharpest, 30) << "a corner";
+    user.click(graph::graphState.graphPanel, PANEL_EXITDATA);
+    storeCircuit("MONZA", line, anchors);
+
+    for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        platform::testing::setScreenArea(w, h);
+        ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
+        const int gp = graph::graphState.graphPanel;
+        auto& map = *widget();
+        const auto& m = circuit::mapState;
+        const auto& annotations = map.model().annotations();
+        for (int at : anchors)
+            EXPECT_TRUE(std::any_of(annotations.begin(), annotations.end(),
+                                    [&](const auto& a) { return a.x == m.mapX[at] && a.y == m.mapY[at]; }))
+                << "a caption at point " << at;
+        const platform::detail::Transform t = map.transform();
+        const std::vector<QRectF> boxes = map.captionBoxes();
+        ASSERT_EQ(boxes.size(), annotations.size());
+
+        // Every dot as painted with the captions and without them.
+        int dots = 0;
+        for (const auto& p : map.model().plots()) {
+            if (p.kind != platform::detail::PlotKind::Marker) continue;
+            ++dots;
+            const QRect box(static_cast<int>(std::lround(t.px(p.xs()[0]))) - p.pixels,
+                            static_cast<int>(std::lround(t.py(p.ys()[0]))) - p.pixels, 2 * p.pixels + 1,
+                            2 * p.pixels + 1);
+            const int shown = paintedCount(map, p.fillColour, box);
+            for (int id = 1; id <= static_cast<int>(annotations.size()); ++id)
+                platform::setAnnotationAttr(gp, PANEL_SLIP, id, platform::AnnotationAttr::Visible, 0);
+            const int whole = paintedCount(map, p.fillColour, box);
+            for (int id = 1; id <= static_cast<int>(annotations.size()); ++id)
+                platform::setAnnotationAttr(gp, PANEL_SLIP, id, platform::AnnotationAttr::Visible, 1);
+            EXPECT_GT(whole, 20) << std::hex << p.fillColour;
+            EXPECT_EQ(shown, whole) << "dot " << std::hex << p.fillColour << std::dec << " at "
+                                    << box.center().x() << "," << box.center().y() << ": " << shown
+                                    << " of its " << whole << " pixels seen";
+        }
+        EXPECT_GE(dots, 3);
+        // No point of the track lies under a caption, and the track shows all round them.
+        for (const QRectF& caption : boxes)
+            for (int i = 0; i < n; ++i)
+                EXPECT_FALSE(caption.contains(t.px(m.mapX[i]), t.py(m.mapY[i])))
+                    << "point " << i << " under a caption";
+        // The road's grey, its kerbs, or the dot on it.
+        const auto around = trackgeometry::trackUnderCaptions(map, m.mapX.data(), m.mapY.data(), n);
+        const int seen = testsupport::paintedAround(
+            gp, PANEL_SLIP, {0xA2A2A2, 0xFFFFFF, 0xFF0000, 0x0000FF, 0xFFFF00, 0x00FFFF}, around);
+        EXPECT_GE(seen, 0.9 * around.size()) << seen << " of " << around.size();
+        trackgeometry::expectCaptionsWhole(map);
+        testsupport::saveScreenshot(gp, "slip_captions_at_dots_and_turns_" + size);
+
+        // On paper, where the map is drawn again in its paper colours, each dot whole as well.
+        const std::string pdf = ::testing::TempDir() + "slip_captions_" + size + ".pdf";
+        std::remove(pdf.c_str());
+        popups.expectPrint(pdf);
+        user.click(gp, PANEL_PRINTGRAPH);
+        const auto page = testsupport::pdfPicture(pdf, 150);
+        ASSERT_GT(page.width, 0);
+        for (const auto& p : map.model().plots()) {
+            if (p.kind != platform::detail::PlotKind::Marker) continue;
+            const int paper = p.fillColour == 0xFFFF00 ? platform::makeColor(191, 191, 0) : p.fillColour;
+            const auto on = testsupport::pagePoint(page, gp, PANEL_SLIP, t.px(p.xs()[0]) / map.width(),
+                                                   t.py(p.ys()[0]) / map.height());
+            const testsupport::PageBox printed = printedBlob(page, paper, on.x, on.y, static_cast<int>(30 * on.scale));
+            EXPECT_GE(printed.width, 0.7 * p.pixels * on.scale) << std::hex << paper;
+            EXPECT_GE(printed.height, 0.7 * p.pixels * on.scale) << std::hex << paper;
+        }
         user.click(gp, PANEL_EXITDATA);
     }
     platform::testing::setScreenArea(0, 0);

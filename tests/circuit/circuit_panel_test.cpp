@@ -21,14 +21,16 @@
 #include "graph/graph_state.h"
 #include "graph/run_loading.h"
 #include "laps/laps_registration.h"
+#include "map_clicks.h"
 #include "platform/files.h"
-#include "platform/ui.h"
 #include "platform/graph.h"
 #include "platform/testing.h"
-#include "map_clicks.h"
+#include "platform/ui.h"
 #include "support/app_fixture.h"
-#include "support/user.h"
 #include "support/screenshot.h"
+#include "support/user.h"
+#include "track_captions.h"
+#include "track_geometry.h"
 #include "ui/panels/circuit_mapping.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/resource.h"
@@ -436,6 +438,64 @@ TEST_F(CircuitPanel, DoubleClicksMarkSectorsRefuseBackwardsAndExitSavesThem) {
     user.click(p(), PANEL_8_EXIT_C_1);
     ASSERT_EQ(readCircuitFile(kRunCircuit), 0);
     EXPECT_EQ(marks(), expected);
+}
+
+// Sectors marked by double clicks about the four outermost points of a real circuit (leftmost, rightmost,
+// lowest, highest): each "Split n. k" stands whole inside the map, at both screen sizes.
+TEST_F(CircuitPanel, SplitLabelsAtTheMapsEdgesStayWholeInsideIt) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    ASSERT_GT(line.length, 5000);
+    constexpr int kPoints = 400, kHalf = 10;
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        platform::testing::setScreenArea(w, h);
+        // Started where no outermost point lies near the start.
+        std::array<int, 4> edges = {};
+        for (int quarter = 0; quarter < 4; ++quarter) {
+            std::ofstream(platform::hostPath(kRunCircuit), std::ios::binary)
+                << trackgeometry::mapFileText(line, kPoints, line.length * quarter / 4);
+            ASSERT_EQ(readCircuitFile(kRunCircuit), 0);
+            const auto& m = mapState.circuitMap;
+            edges = {0, 0, 0, 0};
+            for (int i = 1; i < kPoints; ++i) {
+                if (m[i + 2][0] < m[edges[0] + 2][0]) edges[0] = i;
+                if (m[i + 2][0] > m[edges[1] + 2][0]) edges[1] = i;
+                if (m[i + 2][1] < m[edges[2] + 2][1]) edges[2] = i;
+                if (m[i + 2][1] > m[edges[3] + 2][1]) edges[3] = i;
+            }
+            std::sort(edges.begin(), edges.end());
+            bool apart = edges[0] > 3 * kHalf && edges[3] + kHalf < kPoints - 1;
+            for (int k = 1; k < 4; ++k) apart = apart && edges[k] - edges[k - 1] > 2 * kHalf;
+            if (apart) break;
+        }
+        mapState.circuitLoaded = 1;
+        mapState.circuitLength = mapState.circuitMap[1][0];
+        ASSERT_GT(open(), 0);
+        user.click(p(), PANEL_8_SDEF);
+        for (int e : edges) {
+            markAt(p(), e - kHalf);
+            markAt(p(), e + kHalf);
+        }
+        ASSERT_EQ(mapState.sectorCount, 4);
+        auto& map = *static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(p(), PANEL_8_GRAPH_CRC));
+        for (int e : edges) {
+            const auto& a = map.model().annotations();
+            EXPECT_TRUE(std::any_of(a.begin(), a.end(),
+                                    [&](const auto& c) {
+                                        return c.x == mapState.mapX[e] && c.y == mapState.mapY[e] &&
+                                               c.caption.rfind("Split n.", 0) == 0;
+                                    }))
+                << "a label at point " << e;
+        }
+        trackgeometry::expectCaptionsWhole(map);
+        testsupport::saveScreenshot(p(), "circuit_mapping_edge_labels_" + size);
+        popups.expectConfirm(0, "SAVE SPLIT ?");
+        user.click(p(), PANEL_8_EXIT_C_1);
+        ASSERT_TRUE(popups.allUsed());
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 TEST_F(CircuitPanel, FinishLineMovesRenumberTheSectorsInTheFile) {

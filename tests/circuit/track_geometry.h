@@ -175,10 +175,11 @@ inline double alignedRms(const CentreLine& c, const double* x, const double* y, 
     return std::sqrt(sum / count);
 }
 
-// The text of a circuit file (.map) holding the closed line resampled to `points` points, without sectors.
-inline std::string mapFileText(const CentreLine& c, int points) {
+// The text of a circuit file (.map) holding the closed line resampled to `points` points, without sectors,
+// its first point `start` metres along the line.
+inline std::string mapFileText(const CentreLine& c, int points, double start = 0) {
     std::vector<double> x(points), y(points);
-    for (int i = 0; i < points; ++i) pointAt(c, c.length * i / points, x[i], y[i]);
+    for (int i = 0; i < points; ++i) pointAt(c, start + c.length * i / points, x[i], y[i]);
     const auto [xMin, xMax] = std::minmax_element(x.begin(), x.end());
     const auto [yMin, yMax] = std::minmax_element(y.begin(), y.end());
     std::ostringstream out;

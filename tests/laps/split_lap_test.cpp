@@ -1,20 +1,23 @@
 // The Split Lap panel: the split table of one or two runs, the split comparison of two marked laps, the
 // MAX-AVG-MIN table, the S captions of the circuit, and the panel's layout, exit and print.
+#include "ui/panels/split_lap.h"
+
 #include <gtest/gtest.h>
 
-#include <QRect>
 #include <QMenuBar>
+#include <QRect>
 #include <QToolButton>
 #include <QWidget>
-
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <utility>
 
+#include "circuit/track_captions.h"
+#include "circuit/track_geometry.h"
 #include "graph/run_loading.h"
 #include "laps/compare_entries.h"
 #include "laps/lap_stats.h"
@@ -30,7 +33,6 @@
 #include "platform/testing.h"
 #include "support/pdf.h"
 #include "support/screenshot.h"
-#include "ui/panels/split_lap.h"
 
 namespace lapstest {
 namespace {
@@ -549,6 +551,90 @@ TEST_F(SplitLap, CaptionsNameEachStretchAtItsMiddle) {
         platform::removePopup(splitPanel());
         platform::discardPanel(splitPanel());
     }
+}
+
+// A real circuit of `points` points as the loaded circuit, started where none of its four outermost points
+// (leftmost, rightmost, lowest, highest) lies near the start, with a stretch of 20 points about each of
+// them marked, or all but those stretches marked: a caption of either look names a point at each edge of
+// the map. Returns the four points.
+std::array<int, 4> edgeCircuit(const trackgeometry::CentreLine& line, int points, bool marked) {
+    constexpr int kHalf = 10;
+    auto& m = circuit::mapState;
+    std::array<int, 4> edges = {};
+    for (int shift = 0; shift < 4; ++shift) {
+        m.circuitMap = {};
+        trackgeometry::storeCentreLine(m.circuitMap, line, points);
+        // Started a quarter of the lap further on for each try.
+        auto copy = m.circuitMap;
+        for (int i = 0; i < points; ++i) m.circuitMap[i + 2] = copy[(i + shift * points / 4) % points + 2];
+        auto x = [&](int i) { return m.circuitMap[i + 2][0]; };
+        auto y = [&](int i) { return m.circuitMap[i + 2][1]; };
+        edges = {0, 0, 0, 0};
+        for (int i = 1; i < points; ++i) {
+            if (x(i) < x(edges[0])) edges[0] = i;
+            if (x(i) > x(edges[1])) edges[1] = i;
+            if (y(i) < y(edges[2])) edges[2] = i;
+            if (y(i) > y(edges[3])) edges[3] = i;
+        }
+        std::array<int, 4> sorted = edges;
+        std::sort(sorted.begin(), sorted.end());
+        bool apart = sorted[0] > 2 * kHalf && sorted[3] < points - 2 * kHalf;
+        for (int k = 1; k < 4; ++k) apart = apart && sorted[k] - sorted[k - 1] > 2 * kHalf + 2;
+        if (apart) break;
+    }
+    // Record i carries the mark of the segment that ends at point i.
+    for (int i = 1; i < points; ++i) {
+        bool near = false;
+        for (int e : edges) near = near || (i >= e - kHalf && i < e + kHalf);
+        m.circuitMap[i][2] = near == marked ? 1.0 : 0.0;
+    }
+    m.circuitLoaded = 1;
+    return edges;
+}
+
+// Captions of stretches at the map's four edges, of either look, stay whole inside the small map of the
+// Split Lap view and of the marked laps' Compare view, both opened from the lap list, at both screen sizes.
+TEST_F(SplitLap, CaptionsAtTheMapsEdgesStayWholeInsideIt) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    ASSERT_GT(line.length, 5000);
+    constexpr int kCount = 8;
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}})
+        for (bool marked : {true, false}) {
+            const std::string name =
+                std::to_string(w) + "x" + std::to_string(h) + (marked ? "_marked" : "_plain");
+            SCOPED_TRACE(name);
+            platform::testing::setScreenArea(w, h);
+            openRun(kCount, 2);
+            const std::array<int, 4> edges = edgeCircuit(line, 400, marked);
+            core::selection.dataFilePath = "c:\\runs\\12-05MARC007.tdf";
+            core::selection.circuitMapName = "Monza.map";
+            for (bool compare : {false, true}) {
+                SCOPED_TRACE(compare ? "Compare" : "Split Lap");
+                user.click(panel(), PANEL_TEXTMSG_6);
+                if (compare) {
+                    rightClickEntry(PANEL_LAPLIST, 2);
+                    rightClickEntry(PANEL_LAPLIST, 4);
+                }
+                doubleClickEntry(PANEL_LAPLIST, kCount + 1);  // SPLIT LAPS, or COMPARELAP with two marked
+                ASSERT_GT(splitPanel(), 0);
+                auto& map = *static_cast<platform::detail::GraphWidget*>(
+                    platform::testing::controlWidget(splitPanel(), PANEL_9_CIRCSPLIT));
+                for (int e : edges) {
+                    const auto& a = map.model().annotations();
+                    EXPECT_TRUE(std::any_of(a.begin(), a.end(),
+                                            [&](const auto& c) {
+                                                return c.x == circuit::mapState.mapX[e] &&
+                                                       c.y == circuit::mapState.mapY[e];
+                                            }))
+                        << "a caption at point " << e;
+                }
+                trackgeometry::expectCaptionsWhole(map);
+                testsupport::saveScreenshot(
+                    splitPanel(), std::string(compare ? "compare" : "split_lap") + "_edge_captions_" + name);
+                user.commit(splitPanel(), PANEL_9_Exit);
+            }
+        }
+    platform::testing::setScreenArea(0, 0);
 }
 
 TEST_F(SplitLap, AFiftiethStretchRepeatsS49) {

@@ -962,6 +962,70 @@ TEST_F(Graph, MarkersKeepTheirPixelSizeOverAnyRange) {
         EXPECT_EQ(plotMarker(panel, kMap, 50, 50, pixels, frame, kGreen), 0) << pixels << " " << frame;
 }
 
+// Captions that keep clear of the plots: where their offsets put them when that place is free; else whole
+// inside the plot area, off the markers and off the track (a fat line that turns under one of them, a
+// marker at the turn), apart from each other and tied to their points by lines that cross no marker.
+TEST_F(Graph, CaptionsThatKeepClearLeaveTheMarkersAndTheTrackInSight) {
+    blackMap();
+    const std::vector<double> x = {5, 50, 50, 95}, y = {50, 50, 95, 95};
+    plotXY(panel, kMap, x.data(), y.data(), 4, PlotStyle::FatLine, LineStyle::Solid, kRed);
+    plotMarker(panel, kMap, 50, 50, 10, 0x000000, kBlue);
+    struct Caption {
+        double x, y;
+        const char* text;
+        int xOffset, yOffset;
+    } captions[] = {
+        {50, 50, "S1", 0, -3},           // on the marker at the turn
+        {50, 52, "S2", 3, 0},            // just past it, where the track runs up
+        {99, 95, "Split n. 3", 10, 10},  // at the right edge, asking to go further right
+        {5, 50, "S4", -30, -30},         // at the left edge, asking for the left
+        {20, 20, "S5", 10, 10},          // in the open: its own place is free
+    };
+    auto& g = widget(kMap);
+    for (const Caption& c : captions) {
+        const int id = addGraphAnnotation(panel, kMap, c.x, c.y, c.text, c.xOffset, c.yOffset);
+        setAnnotationAttr(panel, kMap, id, AnnotationAttr::CaptionColour, 0xFFFFFF);
+        setAnnotationAttr(panel, kMap, id, AnnotationAttr::LeaderColour, 0xFFFFFF);
+    }
+    const std::vector<QRectF> asked = g.captionBoxes();
+    for (int id = 1; id <= 5; ++id) setAnnotationAttr(panel, kMap, id, AnnotationAttr::KeepClear, 1);
+    const std::vector<QRectF> boxes = g.captionBoxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    const detail::Transform t = g.transform();
+    const QRectF area(t.left, t.top, t.width, t.height);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(captions[i].text);
+        EXPECT_TRUE(area.contains(boxes[i]));
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << captions[j].text;
+    }
+    EXPECT_EQ(boxes[4], asked[4]) << "a free place is kept";
+    EXPECT_NE(boxes[2], asked[2]);
+
+    // Every pixel of the marker shows as it does with no caption, and no caption lies on the track.
+    auto count = [&](const QImage& image, int colour, QRect within) {
+        int n = 0;
+        within = within.intersected(image.rect());
+        for (int py = within.top(); py <= within.bottom(); ++py)
+            for (int px = within.left(); px <= within.right(); ++px)
+                n += static_cast<int>(image.pixel(px, py) & 0xFFFFFF) == colour;
+        return n;
+    };
+    const QImage shown = render(kMap);
+    for (int id = 1; id <= 5; ++id) setAnnotationAttr(panel, kMap, id, AnnotationAttr::Visible, 0);
+    const QImage bare = render(kMap);
+    EXPECT_EQ(count(shown, kBlue, shown.rect()), count(bare, kBlue, bare.rect()));
+    EXPECT_GT(count(bare, kBlue, bare.rect()), 50);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(count(bare, kRed, boxes[i].toAlignedRect()), 0) << captions[i].text;
+        int light = 0;  // the text's pixels, softened at their edges
+        const QRect box = boxes[i].toAlignedRect();
+        for (int py = box.top(); py <= box.bottom(); ++py)
+            for (int px = box.left(); px <= box.right(); ++px) light += qGray(shown.pixel(px, py)) > 128;
+        EXPECT_GT(light, 10) << captions[i].text << " is painted";
+    }
+}
+
 // Small dots are copied from rows worked out once per size: each must cover exactly the pixels the direct
 // fill gives for its centre on the nearest quarter pixel, at any scale, and never write outside the clip.
 TEST(EllipseStamps, CoverTheSamePixelsAsTheDirectFill) {
