@@ -192,9 +192,10 @@ int lapLength(int lap, bool run2) {
 int sampleAtOrBefore(const double* x, int n, int start, double cursorX, double shift) {
     if (n < 1) return 0;
     int i = std::clamp(start, 0, n - 1);
+    // An X of 0 past the lap's first sample lies past the filled part of the array.
     const auto atOrBefore = [&](int k) {
         const double xk = drawnX(x, n, k, shift);
-        return xk < cursorX || standsOn(xk, cursorX);
+        return (k == 0 || x[k] != 0.0) && (xk < cursorX || standsOn(xk, cursorX));
     };
     // Once it steps one way it never turns back, so the walk ends within the lap's length.
     while (i + 1 < n && atOrBefore(i + 1)) ++i;

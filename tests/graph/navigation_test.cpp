@@ -37,6 +37,11 @@ TEST(SampleSearch, FindsTheSampleAtOrBeforeTheCursor) {
     EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 1999, 30.0), 1999);   // beyond the lap
     EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 34000, 30.0), 1999);  // a start past the lap
     EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 0, 5, 1.0), 0);
+    // An X of 0 past the first sample is past the filled part of the array.
+    std::array<double, 200> part{};
+    for (int i = 0; i < 100; ++i) part[i] = i / 10.0;
+    EXPECT_EQ(graph::sampleAtOrBefore(part.data(), 200, 150, 50.0), 99);
+    EXPECT_EQ(graph::sampleAtOrBefore(part.data() + 100, 100, 50, 0.0), 0);
     // A two-run shift moves the samples and flattens them against the lap's ends.
     EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 0, 12.345, 0.5), 1184);
     EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 0, 0.2, 0.5), 0);  // before the first drawn sample
