@@ -228,6 +228,12 @@ TEST_F(CursorClick, EveryPixelReadsTheSampleAtOrBeforeIt) {
             c.compare == Compare::None ? 0 : graph::lapLength(g.curLap2, c.compare == Compare::TwoRuns);
         const int first = core::run1.lapBound[shownLap - 1];
         const auto speedAt = [&](int k) { return core::run1.sample(first + k, 2); };
+        // The compared lap's sample at or before an X.
+        const auto comparedAt = [&](double x) {
+            int k2 = 0;
+            while (k2 + 1 < n2 && x2[k2 + 1] <= x) ++k2;
+            return k2;
+        };
 
         // The slowest and the fastest sample of the lap's middle, each with the six after it.
         int slow = n / 10, fast = n / 10;
@@ -237,10 +243,10 @@ TEST_F(CursorClick, EveryPixelReadsTheSampleAtOrBeforeIt) {
         }
         for (int s0 : {slow - 3, fast - 3}) {
             SCOPED_TRACE(s0 == slow - 3 ? "slow" : "fast");
-            if (c.distance && c.rate == 50) {
-                EXPECT_LT(g.lapX[s0 + 1] - g.lapX[s0], s0 == slow - 3 ? 0.5 : 99.0);
-                EXPECT_GT(g.lapX[s0 + 1] - g.lapX[s0], s0 == slow - 3 ? 0.0 : 1.0);
-            }
+            // Metres from one sample to the next: under half a metre where slow at 50 Hz, over one where
+            // fast.
+            const double step = speedAt(s0 + 3) / 3.6 / c.rate;
+            EXPECT_TRUE(s0 == slow - 3 ? c.rate == 10 || step < 0.5 : step > 1.0) << step;
             // Zoomed in about the stretch with the zoom button until its samples lie 8 px apart.
             user.click(graphPanel(), PANEL_RESTORE);
             user.clickGraph(graphPanel(), PANEL_GRAPH, g.lapX[s0 + 3], 50.0);
@@ -254,8 +260,8 @@ TEST_F(CursorClick, EveryPixelReadsTheSampleAtOrBeforeIt) {
                 user.click(graphPanel(), PANEL_ZOOMIN);
             ASSERT_GE(narrowest(), 8.0);
 
-            // What the screen reads with the cursor put exactly on each sample.
-            // The delta tool on, its reference taken at the stretch's first sample.
+            // What the screen reads: the cursor, the X readout and the delta tool's, the value table and
+            // the map cursor.
             struct Reading {
                 double x;
                 std::string xText, deltaText;
@@ -268,6 +274,8 @@ TEST_F(CursorClick, EveryPixelReadsTheSampleAtOrBeforeIt) {
                 platform::getTableCellVal(graphPanel(), PANEL_TLABELS_2, {1, 2}, r.deltaText);
                 return r;
             };
+            // The delta tool on, its reference taken at the stretch's first sample; then what the screen
+            // reads with the cursor put exactly on each sample.
             lapstest::dragGraphCursor(graphPanel(), g.lapX[s0]);
             user.click(graphPanel(), PANEL_DELTA);
             std::vector<Reading> onSample;
@@ -287,12 +295,6 @@ TEST_F(CursorClick, EveryPixelReadsTheSampleAtOrBeforeIt) {
                 while (k + 1 < n && g.lapX[k + 1] <= clicked) ++k;
                 SCOPED_TRACE("pixel " + std::to_string(p) + ", X " + std::to_string(clicked) + ", sample " +
                              std::to_string(k));
-                // The compared lap's sample at or before an X.
-                const auto comparedAt = [&](double x) {
-                    int k2 = 0;
-                    while (k2 + 1 < n2 && x2[k2 + 1] <= x) ++k2;
-                    return k2;
-                };
                 // A click that falls exactly on a sample of the compared lap (as the pixel the zoom
                 // centred on a two-run compare's sample does) leaves the cursor there, as an arrow key
                 // would; any other goes onto the shown lap's sample.
