@@ -26,8 +26,6 @@ namespace graph {
 
 namespace {
 
-constexpr int kWalkLimit = kLapCapacity;
-constexpr double kDistanceBand = 0.5;  // metres
 constexpr double kScrollCursorY = 50.0;
 constexpr int kDeltaBandColour = 0xFF3300;
 constexpr int kChannelMapView = 2;  // the analysis view of the circuit coloured by a channel
@@ -36,13 +34,12 @@ double baseRate() { return core::run1.baseRate > 0 ? core::run1.baseRate : std::
 // Run 2's own rate, where its samples lie in time (run 1's while run 2 has none).
 double run2Rate() { return core::run2.baseRate > 0 ? core::run2.baseRate : baseRate(); }
 
-// Where a walk over a lap of this rate starts for the cursor, and the band it stops in.
+// Where the search of a lap of this rate starts for the cursor: its X taken as a first guess of the offset.
 int walkStart(double rate) {
     const GraphState& g = graphState;
     const double start = g.xAxisDistance == 0 ? g.cursorX * rate : g.cursorX;
     return static_cast<int>(std::min(std::trunc(start), double(kLapCapacity - 1)));
 }
-double walkBand(double rate) { return graphState.xAxisDistance == 0 ? 1.0 / rate : kDistanceBand; }
 
 int highlightedTrace() {
     int k = 0;
@@ -108,22 +105,20 @@ double drawnX(const double* x, int n, int k, double shift) {
     return shift == 0.0 ? x[k] : std::clamp(x[k] + shift, 0.0, x[n - 1]);
 }
 
-// The sample among the walk's and its neighbours that the cursor stands on exactly (the arrow keys step
-// it from sample to sample, and the walk's band may stop one short); -1 when none is.
-int sampleUnderCursor(const double* x, int n, int i, double shift, double cursorX) {
-    for (int k : {i, i - 1, i + 1})
-        if (k >= 0 && k < n && drawnX(x, n, k, shift) == cursorX) return k;
-    return -1;
+// A cursor within rounding of a sample's X stands on it (a click is never that close to a sample: pixels
+// lie far wider apart).
+bool standsOn(double sampleX, double cursorX) {
+    return std::abs(sampleX - cursorX) <= 1e-9 * std::max(1.0, std::abs(cursorX));
 }
 
-// Cursor 1 put on sample i of the shown lap when the target lies between that sample's neighbours, so
-// that the X readout, the cursor line and the values read one sample. A cursor beyond either end of the
-// lap stays where the user left it: the compared lap may go on there. True when the cursor moved.
-bool snapCursorTo(int i, int n, double target, double shift) {
+// Cursor 1 put on sample i of the shown lap, so that the X readout, the cursor line and the values read one
+// sample. A cursor beyond either end of the lap as drawn stays where the user left it: the compared lap may
+// go on there. True when the cursor moved.
+bool snapCursorTo(int i, int n, double shift) {
     GraphState& g = graphState;
     if (n < 1 || i < 0 || i >= n) return false;
     const double* x = g.lapX.data();
-    if (target < x[std::max(i - 1, 0)] || target > x[std::min(i + 1, n - 1)]) return false;
+    if (g.cursorX < drawnX(x, n, 0, shift) || g.cursorX > drawnX(x, n, n - 1, shift)) return false;
     const double snapped = drawnX(x, n, i, shift);
     if (snapped == g.cursorX) return false;
     g.cursorX = snapped;
@@ -139,18 +134,16 @@ void startIndexes() {
     if (core::compare.twoRunCompare == 1) g.cursorIndex2 = walkStart(run2Rate());
 }
 
-// The compared lap's X array, null when no lap is compared; `band` becomes its walk's band where that is
-// not the shown lap's.
-const double* comparedX(double& band) {
+// The compared lap's X array, null when no lap is compared.
+const double* comparedX() {
     const GraphState& g = graphState;
     const auto& cmp = core::compare;
     if (cmp.overlayActive == 1 && cmp.twoRunCompare == 0) return g.lapXRef.data();
-    if (cmp.twoRunCompare != 1) return nullptr;
-    band = walkBand(run2Rate());  // run 2's samples lie at run 2's own rate
-    return g.lapX2.data();
+    return cmp.twoRunCompare == 1 ? g.lapX2.data() : nullptr;
 }
 
-// The samples under the cursor; true when the cursor was put on the shown lap's sample.
+// The samples under the cursor, on either X base the sample at or before it in each lap; true when the
+// cursor was put on the shown lap's sample.
 bool findSamples() {
     GraphState& g = graphState;
     const auto& cmp = core::compare;
@@ -160,26 +153,18 @@ bool findSamples() {
     if (cmp.compareStage == 2) n2 = lapLength(g.curLap2, cmp.twoRunCompare == 1);
     // The shift of a two-run overlay applies to run 1's traces only while two runs are overlaid.
     const double shift = cmp.twoRunCompare == 1 && cmp.compareStage == 2 ? g.compareShift : 0.0;
-    const double band = walkBand(baseRate());
-    double band2 = band;
-    const double* x2 = comparedX(band2);
-    // Within the lap's first sample period nothing is walked: both laps read from their start.
-    const bool walked = g.cursorIndex != 0;
-    if (walked) {
-        g.cursorIndex = walkToSample(g.lapX.data(), n1, g.cursorIndex, g.cursorX - shift, g.cursorX, band);
-        if (x2 != nullptr) g.cursorIndex2 = walkToSample(x2, n2, g.cursorIndex2, g.cursorX, g.cursorX, band2);
-    }
-    // A cursor on a sample of either lap stays there; one between samples goes onto the shown lap's, and
-    // the compared lap is read again where it now stands.
-    const int on1 = sampleUnderCursor(g.lapX.data(), n1, g.cursorIndex, shift, g.cursorX);
-    const int on2 = x2 != nullptr ? sampleUnderCursor(x2, n2, g.cursorIndex2, 0.0, g.cursorX) : -1;
-    if (on1 >= 0) g.cursorIndex = on1;
-    if (on2 >= 0) g.cursorIndex2 = on2;
-    const bool snapped = on1 < 0 && on2 < 0 && snapCursorTo(g.cursorIndex, n1, g.cursorX - shift, shift);
-    if (snapped && !walked) startIndexes();
-    if (snapped && walked && x2 != nullptr)
-        g.cursorIndex2 = walkToSample(x2, n2, g.cursorIndex2, g.cursorX, g.cursorX, band2);
-    if (walked) {
+    const double* x1 = g.lapX.data();
+    const double* x2 = comparedX();
+    g.cursorIndex = sampleAtOrBefore(x1, n1, g.cursorIndex, g.cursorX, shift);
+    if (x2 != nullptr) g.cursorIndex2 = sampleAtOrBefore(x2, n2, g.cursorIndex2, g.cursorX);
+    // A cursor on a sample of the compared lap stays there (the arrow keys step along the finest lap
+    // drawn); one between samples goes onto the shown lap's, and the compared lap is read again there.
+    const bool onCompared =
+        x2 != nullptr && n2 > 0 && standsOn(drawnX(x2, n2, g.cursorIndex2, 0.0), g.cursorX);
+    const bool snapped = !onCompared && snapCursorTo(g.cursorIndex, n1, shift);
+    if (snapped && x2 != nullptr) g.cursorIndex2 = sampleAtOrBefore(x2, n2, g.cursorIndex2, g.cursorX);
+    // Within the shown lap's first sample period the analysis views and the video stay where they are.
+    if (g.cursorIndex != 0) {
         analysis::moveViewCursors();
         replay::followVideo();
     }
@@ -204,23 +189,17 @@ int lapLength(int lap, bool run2) {
     return lapWindow(run.lapBound.data(), run.lapCount, lap).n;
 }
 
-int walkToSample(const double* x, int n, int start, double target, double cursorX, double band) {
+int sampleAtOrBefore(const double* x, int n, int start, double cursorX, double shift) {
     if (n < 1) return 0;
     int i = std::clamp(start, 0, n - 1);
-    for (int step = 0; step < kWalkLimit; ++step) {
-        if (x[i] == 0.0 && i > 0) {
-            --i;
-            continue;
-        }
-        const double d = target - x[i];
-        if (d > band && cursorX != x[i]) {
-            if (++i == n) return n - 1;
-        } else if (d >= -band || cursorX == x[i]) {
-            return i;
-        } else if (--i < 0) {
-            return 0;
-        }
-    }
+    // An X of 0 past the lap's first sample lies past the filled part of the array.
+    const auto atOrBefore = [&](int k) {
+        const double xk = drawnX(x, n, k, shift);
+        return (k == 0 || x[k] != 0.0) && (xk < cursorX || standsOn(xk, cursorX));
+    };
+    // Once it steps one way it never turns back, so the walk ends within the lap's length.
+    while (i + 1 < n && atOrBefore(i + 1)) ++i;
+    while (i > 0 && !atOrBefore(i)) --i;
     return i;
 }
 

@@ -12,9 +12,11 @@ void findCursorSamples();
 // The readouts at the cursor's sample: the channel value table and what follows it.
 void refreshCursorReadouts();
 
-// The sample of X (n samples) within `band` of `target`, walked one sample at a time from `start`
-// (clamped into the lap); an exact match with `cursorX` stops the walk too. 0 for an empty lap.
-int walkToSample(const double* x, int n, int start, double target, double cursorX, double band);
+// The sample of a lap (X array x, n samples, drawn moved by `shift` and flattened against the lap's ends)
+// at or before `cursorX`: the last whose drawn X is not beyond it, on the time and the distance base
+// alike. Walked one sample at a time from `start` (clamped into the lap); the lap's last sample past its
+// end, 0 before its first sample and for an empty lap.
+int sampleAtOrBefore(const double* x, int n, int start, double cursorX, double shift = 0.0);
 
 // Samples of lap `lap` of run 1 (run 2 when `run2`), 0 for a lap outside the lap table.
 int lapLength(int lap, bool run2 = false);

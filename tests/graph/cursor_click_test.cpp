@@ -3,6 +3,8 @@
 // one sample, on both X bases and in both compares; the arrow keys still step from sample to sample.
 #include <gtest/gtest.h>
 
+#include <QSize>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,7 +16,9 @@
 #include "laps/laps_fixture.h"
 #include "laps/loaded_run_fixture.h"
 #include "platform/graph.h"
+#include "platform/graph_widget.h"
 #include "platform/table.h"
+#include "platform/testing.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/graph_panel.h"
@@ -37,6 +41,19 @@ class CursorClick : public LoadedRunTest {
         o.entrySamples = {20 * k, 40 * k, 40 * k, 15 * k};
         for (int i = 0; i < 95 * k; ++i)
             o.rpmSpeed.push_back(static_cast<std::uint16_t>(((from + i % 200) << 8) | 80));
+        return o;
+    }
+    // Laps of 20 s between a 2 s out lap and in lap at `rate` samples a second, the speed swinging between
+    // 40 and 250 km/h every `period` seconds: samples 0.2 m apart where slow at 50 Hz, 7 m where fast at
+    // 10 Hz. The engine speed reads its own value at every sample, as above.
+    static testsupport::RunOptions swingingSpeed(int rate, int from, double period) {
+        testsupport::RunOptions o;
+        if (rate == 50) o.flags |= core::kFlagFastMode;
+        o.entrySamples = {2 * rate, 20 * rate, 20 * rate, 2 * rate};
+        for (int i = 0; i < 44 * rate; ++i) {
+            const double kmh = 145.0 - 105.0 * std::cos(2 * M_PI * i / (period * rate));
+            o.rpmSpeed.push_back(static_cast<std::uint16_t>(((from + i % 200) << 8) | std::lround(kmh)));
+        }
         return o;
     }
     // Run 1 opened from the browser on the X base asked, and the compare started with its commands.
@@ -71,13 +88,22 @@ class CursorClick : public LoadedRunTest {
         platform::getTableCellVal(graphPanel(), PANEL_TLABELS_2, {1, 1}, text);
         return std::stod(text.substr(text.find('=') + 1));
     }
-    // The engine speeds the value table reads: the shown lap's, then in a compare the compared lap's.
+    // The engine speeds the value table reads: the shown lap's, then in a compare the compared lap's (the
+    // delta tool's differences below them left out).
     static std::vector<int> rpmReadouts() {
         std::vector<int> rpm;
-        for (const std::string& line : lapstest::valueTableLines(graphPanel()))
+        for (const std::string& line : lapstest::valueTableLines(graphPanel())) {
+            if (line == "DELTA VALUES") break;
             if (line.find("  rpm") != std::string::npos)
                 rpm.push_back(std::stoi(line.substr(line.find('=') + 1)));
+        }
         return rpm;
+    }
+    // Where the lap graph draws its X values now, in its own pixels.
+    static platform::detail::Transform graphTransform() {
+        return static_cast<platform::detail::GraphWidget*>(
+                   platform::testing::controlWidget(graphPanel(), PANEL_GRAPH))
+            ->transform();
     }
     static int mapCursorPoint() {
         int plot = 0, point = -1;
@@ -138,10 +164,7 @@ TEST_F(CursorClick, AClickBetweenSamplesPutsTheCursorOnTheSampleItReads) {
         ASSERT_GT(clicked, g.lapX[k]);
         ASSERT_LT(clicked, g.lapX[k + 1]);
         const int found = g.cursorIndex;
-        EXPECT_TRUE(found == k || found == k + 1) << found;
-        if (!c.distance) {
-            EXPECT_EQ(found, k) << "the sample at or before the X clicked";
-        }
+        EXPECT_EQ(found, k) << "the sample at or before the X clicked";
         const double tolerance = c.distance ? 0.5 : 0.005;  // the readout's last digit
         expectOneSample(found, g.cursorIndex2, c.compare, tolerance);
         testsupport::saveScreenshot(graphPanel(), "cursor_click_" + std::to_string(&c - cases.data()));
@@ -163,6 +186,149 @@ TEST_F(CursorClick, AClickBetweenSamplesPutsTheCursorOnTheSampleItReads) {
 
         user.click(graphPanel(), PANEL_EXITDATA);
     }
+}
+
+// Clicks one pixel apart across six samples of a slow stretch (samples closer than half a metre at
+// 50 Hz) and of a fast one (over a metre apart), zoomed until samples lie 8 px or more apart: every click
+// reads the sample at or before it, on both X bases, in one lap and in both compares, and reads it as the
+// cursor put exactly on that sample does; the distance read never falls as the clicks move right.
+TEST_F(CursorClick, EveryPixelReadsTheSampleAtOrBeforeIt) {
+    struct Case {
+        int rate;
+        bool distance;
+        Compare compare;
+        QSize screen;
+    };
+    std::vector<Case> cases;
+    for (QSize screen : {QSize(1366, 768), QSize(1920, 1080)})
+        for (Compare compare : {Compare::None, Compare::SameRun, Compare::TwoRuns})
+            for (int rate : {10, 50})
+                for (bool distance : {true, false}) cases.push_back({rate, distance, compare, screen});
+    startProgram();
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.rate) + "Hz_" + (c.distance ? "distance" : "time") + "_" +
+                                 std::to_string(static_cast<int>(c.compare)) + "_" +
+                                 std::to_string(c.screen.width());
+        SCOPED_TRACE(name);
+        platform::testing::setScreenArea(c.screen.width(), c.screen.height());
+        // Run 2 and the lap after the shown one swing out of step with it, so the compared lap's samples
+        // lie elsewhere.
+        storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1, swingingSpeed(c.rate, 20, 9.0));
+        storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 2, swingingSpeed(c.rate, 50, 7.0));
+        analysistest::writeRingMap("TRACKA", 800.0);
+        openRun(c.compare, c.distance);
+        if (HasFatalFailure()) return;
+        auto& g = graphState;
+        const int shownLap = c.compare == Compare::None ? g.curLap : g.refLap;
+        const int n = graph::lapLength(shownLap);
+        ASSERT_EQ(n, 20 * c.rate);
+        const core::Run& run2 = c.compare == Compare::TwoRuns ? core::run2 : core::run1;
+        const double* x2 = c.compare == Compare::SameRun ? g.lapXRef.data() : g.lapX2.data();
+        const int n2 =
+            c.compare == Compare::None ? 0 : graph::lapLength(g.curLap2, c.compare == Compare::TwoRuns);
+        const int first = core::run1.lapBound[shownLap - 1];
+        const auto speedAt = [&](int k) { return core::run1.sample(first + k, 2); };
+        // The compared lap's sample at or before an X.
+        const auto comparedAt = [&](double x) {
+            int k2 = 0;
+            while (k2 + 1 < n2 && x2[k2 + 1] <= x) ++k2;
+            return k2;
+        };
+
+        // The slowest and the fastest sample of the lap's middle, each with the six after it.
+        int slow = n / 10, fast = n / 10;
+        for (int k = n / 10; k < n * 9 / 10; ++k) {
+            if (speedAt(k) < speedAt(slow)) slow = k;
+            if (speedAt(k) > speedAt(fast)) fast = k;
+        }
+        for (int s0 : {slow - 3, fast - 3}) {
+            SCOPED_TRACE(s0 == slow - 3 ? "slow" : "fast");
+            // Metres from one sample to the next: under half a metre where slow at 50 Hz, over one where
+            // fast.
+            const double step = speedAt(s0 + 3) / 3.6 / c.rate;
+            EXPECT_TRUE(s0 == slow - 3 ? c.rate == 10 || step < 0.5 : step > 1.0) << step;
+            // Zoomed in about the stretch with the zoom button until its samples lie 8 px apart.
+            user.click(graphPanel(), PANEL_RESTORE);
+            user.clickGraph(graphPanel(), PANEL_GRAPH, g.lapX[s0 + 3], 50.0);
+            const auto narrowest = [&] {
+                const auto t = graphTransform();
+                double px = 1e9;
+                for (int k = s0; k < s0 + 6; ++k) px = std::min(px, t.px(g.lapX[k + 1]) - t.px(g.lapX[k]));
+                return px;
+            };
+            for (int zooms = 0; zooms < 12 && narrowest() < 8.0; ++zooms)
+                user.click(graphPanel(), PANEL_ZOOMIN);
+            ASSERT_GE(narrowest(), 8.0);
+
+            // What the screen reads: the cursor, the X readout and the delta tool's, the value table and
+            // the map cursor.
+            struct Reading {
+                double x;
+                std::string xText, deltaText;
+                std::vector<std::string> lines;  // the values, then the delta tool's differences
+                int mapPoint;
+            };
+            const auto reading = [&] {
+                Reading r{cursorX(), "", "", lapstest::valueTableLines(graphPanel()), mapCursorPoint()};
+                platform::getTableCellVal(graphPanel(), PANEL_TLABELS_2, {1, 1}, r.xText);
+                platform::getTableCellVal(graphPanel(), PANEL_TLABELS_2, {1, 2}, r.deltaText);
+                return r;
+            };
+            // The delta tool on, its reference taken at the stretch's first sample; then what the screen
+            // reads with the cursor put exactly on each sample.
+            lapstest::dragGraphCursor(graphPanel(), g.lapX[s0]);
+            user.click(graphPanel(), PANEL_DELTA);
+            std::vector<Reading> onSample;
+            for (int k = s0; k <= s0 + 6; ++k) {
+                lapstest::dragGraphCursor(graphPanel(), g.lapX[k]);
+                ASSERT_EQ(g.cursorIndex, k);
+                onSample.push_back(reading());
+            }
+
+            const auto t = graphTransform();
+            const double zoomMin = g.zoomXmin;
+            double lastSpace = -1.0;
+            for (int p = static_cast<int>(std::ceil(t.px(g.lapX[s0]))); p <= t.px(g.lapX[s0 + 6]); ++p) {
+                const double clicked = user.clickGraph(graphPanel(), PANEL_GRAPH, t.dataX(p), 50.0);
+                ASSERT_EQ(g.zoomXmin, zoomMin) << "the window stays";
+                int k = s0;
+                while (k + 1 < n && g.lapX[k + 1] <= clicked) ++k;
+                SCOPED_TRACE("pixel " + std::to_string(p) + ", X " + std::to_string(clicked) + ", sample " +
+                             std::to_string(k));
+                // A click that falls exactly on a sample of the compared lap (as the pixel the zoom
+                // centred on a two-run compare's sample does) leaves the cursor there, as an arrow key
+                // would; any other goes onto the shown lap's sample.
+                const bool onCompared = n2 > 0 && x2[comparedAt(clicked)] == clicked;
+                const double at = onCompared ? clicked : g.lapX[k];
+                const Reading r = reading();
+                const Reading& expected = onSample[k - s0];
+                EXPECT_EQ(r.x, at) << "the cursor stands on the sample";
+                if (!onCompared) {
+                    EXPECT_EQ(r.xText, expected.xText);
+                    EXPECT_EQ(r.deltaText, expected.deltaText);
+                    EXPECT_EQ(r.lines, expected.lines);
+                }
+                EXPECT_EQ(r.mapPoint, expected.mapPoint);
+                // The values are the sample's own, and the compared lap's at or before the cursor.
+                std::vector<int> rpm = {rpmAt(core::run1, shownLap, k)};
+                if (n2 > 0) rpm.push_back(rpmAt(run2, g.curLap2, comparedAt(at)));
+                EXPECT_EQ(rpmReadouts(), rpm);
+                // The distance the shown lap reads (the X readout, or the value table's first row on the
+                // time base) never falls as the clicks move right.
+                if (!onCompared) {
+                    const double space =
+                        c.distance ? xReadout() : std::stod(r.lines[0].substr(r.lines[0].find('=') + 1));
+                    EXPECT_GE(space, lastSpace) << "a click further right reads no shorter distance";
+                    lastSpace = space;
+                }
+                if (HasFailure()) break;  // one click's account is enough
+            }
+        }
+        testsupport::saveScreenshot(graphPanel(), "cursor_sweep_" + name);
+        user.click(graphPanel(), PANEL_EXITDATA);
+        if (HasFailure()) break;
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 }  // namespace

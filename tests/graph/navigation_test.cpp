@@ -27,18 +27,33 @@ namespace {
 
 using graph::graphState;
 
-TEST(SampleWalk, FindsTheSampleUnderTheCursor) {
+TEST(SampleSearch, FindsTheSampleAtOrBeforeTheCursor) {
     std::array<double, 2000> x{};
-    for (int i = 0; i < 2000; ++i) x[i] = i * 0.01;
-    EXPECT_EQ(graph::walkToSample(x.data(), 2000, 1234, 12.345, 12.345, 0.01), 1234);
-    EXPECT_EQ(graph::walkToSample(x.data(), 2000, 1000, 12.345, 12.345, 0.01), 1234);
-    EXPECT_EQ(graph::walkToSample(x.data(), 2000, 1999, 30.0, 30.0, 0.01), 1999);   // beyond the lap
-    EXPECT_EQ(graph::walkToSample(x.data(), 2000, 34000, 30.0, 30.0, 0.01), 1999);  // a start past the lap
-    EXPECT_EQ(graph::walkToSample(x.data(), 0, 5, 1.0, 1.0, 0.01), 0);
-    // Samples 1.4 m apart: no sample lies within 0.5 m, the walk ends beside the target.
+    for (int i = 0; i < 2000; ++i) x[i] = i / 100.0;
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 1234, 12.345), 1234);
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 1000, 12.345), 1234);
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 1500, 12.345), 1234);
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 0, 12.35), 1235);     // on a sample
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 1999, 30.0), 1999);   // beyond the lap
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 34000, 30.0), 1999);  // a start past the lap
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 0, 5, 1.0), 0);
+    // An X of 0 past the first sample is past the filled part of the array.
+    std::array<double, 200> part{};
+    for (int i = 0; i < 100; ++i) part[i] = i / 10.0;
+    EXPECT_EQ(graph::sampleAtOrBefore(part.data(), 200, 150, 50.0), 99);
+    EXPECT_EQ(graph::sampleAtOrBefore(part.data() + 100, 100, 50, 0.0), 0);
+    // A two-run shift moves the samples and flattens them against the lap's ends.
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 0, 12.345, 0.5), 1184);
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 0, 0.2, 0.5), 0);  // before the first drawn sample
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 0, 0.0, -0.5), 50);
+    // Distance samples 1.4 m apart (fast, few samples a second) and 0.2 m apart (slow, many): always the
+    // one at or before the target, never one beyond it however close.
     for (int i = 0; i < 2000; ++i) x[i] = i * 1.4;
-    const int i = graph::walkToSample(x.data(), 2000, 250, 250.0, 250.0, 0.5);
-    EXPECT_TRUE(i == 178 || i == 179) << i;
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 250, 250.0), 178);
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 250, 251.99), 179);
+    for (int i = 0; i < 2000; ++i) x[i] = i * 0.2;
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 250, 250.19), 1250);
+    EXPECT_EQ(graph::sampleAtOrBefore(x.data(), 2000, 250, 249.99), 1249);
 }
 
 class Navigation : public LapTest {
