@@ -227,7 +227,7 @@ MediaFault mediaFault(int panel, int control) {
         return MediaFault::Unsupported;
     if (mediaDuration(panel, control) <= 0.0 &&
         detail::monotonicSeconds() - p->property("openedAt").toDouble() >= kLoadTimeoutSeconds)
-        return MediaFault::Unsupported;
+        return MediaFault::NoDuration;
     return MediaFault::None;
 }
 
