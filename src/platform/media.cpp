@@ -111,16 +111,18 @@ void showPausedFrameAgain(QMediaPlayer& player) {
     player.pause();
 }
 
-// A player and its picture in the control, loading `host`. The first frame's size and the shown frame's
-// time are kept on the player, for media that state no resolution.
+// A player and its picture in the control, loading `host`; with `sound`, its sound goes to the audio output,
+// set before the media so that the loading pipeline is not built again half way. The first frame's size and
+// the shown frame's time are kept on the player, for media that state no resolution.
 //
 // The video window hands its sink a graphics context the first time it draws, once it is shown; the sink
 // then puts a new element in the pipeline and the old one clears the picture on its way out. A paused
 // pipeline sends the new element nothing, so a picture cleared while paused is asked for again; once per
 // clearing, so that a pipeline that keeps clearing is not driven round.
-QMediaPlayer* makePlayer(Control& c, const std::string& host) {
+QMediaPlayer* makePlayer(Control& c, const std::string& host, bool sound = false) {
     auto* player = new QMediaPlayer(c.widget);
     player->setObjectName(kPlayerName);
+    if (sound) player->setAudioOutput(new QAudioOutput(player));
     auto* video = new QVideoWidget(c.widget);
     video->setAccessibleName(QStringLiteral("Video"));
     video->setAspectRatioMode(Qt::KeepAspectRatio);
@@ -208,15 +210,8 @@ int openMediaAsync(int panel, int control, std::string_view path, std::string& p
         problem = "The video file " + std::string(path) + " cannot be read.";
         return ERR_FAILED;
     }
-    QMediaPlayer* player = makePlayer(*c, host);
     // Sound plays only where there is an output for it; without one the clip plays silent.
-    QObject::connect(player, &QMediaPlayer::hasAudioChanged, player, [player](bool audio) {
-        if (audio && !player->audioOutput() && !QMediaDevices::audioOutputs().isEmpty()) {
-            auto* out = new QAudioOutput(player);
-            out->setMuted(player->property("quorvistMuted").toBool());
-            player->setAudioOutput(out);
-        }
-    });
+    makePlayer(*c, host, !QMediaDevices::audioOutputs().isEmpty());
     return STATUS_OK;
 }
 

@@ -604,7 +604,8 @@ int vid(int, int, int event, void*, int, int) {
         // The lap start, within the clip: the player is never sent outside it.
         double start = 0.0;
         if (g.videoDuration > 0.0 && lapStartTime(g.curLap, start))
-            platform::setMediaPosition(p, ui::PANEL_WMP, std::clamp(start, 0.0, std::max(0.0, g.videoDuration - kLastFrame)));
+            platform::setMediaPosition(p, ui::PANEL_WMP,
+                                       std::clamp(start, 0.0, std::max(0.0, g.videoDuration - kLastFrame)));
     }
     if (video.videoReplayIndex > lapSamples(g.curLap)) return 0;
     if (g.videoDuration <= 0.0) return 0;

@@ -142,6 +142,10 @@ TEST_F(VideoScrub, TimesOutsideTheClipShowNoPictureAndTheOutLapIsNotSought) {
     std::string state;
     platform::getCtrlVal(panel, ui::PANEL_PMSG, state);
     EXPECT_EQ(state, "NESSUN VIDEO QUI");
+    int width = 0, textWidth = 0, textHeight = 0;
+    platform::getCtrlAttr(panel, ui::PANEL_PMSG, platform::CtrlAttr::Width, width);
+    platform::getTextDisplaySize(panel, ui::PANEL_PMSG, state, textWidth, textHeight);
+    EXPECT_LE(textWidth, width) << "the text whole";
     core::runSummary.texts.runCameraDelay = 20;  // before the camera started
     release(11);
     EXPECT_LT(g.videoExpectedPos, 0);

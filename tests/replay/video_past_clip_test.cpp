@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "circuit/circuit_file.h"
-#include "graph/cursor_follow.h"
 #include "circuit/track_geometry.h"
 #include "core/run_files.h"
+#include "graph/cursor_follow.h"
 #include "laps/laps_fixture.h"
 #include "laps/loaded_run_fixture.h"
 #include "platform/files.h"
@@ -46,7 +46,7 @@ using replay::video;
 constexpr int kRate = 10;
 constexpr double kCameraDelay = 2.5;
 constexpr double kClipSeconds = 30.0;
-constexpr double kFrameTolerance = 0.15;  // the frame shown against the cursor's time: a few frames
+constexpr double kFrameTolerance = 0.15;   // the frame shown against the cursor's time: a few frames
 constexpr double kPatienceSeconds = 90.0;  // the player answers when the machine lets it
 
 // Runs the event loop (the view's own timer ticks meanwhile) until `done` holds; false only for a player
@@ -111,6 +111,21 @@ int screenColour(int panel, int control) {
     return int(r / n) << 16 | int(g / n) << 8 | int(b / n);
 }
 
+// On a real display, the panel as the screen shows it, picture included, saved as the screenshots are.
+void saveScreen(int panel, const std::string& name) {
+    const char* dir = std::getenv("QUORVIST_SHOT_DIR");
+    auto* widget = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+    if (!dir || !*dir || !widget || !testsupport::onRealDisplay()) return;
+    platform::testing::processEvents(0.3);
+    const QPoint at = widget->mapToGlobal(QPoint(0, 0));
+    const QPixmap shot = widget->screen()->grabWindow(0, at.x(), at.y(), widget->width(), widget->height());
+    const QSize size = widget->screen()->size();
+    shot.save(QString("%1/%2_%3x%4.png")
+                  .arg(dir, QString::fromStdString(name))
+                  .arg(size.width())
+                  .arg(size.height()));
+}
+
 class VideoPastTheClip : public LoadedRunTest {
   protected:
     void SetUp() override {
@@ -144,10 +159,8 @@ class VideoPastTheClip : public LoadedRunTest {
     void openView() {
         user.click(graphPanel(), PANEL_VIDEO);
         ASSERT_EQ(analysis::viewState.analysisMode, analysis::kVideoView);
-        ASSERT_TRUE(waitUntil([] { return video.videoState == 0 || !popupsIdle(); }));
-        ASSERT_EQ(video.videoState, 0);
+        ASSERT_TRUE(waitUntil([] { return video.videoState == 0; }));
     }
-    static bool popupsIdle() { return true; }
 
     static std::string text(int control) {
         std::string s;
@@ -192,7 +205,6 @@ class VideoPastTheClip : public LoadedRunTest {
     void expectReadoutsOf(int k, bool viewOpen) {
         const auto& g = graphState;
         SCOPED_TRACE("sample " + std::to_string(k));
-        if (std::getenv("SHOWLINES")) for (auto& l : lapstest::valueTableLines(graphPanel())) std::printf("[%s]\n", l.c_str());
         EXPECT_EQ(g.readoutIndex, k);
         EXPECT_NEAR(timeReadout(), g.lapX[k], 0.006);
         EXPECT_NEAR(valueReadout("  rpm"), sampleValue(k, 1), 0.5);
@@ -222,14 +234,21 @@ class VideoPastTheClip : public LoadedRunTest {
             EXPECT_FALSE(shown(PANEL_WMP)) << "no picture";
             EXPECT_EQ(text(PANEL_PMSG), "NO VIDEO HERE");
             if (testsupport::onRealDisplay()) {
-                EXPECT_LT(testsupport::frameTimeOfColour(screenColour(p, PANEL_WMP)), 0) << "no frame on the screen";
+                const auto noFrame = [&] {
+                    return testsupport::frameTimeOfColour(screenColour(p, PANEL_WMP)) < 0;
+                };
+                waitUntil(noFrame);
+                EXPECT_TRUE(noFrame())
+                    << "the screen shows the colour " << std::hex << screenColour(p, PANEL_WMP);
             }
             return;
         }
         EXPECT_TRUE(shown(PANEL_WMP));
         EXPECT_NE(text(PANEL_PMSG), "NO VIDEO HERE");
         // The player is asked for the frame; it shows within a few frames of t.
-        const auto near = [&] { return std::abs(platform::mediaFrameTime(p, PANEL_WMP) - t) <= kFrameTolerance; };
+        const auto near = [&] {
+            return std::abs(platform::mediaFrameTime(p, PANEL_WMP) - t) <= kFrameTolerance;
+        };
         waitUntil(near);
         EXPECT_TRUE(near()) << "the frame at " << platform::mediaFrameTime(p, PANEL_WMP) << " for " << t;
         if (testsupport::onRealDisplay()) {
@@ -237,7 +256,8 @@ class VideoPastTheClip : public LoadedRunTest {
                 return std::abs(testsupport::frameTimeOfColour(screenColour(p, PANEL_WMP)) - t) <= 0.75;
             };
             waitUntil(onScreen);
-            EXPECT_TRUE(onScreen()) << "the screen shows the colour " << std::hex << screenColour(p, PANEL_WMP);
+            EXPECT_TRUE(onScreen()) << "the screen shows the colour " << std::hex
+                                    << screenColour(p, PANEL_WMP);
         }
     }
 
@@ -254,9 +274,9 @@ class VideoPastTheClip : public LoadedRunTest {
 
 // On the first lap: inside the clip the picture of the cursor's time; before the camera started and past the
 // clip's end, no picture; the readouts read the cursor's sample throughout, and keep it once the view closes.
-// On a later lap, wholly past the clip, the same.
+// On a later lap, wholly past the clip, the same. On an X server, at both screen sizes, the picture is read
+// from the screen.
 TEST_F(VideoPastTheClip, ClicksInsideAndOutsideTheClipReadTheCursorsSampleAndShowNoOtherTime) {
-    const bool real = testsupport::onRealDisplay();
     ASSERT_NO_FATAL_FAILURE(toLap(2));
     ASSERT_NO_FATAL_FAILURE(openView());
     expectPicture(-1);  // the lap starts 2.5 s before the camera
@@ -264,7 +284,8 @@ TEST_F(VideoPastTheClip, ClicksInsideAndOutsideTheClipReadTheCursorsSampleAndSho
         int lap;
         double seconds;
     };
-    const Click clicks[] = {{2, 10.0}, {2, 63.5}, {2, 31.0}, {2, 1.0}, {2, 32.9}, {4, 20.0}, {4, 63.5}, {2, 25.0}};
+    const Click clicks[] = {{2, 10.0}, {2, 63.5}, {2, 31.0}, {2, 1.0},
+                            {2, 32.9}, {4, 20.0}, {4, 63.5}, {2, 25.0}};
     for (const Click& c : clicks) {
         SCOPED_TRACE("lap " + std::to_string(c.lap) + " at " + std::to_string(c.seconds) + " s");
         if (graphState.curLap != c.lap) {
@@ -275,15 +296,85 @@ TEST_F(VideoPastTheClip, ClicksInsideAndOutsideTheClipReadTheCursorsSampleAndSho
         const double t = videoTime(k);
         expectReadoutsOf(k, true);
         expectPicture(t >= 0 && t <= kClipSeconds ? t : -1);
-        if (c.lap == 2 && c.seconds == 63.5) testsupport::saveScreenshot(graphPanel(), "video_past_clip_end");
+        if (c.seconds == 63.5) saveScreen(graphPanel(), "video_past_clip_lap" + std::to_string(c.lap - 1));
+        if (c.seconds == 25.0) saveScreen(graphPanel(), "video_in_clip");
     }
     // Past the clip's end once more; then the view closes and the readouts stay on the sample.
     const int k = clickAt(63.5);
     user.click(graphPanel(), PANEL_PLOT);
     ASSERT_NE(analysis::viewState.analysisMode, analysis::kVideoView);
     expectReadoutsOf(k, false);
-    EXPECT_TRUE(popups.noneShown()) << popups.lastText();
-    (void)real;
+
+    if (!testsupport::onRealDisplay())
+        for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+            const testsupport::RealDisplayRun run = testsupport::runThisTestOnRealDisplay(w, h);
+            if (!run.ran) break;  // no X server here: the picture was checked through the player alone
+            EXPECT_EQ(run.exitCode, 0) << w << " x " << h << ":\n" << run.output;
+        }
+}
+
+// Playing from the lap start, before the camera started: the player waits with no picture until the clip
+// begins, then plays from the cursor's time. A click while playing stills the picture at the cursor; played
+// on, the replay stops where the clip ends, with the cursor and every readout on the sample it reached.
+TEST_F(VideoPastTheClip, PlayingWaitsForTheClipAndStopsWhereItEnds) {
+    const int gp = graphPanel();
+    ASSERT_NO_FATAL_FAILURE(toLap(2));
+    ASSERT_NO_FATAL_FAILURE(openView());
+    const auto tick = [&](int times) {
+        for (int n = 0; n < times; ++n) user.tick(gp, PANEL_VIDEOTIMER);
+    };
+    user.click(gp, PANEL_PLAY);
+    ASSERT_EQ(video.videoState, 1);
+    tick(21);  // 2 s of the lap: the clip starts at 2.5 s
+    EXPECT_EQ(graphState.cursorIndex, 20);
+    expectReadoutsOf(20, true);
+    EXPECT_FALSE(platform::mediaPlaying(gp, PANEL_WMP));
+    EXPECT_FALSE(shown(PANEL_WMP));
+    EXPECT_EQ(text(PANEL_PMSG), "NO VIDEO HERE");
+    tick(6);
+    EXPECT_EQ(graphState.cursorIndex, 26);
+    EXPECT_TRUE(platform::mediaPlaying(gp, PANEL_WMP));
+    EXPECT_TRUE(shown(PANEL_WMP));
+    EXPECT_EQ(text(PANEL_PMSG), "PLAYING");
+    EXPECT_NEAR(platform::mediaPosition(gp, PANEL_WMP), videoTime(26), 0.2);
+
+    const int k = clickAt(31.5);
+    EXPECT_EQ(video.videoState, 0);
+    EXPECT_EQ(text(PANEL_PMSG), "PAUSED");
+    EXPECT_FALSE(platform::mediaPlaying(gp, PANEL_WMP));
+    expectPicture(videoTime(k));
+    user.click(gp, PANEL_PLAY);
+    for (int n = 0; n < 40 && video.videoState == 1; ++n) tick(1);
+    ASSERT_EQ(video.videoState, 0);
+    const int end = graphState.cursorIndex;
+    EXPECT_GT(videoTime(end), platform::mediaDuration(gp, PANEL_WMP)) << "stopped past the clip's end";
+    EXPECT_LE(videoTime(end), kClipSeconds + 0.15) << "and not later";
+    expectReadoutsOf(end, true);
+    expectPicture(-1);
+    EXPECT_FALSE(platform::testing::timerEnabled(gp, PANEL_VIDEOTIMER));
+    EXPECT_FALSE(platform::mediaPlaying(gp, PANEL_WMP));
+}
+
+// Next Lap pressed three times at a user's quick pace, then Previous Lap three times: the clip opens again
+// for every lap with no message, and the first lap shows its picture.
+TEST_F(VideoPastTheClip, QuickLapChangesOpenTheClipAgainWithoutAMessage) {
+    const int gp = graphPanel();
+    ASSERT_NO_FATAL_FAILURE(toLap(2));
+    ASSERT_NO_FATAL_FAILURE(openView());
+    for (double pace : {0.1, 0.6, 2.5}) {
+        SCOPED_TRACE("a press every " + std::to_string(pace) + " s");
+        for (int button :
+             {PANEL_LAPPLUS, PANEL_LAPPLUS, PANEL_LAPPLUS, PANEL_LAPMIN, PANEL_LAPMIN, PANEL_LAPMIN}) {
+            user.click(gp, button);
+            platform::testing::processEvents(pace);
+        }
+        ASSERT_EQ(graphState.curLap, 2);
+        ASSERT_TRUE(waitUntil([&] { return video.videoState == 0 || !popups.noneShown(); }));
+        EXPECT_TRUE(popups.noneShown()) << popups.lastText();
+        const int k = clickAt(10.0);
+        expectReadoutsOf(k, true);
+        expectPicture(videoTime(k));
+    }
 }
 
 }  // namespace

@@ -720,6 +720,25 @@ TEST_F(VideoView, ClipsThatCannotPlayAreReportedAndTheViewStaysUsable) {
     }
 }
 
+// A player that refuses the clip once, as one may while the player before it goes away, is replaced by a
+// new one before anything is said; the clip then plays with no message.
+TEST_F(VideoView, AClipRefusedOnceIsOpenedAgainBeforeItIsReported) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    core::selection.videoPath = "c:\\video\\run.avi";
+    std::ofstream(platform::hostPath(core::selection.videoPath)) << "not a video\n";
+    enter();
+    // The view's timer held until the player has refused the file; the file meanwhile becomes a clip.
+    platform::setCtrlAttr(panel, ui::PANEL_VIDEOTIMER, CtrlAttr::Enabled, 0);
+    ASSERT_TRUE(
+        waitUntil([&] { return platform::mediaFault(panel, ui::PANEL_WMP) != platform::MediaFault::None; }));
+    ASSERT_TRUE(makeRunClip({.seconds = 5}));
+    platform::setCtrlAttr(panel, ui::PANEL_VIDEOTIMER, CtrlAttr::Enabled, 1);
+    ASSERT_TRUE(tickUntilSized());
+    EXPECT_TRUE(popups.noneShown()) << popups.lastText();
+    EXPECT_NEAR(graph::graphState.videoDuration, 5.0, 0.1);
+    EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");
+}
+
 TEST_F(VideoView, ALateLoadIsWaitedForAndAnEndlessOneGivenUpAfterTenSeconds) {
     if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
     ASSERT_TRUE(makeRunClip({.seconds = 5}));

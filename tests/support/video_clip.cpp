@@ -28,12 +28,14 @@ double frameTimeOfColour(int rgb) {
 
 bool makeClip(const std::string& hostPath, const ClipSpec& spec) {
     const std::string size = std::to_string(spec.width) + "x" + std::to_string(spec.height);
-    const std::string source = std::string(spec.timeColours ? "color=c=black:size=" : "testsrc=size=") + size +
-                               ":rate=" + std::to_string(spec.fps) + ":duration=" + std::to_string(spec.seconds);
+    const std::string source = std::string(spec.timeColours ? "color=c=black:size=" : "testsrc=size=") +
+                               size + ":rate=" + std::to_string(spec.fps) +
+                               ":duration=" + std::to_string(spec.seconds);
     std::vector<std::string> args = {"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source};
     if (spec.timeColours)
-        args.insert(args.end(), {"-vf", "format=gbrp,geq=r='min(255," + std::to_string(kRedPerSecond) +
-                                            "*T)':g=" + std::to_string(kGreen) + ":b=" + std::to_string(kBlue)});
+        args.insert(args.end(),
+                    {"-vf", "format=gbrp,geq=r='min(255," + std::to_string(kRedPerSecond) +
+                                "*T)':g=" + std::to_string(kGreen) + ":b=" + std::to_string(kBlue)});
     if (spec.withSound)
         args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:duration=" + std::to_string(spec.seconds)});
     if (spec.h264)
