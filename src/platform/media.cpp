@@ -111,6 +111,18 @@ void showPausedFrameAgain(QMediaPlayer& player) {
     player.pause();
 }
 
+// How long a paused player's frame is waited for before it is asked for again, and how many times.
+constexpr int kFrameWaitMs = 250;
+constexpr int kFrameAsks = 4;
+
+// Once paused, a player that has shown no frame since its last seek is asked for it again, a few times: a
+// frame sent while the video window takes its graphics context (the first time it is shown) can be lost,
+// and a paused pipeline sends nothing more by itself.
+void watchPausedFrame(QMediaPlayer& player) {
+    player.setProperty("frameAsks", 0);
+    if (auto* watch = player.findChild<QTimer*>(QStringLiteral("frameWatch"))) watch->start();
+}
+
 // A player and its picture in the control, loading `host`; with `sound`, its sound goes to the audio output,
 // set before the media so that the loading pipeline is not built again half way. The first frame's size and
 // the shown frame's time are kept on the player, for media that state no resolution.
@@ -133,6 +145,17 @@ QMediaPlayer* makePlayer(Control& c, const std::string& host, bool sound = false
     c.widget->layout()->addWidget(video);
     player->setVideoOutput(video);
     player->setProperty("openedAt", detail::monotonicSeconds());
+    auto* watch = new QTimer(player);
+    watch->setObjectName(QStringLiteral("frameWatch"));
+    watch->setSingleShot(true);
+    watch->setInterval(kFrameWaitMs);
+    QObject::connect(watch, &QTimer::timeout, player, [player, watch] {
+        const int asks = player->property("frameAsks").toInt();
+        if (player->property("frameSinceSeek").toBool() || asks >= kFrameAsks) return;
+        player->setProperty("frameAsks", asks + 1);
+        showPausedFrameAgain(*player);
+        watch->start();
+    });
     QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, player, [player](const QVideoFrame& f) {
         if (detail::videoFramesHeld()) return;
         if (!f.isValid()) {
@@ -144,6 +167,7 @@ QMediaPlayer* makePlayer(Control& c, const std::string& host, bool sound = false
             return;
         }
         player->setProperty("frameAskedAgain", false);
+        player->setProperty("frameSinceSeek", true);
         if (!player->property("frameSize").isValid()) player->setProperty("frameSize", f.size());
         player->setProperty("frameTime", f.startTime() / 1e6);
     });
@@ -287,6 +311,7 @@ int setMediaPosition(int panel, int control, double seconds) {
     QMediaPlayer* p = playerOf(panel, control);
     if (!p) return ERR_FAILED;
     p->setPosition(static_cast<qint64>(seconds * 1000.0 + 0.5));
+    p->setProperty("frameSinceSeek", false);
     return STATUS_OK;
 }
 
@@ -316,6 +341,7 @@ int mediaPause(int panel, int control) {
     QMediaPlayer* p = playerOf(panel, control);
     if (!p) return ERR_FAILED;
     p->pause();
+    watchPausedFrame(*p);
     return STATUS_OK;
 }
 
