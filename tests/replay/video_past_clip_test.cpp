@@ -132,7 +132,7 @@ class VideoPastTheClip : public LoadedRunTest {
         LoadedRunTest::SetUp();
         if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
         core::resetSystemSettings();
-        line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+        const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
         ASSERT_GT(line.length, 5000);
         const std::string tdf = storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, monzaRun(line));
         ASSERT_NO_FATAL_FAILURE(storeCircuit("MONZA", line));
@@ -268,8 +268,6 @@ class VideoPastTheClip : public LoadedRunTest {
         EXPECT_NEAR(graphState.lapX[k], x, 0.1) << "the cursor on the sample clicked";
         return k;
     }
-
-    trackgeometry::CentreLine line;
 };
 
 // On the first lap: inside the clip the picture of the cursor's time; before the camera started and past the
