@@ -39,8 +39,6 @@ constexpr int kVideoView = 5;
 constexpr double kDotSize = 8.0;
 constexpr double kMarkerWidth = 14.0;
 constexpr int kMarkerReach = 4;  // points along the track that a finish or split line covers
-constexpr double kLapEndGuard = 0.15;
-constexpr double kSeekStep = 0.1;
 constexpr double kDiskRadius = 4.0;
 constexpr double kMphPerKmh = 0.62137;
 
@@ -120,28 +118,6 @@ void speedCaption() {
 void drawFrictionDot(int index) {
     replay::drawGgFrame();
     replay::drawGgDot(index);
-}
-
-// The replay stopped and the video still and silent at sample k of the shown lap.
-void scrubVideo(int k) {
-    graph::GraphState& g = graph::graphState;
-    const int p = graphPanel();
-    platform::setCtrlAttr(p, ui::PANEL_VIDEOTIMER, platform::CtrlAttr::Enabled, 0);
-    platform::setCtrlVal(p, ui::PANEL_PMSG, "STOPPED");
-    replay::video.videoState = 0;
-    const auto& bound = core::run1.lapBound;
-    const double rate = core::run1.baseRate > 0 ? core::run1.baseRate : 1.0;
-    const double delay = core::runSummary.texts.runCameraDelay;
-    g.videoLapEnd = (bound[g.curLap] - bound[1]) / rate - delay;
-    g.videoExpectedPos = (bound[g.curLap - 1] - bound[1] + k) / rate - delay;
-    g.videoDuration = platform::mediaDuration(p, ui::PANEL_WMP);
-    if (videoSeekAllowed(g.videoExpectedPos, g.videoDuration, g.videoLapEnd, g.videoLastSeek)) {
-        g.videoLastSeek = g.videoExpectedPos;
-        platform::setMediaPosition(p, ui::PANEL_WMP, g.videoExpectedPos);
-        platform::setMediaMute(p, ui::PANEL_WMP, true);
-        platform::mediaPlay(p, ui::PANEL_WMP);
-        platform::mediaPause(p, ui::PANEL_WMP);
-    }
 }
 
 }  // namespace
@@ -291,11 +267,6 @@ void showVideoCircuit() {
     platform::setCtrlAttr(p, m, platform::CtrlAttr::Visible, known ? 0 : 1);
 }
 
-bool videoSeekAllowed(double expected, double duration, double lapEnd, double lastSeek) {
-    return expected <= duration && expected <= lapEnd - kLapEndGuard && expected >= 0 && duration > 0 &&
-           std::fabs(expected - lastSeek) >= kSeekStep;
-}
-
 const char* speedUnit() { return core::imperial() ? "mph" : "kph"; }
 
 double shownSpeed(double kmh) { return core::imperial() ? kmh * kMphPerKmh : kmh; }
@@ -316,7 +287,7 @@ int UpdateCircsMarker(int panel, int control, int event, void*, int, int) {
     putGraphCursorOn(k);
     g.cursorIndex = replay::video.videoReplayIndex = k;
     if (mode == kVideoView) {
-        if (g.curLap > 1 && g.videoFile >= 0) scrubVideo(k);
+        if (g.curLap > 1 && g.videoFile >= 0) replay::pauseAtCursor("STOPPED");
         platform::setAnnotationPosition(panel, control, mapState.videoSpeedAnnotation, ax, ay);
         platform::setAnnotationCaption(panel, control, mapState.videoSpeedAnnotation, speedText(g.cursorIndex));
         drawFrictionDot(k);

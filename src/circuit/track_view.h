@@ -26,9 +26,6 @@ bool videoCircuitKnown();
 // The video view's circuit shown, or without one the message alone in its place.
 void showVideoCircuit();
 
-// Whether the video may be sought to `expected` seconds: not
-// outside the media, not past 0.15 s before the lap's end, not within 0.1 s of the last seek.
-bool videoSeekAllowed(double expected, double duration, double lapEnd, double lastSeek);
 // The speed captions' unit and value: km/h as "kph", or mph with imperial units.
 const char* speedUnit();
 double shownSpeed(double kmh);

@@ -107,10 +107,8 @@ void pauseVideoAtCursor() {
     GraphState& g = graphState;
     const int panel = g.graphPanel;
     auto& v = replay::video;
-    v.videoState = 0;
     v.videoReplayIndex = std::clamp(g.cursorIndex, 0, kLapCapacity - 1);
-    platform::setCtrlAttr(panel, ui::PANEL_VIDEOTIMER, platform::CtrlAttr::Enabled, 0);
-    platform::setCtrlVal(panel, ui::PANEL_PMSG, "PAUSED");
+    replay::pauseAtCursor("PAUSED");
     replay::drawGgFrame();
     replay::drawGgDot(v.videoReplayIndex);
     platform::setCtrlVal(panel, ui::PANEL_RPM, platform::format("%6.0f", g.chanVal[1][v.videoReplayIndex]));

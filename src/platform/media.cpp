@@ -111,16 +111,30 @@ void showPausedFrameAgain(QMediaPlayer& player) {
     player.pause();
 }
 
-// A player and its picture in the control, loading `host`. The first frame's size and the shown frame's
-// time are kept on the player, for media that state no resolution.
+// How long a paused player's frame is waited for before it is asked for again, and how many times.
+constexpr int kFrameWaitMs = 250;
+constexpr int kFrameAsks = 4;
+
+// Once paused, a player that has shown no frame since its last seek is asked for it again, a few times: a
+// frame sent while the video window takes its graphics context (the first time it is shown) can be lost,
+// and a paused pipeline sends nothing more by itself.
+void watchPausedFrame(QMediaPlayer& player) {
+    player.setProperty("frameAsks", 0);
+    if (auto* watch = player.findChild<QTimer*>(QStringLiteral("frameWatch"))) watch->start();
+}
+
+// A player and its picture in the control, loading `host`; with `sound`, its sound goes to the audio output,
+// set before the media so that the loading pipeline is not built again half way. The first frame's size and
+// the shown frame's time are kept on the player, for media that state no resolution.
 //
 // The video window hands its sink a graphics context the first time it draws, once it is shown; the sink
 // then puts a new element in the pipeline and the old one clears the picture on its way out. A paused
 // pipeline sends the new element nothing, so a picture cleared while paused is asked for again; once per
 // clearing, so that a pipeline that keeps clearing is not driven round.
-QMediaPlayer* makePlayer(Control& c, const std::string& host) {
+QMediaPlayer* makePlayer(Control& c, const std::string& host, bool sound = false) {
     auto* player = new QMediaPlayer(c.widget);
     player->setObjectName(kPlayerName);
+    if (sound) player->setAudioOutput(new QAudioOutput(player));
     auto* video = new QVideoWidget(c.widget);
     video->setAccessibleName(QStringLiteral("Video"));
     video->setAspectRatioMode(Qt::KeepAspectRatio);
@@ -131,6 +145,17 @@ QMediaPlayer* makePlayer(Control& c, const std::string& host) {
     c.widget->layout()->addWidget(video);
     player->setVideoOutput(video);
     player->setProperty("openedAt", detail::monotonicSeconds());
+    auto* watch = new QTimer(player);
+    watch->setObjectName(QStringLiteral("frameWatch"));
+    watch->setSingleShot(true);
+    watch->setInterval(kFrameWaitMs);
+    QObject::connect(watch, &QTimer::timeout, player, [player, watch] {
+        const int asks = player->property("frameAsks").toInt();
+        if (player->property("frameSinceSeek").toBool() || asks >= kFrameAsks) return;
+        player->setProperty("frameAsks", asks + 1);
+        showPausedFrameAgain(*player);
+        watch->start();
+    });
     QObject::connect(video->videoSink(), &QVideoSink::videoFrameChanged, player, [player](const QVideoFrame& f) {
         if (detail::videoFramesHeld()) return;
         if (!f.isValid()) {
@@ -142,6 +167,7 @@ QMediaPlayer* makePlayer(Control& c, const std::string& host) {
             return;
         }
         player->setProperty("frameAskedAgain", false);
+        player->setProperty("frameSinceSeek", true);
         if (!player->property("frameSize").isValid()) player->setProperty("frameSize", f.size());
         player->setProperty("frameTime", f.startTime() / 1e6);
     });
@@ -208,15 +234,8 @@ int openMediaAsync(int panel, int control, std::string_view path, std::string& p
         problem = "The video file " + std::string(path) + " cannot be read.";
         return ERR_FAILED;
     }
-    QMediaPlayer* player = makePlayer(*c, host);
     // Sound plays only where there is an output for it; without one the clip plays silent.
-    QObject::connect(player, &QMediaPlayer::hasAudioChanged, player, [player](bool audio) {
-        if (audio && !player->audioOutput() && !QMediaDevices::audioOutputs().isEmpty()) {
-            auto* out = new QAudioOutput(player);
-            out->setMuted(player->property("quorvistMuted").toBool());
-            player->setAudioOutput(out);
-        }
-    });
+    makePlayer(*c, host, !QMediaDevices::audioOutputs().isEmpty());
     return STATUS_OK;
 }
 
@@ -227,7 +246,7 @@ MediaFault mediaFault(int panel, int control) {
         return MediaFault::Unsupported;
     if (mediaDuration(panel, control) <= 0.0 &&
         detail::monotonicSeconds() - p->property("openedAt").toDouble() >= kLoadTimeoutSeconds)
-        return MediaFault::Unsupported;
+        return MediaFault::NoDuration;
     return MediaFault::None;
 }
 
@@ -292,6 +311,7 @@ int setMediaPosition(int panel, int control, double seconds) {
     QMediaPlayer* p = playerOf(panel, control);
     if (!p) return ERR_FAILED;
     p->setPosition(static_cast<qint64>(seconds * 1000.0 + 0.5));
+    p->setProperty("frameSinceSeek", false);
     return STATUS_OK;
 }
 
@@ -321,6 +341,7 @@ int mediaPause(int panel, int control) {
     QMediaPlayer* p = playerOf(panel, control);
     if (!p) return ERR_FAILED;
     p->pause();
+    watchPausedFrame(*p);
     return STATUS_OK;
 }
 

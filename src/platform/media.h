@@ -32,7 +32,8 @@ int openMediaAsync(int panel, int control, std::string_view path, std::string& p
 enum class MediaFault {
     None,         // loaded, or still loading within the allowed time
     CannotOpen,   // no player, or the file is missing or unreadable
-    Unsupported,  // the player refused the media, or it gave no duration within 10 s of opening
+    Unsupported,  // the player refused the media
+    NoDuration,   // it gave no duration within 10 s of opening
 };
 MediaFault mediaFault(int panel, int control);
 // The picture's size: the media's stated resolution, else the first frame's; 0 x 0 until known.

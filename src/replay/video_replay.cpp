@@ -48,6 +48,8 @@ constexpr double kDrift = 0.4;        // drift left alone while playing
 constexpr double kResyncAfter = 1.0;  // no resync in the lap's first second of video
 constexpr int kGgRoom = 120;          // height under the video the g-g diagram needs
 constexpr double kLastFrame = 0.1;    // the clip's last frame starts within this of its end
+constexpr double kSeekStep = 0.1;     // a still picture is sought again once the cursor moves this far
+constexpr double kNoSeek = -1e9;      // the player moved since the last seek: the next one is made
 
 int panel() { return graph::graphState.graphPanel; }
 
@@ -76,6 +78,26 @@ int attr(int control, CtrlAttr a) {
 void setTimer(bool on) { platform::setCtrlAttr(panel(), ui::PANEL_VIDEOTIMER, CtrlAttr::Enabled, on ? 1 : 0); }
 void setMessage(const char* text) { platform::setCtrlVal(panel(), ui::PANEL_PMSG, text); }
 
+// The state text: the replay's state, or while the clip has no picture for the cursor's time, that.
+void showMessage() {
+    setMessage(video.pictureHidden ? core::tr("NO VIDEO HERE", "NESSUN VIDEO QUI") : video.stateText);
+}
+void showState(const char* state) {
+    video.stateText = state;
+    showMessage();
+}
+
+// The picture shown, or the empty area where the clip has none for the cursor's time; the out lap never
+// shows one.
+void showPicture(bool shown) {
+    video.pictureHidden = !shown;
+    setVisible({ui::PANEL_WMP}, shown && graph::graphState.curLap > 1);
+    showMessage();
+}
+
+// Whether the clip has a picture for video time t: from its start to its end.
+bool clipHasPicture(double t, double duration) { return duration > 0.0 && t >= 0.0 && t <= duration; }
+
 int rate() { return core::run1.baseRate; }
 double cameraDelay() { return core::runSummary.texts.runCameraDelay; }
 const int* bounds() { return core::run1.lapBound.data(); }
@@ -97,7 +119,7 @@ void videoFailed(platform::MediaFault fault) {
     setTimer(false);
     platform::closeMedia(p, ui::PANEL_WMP);
     video.videoState = 0;
-    setMessage("STOPPED");
+    showState("STOPPED");
     std::string text = fault == platform::MediaFault::CannotOpen
                            ? core::tr("VIDEO FILE CANNOT BE OPENED", "IMPOSSIBILE APRIRE IL FILE VIDEO")
                            : std::string(core::tr("VIDEO FORMAT NOT SUPPORTED", "FORMATO VIDEO NON SUPPORTATO")) +
@@ -120,7 +142,33 @@ bool openVideo() {
     platform::setMediaFullScreen(p, ui::PANEL_WMP, false);
     platform::setMediaKeepAspect(p, ui::PANEL_WMP, true);
     platform::setMediaMute(p, ui::PANEL_WMP, true);
+    graph::graphState.videoLastSeek = kNoSeek;
     return true;
+}
+
+// The still picture for the cursor's sample of the shown lap: the clip's frame of its time, sought when the
+// cursor moved a tenth of a second or more from the last seek, or no picture where the clip has none for it.
+// The video must stand still (state 0); while the view opens its clip, the sizing step shows it.
+void showStillPicture() {
+    graph::GraphState& g = graph::graphState;
+    if (video.videoState != 0 || g.curLap <= 1 || g.videoFile < 0) return;
+    double t = 0.0;
+    if (!sampleTime(g.curLap, g.cursorIndex, t)) return;
+    const int p = panel();
+    g.videoExpectedPos = t;
+    g.videoDuration = platform::mediaDuration(p, ui::PANEL_WMP);
+    if (g.videoDuration <= 0.0) return;  // no clip in the player
+    if (!clipHasPicture(t, g.videoDuration)) {
+        platform::mediaPause(p, ui::PANEL_WMP);
+        g.videoLastSeek = kNoSeek;
+        showPicture(false);
+        return;
+    }
+    if (video.pictureHidden) g.videoLastSeek = kNoSeek;
+    showPicture(true);
+    if (std::fabs(t - g.videoLastSeek) < kSeekStep) return;
+    g.videoLastSeek = t;
+    seekShowing(t);
 }
 
 std::array<int, 2> sizeOf(int control) { return {attr(control, CtrlAttr::Width), attr(control, CtrlAttr::Height)}; }
@@ -163,7 +211,7 @@ void sizeVideo() {
     const int gl = attr(ui::PANEL_GRAPH, CtrlAttr::Left), pl = attr(ui::PANEL_PLAYERCOMM, CtrlAttr::Left);
     const int T = viewState.videoEntryRect.top, vw0 = viewState.videoSize[0];
     setTimer(false);
-    setMessage("STOPPED");
+    showState("STOPPED");
     platform::mediaPause(p, ui::PANEL_WMP);
     const auto [vw, vh] = fitPicture(w, h, viewState.videoEntryRect.width);
     if (vh <= 2 * gh)
@@ -195,6 +243,9 @@ void sizeVideo() {
     setVisible({ui::PANEL_GRAPH, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG}, true);
     circuit::showVideoCircuit();
     video.videoState = 0;
+    // The picture of the cursor's time (the lap start, or where the user put the cursor meanwhile).
+    g.videoLastSeek = kNoSeek;
+    showStillPicture();
 }
 
 // The engine speed at lap sample i.
@@ -216,6 +267,28 @@ void readoutsAtLapStart() {
     showEngineSpeed(0);
 }
 
+// While playing, the player runs only where the clip has a picture for the cursor's time: before the clip's
+// start it waits with no picture shown, and starts at the cursor's time when the clip begins. True while
+// the picture is shown.
+bool followPlayingPicture() {
+    graph::GraphState& g = graph::graphState;
+    const int p = panel();
+    double t = 0.0;
+    if (g.curLap <= 1 || !sampleTime(g.curLap, g.cursorIndex, t)) return !video.pictureHidden;
+    if (!clipHasPicture(t, g.videoDuration)) {
+        if (!video.pictureHidden) platform::mediaPause(p, ui::PANEL_WMP);
+        showPicture(false);
+        return false;
+    }
+    if (video.pictureHidden) {
+        showPicture(true);
+        platform::setMediaPosition(p, ui::PANEL_WMP, t);
+        platform::mediaPlay(p, ui::PANEL_WMP);
+        video.videoPlayerPos = t;
+    }
+    return true;
+}
+
 // One tick while playing: the cursor on the replay's sample, the video pulled back when it drifted.
 void playStep() {
     graph::GraphState& g = graph::graphState;
@@ -223,7 +296,8 @@ void playStep() {
     platform::setGraphCursorIndex(p, ui::PANEL_GRAPH, 1, g.cursorPlot, clampIndex(video.videoReplayIndex));
     video.videoPlayerPos = platform::mediaPosition(p, ui::PANEL_WMP);
     graph::syncCursor();
-    if (rate() > 0) {
+    const bool shown = video.videoState == 1 ? followPlayingPicture() : !video.pictureHidden;
+    if (rate() > 0 && shown) {
         const double o = double(bounds()[L - 1] - bounds()[1]) / rate();
         const double pos = video.videoPlayerPos, expected = g.videoExpectedPos;
         if (std::fabs(pos - expected) > kDrift && pos > o + kResyncAfter && expected > o + kResyncAfter) {
@@ -232,7 +306,8 @@ void playStep() {
             platform::mediaPlay(p, ui::PANEL_WMP);
         }
     }
-    const int i = clampIndex(video.videoReplayIndex);
+    // The dot and the engine speed of the cursor's sample, also when the replay has just stopped.
+    const int i = clampIndex(g.cursorIndex);
     drawGgDot(i);
     trackRpmPeak(g.chanVal[1][i]);
     showEngineSpeed(i);
@@ -363,28 +438,51 @@ void followVideo() {
     if (!lapEndTime(g.curLap, g.videoLapEnd)) return;  // a run with no rate has no video time
     if (g.cursorIndex > lapSamples(g.curLap)) return;
     sampleTime(g.curLap, g.cursorIndex, g.videoExpectedPos);
+    // A clip still opening is left to its sizing step, which shows the cursor's time.
+    if (video.videoState == -1) return;
+    if (video.videoState == 0) {
+        showStillPicture();
+        return;
+    }
     const int p = panel();
     g.videoDuration = platform::mediaDuration(p, ui::PANEL_WMP);
     const double expected = g.videoExpectedPos;
-    if (video.videoState == 0 &&
-        circuit::videoSeekAllowed(expected, g.videoDuration, g.videoLapEnd, g.videoLastSeek)) {
-        g.videoLastSeek = expected;
-        seekShowing(expected);
-    } else if (expected > g.videoDuration || expected > g.videoLapEnd - kEndMargin) {
+    // The replay stops at the lap's end or where the clip ends; the cursor and its readouts stay where the
+    // replay put them.
+    if (expected > g.videoDuration || expected > g.videoLapEnd - kEndMargin) {
         platform::mediaPause(p, ui::PANEL_WMP);
         setTimer(false);
-        setMessage("STOPPED");
+        showState("STOPPED");
         platform::setMediaMute(p, ui::PANEL_WMP, true);
         video.videoState = 0;
-        g.cursorIndex = 0;
         video.videoReplayIndex = 0;
+        if (!clipHasPicture(expected, g.videoDuration)) showPicture(false);
         lapStartTime(g.curLap, g.videoExpectedPos);
         video.videoPlayerPos = g.videoExpectedPos;
     }
 }
 
+void pauseAtCursor(const char* state) {
+    graph::GraphState& g = graph::graphState;
+    if (video.videoState == -1) return;
+    setTimer(false);
+    // A player that was running stands somewhere else than the last seek left it.
+    if (video.videoState == 1) {
+        platform::mediaPause(panel(), ui::PANEL_WMP);
+        g.videoLastSeek = kNoSeek;
+    }
+    video.videoState = 0;
+    showState(state);
+    if (lapEndTime(g.curLap, g.videoLapEnd)) showStillPicture();
+}
+
 void showLapVideo() {
     graph::GraphState& g = graph::graphState;
+    // The last lap's picture goes; the new lap's shows once its clip is laid out.
+    setVisible({ui::PANEL_WMP}, false);
+    video.pictureHidden = false;
+    video.reopened = false;
+    showMessage();
     if (g.videoFile >= 0 && g.curLap > 1) {
         if (openVideo()) {
             video.videoReplayIndex = 0;
@@ -403,6 +501,7 @@ void showLapVideo() {
 
 void closeVideo() {
     platform::closeMedia(panel(), ui::PANEL_WMP);
+    video.pictureHidden = false;
     setTimer(false);
     setVisible({ui::PANEL_VIDEOCIRCMSG}, false);
 }
@@ -470,6 +569,8 @@ int Video(int, int, int event, void*, int, int) {
     platform::setCtrlAttr(p, ui::PANEL_LAPLIST, CtrlAttr::VisibleLines, lines.lines);
     platform::setCtrlAttr(p, ui::PANEL_LAPLIST, CtrlAttr::VertScrollBar, lines.scrollBar > 0 ? 1 : 0);
 
+    video.pictureHidden = false;
+    video.reopened = false;
     if (g.videoFile >= 0 && openVideo()) {
         video.videoReplayIndex = 0;
         g.videoDuration = 0.0;
@@ -477,7 +578,7 @@ int Video(int, int, int event, void*, int, int) {
         platform::setCtrlAttr(p, ui::PANEL_VIDEOTIMER, CtrlAttr::Interval, kTick);
         setTimer(true);
         video.videoState = -1;
-        setMessage("PLAYING");
+        showState("PLAYING");
     }
     return 0;
 }
@@ -488,13 +589,23 @@ int vid(int, int, int event, void*, int, int) {
     const int p = panel();
     if (g.videoDuration == 0.0) {
         if (const auto fault = platform::mediaFault(p, ui::PANEL_WMP); fault != platform::MediaFault::None) {
+            // A player may refuse a clip while the one before it is still going away: a new one is asked
+            // once before the clip is taken for one that cannot play.
+            if (fault == platform::MediaFault::Unsupported && !video.reopened) {
+                video.reopened = true;
+                openVideo();
+                return 0;
+            }
             videoFailed(fault);
             return 0;
         }
         platform::mediaPlay(p, ui::PANEL_WMP);
         g.videoDuration = platform::mediaDuration(p, ui::PANEL_WMP);
+        // The lap start, within the clip: the player is never sent outside it.
         double start = 0.0;
-        if (lapStartTime(g.curLap, start)) platform::setMediaPosition(p, ui::PANEL_WMP, start);
+        if (g.videoDuration > 0.0 && lapStartTime(g.curLap, start))
+            platform::setMediaPosition(p, ui::PANEL_WMP,
+                                       std::clamp(start, 0.0, std::max(0.0, g.videoDuration - kLastFrame)));
     }
     if (video.videoReplayIndex > lapSamples(g.curLap)) return 0;
     if (g.videoDuration <= 0.0) return 0;
@@ -505,7 +616,7 @@ int vid(int, int, int event, void*, int, int) {
     } else {
         setTimer(false);
         video.videoState = 0;
-        setMessage("STOPPED");
+        showState("STOPPED");
     }
     return 0;
 }
@@ -524,12 +635,14 @@ int play(int, int, int event, void*, int, int) {
         setTimer(true);
         platform::setMediaMute(p, ui::PANEL_WMP, false);
         video.videoState = 1;
-        setMessage("PLAYING");
-        platform::mediaPlay(p, ui::PANEL_WMP);
+        showState("PLAYING");
+        g.videoLastSeek = kNoSeek;
+        // Where the clip has no picture for the cursor's time the player waits for the replay to reach it.
+        if (!video.pictureHidden) platform::mediaPlay(p, ui::PANEL_WMP);
     } else if (video.videoState == 1) {
         setTimer(false);
         video.videoState = 0;
-        setMessage("PAUSED");
+        showState("PAUSED");
         platform::mediaPause(p, ui::PANEL_WMP);
     }
     return 0;
@@ -546,14 +659,10 @@ int stop(int, int, int event, void*, int, int) {
     g.cursorIndex = 0;
     platform::setGraphCursorIndex(p, ui::PANEL_GRAPH, 1, g.cursorPlot, 0);
     platform::setGraphCursor(p, ui::PANEL_SLIP, 1, 0.0, 0.0);
-    // The paused player shows the new frame only after a play-pause pair.
-    platform::mediaPlay(p, ui::PANEL_WMP);
-    double start = 0.0;
-    if (lapStartTime(g.curLap, start)) platform::setMediaPosition(p, ui::PANEL_WMP, start);
-    platform::mediaPause(p, ui::PANEL_WMP);
-    platform::mediaPlay(p, ui::PANEL_WMP);
-    platform::mediaPause(p, ui::PANEL_WMP);
-    setMessage("STOPPED");
+    // The lap start's picture, or none where the clip has none for it.
+    showState("STOPPED");
+    g.videoLastSeek = kNoSeek;
+    showStillPicture();
     const auto& m = circuit::mapState;
     platform::setAnnotationPosition(p, ui::PANEL_SLIP, m.videoSpeedAnnotation, m.mapX[0], m.mapY[0]);
     platform::setAnnotationCaption(p, ui::PANEL_SLIP, m.videoSpeedAnnotation,

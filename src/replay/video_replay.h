@@ -18,6 +18,11 @@ struct VideoState {
     std::array<int, 4> ggFramePlots = {};  // the two circles and two axes of the g-g diagram
     double rpmPeak = 0.0;
     int rpmPeakArmed = 0;
+    // The cursor's time lies outside the clip (before its start or past its end): the view shows no picture,
+    // and the state text says so in place of `stateText`.
+    bool pictureHidden = false;
+    const char* stateText = "STOPPED";  // PLAYING, PAUSED or STOPPED
+    bool reopened = false;              // the clip, refused once, was opened again
 };
 extern VideoState video;
 
@@ -58,8 +63,13 @@ void trackRpmPeak(double rpm);
 void drawGgFrame();
 void drawGgDot(int index);
 
-// The cursor follow's video step: seeks a paused video to the cursor, stops at the lap's end.
+// The cursor follow's video step: a still video shows the cursor's time, a playing one stops at the lap's
+// end or the clip's.
 void followVideo();
+// The user put the cursor on a sample (`state`: PAUSED from the graph, STOPPED from the circuit): the replay
+// stops there and the video shows that sample's time, or no picture where the clip has none for it. A view
+// still opening its clip shows the cursor's time once it is laid out.
+void pauseAtCursor(const char* state);
 // After a new lap is shown in the video view: its video opened again, or the player closed.
 void showLapVideo();
 // Leaving the video view: the player closed, its timer off.

@@ -109,19 +109,6 @@ TEST(ChannelMapValues, DecimalsFollowTheSlot) {
     }
 }
 
-TEST(VideoSeekRule, SeeksOnlyInsideTheMediaAndTheLapAndAfterATenthOfASecond) {
-    struct Case {
-        double expected, duration, lapEnd, lastSeek;
-        bool seek;
-    } cases[] = {
-        {10.0, 60, 20, 0, true},    {19.8, 60, 20, 0, true},   {19.9, 60, 20, 0, false},  // lap end
-        {10.05, 60, 20, 10, false}, {10.125, 60, 20, 10, true},                             // last seek
-        {-0.5, 60, 20, 5, false},   {10.0, 0, 20, 0, false},   {70.0, 60, 80, 0, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(videoSeekAllowed(c.expected, c.duration, c.lapEnd, c.lastSeek), c.seek) << c.expected;
-}
-
 TEST(VideoSeekRule, ImperialSpeedsInMph) {
     core::settings.uiFlags = 2;
     EXPECT_NEAR(shownSpeed(100), 62.137, 1e-9);

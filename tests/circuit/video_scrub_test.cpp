@@ -1,5 +1,6 @@
 // Releasing the video view's map cursor scrubs a real clip: the player seeks to the sample's video time
-// and stays paused and silent; the out lap and times the clip cannot show leave it where it was. The
+// and stays paused and silent; times the clip cannot show leave no picture, and the out lap the player where
+// it was. The
 // view's circuit keeps its shape in any graph and draws its finish and split lines.
 #include <gtest/gtest.h>
 
@@ -113,25 +114,43 @@ TEST_F(VideoScrub, AReleaseSeeksTheClipWithinAFrameAndLeavesItPausedAndMuted) {
     platform::getCtrlVal(panel, ui::PANEL_MRPM, peak);
     EXPECT_EQ(peak, "0");
 
-    // Less than a tenth of a second on, and within 0.15 s of the lap's end: not sought again.
+    // Less than a tenth of a second on: not sought again. The lap's last sample, 9.9 s, within 0.15 s of
+    // its end: the picture of its time all the same.
     g.videoLastSeek = 4.05;
     release(41);
     EXPECT_NEAR(position(), 4.0, kFrame);
-    release(100);  // the lap's last sample, 9.9 s: too close to its end at 10 s
+    release(100);
     EXPECT_EQ(g.cursorIndex, 99);
-    EXPECT_NEAR(position(), 4.0, kFrame);
+    EXPECT_NEAR(position(), 9.9, kFrame);
 }
 
-TEST_F(VideoScrub, TimesOutsideTheClipAndTheOutLapAreNotSought) {
+TEST_F(VideoScrub, TimesOutsideTheClipShowNoPictureAndTheOutLapIsNotSought) {
     if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
     ASSERT_TRUE(openClip(3));
     auto& g = graph::graphState;
-    release(41);  // 4 s: past the clip's end
-    EXPECT_NEAR(position(), 0.0, kFrame);
+    const auto pictureShown = [&] {
+        int shown = 0;
+        platform::getCtrlAttr(panel, ui::PANEL_WMP, platform::CtrlAttr::Visible, shown);
+        return shown == 1;
+    };
+    release(21);  // 2 s: the clip's picture
+    EXPECT_NEAR(position(), 2.0, kFrame);
+    EXPECT_TRUE(pictureShown());
+    release(41);  // 4 s: past the clip's end, no picture
+    EXPECT_NEAR(position(), 2.0, kFrame);
+    EXPECT_FALSE(pictureShown());
+    std::string state;
+    platform::getCtrlVal(panel, ui::PANEL_PMSG, state);
+    EXPECT_EQ(state, "NESSUN VIDEO QUI");
+    int width = 0, textWidth = 0, textHeight = 0;
+    platform::getCtrlAttr(panel, ui::PANEL_PMSG, platform::CtrlAttr::Width, width);
+    platform::getTextDisplaySize(panel, ui::PANEL_PMSG, state, textWidth, textHeight);
+    EXPECT_LE(textWidth, width) << "the text whole";
     core::runSummary.texts.runCameraDelay = 20;  // before the camera started
     release(11);
     EXPECT_LT(g.videoExpectedPos, 0);
-    EXPECT_NEAR(position(), 0.0, kFrame);
+    EXPECT_NEAR(position(), 2.0, kFrame);
+    EXPECT_FALSE(pictureShown());
     core::runSummary.texts.runCameraDelay = 0;
     g.curLap = 1;  // the out lap: the replay is not even stopped
     replay::video.videoState = 1;

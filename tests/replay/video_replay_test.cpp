@@ -477,9 +477,9 @@ TEST_F(VideoView, APausedVideoFollowsTheCursorAndStopsAtTheLapEnd) {
     EXPECT_EQ(video.videoState, 0);
     video.videoState = 1;
     platform::setCtrlAttr(panel, ui::PANEL_VIDEOTIMER, CtrlAttr::Enabled, 1);
-    follow(99);  // past it: stopped, back at the lap start
+    follow(99);  // past it: stopped, the next play from the lap start; the readouts stay on the cursor
     EXPECT_EQ(video.videoState, 0);
-    EXPECT_EQ(g.cursorIndex, 0);
+    EXPECT_EQ(g.cursorIndex, 99);
     EXPECT_EQ(video.videoReplayIndex, 0);
     EXPECT_NEAR(g.videoExpectedPos, 0.0, 1e-9);
     EXPECT_NEAR(video.videoPlayerPos, 0.0, 1e-9);
@@ -638,8 +638,9 @@ TEST_F(VideoView, PlayingAdvancesBySampleCountAndALapChangeReopens) {
     ASSERT_TRUE(tickUntilSized());
 }
 
-// A lap that starts where the clip ends, or after it: the seek there leaves the player nothing to show.
-// When no frame got through before that seek, the view is still laid out, from the clip's last frame.
+// A lap that starts where the clip ends, or after it. When no frame got through before the view's first
+// seek, the view is still laid out, from the clip's last frame; it then shows the clip's last frame for a
+// lap starting at its end, and no picture for one starting after it.
 TEST_F(VideoView, ALapStartingAtOrPastTheClipsEndIsStillSized) {
     if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
     ASSERT_TRUE(makeRunClip({.seconds = 2, .width = 320, .height = 240}));
@@ -647,8 +648,9 @@ TEST_F(VideoView, ALapStartingAtOrPastTheClipsEndIsStillSized) {
     struct Case {
         const char* what;
         int lap2Samples;  // lap 3 starts this many samples (10 a second) into the clip
+        bool picture;
     };
-    const Case cases[] = {{"at the end", 20}, {"past the end", 100}};
+    const Case cases[] = {{"at the end", 20, true}, {"past the end", 100, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         core::run1.lapBound[2] = core::run1.lapBound[1] + c.lap2Samples;
@@ -662,11 +664,14 @@ TEST_F(VideoView, ALapStartingAtOrPastTheClipsEndIsStillSized) {
         platform::testing::holdVideoFrames(false);
         ASSERT_TRUE(tickUntilSized());
         EXPECT_EQ(analysis::viewState.videoSize, (std::array<int, 2>{320, 240}));
-        EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");
+        EXPECT_EQ(text(ui::PANEL_PMSG), c.picture ? "STOPPED" : "NO VIDEO HERE");
         EXPECT_FALSE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
         EXPECT_TRUE(attr(ui::PANEL_GRAPH, CtrlAttr::Visible));
-        EXPECT_TRUE(attr(ui::PANEL_WMP, CtrlAttr::Visible));
-        EXPECT_GE(platform::mediaFrameTime(panel, ui::PANEL_WMP), 1.8) << "the clip's last frame";
+        EXPECT_EQ(attr(ui::PANEL_WMP, CtrlAttr::Visible), c.picture ? 1 : 0);
+        if (c.picture) {
+            waitUntil([&] { return platform::mediaFrameTime(panel, ui::PANEL_WMP) >= 1.8; });
+            EXPECT_GE(platform::mediaFrameTime(panel, ui::PANEL_WMP), 1.8) << "the clip's last frame";
+        }
         analysis::closeAnalysisWindow(0);
     }
 }
@@ -713,6 +718,25 @@ TEST_F(VideoView, ClipsThatCannotPlayAreReportedAndTheViewStaysUsable) {
         EXPECT_FALSE(platform::testing::timerEnabled(panel, ui::PANEL_VIDEOTIMER));
         analysis::closeAnalysisWindow(0);
     }
+}
+
+// A player that refuses the clip once, as one may while the player before it goes away, is replaced by a
+// new one before anything is said; the clip then plays with no message.
+TEST_F(VideoView, AClipRefusedOnceIsOpenedAgainBeforeItIsReported) {
+    if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
+    core::selection.videoPath = "c:\\video\\run.avi";
+    std::ofstream(platform::hostPath(core::selection.videoPath)) << "not a video\n";
+    enter();
+    // The view's timer held until the player has refused the file; the file meanwhile becomes a clip.
+    platform::setCtrlAttr(panel, ui::PANEL_VIDEOTIMER, CtrlAttr::Enabled, 0);
+    ASSERT_TRUE(
+        waitUntil([&] { return platform::mediaFault(panel, ui::PANEL_WMP) != platform::MediaFault::None; }));
+    ASSERT_TRUE(makeRunClip({.seconds = 5}));
+    platform::setCtrlAttr(panel, ui::PANEL_VIDEOTIMER, CtrlAttr::Enabled, 1);
+    ASSERT_TRUE(tickUntilSized());
+    EXPECT_TRUE(popups.noneShown()) << popups.lastText();
+    EXPECT_NEAR(graph::graphState.videoDuration, 5.0, 0.1);
+    EXPECT_EQ(text(ui::PANEL_PMSG), "STOPPED");
 }
 
 TEST_F(VideoView, ALateLoadIsWaitedForAndAnEndlessOneGivenUpAfterTenSeconds) {

@@ -11,9 +11,15 @@ struct ClipSpec {
     int width = 160, height = 120;
     bool withSound = false;
     bool h264 = false;  // H.264 (name the file .mp4) instead of MJPEG
+    // Every frame one flat colour that tells its time (see frameTimeOfColour) in place of the test picture.
+    bool timeColours = false;
 };
 // Writes a clip to the host path; false when ffmpeg is missing or fails.
 bool makeClip(const std::string& hostPath, const ClipSpec& spec);
 bool makeClip(const std::string& hostPath, double seconds, int fps, bool withSound = false);
+
+// The time of the frame of a clip made with timeColours whose colour (0xRRGGBB) this is, within about half a
+// second; < 0 when no frame of such a clip has that colour.
+double frameTimeOfColour(int rgb);
 
 }  // namespace testsupport
