@@ -510,16 +510,7 @@ testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line) {
     }
     for (std::size_t k = m - 1; k-- > 0;)
         v[k] = std::min(v[k], std::sqrt(v[k + 1] * v[k + 1] + 2 * kBrake * (fine.distance[k + 1] - fine.distance[k])));
-    const double ratios[] = {120, 90, 72, 60, 52, 46};  // rpm per km/h
-    auto word = [&](double kmh) {
-        double rpm = kmh * ratios[5];
-        for (double r : ratios)
-            if (kmh * r <= 12000) {
-                rpm = kmh * r;
-                break;
-            }
-        return static_cast<std::uint16_t>((std::lround(rpm / 100) << 8) | std::lround(kmh));
-    };
+    const auto word = trackgeometry::gearedSpeedWord;
     testsupport::RunOptions o;
     o.ayZero = 2048;
     o.entrySamples = {3 * kRate, 0, 3 * kRate};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -82,6 +83,19 @@ inline void pointAt(const CentreLine& c, double s, double& x, double& y) {
 struct DrivenLap {
     std::vector<double> distance, speed, ay;  // by sample: m, km/h, g
 };
+
+// The logger's engine-and-road-speed word of a car at `kmh`: hundreds of rpm in the high byte, km/h in the
+// low byte, in the lowest gear that keeps the engine under 12000 rpm.
+inline std::uint16_t gearedSpeedWord(double kmh) {
+    const double ratios[] = {120, 90, 72, 60, 52, 46};  // rpm per km/h
+    double rpm = kmh * ratios[5];
+    for (double r : ratios)
+        if (kmh * r <= 12000) {
+            rpm = kmh * r;
+            break;
+        }
+    return static_cast<std::uint16_t>((std::lround(rpm / 100) << 8) | std::lround(kmh));
+}
 
 // Drives the line once at `rateHz`: curvature from the heading smoothed over about 30 m, speed limited by
 // 1.2 g of lateral acceleration and by the top speed, Ay = curvature x v^2 / g.

@@ -64,16 +64,7 @@ bool waitUntil(const std::function<bool()>& done) {
 // keeps the engine under 12000 rpm: an out lap and an in lap of 3 s at the line's speed, four laps between.
 testsupport::RunOptions monzaRun(const trackgeometry::CentreLine& line) {
     const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, kRate, 250);
-    const auto word = [](double kmh) {
-        const double ratios[] = {120, 90, 72, 60, 52, 46};  // rpm per km/h
-        double rpm = kmh * ratios[5];
-        for (double r : ratios)
-            if (kmh * r <= 12000) {
-                rpm = kmh * r;
-                break;
-            }
-        return static_cast<std::uint16_t>((std::lround(rpm / 100) << 8) | std::lround(kmh));
-    };
+    const auto word = trackgeometry::gearedSpeedWord;
     testsupport::RunOptions o;
     o.cameraDelay = kCameraDelay;
     const int n = static_cast<int>(lap.speed.size());
