@@ -405,6 +405,9 @@ int setAnnotationAttr(int panel, int graph, int id, AnnotationAttr attr, int val
             case AnnotationAttr::KeepClear:
                 a.keepClear = value != 0;
                 return STATUS_OK;
+            case AnnotationAttr::KeepInside:
+                a.keepInside = value != 0;
+                return STATUS_OK;
         }
         if (colour == nullptr || !validColours(value)) return ERR_OUT_OF_RANGE;
         *colour = value;

@@ -50,6 +50,9 @@ enum class AnnotationAttr {
     // point that lies inside the plot area and covers no marker (plotMarker, plotPoint, polygons), no
     // caption placed before it and as little of the other plots as may be, tied to its point by its line.
     KeepClear,
+    // 1: the caption stays whole inside the plot area: where its offsets put it partly outside, it goes to
+    // the mirrored side (left for right, below for above, or both) that fits, else is pushed inside.
+    KeepInside,
 };
 
 // Plots, each returning a new handle (0 on failure).

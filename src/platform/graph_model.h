@@ -194,6 +194,7 @@ struct Annotation {
     int glyphColour = 0xFFFFFF;
     bool visible = true;
     bool keepClear = false;
+    bool keepInside = false;
 };
 
 bool isValidColour(int colour);

@@ -57,6 +57,20 @@ QRectF captionBox(QPointF at, int xOffset, int yOffset, double width, double hei
     return QRectF(start(at.x(), xOffset, width), start(at.y(), yOffset, height), width, height);
 }
 
+// The box of a caption that must stay whole inside `area`: at its offsets, else mirrored to the other side
+// across, up or down, or both, whichever fits first, else pushed inside as far as the area is large enough.
+QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF& area) {
+    const std::pair<int, int> sides[] = {{xOffset, yOffset}, {-xOffset, yOffset}, {xOffset, -yOffset}, {-xOffset, -yOffset}};
+    for (const auto& [x, y] : sides) {
+        const QRectF box = captionBox(at, x, y, size.width(), size.height());
+        if (area.contains(box)) return box;
+    }
+    QRectF box = captionBox(at, xOffset, yOffset, size.width(), size.height());
+    box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() - box.width())));
+    box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() - box.height())));
+    return box;
+}
+
 // b lies on the level or upright segment from a to c, between them.
 bool onStraightRun(QPointF a, QPointF b, QPointF c) {
     auto between = [](double u, double v, double w) { return (u <= v && v <= w) || (u >= v && v >= w); };
@@ -871,6 +885,8 @@ std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transfor
                                    std::clamp(at.y(), box.top(), box.bottom()));
                 places[k].leaderEnd = room_.leaderEnd(edge, at);
             }
+        } else if (a.keepInside && !area.contains(box)) {
+            box = insideBox(at, a.xOffset, a.yOffset, box.size(), area);
         } else if (!clear(box)) {
             constexpr int kTries = 6;
             for (int step = 1; step <= kTries; ++step) {

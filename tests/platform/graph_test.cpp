@@ -1026,6 +1026,32 @@ TEST_F(Graph, CaptionsThatKeepClearLeaveTheMarkersAndTheTrackInSight) {
     }
 }
 
+// A caption that keeps inside the plot area stays at its offsets where it fits and goes to the mirrored side
+// near an edge: up and left of the point in the open, below it near the top, right of it near the left edge.
+TEST_F(Graph, CaptionsThatKeepInsideStayWholeNearEveryEdge) {
+    blackMap();
+    auto& g = widget(kMap);
+    const int id = addGraphAnnotation(panel, kMap, 50, 50, "255.0 kph", -30, -30);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::KeepInside, 1);
+    const detail::Transform t = g.transform();
+    const QRectF area(t.left, t.top, t.width, t.height);
+    struct Case {
+        double x, y;
+        bool left, above;  // where the caption lies from its point
+    } cases[] = {{50, 50, true, true}, {50, 99, true, false}, {1, 50, false, true}, {1, 99, false, false},
+                 {99, 1, true, true}, {50, 1, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
+        setAnnotationPosition(panel, kMap, id, c.x, c.y);
+        const std::vector<QRectF> boxes = g.captionBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(area.contains(boxes[0]));
+        const QPointF at(t.px(c.x), t.py(c.y));
+        EXPECT_EQ(boxes[0].right() <= at.x(), c.left);
+        EXPECT_EQ(boxes[0].bottom() <= at.y(), c.above);
+    }
+}
+
 // Small dots are copied from rows worked out once per size: each must cover exactly the pixels the direct
 // fill gives for its centre on the nearest quarter pixel, at any scale, and never write outside the clip.
 TEST(EllipseStamps, CoverTheSamePixelsAsTheDirectFill) {
