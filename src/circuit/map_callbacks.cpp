@@ -99,7 +99,8 @@ void putGraphCursorOn(int k) {
     graph::pickCursorPlot();
     platform::setGraphCursorIndex(g.graphPanel, ui::PANEL_GRAPH, 1, g.cursorPlot, k);
     g.cursorX = g.lapX[k];
-    g.readoutIndex = k;
+    // The cursor's sample, which the views that follow the cursor read, with the readouts.
+    g.cursorIndex = g.readoutIndex = k;
 }
 
 void setMapCursorPoint(int panel, int graph, int cursor, int trackPlot, int a) {

@@ -8,7 +8,8 @@ namespace circuit {
 // Reads cursor 1 of a map graph into mapCursorA (and the plot it sits on into trackPlot); returns the
 // sample of the lap (distances d, n samples) at the cursor's share of the circuit, or -1 when none.
 int mapCursorSample(int panel, int graph, int& trackPlot, const double* d, int n);
-// Cursor 1 of the lap graph on sample k: cursorX and readoutIndex follow (the readouts are not refreshed).
+// Cursor 1 of the lap graph on sample k: cursorX, cursorIndex and readoutIndex follow (the readouts are not
+// refreshed).
 void putGraphCursorOn(int k);
 // A map cursor back onto point a of its track.
 void setMapCursorPoint(int panel, int graph, int cursor, int trackPlot, int a);

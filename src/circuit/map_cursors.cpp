@@ -16,7 +16,6 @@
 #include "graph/graph_state.h"
 #include "laps/same_run_compare.h"
 #include "platform/graph.h"
-#include "platform/text.h"
 #include "platform/ui.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/circuit_mapping.h"
@@ -90,22 +89,22 @@ void moveViewCursor(int a) {
             mapState.slipCursorCircle = platform::plotOval(p, ui::PANEL_SLIP, ax - kDiskRadius, ay - kDiskRadius,
                                                            ax + kDiskRadius, ay + kDiskRadius, 0x000000, 0xFF0000);
             break;
-        case kVideoView: {
-            setMapCursorPoint(p, ui::PANEL_SLIP, 1, mapState.mapTrackPlot, a);
-            const auto& speed = g.chanVal[2];
-            const double kmh = g.cursorIndex >= 0 && g.cursorIndex < static_cast<int>(speed.size())
-                                   ? speed[g.cursorIndex] : 0.0;
-            platform::setAnnotationPosition(p, ui::PANEL_SLIP, mapState.videoSpeedAnnotation, ax, ay);
-            platform::setAnnotationCaption(p, ui::PANEL_SLIP, mapState.videoSpeedAnnotation,
-                                           platform::format("%.1f %s", shownSpeed(kmh), speedUnit()));
+        case kVideoView:
+            markVideoPosition(a, g.cursorIndex);
             break;
-        }
         default:
             break;
     }
 }
 
 }  // namespace
+
+int cursorMapPoint() {
+    const int n = storedPointCount();
+    if (!(mapState.circuitLength > 0) || n < 1) return -1;
+    const double a = lapShares().a;
+    return std::isnan(a) ? -1 : firstPointReaching(a, n, mapState.circuitLength);
+}
 
 void moveMapCursors() {
     // A circuit without length places no cursor: the maps keep theirs.
@@ -117,6 +116,8 @@ void moveMapCursors() {
     const int a = mapCalc.mapCursorA;
     if (mapState.circuitMapShown == 1 && platform::panelExists(panelState.circuitPanel)) {
         setMapCursorPoint(panelState.circuitPanel, ui::PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, a);
+        // The video view draws the map Circuit Mapping shows: its position follows the cursor all the same.
+        if (analysis::viewState.analysisMode == kVideoView) markVideoPosition(a, graph::graphState.cursorIndex);
         return;
     }
     if (!circuitLoaded()) return;

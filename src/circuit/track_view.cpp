@@ -12,6 +12,7 @@
 #include "circuit/map_compute.h"
 #include "circuit/map_drawing.h"
 #include "circuit/map_callbacks.h"
+#include "circuit/map_cursors.h"
 #include "circuit/map_link.h"
 #include "core/compare_state.h"
 #include "core/run.h"
@@ -59,30 +60,34 @@ int plotTrackMarker(int a, int b, int fillColour) {
 // The point `reach` points on from p, held at the map's last point.
 int pointAhead(int p, int n) { return std::min(p + kMarkerReach, n - 1); }
 
+// Both axes to the map's square range with its margin, the range then widened across or up so that the
+// whole shown range takes the proportions of the graph's plot area: a metre is as many pixels across as
+// up. The plot area follows the axis labels, which follow the ranges, so the fit is made again until the
+// area stays as it was.
 void fitToGraph(int n) {
-    auto r = squareRange(headerExtents());
-    auto [w, h] = graph::graphState.slipGraphSize;
-    if (w <= 0 || h <= 0) {
-        platform::getCtrlAttr(graphPanel(), ui::PANEL_SLIP, platform::CtrlAttr::Width, w);
-        platform::getCtrlAttr(graphPanel(), ui::PANEL_SLIP, platform::CtrlAttr::Height, h);
-    }
-    if (w > 0 && h > 0 && n > 0) {
-        const double dx = r[1] - r[0], dy = r[3] - r[2];
-        if (w > h) {
-            const double widen = (static_cast<double>(w) / h - 1) * dx / 2;
-            r[0] -= widen;
-            r[1] += widen;
-        } else {
-            const double widen = (static_cast<double>(h) / w - 1) * dy / 2;
-            r[2] -= widen;
-            r[3] += widen;
+    const int p = graphPanel(), c = ui::PANEL_SLIP;
+    const auto square = squareRange(headerExtents());
+    auto r = square;
+    int w = 0, h = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+        int left = 0, top = 0, aw = 0, ah = 0;
+        platform::getGraphPlotArea(p, c, left, top, aw, ah);
+        if (pass > 0 && aw == w && ah == h) break;
+        w = aw, h = ah;
+        r = square;
+        if (w > 1 && h > 1 && n > 0) {
+            // The axes map their range onto the pixels from the first to the last of the area.
+            const double across = r[1] - r[0] + 2 * kAxisMargin, up = r[3] - r[2] + 2 * kAxisMargin;
+            const double perPixel = std::max(across / (w - 1), up / (h - 1));
+            const double widenX = (perPixel * (w - 1) - across) / 2, widenY = (perPixel * (h - 1) - up) / 2;
+            r = {r[0] - widenX, r[1] + widenX, r[2] - widenY, r[3] + widenY};
         }
+        platform::setAxisScalingMode(p, c, platform::Axis::X, platform::ScaleMode::Manual, r[0] - kAxisMargin,
+                                     r[1] + kAxisMargin);
+        platform::setAxisScalingMode(p, c, platform::Axis::LeftY, platform::ScaleMode::Manual,
+                                     r[2] - kAxisMargin, r[3] + kAxisMargin);
     }
     mapState.mapAxisRange = r;
-    platform::setAxisScalingMode(graphPanel(), ui::PANEL_SLIP, platform::Axis::X, platform::ScaleMode::Manual,
-                                 r[0] - kAxisMargin, r[1] + kAxisMargin);
-    platform::setAxisScalingMode(graphPanel(), ui::PANEL_SLIP, platform::Axis::LeftY, platform::ScaleMode::Manual,
-                                 r[2] - kAxisMargin, r[3] + kAxisMargin);
 }
 
 // The lap's distance as the graph shows it.
@@ -99,6 +104,8 @@ std::string speedText(int index) {
     return platform::format("%.1f %s", shownSpeed(kmh), speedUnit());
 }
 
+// The speed caption, new, on the cursor's point of the circuit (at (0, 0) without one); near an edge of the
+// map it goes to the side where it stays whole.
 void speedCaption() {
     using platform::AnnotationAttr;
     const int p = graphPanel(), c = ui::PANEL_SLIP;
@@ -112,6 +119,9 @@ void speedCaption() {
     platform::setAnnotationAttr(p, c, id, AnnotationAttr::LeaderColour, text);
     platform::setAnnotationAttr(p, c, id, AnnotationAttr::GlyphStyle, 1);
     platform::setAnnotationAttr(p, c, id, AnnotationAttr::GlyphColour, light ? 0x000000 : 0xFF0000);
+    platform::setAnnotationAttr(p, c, id, AnnotationAttr::KeepInside, 1);
+    if (videoCircuitKnown())
+        if (const int a = cursorMapPoint(); a >= 0) markVideoPosition(a, graph::graphState.cursorIndex);
 }
 
 // The friction circle at the replay's sample: its frame, and the dot replaced.
@@ -247,9 +257,19 @@ bool videoCircuitKnown() {
     return (mapState.circuitMapShown == 1 || circuitLoaded()) && storedPointCount() > 0;
 }
 
+void markVideoPosition(int a, int index) {
+    const int p = graphPanel(), c = ui::PANEL_SLIP;
+    if (a < 0 || a >= storedPointCount()) return;
+    setMapCursorPoint(p, c, 1, mapState.mapTrackPlot, a);
+    platform::setAnnotationPosition(p, c, mapState.videoSpeedAnnotation, mapState.mapX[a], mapState.mapY[a]);
+    platform::setAnnotationCaption(p, c, mapState.videoSpeedAnnotation, speedText(index));
+}
+
 void showVideoCircuit() {
     const int p = graphPanel();
     const bool known = videoCircuitKnown();
+    // The layout beside the picture may have changed the map's width since it was drawn.
+    if (known) fitToGraph(storedPointCount());
     platform::setCtrlAttr(p, ui::PANEL_SLIP, platform::CtrlAttr::Visible, known ? 1 : 0);
     const int m = ui::PANEL_VIDEOCIRCMSG;
     if (!known) {
@@ -288,8 +308,7 @@ int UpdateCircsMarker(int panel, int control, int event, void*, int, int) {
     g.cursorIndex = replay::video.videoReplayIndex = k;
     if (mode == kVideoView) {
         if (g.curLap > 1 && g.videoFile >= 0) replay::pauseAtCursor("STOPPED");
-        platform::setAnnotationPosition(panel, control, mapState.videoSpeedAnnotation, ax, ay);
-        platform::setAnnotationCaption(panel, control, mapState.videoSpeedAnnotation, speedText(g.cursorIndex));
+        markVideoPosition(a, g.cursorIndex);
         drawFrictionDot(k);
         platform::setCtrlVal(panel, ui::PANEL_RPM, platform::formatFixed(g.chanVal[1][k], 6, 0));
         platform::setCtrlVal(panel, ui::PANEL_MRPM, "0");

@@ -23,8 +23,11 @@ void walkTrack(bool dots, const std::function<void(int, double)>& atPoint);
 void plotCircuitWithSectors();
 // Whether the video view has a circuit to draw (the run's, or the one Circuit Mapping shows).
 bool videoCircuitKnown();
-// The video view's circuit shown, or without one the message alone in its place.
+// The video view's circuit shown, fitted to the map's size, or without one the message alone in its place.
 void showVideoCircuit();
+// The video view's position on its circuit: the map cursor and the speed caption on point a, the caption
+// reading the speed of lap sample `index`.
+void markVideoPosition(int a, int index);
 
 // The speed captions' unit and value: km/h as "kph", or mph with imperial units.
 const char* speedUnit();

@@ -58,13 +58,16 @@ QRectF captionBox(QPointF at, int xOffset, int yOffset, double width, double hei
 }
 
 // The box of a caption that must stay whole inside `area`: at its offsets, else mirrored to the other side
-// across, up or down, or both, whichever fits first, else pushed inside as far as the area is large enough.
-QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF& area) {
+// across, up or down, or both, whichever fits first (one `clear` of the captions placed before it first),
+// else pushed inside as far as the area is large enough.
+QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF& area,
+                 const std::function<bool(const QRectF&)>& clear) {
     const std::pair<int, int> sides[] = {{xOffset, yOffset}, {-xOffset, yOffset}, {xOffset, -yOffset}, {-xOffset, -yOffset}};
-    for (const auto& [x, y] : sides) {
-        const QRectF box = captionBox(at, x, y, size.width(), size.height());
-        if (area.contains(box)) return box;
-    }
+    for (bool mustBeClear : {true, false})
+        for (const auto& [x, y] : sides) {
+            const QRectF box = captionBox(at, x, y, size.width(), size.height());
+            if (area.contains(box) && (!mustBeClear || clear(box))) return box;
+        }
     QRectF box = captionBox(at, xOffset, yOffset, size.width(), size.height());
     box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() - box.width())));
     box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() - box.height())));
@@ -885,8 +888,8 @@ std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transfor
                                    std::clamp(at.y(), box.top(), box.bottom()));
                 places[k].leaderEnd = room_.leaderEnd(edge, at);
             }
-        } else if (a.keepInside && !area.contains(box)) {
-            box = insideBox(at, a.xOffset, a.yOffset, box.size(), area);
+        } else if (a.keepInside && (!area.contains(box) || !clear(box))) {
+            box = insideBox(at, a.xOffset, a.yOffset, box.size(), area, clear);
         } else if (!clear(box)) {
             constexpr int kTries = 6;
             for (int step = 1; step <= kTries; ++step) {

@@ -493,8 +493,10 @@ void showLapVideo() {
     } else {
         platform::closeMedia(panel(), ui::PANEL_WMP);
     }
+    // The new lap's first sample, where the lap display has put the cursor (it refreshes the value table):
+    // the circuit's position mark, the g-g dot and the engine speed read it.
+    g.cursorIndex = 0;
     circuit::plotCircuitWithSectors();
-    // The new lap's first sample, where the lap display puts the cursor (it refreshes the value table).
     drawGgDot(0);
     showEngineSpeed(0);
 }
@@ -544,7 +546,10 @@ int Video(int, int, int event, void*, int, int) {
     setPos(ui::PANEL_PLAYERCOMM, full.left, full.top + vh0);
     platform::setCtrlAttr(p, ui::PANEL_PLAYERCOMM, CtrlAttr::Width, vw0);
     graph::plotLapTraces(0);
+    // The circuit with its position mark, the g-g dot and the engine speed at the cursor's sample.
     circuit::plotCircuitWithSectors();
+    drawGgDot(g.cursorIndex);
+    showEngineSpeed(g.cursorIndex);
     platform::setCursorAttr(p, ui::PANEL_SLIP, 1, platform::CursorAttr::Colour, platform::makeColor(32, 32, 32));
     analysis::frameMainGraph();
     const int map = circuit::mapState.cmapPanel;

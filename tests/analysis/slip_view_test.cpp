@@ -313,7 +313,8 @@ TEST_F(SlipView, ALapStepShowsTheNewLapsEvents) {
     EXPECT_EQ(Walk::placed(slipDots), 2);
 }
 
-// A square track stays square on the view's square graph, also after the video view shaped that graph.
+// A square track stays square on the view's square graph (a metre as many pixels across as up in its plot
+// area), also after the video view shaped that graph.
 TEST_F(SlipView, TheCircuitKeepsItsShapeAfterTheVideoView) {
     auto& m = circuit::mapState;
     const std::vector<std::pair<double, double>> corners = {{0, 0}, {400, 0}, {400, 400}, {0, 400}, {0, 0}};
@@ -335,8 +336,11 @@ TEST_F(SlipView, TheCircuitKeepsItsShapeAfterTheVideoView) {
         user.click(panel(), PANEL_BRKSLIP);
         const analysis::Rect slip = rectOf(PANEL_SLIP);
         EXPECT_EQ(slip.width, slip.height);
-        const auto& r = m.mapAxisRange;
-        EXPECT_DOUBLE_EQ(r[1] - r[0], r[3] - r[2]) << "x " << r[0] << ".." << r[1] << ", y " << r[2] << ".." << r[3];
+        const auto t =
+            static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel(), PANEL_SLIP))
+                ->transform();
+        EXPECT_NEAR(t.xScale() / t.yScale(), 1.0, 1.0 / std::min(t.width, t.height))
+            << t.xScale() << " pixels a metre across, " << t.yScale() << " up";
         if (afterVideo) testsupport::saveScreenshot(panel(), "slip_after_video");
         user.click(panel(), PANEL_PLOT);
     }

@@ -4,9 +4,11 @@
 // view's circuit keeps its shape in any graph and draws its finish and split lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "analysis/analysis_state.h"
 #include "app/registration.h"
@@ -22,6 +24,7 @@
 #include "graph/run_loading.h"
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/graph_widget.h"
 #include "platform/media.h"
 #include "platform/testing.h"
 #include "platform/ui.h"
@@ -158,9 +161,9 @@ TEST_F(VideoScrub, TimesOutsideTheClipShowNoPictureAndTheOutLapIsNotSought) {
     EXPECT_EQ(replay::video.videoState, 1);
 }
 
-// The circuit drawn beside the video: its range widened along the graph's longer side so that the map
-// keeps its proportions, the finish line and the split lines of a timed lap, and no line at all while a
-// compare waits for its second lap.
+// The circuit drawn beside the video: its range widened along the longer side of the graph's plot area so
+// that the map keeps its proportions, the finish line and the split lines of a timed lap, and no line at all
+// while a compare waits for its second lap.
 TEST_F(VideoScrub, TheCircuitKeepsItsShapeAndDrawsItsLinesUnlessACompareWaits) {
     auto& g = graph::graphState;
     mapState.circuitLoaded = 1;
@@ -170,25 +173,23 @@ TEST_F(VideoScrub, TheCircuitKeepsItsShapeAndDrawsItsLinesUnlessACompareWaits) {
     // 30 / 0.99 and 60 / 0.99 % of the track: points 31 and 61.
     g.splitFraction = {30, 60, 0};
 
-    g.slipGraphSize = {300, 300};
-    plotCircuitWithSectors();
-    const auto square = mapState.mapAxisRange;
-    const double dx = square[1] - square[0], dy = square[3] - square[2];
-    ASSERT_GT(dx, 0);
-    EXPECT_DOUBLE_EQ(dx, dy);
-    struct Case {
-        int w, h;
-        std::array<double, 4> range;
-    } cases[] = {
-        {600, 300, {square[0] - dx / 2, square[1] + dx / 2, square[2], square[3]}},
-        {300, 900, {square[0], square[1], square[2] - dy, square[3] + dy}},
-        {450, 450, square},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
-        g.slipGraphSize = {c.w, c.h};
+    auto& map =
+        *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, ui::PANEL_SLIP));
+    const std::pair<int, int> sizes[] = {{600, 300}, {300, 900}, {450, 450}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        platform::setCtrlAttr(panel, ui::PANEL_SLIP, platform::CtrlAttr::Width, w);
+        platform::setCtrlAttr(panel, ui::PANEL_SLIP, platform::CtrlAttr::Height, h);
         plotCircuitWithSectors();
-        for (int k = 0; k < 4; ++k) EXPECT_DOUBLE_EQ(mapState.mapAxisRange[k], c.range[k]) << k;
+        const auto t = map.transform();
+        EXPECT_NEAR(t.xScale() / t.yScale(), 1.0, 1.0 / std::min(t.width, t.height))
+            << t.xScale() << " pixels a metre across, " << t.yScale() << " up";
+        // The whole track inside, with its margin of 10 m (to the rounding of the widening).
+        constexpr double kRounding = 1e-9;
+        EXPECT_LE(t.xmin, -10 + kRounding);
+        EXPECT_GE(t.xmax, 1010 - kRounding);
+        EXPECT_LE(t.ymin, -10 + kRounding);
+        EXPECT_GE(t.ymax, 10 - kRounding);
     }
 
     struct Stage {

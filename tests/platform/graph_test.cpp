@@ -1050,6 +1050,21 @@ TEST_F(Graph, CaptionsThatKeepInsideStayWholeNearEveryEdge) {
         EXPECT_EQ(boxes[0].right() <= at.x(), c.left);
         EXPECT_EQ(boxes[0].bottom() <= at.y(), c.above);
     }
+    // Near the top, with another caption where the mirrored side would put it: the side that fits and is
+    // clear of it, below and right.
+    setAnnotationPosition(panel, kMap, id, 50, 99);
+    const QRectF below = g.captionBoxes()[0];
+    deleteGraphAnnotation(panel, kMap, id);
+    const QPointF at(t.px(50), t.py(99));
+    addGraphAnnotation(panel, kMap, t.dataX(below.center().x()), t.dataY(below.center().y()), "S1", 0, 0);
+    const int moved = addGraphAnnotation(panel, kMap, 50, 99, "255.0 kph", -30, -30);
+    setAnnotationAttr(panel, kMap, moved, AnnotationAttr::KeepInside, 1);
+    const std::vector<QRectF> boxes = g.captionBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(area.contains(boxes[1]));
+    EXPECT_FALSE(boxes[1].intersects(boxes[0]));
+    EXPECT_GE(boxes[1].left(), at.x());
+    EXPECT_GE(boxes[1].top(), at.y());
 }
 
 // Small dots are copied from rows worked out once per size: each must cover exactly the pixels the direct

@@ -12,15 +12,11 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "circuit/circuit_file.h"
-#include "circuit/track_geometry.h"
 #include "core/run_files.h"
 #include "graph/cursor_follow.h"
 #include "laps/laps_fixture.h"
@@ -30,6 +26,7 @@
 #include "platform/media.h"
 #include "platform/table.h"
 #include "platform/testing.h"
+#include "replay/driven_run.h"
 #include "replay/video_replay.h"
 #include "support/real_display.h"
 #include "support/screenshot.h"
@@ -46,45 +43,7 @@ using replay::video;
 constexpr int kRate = 10;
 constexpr double kCameraDelay = 2.5;
 constexpr double kClipSeconds = 30.0;
-constexpr double kFrameTolerance = 0.15;   // the frame shown against the cursor's time: a few frames
-constexpr double kPatienceSeconds = 90.0;  // the player answers when the machine lets it
-
-// Runs the event loop (the view's own timer ticks meanwhile) until `done` holds; false only for a player
-// that never answers.
-bool waitUntil(const std::function<bool()>& done) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > giveUp) return false;
-        platform::testing::processEvents(0.02);
-    }
-    return true;
-}
-
-// Monza driven at 10 Hz as a car does on it, within the grip of each corner and in the lowest gear that
-// keeps the engine under 12000 rpm: an out lap and an in lap of 3 s at the line's speed, four laps between.
-testsupport::RunOptions monzaRun(const trackgeometry::CentreLine& line) {
-    const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, kRate, 250);
-    const auto word = trackgeometry::gearedSpeedWord;
-    testsupport::RunOptions o;
-    o.cameraDelay = kCameraDelay;
-    const int n = static_cast<int>(lap.speed.size());
-    o.entrySamples = {3 * kRate, n, n, n, n, 3 * kRate};
-    o.rpmSpeed.assign(3 * kRate, word(lap.speed.front()));
-    for (int k = 0; k < 4; ++k)
-        for (double kmh : lap.speed) o.rpmSpeed.push_back(word(kmh));
-    o.rpmSpeed.insert(o.rpmSpeed.end(), 3 * kRate, word(lap.speed.front()));
-    return o;
-}
-
-// The circuit's centre line stored as the circuit `name` of the run store.
-void storeCircuit(const std::string& name, const trackgeometry::CentreLine& line) {
-    auto& m = circuit::mapState;
-    m.circuitMap = {};
-    trackgeometry::storeCentreLine(m.circuitMap, line, 2000, 4000, 3000);
-    platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
-    ASSERT_EQ(circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\" + name + ".map"), 0);
-    m = {};
-}
+constexpr double kFrameTolerance = 0.15;  // the frame shown against the cursor's time: a few frames
 
 // The mean colour (0xRRGGBB) of the middle of a control as the screen shows it.
 int screenColour(int panel, int control) {
@@ -125,7 +84,8 @@ class VideoPastTheClip : public LoadedRunTest {
         core::resetSystemSettings();
         const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
         ASSERT_GT(line.length, 5000);
-        const std::string tdf = storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, monzaRun(line));
+        const std::string tdf =
+            storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, drivenRun(line, kRate, kCameraDelay));
         ASSERT_NO_FATAL_FAILURE(storeCircuit("MONZA", line));
         const testsupport::ClipSpec clip = {
             .seconds = kClipSeconds, .width = 848, .height = 480, .h264 = true, .timeColours = true};

@@ -256,7 +256,9 @@ TEST_F(VideoView, EnteringOpensSizesAndStopsAtTheLapStart) {
     EXPECT_EQ(attr(ui::PANEL_AXY, CtrlAttr::Width), 328);
     EXPECT_EQ(attr(ui::PANEL_RPM, CtrlAttr::TextPointSize), 39);
     EXPECT_EQ(attr(ui::PANEL_MRPM, CtrlAttr::TextPointSize), 26);
-    EXPECT_EQ(text(ui::PANEL_RPM), "0");  // until a playing step or a cursor move writes them
+    // The engine speed of the cursor's sample from the start; no peak until a playing step shows one.
+    const auto& g = graph::graphState;
+    EXPECT_EQ(text(ui::PANEL_RPM), platform::formatFixed(g.chanVal[1][g.cursorIndex], 6, 0));
     EXPECT_EQ(text(ui::PANEL_MRPM), "0");
     EXPECT_TRUE(attr(ui::PANEL_AXY, CtrlAttr::Visible));
     EXPECT_TRUE(attr(ui::PANEL_WMP, CtrlAttr::Visible));
