@@ -661,8 +661,8 @@ double turnAt(int p, int reach) {
 // Sector captions whose stretches have their middles on the event dots before the corners and where the
 // track turns just after such a dot; and the captions of sectors the user marked by double clicks in Circuit
 // Mapping where they crowd (at the map's four outermost points, a corner between event dots and three marks
-// close together). At either size each caption stands off the dots, every pixel of which the screen shows
-// as it does with no caption at all, and names its own stretch; those of the first stand off the track.
+// close together). At either size each caption stands off the track and off the dots, every pixel of which
+// the screen shows as it does with no caption at all, and names its own stretch.
 TEST_F(SlipViewOnALoadedRun, SectorCaptionsLeaveTheDotsInSightAndNameTheirStretches) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
     storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, drivenRun(line));
