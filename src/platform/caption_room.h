@@ -1,6 +1,6 @@
 // Room for captions that keep clear of what a graph shows: which pixels of the plot area hold a marker
 // (a fixed-size mark, a plotted point, a polygon) and which hold the rest of the plots (traces, lines,
-// dots, boxes), and where around its point a caption best goes.
+// dots, boxes), and where around their points such captions best go together.
 #pragma once
 
 #include <QPointF>
@@ -21,28 +21,45 @@ class CaptionRoom {
     bool builtFor(const Transform& t) const { return built_ && t == transform_; }
     void clear() { built_ = false; }
 
-    // The place of a caption box of the preferred place `preferred`, tied to `anchor`: the preferred place
-    // itself when it lies inside the plot area and covers no marker, no caption of `placed` and no plot;
-    // else, of the places around the anchor, the one inside the area that covers no marker and no placed
-    // caption, and the least of the plots, whose line to the anchor crosses the least of them, nearest the
-    // preferred place. When no place is free of markers or captions, the one that covers the fewest.
-    QRectF place(QPointF anchor, const QRectF& preferred, const std::vector<QRectF>& placed) const;
-    // Where the line from a caption's box to its anchor ends: at the anchor, or short of the marker that
-    // lies on it, so that the line crosses no marker.
-    QPointF leaderEnd(QPointF from, QPointF anchor) const;
+    // A caption that keeps clear, placed together with the others of its graph that keep clear.
+    struct Caption {
+        QPointF anchor;               // the point it names
+        QRectF preferred;             // the box its offsets give
+        std::vector<QRectF> clearOf;  // boxes of other captions, which stay where they are, that it keeps off
+        QRectF box;                   // where it goes
+        QPointF leaderEnd;            // where the line from its box towards its anchor ends
+    };
+    // Places the captions, weighing in this order what matters where not all can be had: each box whole
+    // inside the plot area; over no marker and no other caption; its line to its anchor through no other
+    // caption, across no other line and over no marker that would take it for its own, and no other line
+    // through its box; its centre nearer its own anchor than any other's, so that it is read as naming that
+    // point; then covering the least of the plots, with a line that crosses the least of them, nearest its
+    // preferred place. Each in turn takes the best place those before it leave, knowing every anchor; then
+    // each moves where the others leave it a better place, and one left without a sound place may take one
+    // that others move out of. The work on a map crowded beyond help is bounded. Called again with the same
+    // captions over the same room, it gives the same places without working them out again.
+    void place(std::vector<Caption>& captions) const;
 
   private:
     // Pixels of markers (hard) and of other plots (soft) in the box, the box clipped to the area.
     int hard(const QRectF& box) const { return count(hardSum_, box); }
     int soft(const QRectF& box) const { return count(softSum_, box); }
     int count(const std::vector<int>& sum, const QRectF& box) const;
-    // Pixels of plots that the line from the anchor to the box meets once it has left those at the anchor.
-    int crossings(QPointF anchor, const QRectF& box) const;
+    int at(QPointF pixel) const;  // what the pixel holds: nothing, a plot or a marker
+    struct Score;
+    struct Spot;
+    // The places around an anchor that a caption may take, each with what it covers and crosses.
+    std::vector<Spot> spots(const Caption& caption, const std::vector<Caption>& all) const;
+    // Where the line from a caption's box to its anchor ends: at the anchor, or short of the marker that
+    // lies on it, so that the line crosses no marker.
+    QPointF leaderEnd(QPointF from, QPointF anchor) const;
 
     bool built_ = false;
     Transform transform_;
     int width_ = 0, height_ = 0;          // the plot area's
     std::vector<int> hardSum_, softSum_;  // summed-area tables, (width + 1) x (height + 1)
+    std::vector<unsigned char> pixels_;   // width x height
+    mutable std::vector<Caption> placed_;  // the captions last placed in this room, and where
 };
 
 }  // namespace platform::detail

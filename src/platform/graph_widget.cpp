@@ -855,8 +855,9 @@ QFont GraphWidget::captionFont(const Annotation& a) const {
 
 // Each caption where its offsets put it; one that would cover a caption placed before it moves up or
 // down, a box's height at a time, to the nearest place clear of them inside the plot area (it stays put
-// when there is none). A caption that keeps clear of the plots takes its offsets as the place it prefers
-// and goes where the room of the plots leaves it (CaptionRoom).
+// when there is none). Captions that keep clear of the plots take their offsets as the places they prefer
+// and go together, where the first of them comes, where the room of the plots leaves them (CaptionRoom):
+// clear of the captions placed before, and the captions after keep clear of them as of any placed before.
 std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transform& t) const {
     const auto& annotations = model_.annotations();
     std::vector<CaptionPlace> places(annotations.size());
@@ -867,27 +868,49 @@ std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transfor
             if (box.intersects(other)) return false;
         return true;
     };
+    const auto shown = [](const Annotation& a) {
+        return a.visible && std::isfinite(a.x) && std::isfinite(a.y);
+    };
+    const auto offsetBox = [&](const Annotation& a, QPointF at) {
+        const QFontMetrics fm(captionFont(a));
+        const QString caption =
+            QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
+        return captionBox(at, a.xOffset, a.yOffset, fm.horizontalAdvance(caption) + 2 * kCaptionPadding,
+                          fm.height() + 2 * kCaptionPadding);
+    };
+    std::vector<CaptionPlace> together;  // of the captions that keep clear, once placed
+    const auto placeTogether = [&](std::size_t first) {
+        std::vector<CaptionRoom::Caption> captions;
+        std::vector<std::size_t> which;
+        for (std::size_t j = first; j < annotations.size(); ++j) {
+            const Annotation& a = annotations[j];
+            if (!a.keepClear || !shown(a) || a.caption.empty()) continue;
+            const QPointF at(t.px(a.x), t.py(a.y));
+            captions.push_back({at, offsetBox(a, at), placed, {}, {}});
+            which.push_back(j);
+        }
+        if (roomRevision_ != plotsRevision_ || !room_.builtFor(t)) {
+            room_.build(model_, t);
+            roomRevision_ = plotsRevision_;
+        }
+        room_.place(captions);
+        together.assign(annotations.size(), {});
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            together[which[i]] = {captions[i].box, captions[i].leaderEnd};
+            placed.push_back(captions[i].box);
+        }
+    };
     for (std::size_t k = 0; k < annotations.size(); ++k) {
         const Annotation& a = annotations[k];
-        if (!a.visible || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
+        if (!shown(a)) continue;
         const QPointF at(t.px(a.x), t.py(a.y));
         places[k].leaderEnd = at;
         if (a.caption.empty()) continue;
-        const QFontMetrics fm(captionFont(a));
-        const QString caption = QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
-        QRectF box = captionBox(at, a.xOffset, a.yOffset, fm.horizontalAdvance(caption) + 2 * kCaptionPadding,
-                                fm.height() + 2 * kCaptionPadding);
+        QRectF box = offsetBox(a, at);
         if (a.keepClear) {
-            if (roomRevision_ != plotsRevision_ || !room_.builtFor(t)) {
-                room_.build(model_, t);
-                roomRevision_ = plotsRevision_;
-            }
-            box = room_.place(at, box, placed);
-            if (!box.contains(at)) {
-                const QPointF edge(std::clamp(at.x(), box.left(), box.right()),
-                                   std::clamp(at.y(), box.top(), box.bottom()));
-                places[k].leaderEnd = room_.leaderEnd(edge, at);
-            }
+            if (together.empty()) placeTogether(k);
+            places[k] = together[k];
+            continue;
         } else if (a.keepInside && (!area.contains(box) || !clear(box))) {
             box = insideBox(at, a.xOffset, a.yOffset, box.size(), area, clear);
         } else if (!clear(box)) {
@@ -917,6 +940,27 @@ std::vector<QRectF> GraphWidget::captionBoxes() const {
     return shown;
 }
 
+std::vector<QLineF> GraphWidget::captionLeaders() const {
+    const Transform t = transform();
+    const std::vector<CaptionPlace> places = captionPlaces(t);
+    std::vector<QLineF> shown;
+    for (std::size_t k = 0; k < places.size(); ++k)
+        if (!places[k].box.isNull()) shown.push_back(leaderLine(model_.annotations()[k], places[k], t));
+    return shown;
+}
+
+// A caption off its point, by its offsets or moved clear of others, is tied to it by a line from the side
+// of its box nearest the point.
+QLineF GraphWidget::leaderLine(const Annotation& a, const CaptionPlace& place, const Transform& t) const {
+    const QPointF at(t.px(a.x), t.py(a.y));
+    const QRectF& box = place.box;
+    if (box.isNull() || box.contains(at) || !visible(a.leaderColour)) return {};
+    const QPointF end(std::clamp(at.x(), box.left(), box.right()),
+                      std::clamp(at.y(), box.top(), box.bottom()));
+    if (end == place.leaderEnd) return {};
+    return QLineF(place.leaderEnd, end);
+}
+
 void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
     const auto& annotations = model_.annotations();
     const std::vector<CaptionPlace> places = captionPlaces(t);
@@ -929,12 +973,10 @@ void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
         if (!a.caption.empty()) {
             caption = QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
             p.setFont(captionFont(a));
-            // A caption off its point, by its offsets or moved clear of another, is tied to it by a line.
-            if (!box.contains(at) && visible(a.leaderColour)) {
+            const QLineF leader = leaderLine(a, places[k], t);
+            if (!leader.isNull()) {
                 p.setPen(penOf(a.leaderColour));
-                const QPointF end(std::clamp(at.x(), box.left(), box.right()),
-                                  std::clamp(at.y(), box.top(), box.bottom()));
-                if (end != places[k].leaderEnd) p.drawLine(places[k].leaderEnd, end);
+                p.drawLine(leader);
             }
         }
         if (a.glyphStyle == 1 && visible(a.glyphColour)) {

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLineF>
 #include <QStaticText>
 #include <QWidget>
 #include <functional>
@@ -73,6 +74,9 @@ class GraphWidget : public QWidget {
     std::vector<Tick> ticks(Axis a) const;
     // The boxes of the captions shown, in pixels of the widget, as they are painted.
     std::vector<QRectF> captionBoxes() const;
+    // The lines painted from those boxes towards their points, in the same order: a null line for a caption
+    // that has none (its box holds its point, or its line is not shown).
+    std::vector<QLineF> captionLeaders() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -137,6 +141,7 @@ class GraphWidget : public QWidget {
         QPointF leaderEnd;
     };
     std::vector<CaptionPlace> captionPlaces(const Transform& t) const;
+    QLineF leaderLine(const Annotation& a, const CaptionPlace& place, const Transform& t) const;
     int grabCursorAt(QPointF pos, const Transform& t);
     bool moveCursorTo(int number, QPointF pos, const Transform& t);
     bool stepCursor(int number, int samples);

@@ -8,17 +8,19 @@
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/brake_events.h"
+#include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
+#include "circuit/circuit_panel.h"
+#include "circuit/map_clicks.h"
+#include "circuit/track_captions.h"
+#include "circuit/track_geometry.h"
 #include "core/app_state.h"
 #include "core/compare_state.h"
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
 #include "graph/lap_plot.h"
-#include "circuit/circuit_file.h"
-#include "circuit/circuit_panel.h"
-#include "circuit/track_captions.h"
-#include "circuit/track_geometry.h"
 #include "laps/loaded_run_fixture.h"
+#include "support/caption_layout.h"
 #include "support/pdf.h"
 #include "support/popups.h"
 #include "support/screenshot.h"
@@ -397,6 +399,14 @@ class SlipViewOnALoadedRun : public LoadedRunTest {
         user.click(gp, PANEL_BRKSLIP);
         ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
     }
+    // The graph panel printed with its print button to the file `name`.pdf, read back at 150 dpi.
+    testsupport::PdfPicture printedPage(const std::string& name) {
+        const std::string pdf = ::testing::TempDir() + name + ".pdf";
+        std::remove(pdf.c_str());
+        popups.expectPrint(pdf);
+        user.click(graph::graphState.graphPanel, PANEL_PRINTGRAPH);
+        return testsupport::pdfPicture(pdf, 150);
+    }
     static int redKerbs() {
         auto* w = static_cast<platform::detail::GraphWidget*>(
             platform::testing::controlWidget(graph::graphState.graphPanel, PANEL_SLIP));
@@ -603,11 +613,7 @@ TEST_F(SlipViewOnALoadedRun, AFirstStartOnARealCircuitShowsTheDefaultEventsInDot
 
         // On paper each dot in its paper colour, as large against the map as on the screen: its size scales
         // as the distances between the dots do.
-        const std::string pdf = ::testing::TempDir() + "slip_real_circuit_" + size + ".pdf";
-        std::remove(pdf.c_str());
-        popups.expectPrint(pdf);
-        user.click(gp, PANEL_PRINTGRAPH);
-        const auto page = testsupport::pdfPicture(pdf, 150);
+        const auto page = printedPage("slip_real_circuit_" + size);
         ASSERT_GT(page.width, 0);
         for (Dot& dot : dots) {
             const int paper = dot.fill == 0xFFFF00 ? platform::makeColor(191, 191, 0) : dot.fill;
@@ -653,9 +659,11 @@ double turnAt(int p, int reach) {
 }
 
 // Sector captions whose stretches have their middles on the event dots before the corners and where the
-// track turns just after such a dot: at either size each caption stands off the track and off the dots,
-// every pixel of which the screen shows as it does with no caption at all.
-TEST_F(SlipViewOnALoadedRun, SectorCaptionsOnTheEventDotsAndWhereTheTrackTurnsLeaveTheDotsInSight) {
+// track turns just after such a dot; and the captions of sectors the user marked by double clicks in Circuit
+// Mapping where they crowd (at the map's four outermost points, a corner between event dots and three marks
+// close together). At either size each caption stands off the track and off the dots, every pixel of which
+// the screen shows as it does with no caption at all, and names its own stretch.
+TEST_F(SlipViewOnALoadedRun, SectorCaptionsLeaveTheDotsInSightAndNameTheirStretches) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
     storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, drivenRun(line));
     storeCircuit("MONZA", line);
@@ -670,95 +678,112 @@ TEST_F(SlipViewOnALoadedRun, SectorCaptionsOnTheEventDotsAndWhereTheTrackTurnsLe
     // 30 points (about 90 m) where the track turns most: the captions stand on every other dot and at the
     // turns beside the others.
     const int n = circuit::storedPointCount();
-    std::vector<int> anchors;
-    double sharpest = 0;
+    const auto& m = circuit::mapState;
+    std::vector<int> dots;
     for (const auto& p : widget()->model().plots()) {
         if (p.kind != platform::detail::PlotKind::Marker) continue;
-        const auto& m = circuit::mapState;
-        for (int i = 0; i < n; ++i) {
-            if (m.mapX[i] != p.xs()[0] || m.mapY[i] != p.ys()[0]) continue;
-            int turn = -1;
-            for (int j = std::max(i - 30, 50); j <= std::min(i + 30, n - 50); ++j)
-                if (turn < 0 || turnAt(j, 6) > turnAt(turn, 6)) turn = j;
-            const int at = anchors.size() % 2 == 0 ? i : turn;
-            if (turn < 0 || at < 50 || at > n - 50 || (!anchors.empty() && at <= anchors.back() + 80))
-                continue;
-            anchors.push_back(at);
-            if (at == turn) sharpest = std::max(sharpest, turnAt(turn, 6));
-        }
+        for (int i = 0; i < n; ++i)
+            if (m.mapX[i] == p.xs()[0] && m.mapY[i] == p.ys()[0]) dots.push_back(i);
+    }
+    std::sort(dots.begin(), dots.end());
+    std::vector<int> anchors;
+    double sharpest = 0;
+    for (int i : dots) {
+        int turn = -1;
+        for (int j = std::max(i - 30, 50); j <= std::min(i + 30, n - 50); ++j)
+            if (turn < 0 || turnAt(j, 6) > turnAt(turn, 6)) turn = j;
+        const int at = anchors.size() % 2 == 0 ? i : turn;
+        if (turn < 0 || at < 50 || at > n - 50 || (!anchors.empty() && at <= anchors.back() + 80)) continue;
+        anchors.push_back(at);
+        if (at == turn) sharpest = std::max(sharpest, turnAt(turn, 6));
     }
     ASSERT_GE(anchors.size(), 3u);
     ASSERT_GT(sharpest, 30) << "a corner";
+    // The user's marks: the corner one among the event dots, within 80 points (about 230 m) of one.
+    const std::vector<int> clicks = trackgeometry::crowdedMarks(m.mapX.data(), m.mapY.data(), n, [&](int j) {
+        return std::any_of(dots.begin(), dots.end(), [&](int d) { return std::abs(j - d) <= 80; });
+    });
+    ASSERT_EQ(clicks.size(), 8u);
     user.click(graph::graphState.graphPanel, PANEL_EXITDATA);
-    storeCircuit("MONZA", line, anchors);
 
-    for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
-        const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        SCOPED_TRACE(size);
-        platform::testing::setScreenArea(w, h);
-        ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
-        const int gp = graph::graphState.graphPanel;
-        auto& map = *widget();
-        const auto& m = circuit::mapState;
-        const auto& annotations = map.model().annotations();
-        for (int at : anchors)
-            EXPECT_TRUE(std::any_of(annotations.begin(), annotations.end(),
-                                    [&](const auto& a) { return a.x == m.mapX[at] && a.y == m.mapY[at]; }))
-                << "a caption at point " << at;
-        const platform::detail::Transform t = map.transform();
-        const std::vector<QRectF> boxes = map.captionBoxes();
-        ASSERT_EQ(boxes.size(), annotations.size());
+    for (bool byHand : {false, true}) {
+        if (byHand)
+            storeCircuit("MONZA", line);
+        else
+            storeCircuit("MONZA", line, anchors);
+        for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
+            const std::string name = std::string(byHand ? "by_hand_" : "at_dots_and_turns_") +
+                                     std::to_string(w) + "x" + std::to_string(h);
+            SCOPED_TRACE(name);
+            platform::testing::setScreenArea(w, h);
+            ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
+            const int gp = graph::graphState.graphPanel;
+            if (byHand && w == 1366) {
+                ASSERT_NO_FATAL_FAILURE(circuittest::markSectors(gp, popups, clicks));
+            }
+            auto& map = *widget();
+            const auto& annotations = map.model().annotations();
+            if (byHand) {
+                EXPECT_EQ(annotations.size(), 9u);
+            }
+            for (int at : byHand ? std::vector<int>{} : anchors)
+                EXPECT_TRUE(
+                    std::any_of(annotations.begin(), annotations.end(),
+                                [&](const auto& a) { return a.x == m.mapX[at] && a.y == m.mapY[at]; }))
+                    << "a caption at point " << at;
+            const platform::detail::Transform t = map.transform();
+            const std::vector<QRectF> boxes = map.captionBoxes();
+            ASSERT_EQ(boxes.size(), annotations.size());
 
-        // Every dot as painted with the captions and without them.
-        int dots = 0;
-        for (const auto& p : map.model().plots()) {
-            if (p.kind != platform::detail::PlotKind::Marker) continue;
-            ++dots;
-            const QRect box(static_cast<int>(std::lround(t.px(p.xs()[0]))) - p.pixels,
-                            static_cast<int>(std::lround(t.py(p.ys()[0]))) - p.pixels, 2 * p.pixels + 1,
-                            2 * p.pixels + 1);
-            const int shown = paintedCount(map, p.fillColour, box);
-            for (int id = 1; id <= static_cast<int>(annotations.size()); ++id)
-                platform::setAnnotationAttr(gp, PANEL_SLIP, id, platform::AnnotationAttr::Visible, 0);
-            const int whole = paintedCount(map, p.fillColour, box);
-            for (int id = 1; id <= static_cast<int>(annotations.size()); ++id)
-                platform::setAnnotationAttr(gp, PANEL_SLIP, id, platform::AnnotationAttr::Visible, 1);
-            EXPECT_GT(whole, 20) << std::hex << p.fillColour;
-            EXPECT_EQ(shown, whole) << "dot " << std::hex << p.fillColour << std::dec << " at "
-                                    << box.center().x() << "," << box.center().y() << ": " << shown
-                                    << " of its " << whole << " pixels seen";
+            // Every dot as painted with the captions and without them.
+            int markers = 0;
+            for (const auto& p : map.model().plots()) {
+                if (p.kind != platform::detail::PlotKind::Marker) continue;
+                ++markers;
+                const QRect box(static_cast<int>(std::lround(t.px(p.xs()[0]))) - p.pixels,
+                                static_cast<int>(std::lround(t.py(p.ys()[0]))) - p.pixels, 2 * p.pixels + 1,
+                                2 * p.pixels + 1);
+                const int shown = paintedCount(map, p.fillColour, box);
+                for (int id = 1; id <= static_cast<int>(annotations.size()); ++id)
+                    platform::setAnnotationAttr(gp, PANEL_SLIP, id, platform::AnnotationAttr::Visible, 0);
+                const int whole = paintedCount(map, p.fillColour, box);
+                for (int id = 1; id <= static_cast<int>(annotations.size()); ++id)
+                    platform::setAnnotationAttr(gp, PANEL_SLIP, id, platform::AnnotationAttr::Visible, 1);
+                EXPECT_GT(whole, 20) << std::hex << p.fillColour;
+                EXPECT_EQ(shown, whole)
+                    << "dot " << std::hex << p.fillColour << std::dec << " at " << box.center().x() << ","
+                    << box.center().y() << ": " << shown << " of its " << whole << " pixels seen";
+            }
+            EXPECT_GE(markers, 3);
+            // No point of the track lies under a caption, and the track shows all round them.
+            for (const QRectF& caption : boxes)
+                for (int i = 0; i < n; ++i)
+                    EXPECT_FALSE(caption.contains(t.px(m.mapX[i]), t.py(m.mapY[i])))
+                        << "point " << i << " under a caption";
+            // The road's grey, its kerbs, or the dot on it.
+            const auto around = trackgeometry::trackUnderCaptions(map, m.mapX.data(), m.mapY.data(), n);
+            const int seen = testsupport::paintedAround(
+                gp, PANEL_SLIP, {0xA2A2A2, 0xFFFFFF, 0xFF0000, 0x0000FF, 0xFFFF00, 0x00FFFF}, around);
+            EXPECT_GE(seen, 0.9 * around.size()) << seen << " of " << around.size();
+            trackgeometry::expectCaptionsWhole(map);
+            testsupport::expectCaptionsNameTheirMarks(map);
+            testsupport::saveScreenshot(gp, "slip_captions_" + name);
+
+            // On paper, where the map is drawn again in its paper colours, each dot whole as well.
+            const auto page = printedPage("slip_captions_" + name);
+            ASSERT_GT(page.width, 0);
+            for (const auto& p : map.model().plots()) {
+                if (p.kind != platform::detail::PlotKind::Marker) continue;
+                const int paper = p.fillColour == 0xFFFF00 ? platform::makeColor(191, 191, 0) : p.fillColour;
+                const auto on = testsupport::pagePoint(page, gp, PANEL_SLIP, t.px(p.xs()[0]) / map.width(),
+                                                       t.py(p.ys()[0]) / map.height());
+                const testsupport::PageBox printed =
+                    printedBlob(page, paper, on.x, on.y, static_cast<int>(30 * on.scale));
+                EXPECT_GE(printed.width, 0.7 * p.pixels * on.scale) << std::hex << paper;
+                EXPECT_GE(printed.height, 0.7 * p.pixels * on.scale) << std::hex << paper;
+            }
+            user.click(gp, PANEL_EXITDATA);
         }
-        EXPECT_GE(dots, 3);
-        // No point of the track lies under a caption, and the track shows all round them.
-        for (const QRectF& caption : boxes)
-            for (int i = 0; i < n; ++i)
-                EXPECT_FALSE(caption.contains(t.px(m.mapX[i]), t.py(m.mapY[i])))
-                    << "point " << i << " under a caption";
-        // The road's grey, its kerbs, or the dot on it.
-        const auto around = trackgeometry::trackUnderCaptions(map, m.mapX.data(), m.mapY.data(), n);
-        const int seen = testsupport::paintedAround(
-            gp, PANEL_SLIP, {0xA2A2A2, 0xFFFFFF, 0xFF0000, 0x0000FF, 0xFFFF00, 0x00FFFF}, around);
-        EXPECT_GE(seen, 0.9 * around.size()) << seen << " of " << around.size();
-        trackgeometry::expectCaptionsWhole(map);
-        testsupport::saveScreenshot(gp, "slip_captions_at_dots_and_turns_" + size);
-
-        // On paper, where the map is drawn again in its paper colours, each dot whole as well.
-        const std::string pdf = ::testing::TempDir() + "slip_captions_" + size + ".pdf";
-        std::remove(pdf.c_str());
-        popups.expectPrint(pdf);
-        user.click(gp, PANEL_PRINTGRAPH);
-        const auto page = testsupport::pdfPicture(pdf, 150);
-        ASSERT_GT(page.width, 0);
-        for (const auto& p : map.model().plots()) {
-            if (p.kind != platform::detail::PlotKind::Marker) continue;
-            const int paper = p.fillColour == 0xFFFF00 ? platform::makeColor(191, 191, 0) : p.fillColour;
-            const auto on = testsupport::pagePoint(page, gp, PANEL_SLIP, t.px(p.xs()[0]) / map.width(),
-                                                   t.py(p.ys()[0]) / map.height());
-            const testsupport::PageBox printed = printedBlob(page, paper, on.x, on.y, static_cast<int>(30 * on.scale));
-            EXPECT_GE(printed.width, 0.7 * p.pixels * on.scale) << std::hex << paper;
-            EXPECT_GE(printed.height, 0.7 * p.pixels * on.scale) << std::hex << paper;
-        }
-        user.click(gp, PANEL_EXITDATA);
     }
     platform::testing::setScreenArea(0, 0);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/registration.h"
@@ -27,6 +28,7 @@
 #include "platform/testing.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
+#include "support/caption_layout.h"
 #include "support/screenshot.h"
 #include "support/user.h"
 #include "track_captions.h"
@@ -440,61 +442,63 @@ TEST_F(CircuitPanel, DoubleClicksMarkSectorsRefuseBackwardsAndExitSavesThem) {
     EXPECT_EQ(marks(), expected);
 }
 
-// Sectors marked by double clicks about the four outermost points of a real circuit (leftmost, rightmost,
-// lowest, highest): each "Split n. k" stands whole inside the map, at both screen sizes.
-TEST_F(CircuitPanel, SplitLabelsAtTheMapsEdgesStayWholeInsideIt) {
+// Sectors marked by double clicks on a real circuit, about its four outermost points (leftmost, rightmost,
+// lowest, highest), or where their labels crowd (at those points, a corner and three marks close together):
+// at both screen sizes each "Split n. k" stands whole inside the map and names its own stretch.
+TEST_F(CircuitPanel, SplitLabelsStayWholeInsideTheMapAndNameTheirStretches) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
     ASSERT_GT(line.length, 5000);
     constexpr int kPoints = 400, kHalf = 10;
-    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
-        const std::string size = std::to_string(w) + "x" + std::to_string(h);
-        SCOPED_TRACE(size);
-        platform::testing::setScreenArea(w, h);
-        // Started where no outermost point lies near the start.
-        std::array<int, 4> edges = {};
-        for (int quarter = 0; quarter < 4; ++quarter) {
-            std::ofstream(platform::hostPath(kRunCircuit), std::ios::binary)
-                << trackgeometry::mapFileText(line, kPoints, line.length * quarter / 4);
-            ASSERT_EQ(readCircuitFile(kRunCircuit), 0);
-            const auto& m = mapState.circuitMap;
-            edges = {0, 0, 0, 0};
-            for (int i = 1; i < kPoints; ++i) {
-                if (m[i + 2][0] < m[edges[0] + 2][0]) edges[0] = i;
-                if (m[i + 2][0] > m[edges[1] + 2][0]) edges[1] = i;
-                if (m[i + 2][1] < m[edges[2] + 2][1]) edges[2] = i;
-                if (m[i + 2][1] > m[edges[3] + 2][1]) edges[3] = i;
+    // Double clicks about each outermost point, started where none lies near the start.
+    auto aboutTheEdges = [&](const double* x, const double* y, int n) {
+        std::array<int, 4> edges = trackgeometry::outermostPoints(x, y, n);
+        std::sort(edges.begin(), edges.end());
+        bool apart = edges[0] > 3 * kHalf && edges[3] + kHalf < n - 1;
+        for (int k = 1; k < 4; ++k) apart = apart && edges[k] - edges[k - 1] > 2 * kHalf;
+        std::vector<int> clicks;
+        for (int e : edges)
+            if (apart) clicks.insert(clicks.end(), {e - kHalf, e + kHalf});
+        return clicks;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::vector<int>(const double*, const double*, int)> clicks;
+    } cases[] = {{"edges", aboutTheEdges}, {"crowded", [](const double* x, const double* y, int n) {
+                                                return trackgeometry::crowdedMarks(x, y, n);
+                                            }}};
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}})
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + "_" + std::to_string(w) + "x" + std::to_string(h);
+            SCOPED_TRACE(name);
+            platform::testing::setScreenArea(w, h);
+            const std::vector<int> clicks = circuittest::loadCircuitFor(line, kPoints, kRunCircuit, c.clicks);
+            ASSERT_EQ(clicks.size(), 8u);
+            mapState.circuitLoaded = 1;
+            mapState.circuitLength = mapState.circuitMap[1][0];
+            ASSERT_GT(open(), 0);
+            user.click(p(), PANEL_8_SDEF);
+            for (int point : clicks) markAt(p(), point);
+            ASSERT_EQ(mapState.sectorCount, 4);
+            auto& map = *static_cast<platform::detail::GraphWidget*>(
+                platform::testing::controlWidget(p(), PANEL_8_GRAPH_CRC));
+            for (std::size_t k = 0; k < clicks.size(); k += 2) {
+                const int middle = clicks[k] + (clicks[k + 1] - clicks[k]) / 2;
+                const auto& a = map.model().annotations();
+                EXPECT_TRUE(std::any_of(a.begin(), a.end(),
+                                        [&](const auto& label) {
+                                            return label.x == mapState.mapX[middle] &&
+                                                   label.y == mapState.mapY[middle] &&
+                                                   label.caption.rfind("Split n.", 0) == 0;
+                                        }))
+                    << "a label at point " << middle;
             }
-            std::sort(edges.begin(), edges.end());
-            bool apart = edges[0] > 3 * kHalf && edges[3] + kHalf < kPoints - 1;
-            for (int k = 1; k < 4; ++k) apart = apart && edges[k] - edges[k - 1] > 2 * kHalf;
-            if (apart) break;
+            trackgeometry::expectCaptionsWhole(map);
+            testsupport::expectCaptionsNameTheirMarks(map);
+            testsupport::saveScreenshot(p(), "circuit_mapping_labels_" + name);
+            popups.expectConfirm(0, "SAVE SPLIT ?");
+            user.click(p(), PANEL_8_EXIT_C_1);
+            ASSERT_TRUE(popups.allUsed());
         }
-        mapState.circuitLoaded = 1;
-        mapState.circuitLength = mapState.circuitMap[1][0];
-        ASSERT_GT(open(), 0);
-        user.click(p(), PANEL_8_SDEF);
-        for (int e : edges) {
-            markAt(p(), e - kHalf);
-            markAt(p(), e + kHalf);
-        }
-        ASSERT_EQ(mapState.sectorCount, 4);
-        auto& map = *static_cast<platform::detail::GraphWidget*>(
-            platform::testing::controlWidget(p(), PANEL_8_GRAPH_CRC));
-        for (int e : edges) {
-            const auto& a = map.model().annotations();
-            EXPECT_TRUE(std::any_of(a.begin(), a.end(),
-                                    [&](const auto& c) {
-                                        return c.x == mapState.mapX[e] && c.y == mapState.mapY[e] &&
-                                               c.caption.rfind("Split n.", 0) == 0;
-                                    }))
-                << "a label at point " << e;
-        }
-        trackgeometry::expectCaptionsWhole(map);
-        testsupport::saveScreenshot(p(), "circuit_mapping_edge_labels_" + size);
-        popups.expectConfirm(0, "SAVE SPLIT ?");
-        user.click(p(), PANEL_8_EXIT_C_1);
-        ASSERT_TRUE(popups.allUsed());
-    }
     platform::testing::setScreenArea(0, 0);
 }
 

@@ -1,13 +1,16 @@
-// The places of a circuit map's track where its captions stand: what a caption may hide; and the captions
-// as the screen shows them.
+// The places of a circuit map's track where its captions stand: what a caption may hide; the captions as
+// the screen shows them; and points where marks make captions crowd.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QRectF>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +89,63 @@ inline void expectCaptionsWhole(platform::detail::GraphWidget& graph) {
         EXPECT_GE(c.ink.width(), 0.7 * text) << "text pixels " << c.ink.left() << ".." << c.ink.right();
         EXPECT_GE(c.ink.height(), 0.4 * (c.box.height() - 4));
     }
+}
+
+// The leftmost, rightmost, lowest and highest of the n points (x, y).
+inline std::array<int, 4> outermostPoints(const double* x, const double* y, int n) {
+    std::array<int, 4> out = {};
+    for (int i = 1; i < n; ++i) {
+        if (x[i] < x[out[0]]) out[0] = i;
+        if (x[i] > x[out[1]]) out[1] = i;
+        if (y[i] < y[out[2]]) out[2] = i;
+        if (y[i] > y[out[3]]) out[3] = i;
+    }
+    return out;
+}
+
+// Eight points of a closed map of n points (x, y) where a user marks sectors whose captions crowd: its four
+// outermost points (leftmost, rightmost, lowest, highest), its sharpest corner away from them (of the
+// points `corner` allows), and three points within a seventh of the map's width of each other (some 20
+// pixels on the Split Lap panel's small map) half way along the longest run of track between the others.
+// In order along the track; empty when the outermost points or the corner lie near each other or near
+// the start.
+inline std::vector<int> crowdedMarks(
+    const double* x, const double* y, int n,
+    const std::function<bool(int)>& corner = [](int) { return true; }) {
+    const int gap = std::max(n / 40, 3);
+    const std::array<int, 4> outermost = outermostPoints(x, y, n);
+    std::vector<int> marks(outermost.begin(), outermost.end());
+    const int reach = std::max(n / 300, 2);
+    auto turn = [&](int p) {
+        const double a = std::atan2(y[p] - y[p - reach], x[p] - x[p - reach]);
+        const double b = std::atan2(y[p + reach] - y[p], x[p + reach] - x[p]);
+        return std::fabs(std::remainder(b - a, 2 * M_PI));
+    };
+    int sharpest = -1;
+    for (int j = gap; j < n - gap; ++j) {
+        bool apart = corner(j);
+        for (int e : marks) apart = apart && std::abs(j - e) > gap;
+        if (apart && (sharpest < 0 || turn(j) > turn(sharpest))) sharpest = j;
+    }
+    if (sharpest < 0) return {};
+    marks.push_back(sharpest);
+    std::sort(marks.begin(), marks.end());
+    if (marks.front() <= gap || marks.back() >= n - 1 - gap) return {};
+    for (std::size_t k = 1; k < marks.size(); ++k)
+        if (marks[k] - marks[k - 1] <= 2 * gap) return {};
+    std::size_t longest = 1;
+    for (std::size_t k = 2; k < marks.size(); ++k)
+        if (marks[k] - marks[k - 1] > marks[longest] - marks[longest - 1]) longest = k;
+    const int middle = (marks[longest] + marks[longest - 1]) / 2;
+    const double width = std::max(*std::max_element(x, x + n) - *std::min_element(x, x + n),
+                                  *std::max_element(y, y + n) - *std::min_element(y, y + n));
+    int step = 1;
+    while (step < gap &&
+           std::hypot(x[middle + step] - x[middle - step], y[middle + step] - y[middle - step]) < width / 7)
+        ++step;
+    for (int m : {middle - step, middle, middle + step}) marks.push_back(m);
+    std::sort(marks.begin(), marks.end());
+    return marks;
 }
 
 }  // namespace trackgeometry

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <utility>
 
+#include "circuit/map_clicks.h"
 #include "circuit/track_captions.h"
 #include "circuit/track_geometry.h"
 #include "graph/run_loading.h"
@@ -31,6 +32,7 @@
 #include "platform/menu_bar.h"
 #include "platform/table.h"
 #include "platform/testing.h"
+#include "support/caption_layout.h"
 #include "support/pdf.h"
 #include "support/screenshot.h"
 
@@ -592,22 +594,43 @@ std::array<int, 4> edgeCircuit(const trackgeometry::CentreLine& line, int points
     return edges;
 }
 
-// Captions of stretches at the map's four edges, of either look, stay whole inside the small map of the
-// Split Lap view and of the marked laps' Compare view, both opened from the lap list, at both screen sizes.
-TEST_F(SplitLap, CaptionsAtTheMapsEdgesStayWholeInsideIt) {
+// The captions of the small map of the Split Lap view and of the marked laps' Compare view, both opened from
+// the lap list, at both screen sizes: of stretches at the map's four edges, of either look, and of sectors
+// the user marked by double clicks in Circuit Mapping where they crowd (at those edges, a corner and three
+// marks close together). Each stands whole inside the map and names its own stretch.
+TEST_F(SplitLap, CaptionsStayWholeInsideTheMapAndNameTheirStretches) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
     ASSERT_GT(line.length, 5000);
-    constexpr int kCount = 8;
+    constexpr int kCount = 8, kPoints = 400;
+    enum class Marks { EdgesMarked, EdgesPlain, ByHand };
     for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}})
-        for (bool marked : {true, false}) {
-            const std::string name =
-                std::to_string(w) + "x" + std::to_string(h) + (marked ? "_marked" : "_plain");
+        for (Marks marks : {Marks::EdgesMarked, Marks::EdgesPlain, Marks::ByHand}) {
+            const std::string name = std::to_string(w) + "x" + std::to_string(h) +
+                                     (marks == Marks::EdgesMarked  ? "_marked"
+                                      : marks == Marks::EdgesPlain ? "_plain"
+                                                                   : "_by_hand");
             SCOPED_TRACE(name);
             platform::testing::setScreenArea(w, h);
             openRun(kCount, 2);
-            const std::array<int, 4> edges = edgeCircuit(line, 400, marked);
             core::selection.dataFilePath = "c:\\runs\\12-05MARC007.tdf";
             core::selection.circuitMapName = "Monza.map";
+            std::vector<int> named;  // points a caption must name
+            if (marks == Marks::ByHand) {
+                platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+                const std::vector<int> clicks =
+                    circuittest::loadCircuitFor(line, kPoints, "c:\\MORVEX\\QUORVIST\\Circuit\\Monza.map",
+                                                [](const double* x, const double* y, int n) {
+                                                    return trackgeometry::crowdedMarks(x, y, n);
+                                                });
+                ASSERT_EQ(clicks.size(), 8u);
+                circuit::mapState.circuitLoaded = 1;
+                ASSERT_NO_FATAL_FAILURE(circuittest::markSectors(panel(), popups, clicks));
+                ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
+                for (int k = 0; k < 8; k += 2) ASSERT_GT(circuit::pointMark(clicks[k]), 0) << clicks[k];
+            } else {
+                const std::array<int, 4> edges = edgeCircuit(line, kPoints, marks == Marks::EdgesMarked);
+                named.assign(edges.begin(), edges.end());
+            }
             for (bool compare : {false, true}) {
                 SCOPED_TRACE(compare ? "Compare" : "Split Lap");
                 user.click(panel(), PANEL_TEXTMSG_6);
@@ -619,7 +642,10 @@ TEST_F(SplitLap, CaptionsAtTheMapsEdgesStayWholeInsideIt) {
                 ASSERT_GT(splitPanel(), 0);
                 auto& map = *static_cast<platform::detail::GraphWidget*>(
                     platform::testing::controlWidget(splitPanel(), PANEL_9_CIRCSPLIT));
-                for (int e : edges) {
+                if (marks == Marks::ByHand) {
+                    EXPECT_EQ(map.model().annotations().size(), 9u);
+                }
+                for (int e : named) {
                     const auto& a = map.model().annotations();
                     EXPECT_TRUE(std::any_of(a.begin(), a.end(),
                                             [&](const auto& c) {
@@ -629,8 +655,9 @@ TEST_F(SplitLap, CaptionsAtTheMapsEdgesStayWholeInsideIt) {
                         << "a caption at point " << e;
                 }
                 trackgeometry::expectCaptionsWhole(map);
+                testsupport::expectCaptionsNameTheirMarks(map);
                 testsupport::saveScreenshot(
-                    splitPanel(), std::string(compare ? "compare" : "split_lap") + "_edge_captions_" + name);
+                    splitPanel(), std::string(compare ? "compare" : "split_lap") + "_captions_" + name);
                 user.commit(splitPanel(), PANEL_9_Exit);
             }
         }

@@ -16,6 +16,7 @@
 #include "platform/testing.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
+#include "support/caption_layout.h"
 
 using namespace platform;
 
@@ -1024,6 +1025,24 @@ TEST_F(Graph, CaptionsThatKeepClearLeaveTheMarkersAndTheTrackInSight) {
             for (int px = box.left(); px <= box.right(); ++px) light += qGray(shown.pixel(px, py)) > 128;
         EXPECT_GT(light, 10) << captions[i].text << " is painted";
     }
+
+    // Crowded marks: captions of short stretches a few pixels apart, between dots along the track and about
+    // the turn, all asking to stand above their points. Each still stands off the dots and the others and
+    // names its own mark, its line through no other caption nor across another line.
+    deleteGraphAnnotation(panel, kMap, -1);
+    for (auto [dx, dy] : {std::pair{30.0, 50.0}, {42.0, 50.0}, {50.0, 64.0}})
+        plotMarker(panel, kMap, dx, dy, 10, 0x000000, kGreen);
+    const Caption crowded[] = {{36, 50, "S1", 0, -3},
+                               {39, 50, "S2", 0, -3},
+                               {46, 50, "S3", 0, -3},
+                               {50, 56, "S4", 0, -3},
+                               {50, 72, "S5", 0, -3}};
+    for (const Caption& c : crowded) {
+        const int id = addGraphAnnotation(panel, kMap, c.x, c.y, c.text, c.xOffset, c.yOffset);
+        setAnnotationAttr(panel, kMap, id, AnnotationAttr::KeepClear, 1);
+    }
+    ASSERT_EQ(g.captionBoxes().size(), 5u);
+    testsupport::expectCaptionsNameTheirMarks(g);
 }
 
 // A caption that keeps inside the plot area stays at its offsets where it fits and goes to the mirrored side

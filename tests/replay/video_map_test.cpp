@@ -173,8 +173,14 @@ TEST_P(VideoMapSizes, TheCircuitKeepsItsProportionsWholeInsideThePlotArea) {
         for (double y : {*yLo, *yHi})
             EXPECT_TRUE(area.contains(t.px(x), t.py(y))) << "the track's corner " << x << ", " << y;
     // The road's dots (8 m across) as painted: the track's extents at the axes' scale, to a pixel or two.
+    // Read with the captions hidden: their text, smoothed at its edges, can take the road's grey.
+    const int captions = static_cast<int>(map.model().annotations().size());
+    for (int id = 1; id <= captions; ++id)
+        platform::setAnnotationAttr(graphPanel(), PANEL_SLIP, id, platform::AnnotationAttr::Visible, 0);
     const platform::Rect road =
         testsupport::paintedBounds(graphPanel(), PANEL_SLIP, kRoad, {t.left, t.top, t.width, t.height});
+    for (int id = 1; id <= captions; ++id)
+        platform::setAnnotationAttr(graphPanel(), PANEL_SLIP, id, platform::AnnotationAttr::Visible, 1);
     EXPECT_NEAR(road.width, (*xHi - *xLo + 8) / across, 2.5);
     EXPECT_NEAR(road.height, (*yHi - *yLo + 8) / up, 2.5);
     testsupport::saveScreenshot(graphPanel(), std::string("video_map_") + c.file + "_" +

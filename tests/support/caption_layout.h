@@ -1,0 +1,33 @@
+// The captions of a graph read back as the screen shows them, and the check that each one that keeps clear
+// of the plots can be told to name its own mark.
+#pragma once
+
+#include <QLineF>
+#include <QPointF>
+#include <QRectF>
+#include <string>
+#include <vector>
+
+namespace platform::detail {
+class GraphWidget;
+}
+
+namespace testsupport {
+
+struct CaptionShown {
+    std::string text;
+    QPointF mark;   // the point it names, pixels of the graph
+    QRectF box;     // where it is painted
+    QLineF leader;  // the line painted from the box towards the mark; null when none
+    bool keepClear = false;
+};
+
+std::vector<CaptionShown> captionsShown(const platform::detail::GraphWidget& graph);
+
+// Every caption of the graph that keeps clear: whole inside the plot area; over no marker (a marker, a
+// plotted point, a polygon) and no other caption; its line through no other caption and across no other
+// line, and no other line through its box; its line going to its mark (ending there or at the edge of the
+// marker there); and its box's centre nearer its own mark than any other such caption's mark.
+void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph);
+
+}  // namespace testsupport
