@@ -53,9 +53,13 @@ struct RunAndClip {
     int rate;
     testsupport::ClipSpec clip;
 };
+void PrintTo(const RunAndClip& r, std::ostream* os) { *os << r.name; }
 constexpr testsupport::ClipSpec kH264Clip = {
     .seconds = kClipSeconds, .width = 848, .height = 480, .h264 = true, .timeColours = true};
-void PrintTo(const RunAndClip& r, std::ostream* os) { *os << r.name; }
+const RunAndClip k10HzH264 = {"H264At10Hz", kRate, kH264Clip};
+const RunAndClip k50HzH264 = {"H264At50Hz", 50, kH264Clip};
+const RunAndClip k10HzLongMjpeg = {
+    "LongMjpegAt10Hz", kRate, {.seconds = 250, .width = 160, .height = 120, .timeColours = true}};
 
 // The mean colour (0xRRGGBB) of the middle of a control as the screen shows it.
 int screenColour(int panel, int control) {
@@ -90,7 +94,7 @@ void saveScreen(int panel, const std::string& name) {
 
 class VideoPastTheClip : public LoadedRunTest {
   protected:
-    virtual RunAndClip runAndClip() const { return {"H264At10Hz", kRate, kH264Clip}; }
+    virtual RunAndClip runAndClip() const { return k10HzH264; }
 
     void SetUp() override {
         LoadedRunTest::SetUp();
@@ -103,7 +107,8 @@ class VideoPastTheClip : public LoadedRunTest {
             storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, drivenRun(line, setup.rate, kCameraDelay));
         ASSERT_NO_FATAL_FAILURE(storeCircuit("MONZA", line));
         const bool h264 = setup.clip.h264;
-        if (!testsupport::makeClip(platform::hostPath(core::companionPath(tdf, h264 ? "mp4" : "avi")), setup.clip))
+        if (!testsupport::makeClip(platform::hostPath(core::companionPath(tdf, h264 ? "mp4" : "avi")),
+                                   setup.clip))
             GTEST_SKIP() << "ffmpeg cannot write " << (h264 ? "H.264" : "MJPEG") << " here";
         startProgram();
         core::settings.uiFlags = 1;  // English
@@ -405,12 +410,12 @@ using ClipEnd = VideoFrames;
 TEST_P(ClipEnd, TheClipsLengthShowsItsLastFrame) {
     const int rate = GetParam().rate;
     const double end = GetParam().clip.seconds;
-    // The lap and the sample of the clip's end: counted from the first timed lap's start.
+    // The lap and the sample of the clip's end, counted from the first timed lap's start.
     const int fromFirstLap = static_cast<int>(std::lround((end + kCameraDelay) * rate));
     const auto& bound = core::run1.lapBound;
     int lap = 2;
-    while (lap < core::run1.lapCount && fromFirstLap - (bound[lap] - bound[1]) > 0) ++lap;
-    const int kEnd = fromFirstLap - (lap > 2 ? bound[lap - 1] - bound[1] : 0);
+    while (lap < core::run1.lapCount && fromFirstLap > bound[lap] - bound[1]) ++lap;
+    const int kEnd = fromFirstLap - (bound[lap - 1] - bound[1]);
     ASSERT_NO_FATAL_FAILURE(toLap(lap));
     ASSERT_LT(kEnd + 1, graph::lapLength(lap));
     ASSERT_NEAR(videoTime(kEnd), end, 1e-9);
@@ -465,10 +470,6 @@ TEST_P(OneSampleSteps, MoveThePictureOnceTheCursorMovedATenthOfASecond) {
     againOnScreens({{1366, 768}});
 }
 
-const RunAndClip k10HzH264 = {"H264At10Hz", 10, kH264Clip};
-const RunAndClip k50HzH264 = {"H264At50Hz", 50, kH264Clip};
-const RunAndClip k10HzLongMjpeg = {
-    "LongMjpegAt10Hz", 10, {.seconds = 250, .width = 160, .height = 120, .timeColours = true}};
 std::string nameOf(const ::testing::TestParamInfo<RunAndClip>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(Clips, ClipEnd, ::testing::Values(k10HzH264, k10HzLongMjpeg, k50HzH264), nameOf);

@@ -32,8 +32,8 @@ namespace {
 constexpr int kRedPerSecond = 8, kGreen = 200, kBlue = 40;
 // The frame number across the top band: five greys side by side, the greys of the digits 0 and 24 at either
 // end (a player may map the levels otherwise: the number is read between these two) and between them the
-// number's digits in base 25 from the lowest, each digit d the grey 32 + 7 d (numbers up to 15624, 625 s at 25
-// frames a second).
+// number's digits in base 25 from the lowest, each digit d the grey 32 + 7 d (numbers up to 15624, 625 s at
+// 25 frames a second).
 constexpr int kDigits = 3, kCells = kDigits + 2, kBase = 25, kGreyStep = 7, kGreyFloor = 32;
 
 int bandHeight(int height) { return std::max(1, height / 8); }
@@ -41,16 +41,18 @@ int bandHeight(int height) { return std::max(1, height / 8); }
 // Frame n of a time-coloured clip, in RGB24.
 void paintFrame(std::vector<std::uint8_t>& rgb, const ClipSpec& spec, int n) {
     const int w = spec.width, h = spec.height, band = bandHeight(h);
-    const auto red = static_cast<std::uint8_t>(std::min(255L, std::lround(kRedPerSecond * double(n) / spec.fps)));
+    const auto red =
+        static_cast<std::uint8_t>(std::min(255L, std::lround(kRedPerSecond * double(n) / spec.fps)));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             std::uint8_t* px = &rgb[3 * (std::size_t(y) * w + x)];
             if (y < band) {
+                // cell 0 the digit 0, cells 1 to kDigits the number's digits, the last cell the digit 24
                 const int cell = x * kCells / w;
                 int digit = cell == 0 ? 0 : kBase - 1;
-                if (cell > 0 && cell <= kDigits) {
+                if (cell >= 1 && cell <= kDigits) {
                     digit = n;
-                    for (int d = cell - 1; d > 0; --d) digit /= kBase;
+                    for (int d = 1; d < cell; ++d) digit /= kBase;
                 }
                 px[0] = px[1] = px[2] = static_cast<std::uint8_t>(kGreyFloor + kGreyStep * (digit % kBase));
             } else {
@@ -67,7 +69,10 @@ bool runFfmpeg(std::vector<std::string> args, const ClipSpec* spec, int frames) 
     int in[2] = {-1, -1};
     if (spec && pipe(in) != 0) return false;
     const pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        if (spec) close(in[0]), close(in[1]);
+        return false;
+    }
     if (pid == 0) {
         if (spec) {
             dup2(in[0], STDIN_FILENO);
@@ -101,8 +106,8 @@ bool runFfmpeg(std::vector<std::string> args, const ClipSpec* spec, int frames) 
     return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The mean colour of the middle half of a rectangle of the picture; false when it is not one flat colour (within
-// the noise of a compressed picture).
+// The mean colour of the middle half of a rectangle of the picture; false when it is not one flat colour
+// (within the noise of a compressed picture).
 bool flatColour(const QImage& image, QRect r, int& red, int& green, int& blue) {
     r = QRect(r.left() + r.width() / 4, r.top() + r.height() / 4, std::max(1, r.width() / 2),
               std::max(1, r.height() / 2))
@@ -187,10 +192,12 @@ bool makeClip(const std::string& hostPath, const ClipSpec& spec) {
     if (spec.timeColours)
         args.insert(args.end(), {"-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-r", rate, "-i", "-"});
     else
-        args.insert(args.end(), {"-f", "lavfi", "-i",
-                                 "testsrc=size=" + size + ":rate=" + rate + ":duration=" + std::to_string(spec.seconds)});
+        args.insert(args.end(),
+                    {"-f", "lavfi", "-i",
+                     "testsrc=size=" + size + ":rate=" + rate + ":duration=" + std::to_string(spec.seconds)});
     if (spec.withSound)
-        args.insert(args.end(), {"-f", "lavfi", "-i", "sine=frequency=440:duration=" + std::to_string(spec.seconds)});
+        args.insert(args.end(),
+                    {"-f", "lavfi", "-i", "sine=frequency=440:duration=" + std::to_string(spec.seconds)});
     if (spec.h264)
         args.insert(args.end(), {"-c:v", "libx264", "-pix_fmt", "yuv420p"});
     else

@@ -26,8 +26,8 @@ bool makeClip(const std::string& hostPath, double seconds, int fps, bool withSou
 // second; < 0 when no frame of such a clip has that colour.
 double frameTimeOfColour(int rgb);
 
-// The number (0 for the first) of the frame of a clip made with timeColours that `picture` shows whole, at any
-// scale; < 0 when it shows none (no picture, another picture, or one cut off).
+// The number (0 for the first) of the frame of a clip made with timeColours that `picture` shows whole, at
+// any scale; < 0 when it shows none (no picture, another picture, or one cut off).
 int frameNumberOf(const QImage& picture);
 // The number of the frame of such a clip that a media player control shows: in the picture its video window
 // is given, and (on a real display) as the screen shows that window; < 0 when it shows none.
