@@ -18,6 +18,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QVideoWidget>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/detail/host.h"
@@ -310,7 +312,16 @@ double mediaPosition(int panel, int control) {
 int setMediaPosition(int panel, int control, double seconds) {
     QMediaPlayer* p = playerOf(panel, control);
     if (!p) return ERR_FAILED;
-    p->setPosition(static_cast<qint64>(seconds * 1000.0 + 0.5));
+    qint64 ms = static_cast<qint64>(seconds * 1000.0 + 0.5);
+    // A player sent to its media's end runs off it and leaves the picture on some earlier frame (the first,
+    // once it pauses there): the end is the last frame's, so it is sought half a frame before the end (at the
+    // stated frame rate; a millisecond before it when none is stated).
+    if (const qint64 end = p->duration(); end > 0) {
+        const double fps = p->metaData().value(QMediaMetaData::VideoFrameRate).toDouble();
+        const qint64 lastFrame = fps > 0.0 ? std::max<qint64>(1, std::llround(500.0 / fps)) : 1;
+        ms = std::min(ms, std::max<qint64>(0, end - lastFrame));
+    }
+    p->setPosition(ms);
     p->setProperty("frameSinceSeek", false);
     return STATUS_OK;
 }

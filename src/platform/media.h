@@ -18,6 +18,7 @@ int closeMedia(int panel, int control);
 // Seconds; 0 while nothing is loaded.
 double mediaDuration(int panel, int control);
 double mediaPosition(int panel, int control);
+// A position at or past the media's end shows its last frame.
 int setMediaPosition(int panel, int control, double seconds);
 int setMediaMute(int panel, int control, bool mute);
 int mediaPlay(int panel, int control);

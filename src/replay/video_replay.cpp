@@ -49,6 +49,9 @@ constexpr double kResyncAfter = 1.0;  // no resync in the lap's first second of 
 constexpr int kGgRoom = 120;          // height under the video the g-g diagram needs
 constexpr double kLastFrame = 0.1;    // the clip's last frame starts within this of its end
 constexpr double kSeekStep = 0.1;     // a still picture is sought again once the cursor moves this far
+// Video times closer than this are one time: the player's positions are whole milliseconds, and a time
+// reckoned from a sample count is off by a rounding (one sample at 10 a second comes out just under 0.1 s).
+constexpr double kSameTime = 0.0005;
 constexpr double kNoSeek = -1e9;      // the player moved since the last seek: the next one is made
 
 int panel() { return graph::graphState.graphPanel; }
@@ -95,8 +98,10 @@ void showPicture(bool shown) {
     showMessage();
 }
 
-// Whether the clip has a picture for video time t: from its start to its end.
-bool clipHasPicture(double t, double duration) { return duration > 0.0 && t >= 0.0 && t <= duration; }
+// Whether the clip has a picture for video time t: from its start to its end, where its last frame shows.
+bool clipHasPicture(double t, double duration) {
+    return duration > 0.0 && t >= -kSameTime && t <= duration + kSameTime;
+}
 
 int rate() { return core::run1.baseRate; }
 double cameraDelay() { return core::runSummary.texts.runCameraDelay; }
@@ -166,7 +171,7 @@ void showStillPicture() {
     }
     if (video.pictureHidden) g.videoLastSeek = kNoSeek;
     showPicture(true);
-    if (std::fabs(t - g.videoLastSeek) < kSeekStep) return;
+    if (std::fabs(t - g.videoLastSeek) < kSeekStep - kSameTime) return;
     g.videoLastSeek = t;
     seekShowing(t);
 }

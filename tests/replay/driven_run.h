@@ -11,19 +11,22 @@
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
 #include "circuit/track_geometry.h"
+#include "core/offload_layout.h"
 #include "platform/files.h"
 #include "platform/testing.h"
 #include "support/run_builder.h"
 
 namespace browsertest {
 
-// The line driven at `rate` samples a second within the grip of each corner and in the lowest gear that
-// keeps the engine under 12000 rpm: an out lap and an in lap of 3 s at the line's speed, four laps between.
+// The line driven at `rate` samples a second (10, or 50 in the logger's fast mode) within the grip of each
+// corner and in the lowest gear that keeps the engine under 12000 rpm: an out lap and an in lap of 3 s at the
+// line's speed, four laps between.
 inline testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line, int rate,
                                          double cameraDelay) {
     const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, rate, 250);
     const auto word = trackgeometry::gearedSpeedWord;
     testsupport::RunOptions o;
+    if (rate == 50) o.flags |= core::kFlagFastMode;
     o.cameraDelay = cameraDelay;
     const int n = static_cast<int>(lap.speed.size());
     o.entrySamples = {3 * rate, n, n, n, n, 3 * rate};

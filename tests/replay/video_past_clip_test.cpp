@@ -1,10 +1,11 @@
 // The video view on a run loaded from the browser whose on-board clip (H.264, every frame coloured by its
-// time) covers only the start of its first lap: clicks with the real mouse inside and outside the clip, on
-// the first lap and on a later one, keep every readout, the map dot and the value table on the cursor's
-// sample, in the view and after it closes; the picture is the clip's frame of the cursor's time, or none
-// with the state text saying so; playing waits for the clip and stops where it ends; lap changes at a
-// user's quick pace open the clip again without a false message. On an X server the test runs again and
-// reads the picture from the screen.
+// time and carrying its number) covers only the start of its first lap: clicks with the real mouse inside and
+// outside the clip, on the first lap and on a later one, keep every readout, the map dot and the value table
+// on the cursor's sample, in the view and after it closes; the picture is the clip's frame of the cursor's
+// time, or none with the state text saying so; at the clip's very end, its last frame; playing waits for the
+// clip and stops where it ends; arrow steps of one sample move the picture at 10 samples a second, and at 50
+// once they add up to a tenth of a second; lap changes at a user's quick pace open the clip again without a
+// false message. On an X server the tests run again and read the picture from the screen.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -23,6 +24,7 @@
 #include "laps/loaded_run_fixture.h"
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/graph_widget.h"
 #include "platform/media.h"
 #include "platform/table.h"
 #include "platform/testing.h"
@@ -44,6 +46,20 @@ constexpr int kRate = 10;
 constexpr double kCameraDelay = 2.5;
 constexpr double kClipSeconds = 30.0;
 constexpr double kFrameTolerance = 0.15;  // the frame shown against the cursor's time: a few frames
+
+// The run's sample rate and its clip.
+struct RunAndClip {
+    const char* name;
+    int rate;
+    testsupport::ClipSpec clip;
+};
+void PrintTo(const RunAndClip& r, std::ostream* os) { *os << r.name; }
+constexpr testsupport::ClipSpec kH264Clip = {
+    .seconds = kClipSeconds, .width = 848, .height = 480, .h264 = true, .timeColours = true};
+const RunAndClip k10HzH264 = {"H264At10Hz", kRate, kH264Clip};
+const RunAndClip k50HzH264 = {"H264At50Hz", 50, kH264Clip};
+const RunAndClip k10HzLongMjpeg = {
+    "LongMjpegAt10Hz", kRate, {.seconds = 250, .width = 160, .height = 120, .timeColours = true}};
 
 // The mean colour (0xRRGGBB) of the middle of a control as the screen shows it.
 int screenColour(int panel, int control) {
@@ -78,19 +94,22 @@ void saveScreen(int panel, const std::string& name) {
 
 class VideoPastTheClip : public LoadedRunTest {
   protected:
+    virtual RunAndClip runAndClip() const { return k10HzH264; }
+
     void SetUp() override {
         LoadedRunTest::SetUp();
         if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
         core::resetSystemSettings();
         const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
         ASSERT_GT(line.length, 5000);
+        const RunAndClip setup = runAndClip();
         const std::string tdf =
-            storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, drivenRun(line, kRate, kCameraDelay));
+            storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, drivenRun(line, setup.rate, kCameraDelay));
         ASSERT_NO_FATAL_FAILURE(storeCircuit("MONZA", line));
-        const testsupport::ClipSpec clip = {
-            .seconds = kClipSeconds, .width = 848, .height = 480, .h264 = true, .timeColours = true};
-        if (!testsupport::makeClip(platform::hostPath(core::companionPath(tdf, "mp4")), clip))
-            GTEST_SKIP() << "ffmpeg cannot write H.264 here";
+        const bool h264 = setup.clip.h264;
+        if (!testsupport::makeClip(platform::hostPath(core::companionPath(tdf, h264 ? "mp4" : "avi")),
+                                   setup.clip))
+            GTEST_SKIP() << "ffmpeg cannot write " << (h264 ? "H.264" : "MJPEG") << " here";
         startProgram();
         core::settings.uiFlags = 1;  // English
         openBrowser();
@@ -148,7 +167,7 @@ class VideoPastTheClip : public LoadedRunTest {
     static double videoTime(int k) {
         const int lap = graphState.curLap;
         const int offset = lap > 2 ? core::run1.lapBound[lap - 1] - core::run1.lapBound[1] : 0;
-        return double(offset + k) / kRate - kCameraDelay;
+        return double(offset + k) / core::run1.baseRate - kCameraDelay;
     }
 
     // Everything that reads the cursor reads sample k of the shown lap: the X readout, distance, engine
@@ -219,6 +238,69 @@ class VideoPastTheClip : public LoadedRunTest {
         EXPECT_NEAR(graphState.lapX[k], x, 0.1) << "the cursor on the sample clicked";
         return k;
     }
+    // A click on sample k of the shown lap: halfway to the next one, where the cursor drops onto it.
+    void clickOnSample(int k) {
+        const auto& x = graphState.lapX;
+        user.clickGraph(graphPanel(), PANEL_GRAPH, (x[k] + x[k + 1]) / 2, 50.0);
+        ASSERT_EQ(graphState.cursorIndex, k);
+    }
+    // The graph's Zoom In pressed until the lap's samples lie `pixels` apart or more.
+    void zoomInUntilSamplesApart(double pixels) {
+        auto* graph = static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(graphPanel(), PANEL_GRAPH));
+        const auto apart = [&] { return graph->transform().xScale() / core::run1.baseRate >= pixels; };
+        for (int press = 0; press < 12 && !apart(); ++press) user.click(graphPanel(), PANEL_ZOOMIN);
+        ASSERT_TRUE(apart());
+    }
+
+    // The number of the clip's frame that shows video time t: the one whose span holds it, as the player
+    // counts time (whole milliseconds); at the clip's end its last.
+    int frameOf(double t) const {
+        const testsupport::ClipSpec clip = runAndClip().clip;
+        const long last = std::lround(clip.seconds * clip.fps) - 1;
+        return static_cast<int>(std::min(last, std::lround(t * 1000) * clip.fps / 1000));
+    }
+    // The number of the frame shown once the picture has caught up with the player, on an X server as the
+    // screen shows it.
+    int settledFrame() {
+        const int p = graphPanel();
+        const bool screen = testsupport::onRealDisplay();
+        int frame = -1;
+        const bool settled = waitUntil([&] {
+            frame = testsupport::frameInPlayer(p, PANEL_WMP);
+            return frame == frameOf(platform::mediaPosition(p, PANEL_WMP)) &&
+                   (!screen || testsupport::frameOnScreen(p, PANEL_WMP) == frame);
+        });
+        return settled || !screen ? frame : testsupport::frameOnScreen(p, PANEL_WMP);
+    }
+    // The still picture at video time t: its frame, or past the clip's end none.
+    void expectFrameOf(double t) {
+        if (t > runAndClip().clip.seconds + 1e-6) {
+            expectPicture(-1);
+            return;
+        }
+        EXPECT_TRUE(shown(PANEL_WMP));
+        EXPECT_EQ(text(PANEL_PMSG), "PAUSED");
+        EXPECT_EQ(settledFrame(), frameOf(t)) << "at " << t << " s";
+    }
+
+    // Off an X server, the test run again on one of each size, where it reads the picture from the screen.
+    static void againOnScreens(std::initializer_list<std::pair<int, int>> sizes) {
+        if (testsupport::onRealDisplay()) return;
+        for (const auto& [w, h] : sizes) {
+            const testsupport::RealDisplayRun run = testsupport::runThisTestOnRealDisplay(w, h);
+            if (!run.ran) break;  // no X server here: the picture was checked through the player alone
+            EXPECT_EQ(run.exitCode, 0) << w << " x " << h << ":\n" << run.output;
+        }
+    }
+};
+
+constexpr std::initializer_list<std::pair<int, int>> kBothScreens = {{1366, 768}, {1920, 1080}};
+
+// The same, on a run and a clip of the test's choice.
+class VideoFrames : public VideoPastTheClip, public ::testing::WithParamInterface<RunAndClip> {
+  protected:
+    RunAndClip runAndClip() const override { return GetParam(); }
 };
 
 // On the first lap: inside the clip the picture of the cursor's time; before the camera started and past the
@@ -253,13 +335,7 @@ TEST_F(VideoPastTheClip, ClicksInsideAndOutsideTheClipReadTheCursorsSampleAndSho
     user.click(graphPanel(), PANEL_PLOT);
     ASSERT_NE(analysis::viewState.analysisMode, analysis::kVideoView);
     expectReadoutsOf(k, false);
-
-    if (!testsupport::onRealDisplay())
-        for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
-            const testsupport::RealDisplayRun run = testsupport::runThisTestOnRealDisplay(w, h);
-            if (!run.ran) break;  // no X server here: the picture was checked through the player alone
-            EXPECT_EQ(run.exitCode, 0) << w << " x " << h << ":\n" << run.output;
-        }
+    againOnScreens(kBothScreens);
 }
 
 // Playing from the lap start, before the camera started: the player waits with no picture until the clip
@@ -325,6 +401,79 @@ TEST_F(VideoPastTheClip, QuickLapChangesOpenTheClipAgainWithoutAMessage) {
         expectPicture(videoTime(k));
     }
 }
+
+using ClipEnd = VideoFrames;
+
+// The cursor put where the video time is the clip's length, on the lap where that falls, by one Left from
+// the sample past it and by a click from half a second before: the clip's last frame, never one shown
+// before; the sample before it shows its own frame (at 50 Hz, within the last frame, that one too).
+TEST_P(ClipEnd, TheClipsLengthShowsItsLastFrame) {
+    const int rate = GetParam().rate;
+    const double end = GetParam().clip.seconds;
+    // The lap and the sample of the clip's end, counted from the first timed lap's start.
+    const int fromFirstLap = static_cast<int>(std::lround((end + kCameraDelay) * rate));
+    const auto& bound = core::run1.lapBound;
+    int lap = 2;
+    while (lap < core::run1.lapCount && fromFirstLap > bound[lap] - bound[1]) ++lap;
+    const int kEnd = fromFirstLap - (bound[lap - 1] - bound[1]);
+    ASSERT_NO_FATAL_FAILURE(toLap(lap));
+    ASSERT_LT(kEnd + 1, graph::lapLength(lap));
+    ASSERT_NEAR(videoTime(kEnd), end, 1e-9);
+    ASSERT_NO_FATAL_FAILURE(openView());
+    clickAt(graphState.lapX[kEnd]);
+    ASSERT_NO_FATAL_FAILURE(zoomInUntilSamplesApart(2.0));
+
+    struct Route {
+        const char* what;
+        int from, to;  // samples from the end
+        bool leftKey;  // else a click
+    };
+    const Route routes[] = {{"one Left from the sample past the end", 1, 0, true},
+                            {"a click on the end from half a second before", -rate / 2, 0, false},
+                            {"a click on the sample before the end", -rate / 2, -1, false}};
+    for (const Route& r : routes) {
+        SCOPED_TRACE(r.what);
+        ASSERT_NO_FATAL_FAILURE(clickOnSample(kEnd + r.from));
+        expectFrameOf(videoTime(kEnd + r.from));
+        if (r.leftKey) {
+            user.pressArrows(graphPanel(), PANEL_GRAPH, r.to - r.from);
+            ASSERT_EQ(graphState.cursorIndex, kEnd + r.to);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(clickOnSample(kEnd + r.to));
+        }
+        expectFrameOf(videoTime(kEnd + r.to));
+        if (r.to == 0) saveScreen(graphPanel(), std::string("video_clip_end_") + GetParam().name);
+    }
+    againOnScreens(kBothScreens);
+}
+
+using OneSampleSteps = VideoFrames;
+
+// Ten presses of Right from a click inside the clip, the picture read after each: at 10 samples a second
+// every step is a tenth of a second and moves the picture to the cursor's time; at 50 a step of one sample
+// does not move it, and the fifth step, a tenth of a second from where it was sought, does.
+TEST_P(OneSampleSteps, MoveThePictureOnceTheCursorMovedATenthOfASecond) {
+    const int rate = GetParam().rate, gp = graphPanel();
+    ASSERT_NO_FATAL_FAILURE(toLap(2));
+    ASSERT_NO_FATAL_FAILURE(openView());
+    const int k0 = clickAt(10.0);
+    double sought = videoTime(k0);
+    EXPECT_EQ(settledFrame(), frameOf(sought));
+    for (int step = 1; step <= 10; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        user.pressArrows(gp, PANEL_GRAPH, 1);
+        ASSERT_EQ(graphState.cursorIndex, k0 + step);
+        if (step % (rate / 10) == 0) sought = videoTime(k0 + step);
+        EXPECT_NEAR(platform::mediaPosition(gp, PANEL_WMP), sought, 0.0015);
+        EXPECT_EQ(settledFrame(), frameOf(sought)) << "the cursor at " << videoTime(k0 + step) << " s";
+    }
+    againOnScreens({{1366, 768}});
+}
+
+std::string nameOf(const ::testing::TestParamInfo<RunAndClip>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Clips, ClipEnd, ::testing::Values(k10HzH264, k10HzLongMjpeg, k50HzH264), nameOf);
+INSTANTIATE_TEST_SUITE_P(Rates, OneSampleSteps, ::testing::Values(k10HzH264, k50HzH264), nameOf);
 
 }  // namespace
 }  // namespace browsertest
