@@ -168,6 +168,12 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
     built_ = true;
 }
 
+QRectF pushedInside(QRectF box, const QRectF& area) {
+    box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() - box.width())));
+    box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() - box.height())));
+    return box;
+}
+
 int CaptionRoom::at(QPointF p) const {
     const int x = static_cast<int>(std::floor(p.x())) - transform_.left;
     const int y = static_cast<int>(std::floor(p.y())) - transform_.top;
@@ -221,9 +227,7 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
     // Each place, and where it pokes out of the area, that place moved inside as far as the area is large
     // enough: near an edge the room that is left may lie only along it.
     auto add = [&](const QRectF& box) {
-        QRectF inside = box;
-        inside.moveLeft(std::max(area.left(), std::min(inside.left(), area.right() - inside.width())));
-        inside.moveTop(std::max(area.top(), std::min(inside.top(), area.bottom() - inside.height())));
+        const QRectF inside = pushedInside(box, area);
         boxes.push_back(box);
         if (inside != box) boxes.push_back(inside);
     };

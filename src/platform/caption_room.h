@@ -13,6 +13,9 @@ namespace platform::detail {
 
 constexpr int kPointSize = 5;  // side of a plotted point, pixels
 
+// The box moved inside `area` as far as the area is large enough (its top left kept inside first).
+QRectF pushedInside(QRectF box, const QRectF& area);
+
 class CaptionRoom {
   public:
     // Reads the plots as they are painted over `t`. Framed ovals are left out: the one a map shows is the

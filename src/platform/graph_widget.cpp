@@ -68,10 +68,7 @@ QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF
             const QRectF box = captionBox(at, x, y, size.width(), size.height());
             if (area.contains(box) && (!mustBeClear || clear(box))) return box;
         }
-    QRectF box = captionBox(at, xOffset, yOffset, size.width(), size.height());
-    box.moveLeft(std::max(area.left(), std::min(box.left(), area.right() - box.width())));
-    box.moveTop(std::max(area.top(), std::min(box.top(), area.bottom() - box.height())));
-    return box;
+    return pushedInside(captionBox(at, xOffset, yOffset, size.width(), size.height()), area);
 }
 
 // b lies on the level or upright segment from a to c, between them.
