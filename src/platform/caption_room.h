@@ -43,6 +43,10 @@ class CaptionRoom {
     // captions over the same room, it gives the same places without working them out again.
     void place(std::vector<Caption>& captions) const;
 
+    // How many pixels of markers (event dots, start and split marks) the box covers, the box clipped to the
+    // plot area; for captions placed after the group that must keep off the marks too.
+    int markerPixels(const QRectF& box) const { return hard(box); }
+
   private:
     // Pixels of markers (hard) and of other plots (soft) in the box, the box clipped to the area.
     int hard(const QRectF& box) const { return count(hardSum_, box); }
