@@ -552,9 +552,11 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
         SCOPED_TRACE(name);
         platform::testing::setScreenArea(c.width, c.height);
         core::compare = {};
-        // Laps long enough that every split falls on a sample of its own.
-        testsupport::RunOptions run = runOf(6);
-        run.entrySamples = {300, 400, 410, 420, 405, 200};
+        // Laps long enough that every split falls on a sample of its own; with 50 splits and two runs, laps
+        // enough that the rows scroll as well.
+        const int count = c.splits == 50 && c.view == View::TwoRuns ? 38 : 6;
+        testsupport::RunOptions run = runOf(count);
+        for (int k = 0; k < count; ++k) run.entrySamples[k] = k == 0 ? 300 : k == count - 1 ? 200 : 400 + k % 4 * 10;
         openRunWith(run, 2);
         core::selection.dataFilePath = "c:\\runs\\12-05MARC007.tdf";
         core::selection.circuitMapName = "Monza.map";
@@ -573,7 +575,7 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
             rightClickEntry(PANEL_LAPLIST, 2);
             rightClickEntry(PANEL_LAPLIST, 4);
         }
-        doubleClickEntry(PANEL_LAPLIST, 7);  // SPLIT LAPS, or COMPARELAP with two laps marked
+        doubleClickEntry(PANEL_LAPLIST, count + 1);  // SPLIT LAPS, or COMPARELAP with two laps marked
         ASSERT_GT(splitPanel(), 0);
 
         const auto* window = static_cast<QWidget*>(platform::testing::panelWidget(splitPanel()));
@@ -617,6 +619,10 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
             QScrollBar* bar = table->horizontalScrollBar();
             const bool scrolls = tableAttr(platform::TableAttr::VisibleColumns) < columns();
             EXPECT_EQ(bar->isVisible(), scrolls);
+            if (count > 6) {
+                EXPECT_TRUE(table->verticalScrollBar()->isVisible()) << "and rows scroll down";
+                EXPECT_LE(tableAttr(platform::TableAttr::VisibleRows), 40);
+            }
             for (int k = 0; scrolls && k < 2 * c.splits && bar->value() < bar->maximum(); ++k)
                 QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
             const QRect view = table->viewport()->rect();
