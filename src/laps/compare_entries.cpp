@@ -1,6 +1,7 @@
 #include "laps/compare_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ constexpr int kEdge = 5;        // the least margin at the panel's top and botto
 constexpr int kDetailGap = 6;   // between the circuit and the date below it
 constexpr int kDetailPitch = 20;
 constexpr int kPanelChrome = 50;  // the Split Lap panel's menu bar and title above its client area
-constexpr int kBesideTable = 239;  // the split-lap view's width right of its table: the circuit and its margins
+constexpr int kBesideTable = 239;  // the split-lap view right of its table: the circuit and its margins
 // The circuit with the run details below it, and Exit with its gaps: stacked at the panel's right.
 constexpr int kRunBlock = kCircuitSize + kDetailGap + 3 * kDetailPitch + kDetailHeight;
 constexpr int kExitBlock = kExitGap + kExitHeight + kExitGap;
@@ -239,8 +240,8 @@ void placeDetails(int panel, int left, int dateTop) {
     }
 }
 
-// While it lives, the split-lap view's table that scrolls sideways shows every column, the circuit, the
-// run details and Exit moved along and the panel widened to hold them; then all is as it was. The page
+// While it lives, the split-lap view's table that scrolls sideways shows every column, with the circuit,
+// the run details and Exit moved along and the panel widened to hold them; then all is as it was. The page
 // holds every split column.
 class WholeTableOnPage {
   public:
@@ -252,40 +253,40 @@ class WholeTableOnPage {
         platform::getTableAttr(panel, table, platform::TableAttr::VisibleColumns, shownColumns_);
         platform::getNumTableColumns(panel, table, columns);
         if (tableShown == 0 || circuitShown == 0 || shownColumns_ >= columns) return;
+        widened_ = true;
         platform::getTableAttr(panel, table, platform::TableAttr::ScrollBars, scrollBars_);
+        platform::getPanelAttr(panel, PanelAttr::Width, panelWidth_);
+        for (std::size_t i = 0; i < kBeside.size(); ++i)
+            platform::getCtrlAttr(panel, kBeside[i], CtrlAttr::Left, lefts_[i]);
         const int before = tableSize(panel, CtrlAttr::Width);
         platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, scrollBars_ & ~2);
         platform::setTableAttr(panel, table, platform::TableAttr::VisibleColumns, columns);
-        shift_ = tableSize(panel, CtrlAttr::Width) - before;
-        moveAlong(shift_);
+        const int shift = tableSize(panel, CtrlAttr::Width) - before;
+        for (std::size_t i = 0; i < kBeside.size(); ++i)
+            platform::setCtrlAttr(panel, kBeside[i], CtrlAttr::Left, lefts_[i] + shift);
+        platform::setPanelAttr(panel, PanelAttr::Width, panelWidth_ + shift);
     }
     ~WholeTableOnPage() {
-        if (shift_ == 0) return;
+        if (!widened_) return;
         const int table = ui::PANEL_9_LAPMANAGER;
         platform::setTableAttr(panel_, table, platform::TableAttr::VisibleColumns, shownColumns_);
         platform::setTableAttr(panel_, table, platform::TableAttr::ScrollBars, scrollBars_);
-        moveAlong(-shift_);
+        for (std::size_t i = 0; i < kBeside.size(); ++i)
+            platform::setCtrlAttr(panel_, kBeside[i], CtrlAttr::Left, lefts_[i]);
+        platform::setPanelAttr(panel_, PanelAttr::Width, panelWidth_);
     }
     WholeTableOnPage(const WholeTableOnPage&) = delete;
     WholeTableOnPage& operator=(const WholeTableOnPage&) = delete;
 
   private:
-    void moveAlong(int by) const {
-        for (int control : {ui::PANEL_9_CIRCSPLIT, ui::PANEL_9_DATE, ui::PANEL_9_CIRCUIT, ui::PANEL_9_DRIVER,
-                            ui::PANEL_9_RUN, ui::PANEL_9_Exit}) {
-            int left = 0;
-            platform::getCtrlAttr(panel_, control, CtrlAttr::Left, left);
-            platform::setCtrlAttr(panel_, control, CtrlAttr::Left, left + by);
-        }
-        int width = 0;
-        platform::getPanelAttr(panel_, PanelAttr::Width, width);
-        platform::setPanelAttr(panel_, PanelAttr::Width, width + by);
-    }
-
+    static constexpr std::array<int, 6> kBeside = {ui::PANEL_9_CIRCSPLIT, ui::PANEL_9_DATE, ui::PANEL_9_CIRCUIT,
+                                                   ui::PANEL_9_DRIVER, ui::PANEL_9_RUN, ui::PANEL_9_Exit};
     int panel_ = 0;
+    bool widened_ = false;
     int shownColumns_ = 0;
     int scrollBars_ = 0;
-    int shift_ = 0;
+    int panelWidth_ = 0;
+    std::array<int, 6> lefts_ = {};
 };
 
 std::string markedLapText(int position) {
@@ -412,8 +413,8 @@ void openMarkedLapsCompareView() {
 
 void printsplitlap(int, int, void*, int panel) {
     if (platform::choosePrinter(panel) <= 0) return;  // cancelled: nothing to say
-    // The page shows the tables, every column of them, the circuit and the run: no title bar, menu bar or
-    // Exit, and the graphs light; the tables keep their screen colours.
+    // The page shows the tables (the split table with every column), the circuit and the run: no title bar,
+    // menu bar or Exit, and the graphs light; the tables keep their screen colours.
     const bool mapShown = [&] {
         int v = 0;
         platform::getCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Visible, v);

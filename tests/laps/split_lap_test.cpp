@@ -548,7 +548,9 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
                                  std::to_string(c.splits) + "_splits_" +
-                                 (c.view == View::OneRun ? "one_run" : c.view == View::TwoRuns ? "two_runs" : "compare");
+                                 (c.view == View::OneRun    ? "one_run"
+                                  : c.view == View::TwoRuns ? "two_runs"
+                                                            : "compare");
         SCOPED_TRACE(name);
         platform::testing::setScreenArea(c.width, c.height);
         core::compare = {};
@@ -615,7 +617,8 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
             EXPECT_NEAR(panelAttr(platform::PanelAttr::Width), ctrl(PANEL_9_LAPMANAGER, CtrlAttr::Width) + 239, 1);
             testsupport::saveScreenshot(splitPanel(), "split_lap_many_" + name);
             // The user clicks the right end of the table's scroll bar until it goes no further.
-            auto* table = static_cast<QTableWidget*>(platform::testing::controlWidget(splitPanel(), PANEL_9_LAPMANAGER));
+            auto* table =
+                static_cast<QTableWidget*>(platform::testing::controlWidget(splitPanel(), PANEL_9_LAPMANAGER));
             QScrollBar* bar = table->horizontalScrollBar();
             const bool scrolls = tableAttr(platform::TableAttr::VisibleColumns) < columns();
             EXPECT_EQ(bar->isVisible(), scrolls);
@@ -647,6 +650,7 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
                 std::string printed;
                 for (std::string l; std::getline(text, l);)
                     if (l.find("-Out-") != std::string::npos) printed = l;
+                ASSERT_FALSE(printed.empty()) << "the out lap's row on the page";
                 std::istringstream words(printed.substr(printed.find("-Out-") + 5));
                 std::string word;
                 words >> word;  // the out lap's time
