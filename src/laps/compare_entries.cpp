@@ -1,6 +1,7 @@
 #include "laps/compare_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ constexpr int kEdge = 5;        // the least margin at the panel's top and botto
 constexpr int kDetailGap = 6;   // between the circuit and the date below it
 constexpr int kDetailPitch = 20;
 constexpr int kPanelChrome = 50;  // the Split Lap panel's menu bar and title above its client area
+constexpr int kBesideTable = 239;  // the split-lap view right of its table: the circuit and its margins
 // The circuit with the run details below it, and Exit with its gaps: stacked at the panel's right.
 constexpr int kRunBlock = kCircuitSize + kDetailGap + 3 * kDetailPitch + kDetailHeight;
 constexpr int kExitBlock = kExitGap + kExitHeight + kExitGap;
@@ -238,6 +240,55 @@ void placeDetails(int panel, int left, int dateTop) {
     }
 }
 
+// While it lives, the split-lap view's table that scrolls sideways shows every column, with the circuit,
+// the run details and Exit moved along and the panel widened to hold them; then all is as it was. The page
+// holds every split column.
+class WholeTableOnPage {
+  public:
+    explicit WholeTableOnPage(int panel) : panel_(panel) {
+        const int table = ui::PANEL_9_LAPMANAGER;
+        int tableShown = 0, circuitShown = 0, columns = 0;
+        platform::getCtrlAttr(panel, table, CtrlAttr::Visible, tableShown);
+        platform::getCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Visible, circuitShown);
+        platform::getTableAttr(panel, table, platform::TableAttr::VisibleColumns, shownColumns_);
+        platform::getNumTableColumns(panel, table, columns);
+        if (tableShown == 0 || circuitShown == 0 || shownColumns_ >= columns) return;
+        widened_ = true;
+        platform::getTableAttr(panel, table, platform::TableAttr::ScrollBars, scrollBars_);
+        platform::getPanelAttr(panel, PanelAttr::Width, panelWidth_);
+        for (std::size_t i = 0; i < kBeside.size(); ++i)
+            platform::getCtrlAttr(panel, kBeside[i], CtrlAttr::Left, lefts_[i]);
+        const int before = tableSize(panel, CtrlAttr::Width);
+        platform::setTableAttr(panel, table, platform::TableAttr::ScrollBars, scrollBars_ & ~2);
+        platform::setTableAttr(panel, table, platform::TableAttr::VisibleColumns, columns);
+        const int shift = tableSize(panel, CtrlAttr::Width) - before;
+        for (std::size_t i = 0; i < kBeside.size(); ++i)
+            platform::setCtrlAttr(panel, kBeside[i], CtrlAttr::Left, lefts_[i] + shift);
+        platform::setPanelAttr(panel, PanelAttr::Width, panelWidth_ + shift);
+    }
+    ~WholeTableOnPage() {
+        if (!widened_) return;
+        const int table = ui::PANEL_9_LAPMANAGER;
+        platform::setTableAttr(panel_, table, platform::TableAttr::VisibleColumns, shownColumns_);
+        platform::setTableAttr(panel_, table, platform::TableAttr::ScrollBars, scrollBars_);
+        for (std::size_t i = 0; i < kBeside.size(); ++i)
+            platform::setCtrlAttr(panel_, kBeside[i], CtrlAttr::Left, lefts_[i]);
+        platform::setPanelAttr(panel_, PanelAttr::Width, panelWidth_);
+    }
+    WholeTableOnPage(const WholeTableOnPage&) = delete;
+    WholeTableOnPage& operator=(const WholeTableOnPage&) = delete;
+
+  private:
+    static constexpr std::array<int, 6> kBeside = {ui::PANEL_9_CIRCSPLIT, ui::PANEL_9_DATE, ui::PANEL_9_CIRCUIT,
+                                                   ui::PANEL_9_DRIVER, ui::PANEL_9_RUN, ui::PANEL_9_Exit};
+    int panel_ = 0;
+    bool widened_ = false;
+    int shownColumns_ = 0;
+    int scrollBars_ = 0;
+    int panelWidth_ = 0;
+    std::array<int, 6> lefts_ = {};
+};
+
 std::string markedLapText(int position) {
     const core::LapTime& t = core::run1.lapTime[std::clamp(position, 0, core::kMaxLaps - 1)];
     return platform::format("L%02d- %1d:%02d:%03d", position - 1, t.min, t.s, t.ms);
@@ -280,13 +331,22 @@ void openSplitLapView() {
     constexpr int kBlock = kRunBlock + kExitBlock;
     int graphHeight = kMaxPanelHeight + kPanelChrome;
     platform::getPanelAttr(graphPanel(), PanelAttr::Height, graphHeight);
-    height = std::min(std::max(height, std::max(t + 37, kEdge) + kBlock), graphHeight - kPanelChrome);
+    int minWidth = 0, maxWidth = 0, maxHeight = 0;
+    platform::getPanelFit(panel, minWidth, maxWidth, maxHeight);
+    height = std::min({std::max(height, std::max(t + 37, kEdge) + kBlock), graphHeight - kPanelChrome, maxHeight});
     const int circuitTop = std::max(std::min(t + 37, height - kBlock), kEdge);
-    while (10 + tableSize(panel, CtrlAttr::Height) + kEdge > height &&
-           showOneFewer(panel, platform::TableAttr::VisibleRows, 1)) {
+    // Split columns that would push the circuit, the run details and Exit past the screen's edge scroll
+    // sideways, as rows below the panel's height scroll down; a scroll bar that one direction gains takes
+    // room in the other, so both are fitted until neither moves.
+    for (bool fewer = true; fewer;) {
+        fewer = false;
+        if (tableSize(panel, CtrlAttr::Width) + kBesideTable > maxWidth)
+            fewer = showOneFewer(panel, platform::TableAttr::VisibleColumns, 2);
+        if (10 + tableSize(panel, CtrlAttr::Height) + kEdge > height)
+            fewer = showOneFewer(panel, platform::TableAttr::VisibleRows, 1) || fewer;
     }
     const int w = tableSize(panel, CtrlAttr::Width);
-    sizePanel(panel, w + 239, height);
+    sizePanel(panel, w + kBesideTable, height);
     place(panel, ui::PANEL_9_CIRCSPLIT, w + 39, circuitTop);
     platform::setCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Width, kCircuitSize);
     platform::setCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Height, kCircuitSize);
@@ -353,8 +413,8 @@ void openMarkedLapsCompareView() {
 
 void printsplitlap(int, int, void*, int panel) {
     if (platform::choosePrinter(panel) <= 0) return;  // cancelled: nothing to say
-    // The page shows the tables, the circuit and the run: no title bar, menu bar or Exit, and the graphs
-    // light; the tables keep their screen colours.
+    // The page shows the tables (the split table with every column), the circuit and the run: no title bar,
+    // menu bar or Exit, and the graphs light; the tables keep their screen colours.
     const bool mapShown = [&] {
         int v = 0;
         platform::getCtrlAttr(panel, ui::PANEL_9_CIRCSPLIT, CtrlAttr::Visible, v);
@@ -365,7 +425,11 @@ void printsplitlap(int, int, void*, int panel) {
     setVisible(panel, ui::PANEL_9_Exit, false);
     colourSplitGraph(panel, true);
     if (mapShown) drawSplitCircuit(panel, true);
-    const int printed = platform::printChosenPanel(panel, platform::PrintScale::ScreenSize);
+    int printed = 0;
+    {
+        const WholeTableOnPage whole(panel);
+        printed = platform::printChosenPanel(panel, platform::PrintScale::ScreenSize);
+    }
     const bool light = core::settings.outdoorColours == 1;
     if (mapShown) drawSplitCircuit(panel, light);
     colourSplitGraph(panel, light);

@@ -6,8 +6,12 @@
 
 #include <QMenuBar>
 #include <QRect>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -519,6 +523,152 @@ TEST_F(SplitLap, CompareViewLabelsTheMarkedLaps) {
                    PANEL_9_CIRCSPLIT, PANEL_9_DATE, PANEL_9_CIRCUIT, PANEL_9_DRIVER, PANEL_9_RUN, PANEL_9_Exit},
                   QRect(0, 0, 1366, 768));
     testsupport::saveScreenshot(splitPanel(), "split_lap_compare");
+}
+
+// Many sectors, marked by double clicks in Circuit Mapping along the Monza line (an odd count of clicks
+// leaves the last sector open to the finish, so 11, 24 and 49 clicks give 12, 25 and 50 splits), at both
+// screen sizes, in the split table of one run and of two runs and in the marked laps' Compare view, each
+// opened from the lap list: the window lies whole on the screen with its map, run details, Exit and "Print"
+// inside it. Split columns that do not fit beside the map scroll sideways, and the user's clicks on the
+// scroll bar bring the last split's column into view, its number and a lap's time; the Compare view draws
+// a bar at the last split.
+TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    ASSERT_GT(line.length, 5000);
+    constexpr int kPoints = 400;
+    enum class View { OneRun, TwoRuns, Compare };
+    struct Case {
+        int width, height, splits;
+        View view;
+    };
+    std::vector<Case> cases;
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}})
+        for (int splits : {12, 25, 50})
+            for (View view : {View::OneRun, View::TwoRuns, View::Compare}) cases.push_back({w, h, splits, view});
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + "_" +
+                                 std::to_string(c.splits) + "_splits_" +
+                                 (c.view == View::OneRun    ? "one_run"
+                                  : c.view == View::TwoRuns ? "two_runs"
+                                                            : "compare");
+        SCOPED_TRACE(name);
+        platform::testing::setScreenArea(c.width, c.height);
+        core::compare = {};
+        // Laps long enough that every split falls on a sample of its own; with 50 splits and two runs, laps
+        // enough that the rows scroll as well.
+        const int count = c.splits == 50 && c.view == View::TwoRuns ? 38 : 6;
+        testsupport::RunOptions run = runOf(count);
+        for (int k = 0; k < count; ++k) run.entrySamples[k] = k == 0 ? 300 : k == count - 1 ? 200 : 400 + k % 4 * 10;
+        openRunWith(run, 2);
+        core::selection.dataFilePath = "c:\\runs\\12-05MARC007.tdf";
+        core::selection.circuitMapName = "Monza.map";
+        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+        const std::vector<int> clicks = circuittest::loadCircuitFor(
+            line, kPoints, "c:\\MORVEX\\QUORVIST\\Circuit\\Monza.map", [&](const double*, const double*, int) {
+                std::vector<int> points;
+                for (int k = 0; k < c.splits - 1; ++k) points.push_back(10 + k * 380 / (c.splits - 2));
+                return points;
+            });
+        circuit::mapState.circuitLoaded = 1;
+        ASSERT_NO_FATAL_FAILURE(circuittest::markSectors(panel(), popups, clicks));
+        if (c.view == View::TwoRuns) openRun2(5, 2);
+        user.click(panel(), PANEL_TEXTMSG_6);
+        if (c.view == View::Compare) {
+            rightClickEntry(PANEL_LAPLIST, 2);
+            rightClickEntry(PANEL_LAPLIST, 4);
+        }
+        doubleClickEntry(PANEL_LAPLIST, count + 1);  // SPLIT LAPS, or COMPARELAP with two laps marked
+        ASSERT_GT(splitPanel(), 0);
+
+        const auto* window = static_cast<QWidget*>(platform::testing::panelWidget(splitPanel()));
+        const QRect screen(0, 0, c.width, c.height), frame = window->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height();
+        auto globalRect = [](int control) {
+            const auto* w = static_cast<QWidget*>(platform::testing::controlWidget(splitPanel(), control));
+            return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        };
+        const int shown = c.view == View::Compare ? PANEL_9_GRAPHCOMP : PANEL_9_LAPMANAGER;
+        for (int control : {shown, int(PANEL_9_CIRCSPLIT), int(PANEL_9_DATE), int(PANEL_9_CIRCUIT),
+                            int(PANEL_9_DRIVER), int(PANEL_9_RUN), int(PANEL_9_Exit)}) {
+            EXPECT_TRUE(frame.contains(globalRect(control))) << control;
+            if (control != shown) {
+                EXPECT_FALSE(globalRect(shown).intersects(globalRect(control))) << control;
+            }
+        }
+        const auto* menu = window->findChild<QMenuBar*>();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 1);
+        const QRect print = menu->actionGeometry(menu->actions()[0]);
+        EXPECT_FALSE(print.isEmpty());
+        EXPECT_TRUE(menu->rect().contains(print)) << "Print stands on the menu bar";
+        EXPECT_TRUE(frame.contains(QRect(menu->mapToGlobal(print.topLeft()), print.size())));
+
+        if (c.view == View::Compare) {
+            EXPECT_EQ(laps::splitTable.splitCount, c.splits);
+            EXPECT_EQ(model(PANEL_9_GRAPHCOMP).axis(platform::Axis::X).max, c.splits + 1.0);
+            const auto bars = plotsOf(PANEL_9_GRAPHCOMP, PlotKind::Rectangle);
+            EXPECT_TRUE(std::any_of(bars.begin(), bars.end(), [&](const auto* bar) {
+                return std::abs(bar->bounds.xmin - (c.splits - 0.4)) < 1e-9;
+            })) << "a bar at the last split";
+        } else {
+            ASSERT_EQ(columns(), c.splits + 1) << "the lap column and one column a split";
+            // The panel's units are scaled to the laptop's screen: a unit may go in the rounding.
+            EXPECT_NEAR(panelAttr(platform::PanelAttr::Width), ctrl(PANEL_9_LAPMANAGER, CtrlAttr::Width) + 239, 1);
+            testsupport::saveScreenshot(splitPanel(), "split_lap_many_" + name);
+            // The user clicks the right end of the table's scroll bar until it goes no further.
+            auto* table =
+                static_cast<QTableWidget*>(platform::testing::controlWidget(splitPanel(), PANEL_9_LAPMANAGER));
+            QScrollBar* bar = table->horizontalScrollBar();
+            const bool scrolls = tableAttr(platform::TableAttr::VisibleColumns) < columns();
+            EXPECT_EQ(bar->isVisible(), scrolls);
+            if (count > 6) {
+                EXPECT_TRUE(table->verticalScrollBar()->isVisible()) << "and rows scroll down";
+                EXPECT_LE(tableAttr(platform::TableAttr::VisibleRows), 40);
+            }
+            for (int k = 0; scrolls && k < 2 * c.splits && bar->value() < bar->maximum(); ++k)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+            const QRect view = table->viewport()->rect();
+            // The out lap's row carries the split numbers; the first timed lap's row follows.
+            for (int row : {1, 2}) {
+                const QRect last = table->visualRect(table->model()->index(row, c.splits));
+                EXPECT_TRUE(view.contains(last)) << "row " << row << ": " << last.x() << " " << last.width();
+                EXPECT_TRUE(screen.contains(QRect(table->viewport()->mapToGlobal(last.topLeft()), last.size())))
+                    << "row " << row << " on the screen";
+            }
+            EXPECT_EQ(table->item(1, c.splits)->text().toStdString(), std::to_string(c.splits));
+            EXPECT_FALSE(table->item(2, c.splits)->text().isEmpty()) << "the first timed lap's last split";
+            if (scrolls) testsupport::saveScreenshot(splitPanel(), "split_lap_many_" + name + "_scrolled");
+            if (c.splits == 50 && c.view == View::OneRun) {
+                // The page holds every split column, in order on the out lap's row; the window is as it was.
+                const int width = panelAttr(platform::PanelAttr::Width);
+                const int shownColumns = tableAttr(platform::TableAttr::VisibleColumns);
+                const std::string pdf = ::testing::TempDir() + "split_lap_many.pdf";
+                popups.expectPrint(pdf);
+                user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
+                std::istringstream text(testsupport::pdfText(pdf));
+                std::string printed;
+                for (std::string l; std::getline(text, l);)
+                    if (l.find("-Out-") != std::string::npos) printed = l;
+                ASSERT_FALSE(printed.empty()) << "the out lap's row on the page";
+                std::istringstream words(printed.substr(printed.find("-Out-") + 5));
+                std::string word;
+                words >> word;  // the out lap's time
+                int next = 1;
+                while (words >> word)
+                    if (word == std::to_string(next)) ++next;
+                EXPECT_EQ(next, c.splits + 1) << printed;
+                EXPECT_EQ(panelAttr(platform::PanelAttr::Width), width);
+                EXPECT_EQ(tableAttr(platform::TableAttr::VisibleColumns), shownColumns);
+                EXPECT_EQ(tableAttr(platform::TableAttr::ScrollBars) & 2, 2);
+                EXPECT_TRUE(screen.contains(window->frameGeometry()));
+            }
+        }
+        if (c.view == View::Compare) testsupport::saveScreenshot(splitPanel(), "split_lap_many_" + name);
+        user.commit(splitPanel(), PANEL_9_Exit);
+        EXPECT_EQ(splitPanel(), 0);
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 // ---- Captions of the circuit's stretches ----
