@@ -71,8 +71,9 @@ void drawBand(const BandWalk& w, double left, double right, double numberA, doub
                                         std::to_string(number), w.light ? 0x000000 : platform::makeColor(255, 102, 0),
                                         colour);
     // A number that does not fit its band at the graph's size and zoom is left out: cut by the next band
-    // or by the graph's edge it would read as another number.
-    platform::setTextPlotRoom(panel(), ui::PANEL_GRAPH, text, left, right);
+    // or by the graph's edge it would read as another number. Low in a short strip it rises to lie whole
+    // inside the band.
+    platform::setTextPlotRoom(panel(), ui::PANEL_GRAPH, text, left, kBandBottom, right, kBandTop);
     shapes.push_back(text);
 }
 

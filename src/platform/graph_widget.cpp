@@ -711,7 +711,8 @@ const std::pair<const Plot*, qreal>& GraphWidget::textColumn(double x) {
 // to a floor under which it would no longer read; the text itself is never shortened. Texts that start at
 // one x form a column (a legend, a list): the font is the one that fits the widest of the column. A text
 // given a room keeps its font and is left out (a null box) unless it lies whole inside the room and the
-// plot area, clear of the room's edges, where the frames of neighbouring boxes are drawn.
+// plot area, clear of the room's edges, where the frames of neighbouring boxes are drawn; up and down it
+// moves the least that brings its ink inside.
 GraphWidget::TextPlace GraphWidget::textPlace(const Plot& plot, const Transform& t) {
     const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));
     const qreal room = t.left + t.width - kTextRoomPad - at.x();
@@ -725,9 +726,12 @@ GraphWidget::TextPlace GraphWidget::textPlace(const Plot& plot, const Transform&
     const qreal left = std::max<qreal>(t.px(plot.roomX1) + 1, t.left);
     const qreal right = std::min<qreal>(t.px(plot.roomX2) - 1, t.left + t.width - kTextRoomPad);
     // Up and down it is the ink that counts: the line's room under digits is blank.
-    const QRectF& b = place.box;
-    if (!(b.left() >= left && b.right() <= right && b.top() + text.inkTop >= t.top &&
-          b.top() + text.inkBottom <= t.top + t.height))
+    const qreal top = std::max<qreal>(t.py(plot.roomY2) + 1, t.top);
+    const qreal bottom = std::min<qreal>(t.py(plot.roomY1) - 1, t.top + t.height - 1);
+    QRectF& b = place.box;
+    if (b.top() + text.inkBottom > bottom) b.moveTop(bottom - text.inkBottom);
+    if (b.top() + text.inkTop < top) b.moveTop(top - text.inkTop);
+    if (!(b.left() >= left && b.right() <= right && b.top() + text.inkBottom <= bottom))
         place.box = QRectF();
     return place;
 }

@@ -414,8 +414,8 @@ class BandNumbersOnARun : public browsertest::LoadedRunTest {
 };
 
 // With 8 and 18 sector ends marked by the user in Circuit Mapping, at both screen sizes: on the lap graph,
-// zoomed in, and in the circuit view with its narrower graph, every band's number is whole inside its band
-// or absent, never a piece of one that reads as another number.
+// zoomed in, in the circuit view with its narrower graph and in the slip view with its shorter one, every
+// band's number is whole inside its band or absent, never a piece of one that reads as another number.
 TEST_F(BandNumbersOnARun, EachBandShowsItsWholeNumberOrNone) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
     ASSERT_GT(line.length, 5000);
@@ -460,6 +460,14 @@ TEST_F(BandNumbersOnARun, EachBandShowsItsWholeNumberOrNone) {
                 SCOPED_TRACE("circuit view zoomed in");
                 user.click(gp, ui::PANEL_ZOOMIN);
                 expectNumbersWholeOrNone(count + 1);
+            }
+            user.click(gp, ui::PANEL_RESTORE);
+            user.click(gp, ui::PANEL_BRKSLIP);
+            ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+            {
+                SCOPED_TRACE("slip view, its numbers low in a short strip");
+                expectNumbersWholeOrNone(count + 1);
+                testsupport::saveScreenshot(gp, "band_numbers_slip_view_" + name);
             }
             user.click(gp, ui::PANEL_EXITDATA);
         }
