@@ -387,7 +387,7 @@ class BandNumbersOnARun : public browsertest::LoadedRunTest {
             const QRectF whole = metrics.tightBoundingRect(QString::fromStdString(number));
             EXPECT_GE(ink.width(), whole.width() - 2) << "ink " << ink.left() << ".." << ink.right() << " of "
                                                       << box.left() << ".." << box.right();
-            EXPECT_GE(ink.height(), whole.height() - 2) << "ink rows " << ink.top() << ".." << ink.bottom();
+            EXPECT_GE(ink.height(), whole.height() - 1) << "ink rows " << ink.top() << ".." << ink.bottom();
             EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(QRectF(ink))) << "ink outside the number's box";
         }
         EXPECT_GT(shown, 0);
@@ -420,6 +420,15 @@ TEST_F(BandNumbersOnARun, EachBandShowsItsWholeNumberOrNone) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
     ASSERT_GT(line.length, 5000);
     storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, browsertest::drivenRun(line, 10, 0));
+    struct View {
+        const char* name;
+        const char* shot;
+        int button, mode, zooms;
+    } views[] = {
+        {"lap graph", "", 0, analysis::kNoView, 2},
+        {"circuit view", "circuit_view_", ui::PANEL_CRCW, analysis::kCircuitView, 1},
+        {"slip view, its numbers low in a short strip", "slip_view_", ui::PANEL_BRKSLIP, analysis::kSlipView, 1},
+    };
     for (int count : {8, 18}) {
         browsertest::storeCircuit("MONZA", line);
         for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
@@ -433,41 +442,25 @@ TEST_F(BandNumbersOnARun, EachBandShowsItsWholeNumberOrNone) {
                 ASSERT_EQ(static_cast<int>(marks.size()), count);
                 ASSERT_NO_FATAL_FAILURE(circuittest::markSectors(gp, popups, marks));
             }
-            {
-                SCOPED_TRACE("lap graph");
+            for (const View& view : views) {
+                SCOPED_TRACE(view.name);
+                if (view.button != 0) {
+                    user.click(gp, ui::PANEL_RESTORE);
+                    user.click(gp, view.button);
+                    ASSERT_EQ(analysis::viewState.analysisMode, view.mode);
+                }
                 expectNumbersWholeOrNone(count + 1);
-                testsupport::saveScreenshot(gp, "band_numbers_" + name);
-            }
-            // Zoomed in twice about a cursor put in the middle of the lap, where the narrowest bands lie.
-            double lapEnd = 0, unused = 0;
-            platform::ScaleMode mode{};
-            platform::getAxisScalingMode(gp, ui::PANEL_GRAPH, platform::Axis::X, mode, unused, lapEnd);
-            user.clickGraph(gp, ui::PANEL_GRAPH, lapEnd / 2, 50);
-            for (int zoom = 1; zoom <= 2; ++zoom) {
-                SCOPED_TRACE("zoomed in " + std::to_string(zoom));
-                user.click(gp, ui::PANEL_ZOOMIN);
-                expectNumbersWholeOrNone(count + 1);
-            }
-            user.click(gp, ui::PANEL_RESTORE);
-            user.click(gp, ui::PANEL_CRCW);
-            ASSERT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
-            {
-                SCOPED_TRACE("circuit view");
-                expectNumbersWholeOrNone(count + 1);
-                testsupport::saveScreenshot(gp, "band_numbers_circuit_view_" + name);
-            }
-            {
-                SCOPED_TRACE("circuit view zoomed in");
-                user.click(gp, ui::PANEL_ZOOMIN);
-                expectNumbersWholeOrNone(count + 1);
-            }
-            user.click(gp, ui::PANEL_RESTORE);
-            user.click(gp, ui::PANEL_BRKSLIP);
-            ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
-            {
-                SCOPED_TRACE("slip view, its numbers low in a short strip");
-                expectNumbersWholeOrNone(count + 1);
-                testsupport::saveScreenshot(gp, "band_numbers_slip_view_" + name);
+                testsupport::saveScreenshot(gp, "band_numbers_" + std::string(view.shot) + name);
+                // Zoomed in about a cursor put in the middle of the lap, where the narrowest bands lie.
+                double lapEnd = 0, unused = 0;
+                platform::ScaleMode mode{};
+                platform::getAxisScalingMode(gp, ui::PANEL_GRAPH, platform::Axis::X, mode, unused, lapEnd);
+                user.clickGraph(gp, ui::PANEL_GRAPH, lapEnd / 2, 50);
+                for (int zoom = 1; zoom <= view.zooms; ++zoom) {
+                    SCOPED_TRACE("zoomed in " + std::to_string(zoom));
+                    user.click(gp, ui::PANEL_ZOOMIN);
+                    expectNumbersWholeOrNone(count + 1);
+                }
             }
             user.click(gp, ui::PANEL_EXITDATA);
         }
