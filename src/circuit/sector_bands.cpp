@@ -67,9 +67,14 @@ void drawBand(const BandWalk& w, double left, double right, double numberA, doub
     if (number <= 0) return;
     const int mode = analysis::viewState.analysisMode;
     const double y = mode >= 3 && mode <= 5 ? kNumberYLow : kNumberY;
-    shapes.push_back(platform::plotText(panel(), ui::PANEL_GRAPH, (numberA + numberB) / 2 - kNumberShift, y,
+    const int text = platform::plotText(panel(), ui::PANEL_GRAPH, (numberA + numberB) / 2 - kNumberShift, y,
                                         std::to_string(number), w.light ? 0x000000 : platform::makeColor(255, 102, 0),
-                                        colour));
+                                        colour);
+    // A number that does not fit its band at the graph's size and zoom is left out: cut by the next band
+    // or by the graph's edge it would read as another number. Low in a short strip it rises to lie whole
+    // inside the band.
+    platform::setTextPlotRoom(panel(), ui::PANEL_GRAPH, text, left, kBandBottom, right, kBandTop);
+    shapes.push_back(text);
 }
 
 int boundaryLine(const BandWalk& w, int j) {

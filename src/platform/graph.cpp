@@ -156,6 +156,22 @@ int plotText(int panel, int graph, double x, double y, std::string_view text, in
     return addPlot(panel, graph, std::move(p));
 }
 
+int setTextPlotRoom(int panel, int graph, int plot, double x1, double y1, double x2, double y2) {
+    if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2)) return ERR_OUT_OF_RANGE;
+    return withGraph(panel, graph, [&](GraphWidget& g) {
+        Plot* p = g.model().findPlot(plot);
+        if (p == nullptr) return ERR_INVALID_HANDLE;
+        if (p->kind != PlotKind::Text) return ERR_WRONG_KIND;
+        p->roomSet = true;
+        p->roomX1 = std::min(x1, x2);
+        p->roomX2 = std::max(x1, x2);
+        p->roomY1 = std::min(y1, y2);
+        p->roomY2 = std::max(y1, y2);
+        g.plotChanged(plot);
+        return STATUS_OK;
+    });
+}
+
 int deleteGraphPlot(int panel, int graph, int plot) {
     return withGraph(panel, graph, [&](GraphWidget& g) {
         return g.deletePlot(plot) || plot == -1 ? STATUS_OK : ERR_INVALID_HANDLE;

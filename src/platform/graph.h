@@ -75,6 +75,12 @@ int plotPoint(int panel, int graph, double x, double y, int colour);  // solid s
 // ranges, as a mark on a map of any extent must.
 int plotMarker(int panel, int graph, double x, double y, int pixels, int frameColour, int fillColour);
 int plotText(int panel, int graph, double x, double y, std::string_view text, int textColour, int bgColour);
+// A text plot shown only where, at the graph's size and ranges as painted, it lies whole inside the box of
+// the corners (x1, y1) and (x2, y2) and inside the plot area, in its own font; elsewhere it is left out
+// rather than shown cut or narrowed. It keeps its x; where its point puts it partly above or below the box
+// or the area, it moves up or down the least that brings it inside. For a label that names a stretch of
+// the axis and must not spill onto the next one.
+int setTextPlotRoom(int panel, int graph, int plot, double x1, double y1, double x2, double y2);
 int deleteGraphPlot(int panel, int graph, int plot);  // -1: every plot (not cursors, not annotations)
 int setPlotColour(int panel, int graph, int plot, int colour);
 int getPlotColour(int panel, int graph, int plot, int& colour);  // a plot's line or frame colour

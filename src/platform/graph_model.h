@@ -126,6 +126,10 @@ struct Plot {
     std::string text;
     Bounds bounds;
     bool orderedX = false;  // an XY plot whose X never decreases and whose values are all finite
+    // A text shown only where it lies whole inside this box and the plot area, in its own font (see
+    // setTextPlotRoom).
+    bool roomSet = false;
+    double roomX1 = 0.0, roomY1 = 0.0, roomX2 = 0.0, roomY2 = 0.0;  // the lower corner, then the upper
 
     // A Dots plot: its dots in handle order (deleted ones stay as gaps until the batch empties); its
     // handle is its newest dot's.

@@ -144,6 +144,12 @@ void GraphWidget::plotsChanged() {
     update();
 }
 
+void GraphWidget::plotChanged(int handle) {
+    if (handle <= layerLastHandle_) return plotsChanged();
+    ++plotsRevision_;
+    update();
+}
+
 void GraphWidget::overlayChanged() { update(); }
 
 int* GraphWidget::attrSlot(GraphAttr a) {
@@ -628,22 +634,21 @@ void GraphWidget::paintPlot(QPainter& p, const Plot& plot, const Transform& t, i
             return;
         case PlotKind::Text: {
             if (textsApart_) return;
-            const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));
-            const qreal room = t.left + t.width - kTextRoomPad - at.x();
-            if (room > 0) {
-                // Texts that start at one x form a column (a legend, a list): the widest sets the size
-                // of all.
-                const auto& [widest, widestAdvance] = textColumn(plot.xs()[0]);
-                if (widest && widestAdvance > room) return paintNarrowedText(p, plot, *widest, at, room);
-            }
-            const LaidOutText& text = laidOutText(plot.text);
-            const qreal height = text.height;
-            const QRectF box(at.x(), at.y() - height / 2.0, text.advance, height);
-            if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
+            const TextPlace place = textPlace(plot, t);
+            if (place.box.isNull()) return;
+            if (visible(plot.fillColour)) p.fillRect(place.box, colourOf(plot.fillColour));
             if (!visible(plot.colour)) return;
             p.setPen(penOf(plot.colour));
-            // The box is as high as a line of the font: the text's top is the box's.
-            p.drawStaticText(box.topLeft(), text.text);
+            if (!place.narrowed) {
+                // The box is as high as a line of the font: the text's top is the box's.
+                p.drawStaticText(place.box.topLeft(), laidOutText(plot.text).text);
+                return;
+            }
+            p.save();
+            p.setFont(place.font);
+            p.drawText(QPointF(place.box.left(), place.box.top() + QFontMetricsF(place.font).ascent()),
+                       QString::fromLatin1(plot.text.data(), static_cast<qsizetype>(plot.text.size())));
+            p.restore();
             return;
         }
     }
@@ -701,14 +706,40 @@ const std::pair<const Plot*, qreal>& GraphWidget::textColumn(double x) {
     return it == textColumns_.end() ? kNone : it->second;
 }
 
-// A text that would run past the plot area's right edge takes a font small enough to end inside it,
-// down to a floor under which it would no longer read; the text itself is never shortened. The font is
-// the one that fits `widest` of its column.
-void GraphWidget::paintNarrowedText(QPainter& p, const Plot& plot, const Plot& widest, QPointF at, qreal room) {
-    auto latin1 = [](const std::string& text) {
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    };
-    const QString s = latin1(plot.text), w = latin1(widest.text);
+// Where a text plot is painted: at its point, its left end there and its middle at the point's height.
+// A text that would run past the plot area's right edge takes a font small enough to end inside it, down
+// to a floor under which it would no longer read; the text itself is never shortened. Texts that start at
+// one x form a column (a legend, a list): the font is the one that fits the widest of the column. A text
+// given a room keeps its font and is left out (a null box) unless it lies whole inside the room and the
+// plot area, clear of the room's edges, where the frames of neighbouring boxes are drawn; up and down it
+// moves the least that brings its ink inside.
+GraphWidget::TextPlace GraphWidget::textPlace(const Plot& plot, const Transform& t) {
+    const QPointF at(t.px(plot.xs()[0]), t.py(plot.ys()[0]));
+    const qreal room = t.left + t.width - kTextRoomPad - at.x();
+    if (room > 0 && !plot.roomSet) {
+        const auto& [widest, widestAdvance] = textColumn(plot.xs()[0]);
+        if (widest && widestAdvance > room) return narrowedTextPlace(plot, *widest, at, room);
+    }
+    const LaidOutText& text = laidOutText(plot.text);
+    TextPlace place{QRectF(at.x(), at.y() - text.height / 2.0, text.advance, text.height), font(), false};
+    if (!plot.roomSet) return place;
+    const qreal left = std::max<qreal>(t.px(plot.roomX1) + 1, t.left);
+    const qreal right = std::min<qreal>(t.px(plot.roomX2) - 1, t.left + t.width - kTextRoomPad);
+    // Up and down it is the ink that counts: the line's room under digits is blank.
+    const qreal top = std::max<qreal>(t.py(plot.roomY2) + 1, t.top);
+    const qreal bottom = std::min<qreal>(t.py(plot.roomY1) - 1, t.top + t.height - 1);
+    QRectF& b = place.box;
+    if (b.top() + text.inkBottom > bottom) b.moveTop(bottom - text.inkBottom);
+    if (b.top() + text.inkTop < top) b.moveTop(top - text.inkTop);
+    if (!(b.left() >= left && b.right() <= right && b.top() + text.inkBottom <= bottom))
+        place.box = QRectF();
+    return place;
+}
+
+GraphWidget::TextPlace GraphWidget::narrowedTextPlace(const Plot& plot, const Plot& widest, QPointF at,
+                                                      qreal room) const {
+    const QString s = QString::fromLatin1(plot.text.data(), static_cast<qsizetype>(plot.text.size()));
+    const QString w = QString::fromLatin1(widest.text.data(), static_cast<qsizetype>(widest.text.size()));
     auto sized = [this](qreal scale) {
         QFont f = font();
         if (f.pointSizeF() > 0)
@@ -725,14 +756,17 @@ void GraphWidget::paintNarrowedText(QPainter& p, const Plot& plot, const Plot& w
         f = sized(scale);
     }
     const QFontMetricsF fm(f);
-    const QRectF box(at.x(), at.y() - fm.height() / 2.0, fm.horizontalAdvance(s), fm.height());
-    if (visible(plot.fillColour)) p.fillRect(box, colourOf(plot.fillColour));
-    if (!visible(plot.colour)) return;
-    p.save();
-    p.setFont(f);
-    p.setPen(penOf(plot.colour));
-    p.drawText(QPointF(box.left(), box.top() + fm.ascent()), s);
-    p.restore();
+    return {QRectF(at.x(), at.y() - fm.height() / 2.0, fm.horizontalAdvance(s), fm.height()), f, true};
+}
+
+std::vector<GraphWidget::ShownText> GraphWidget::shownTexts() {
+    const Transform t = transform();
+    textColumnsValid_ = false;
+    std::vector<ShownText> out;
+    for (const Plot& plot : model_.plots())
+        if (plot.kind == PlotKind::Text && std::isfinite(plot.xs()[0]) && std::isfinite(plot.ys()[0]))
+            out.push_back({plot.handle, plot.text, textPlace(plot, t).box});
+    return out;
 }
 
 const GraphWidget::LaidOutText& GraphWidget::laidOutText(const std::string& text) {
@@ -750,6 +784,8 @@ const GraphWidget::LaidOutText& GraphWidget::laidOutText(const std::string& text
     laid.text.prepare(QTransform(), font());
     laid.advance = QFontMetrics(font()).horizontalAdvance(s);
     laid.height = QFontMetricsF(font()).height();
+    laid.inkTop = QFontMetricsF(font()).ascent() + QFontMetricsF(font()).tightBoundingRect(s).top();
+    laid.inkBottom = QFontMetricsF(font()).ascent() + QFontMetricsF(font()).tightBoundingRect(s).bottom();
     return laidOut_.emplace(text, std::move(laid)).first->second;
 }
 

@@ -77,6 +77,16 @@ class GraphWidget : public QWidget {
     // The lines painted from those boxes towards their points, in the same order: a null line for a caption
     // that has none (its box holds its point, or its line is not shown).
     std::vector<QLineF> captionLeaders() const;
+    // The text plots with a finite point, in painting order, each with the box it is painted in at the
+    // widget's current size (a null box for one left out for want of room).
+    struct ShownText {
+        int handle = 0;
+        std::string text;
+        QRectF box;
+    };
+    std::vector<ShownText> shownTexts();
+    // One plot's look changed: the layer is built again when it holds the plot.
+    void plotChanged(int handle);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -130,7 +140,13 @@ class GraphWidget : public QWidget {
     void paintTrace(QPainter& p, const Plot& plot, const Transform& t);
     void paintBars(QPainter& p, const Plot& plot, const Transform& t);
     void paintAsterisks(QPainter& p, const Plot& plot, const Transform& t);
-    void paintNarrowedText(QPainter& p, const Plot& plot, const Plot& widest, QPointF at, qreal room);
+    struct TextPlace {
+        QRectF box;  // null where the text is left out
+        QFont font;
+        bool narrowed = false;
+    };
+    TextPlace textPlace(const Plot& plot, const Transform& t);
+    TextPlace narrowedTextPlace(const Plot& plot, const Plot& widest, QPointF at, qreal room) const;
     void paintCursors(QPainter& p, const Transform& t);
     void paintAnnotations(QPainter& p, const Transform& t);
     QFont captionFont(const Annotation& a) const;
@@ -182,6 +198,7 @@ class GraphWidget : public QWidget {
         QStaticText text;
         qreal advance = 0;
         qreal height = 0;  // of a line of the font
+        qreal inkTop = 0, inkBottom = 0;  // the rows the text's pixels take, from the line's top
     };
     std::unordered_map<std::string, LaidOutText> laidOut_;
     QFont laidOutFont_;

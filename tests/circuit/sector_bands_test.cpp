@@ -4,12 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_state.h"
+#include "circuit/map_clicks.h"
 #include "graph/lap_fixture.h"
+#include "laps/loaded_run_fixture.h"
+#include "replay/driven_run.h"
+#include "support/screenshot.h"
 #include "platform/graph.h"
 #include "platform/graph_widget.h"
 #include "platform/testing.h"
@@ -291,6 +300,172 @@ TEST_F(SectorBands, SplitMarkersTakeOnePointEachAndReachTheFullCircuitOnlyOnAFul
     EXPECT_EQ(m.sectorPoint, (std::array<int, 3>{3, 6, 0}));
     EXPECT_TRUE(mapPoints().empty());
     EXPECT_EQ(m.splitMarkerPlots, (std::array<int, 3>{}));
+}
+
+// ---- Band numbers on a run driven on a real circuit, as the screen shows them ----
+
+class BandNumbersOnARun : public browsertest::LoadedRunTest {
+  protected:
+    // The stored run opened from the browser with its circuit: the lap graph of its first timed lap.
+    void openTheRun() {
+        openBrowser();
+        chooseCell(1, 1);
+        user.doubleClick(panel(), ui::DATA_DRIVERS);
+        ASSERT_TRUE(panelShown(graphPanel()));
+        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
+    }
+    static platform::detail::GraphWidget& lapGraph() {
+        return *static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(graphPanel(), ui::PANEL_GRAPH));
+    }
+    // A pixel of a text of colour `text` smoothed over `fill`: a mix of the two, at least a quarter of it
+    // the text's (a line of another colour over the band is not).
+    static bool textPixel(QRgb pixel, int text, int fill) {
+        const double t[] = {double((text >> 16) & 255), double((text >> 8) & 255), double(text & 255)};
+        const double f[] = {double((fill >> 16) & 255), double((fill >> 8) & 255), double(fill & 255)};
+        const double p[] = {double(qRed(pixel)), double(qGreen(pixel)), double(qBlue(pixel))};
+        double along = 0, span = 0;
+        for (int i = 0; i < 3; ++i) along += (p[i] - f[i]) * (t[i] - f[i]), span += (t[i] - f[i]) * (t[i] - f[i]);
+        const double share = along / span;
+        double off = 0;
+        for (int i = 0; i < 3; ++i) off += std::pow(p[i] - f[i] - share * (t[i] - f[i]), 2);
+        return share >= 0.25 && share <= 1.1 && std::sqrt(off) < 30;
+    }
+    // Each band of the strip under the traces either shows its whole number, inside the band and the plot
+    // area, or none of it; a band whole on the screen and more than twice as wide as its number shows it.
+    // The bands and numbers are read from the graph's plots, where they are shown from the screen.
+    static void expectNumbersWholeOrNone(int wantBands) {
+        auto& g = lapGraph();
+        const platform::detail::Transform t = g.transform();
+        const QImage image = g.grab().toImage();
+        const QRectF area(t.left, t.top, t.width, t.height);
+        std::vector<const Plot*> bands;
+        for (const Plot& p : g.model().plots())
+            if (p.kind == PlotKind::Rectangle && p.bounds.ymin == -7.0) bands.push_back(&p);
+        ASSERT_EQ(static_cast<int>(bands.size()), wantBands);
+        const std::vector<platform::detail::GraphWidget::ShownText> texts = g.shownTexts();
+        const QFontMetricsF metrics(g.font());
+        const int top = std::max(0, int(std::ceil(t.py(-0.2))) + 1);
+        const int bottom = std::min(t.top + t.height - 1, int(std::floor(t.py(-7.0))) - 1);
+        ASSERT_GT(bottom - top, 8) << "the strip's rows";
+        int shown = 0;
+        for (std::size_t k = 0; k < bands.size(); ++k) {
+            const std::string number = std::to_string(k + 1);
+            SCOPED_TRACE("band " + number);
+            const auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& s) {
+                const Plot* p = g.model().findPlot(s.handle);
+                return s.text == number && p != nullptr && p->ys()[0] < 0;
+            });
+            ASSERT_NE(text, texts.end());
+            const Plot* label = g.model().findPlot(text->handle);
+            const double left = t.px(bands[k]->bounds.xmin), right = t.px(bands[k]->bounds.xmax);
+            // The pixels of the number's colour inside the band, its frame left out, and in the number's box.
+            QRect ink;
+            const QRectF& box = text->box;
+            const int from = std::max(int(std::floor(left)) + 1, t.left);
+            const int to = std::min(int(std::floor(right)) - 1, t.left + t.width - 1);
+            const int rowFrom = box.isNull() ? top : std::max(std::min(top, int(box.top())), t.top);
+            const int rowTo = box.isNull() ? bottom : std::min(std::max(bottom, int(box.bottom())), t.top + t.height - 1);
+            for (int y = rowFrom; y <= rowTo; ++y)
+                for (int x = from; x <= to; ++x) {
+                    if (textPixel(image.pixel(x, y), label->colour, label->fillColour)) ink |= QRect(x, y, 1, 1);
+                }
+            if (box.isNull()) {
+                EXPECT_TRUE(ink.isEmpty()) << "a piece of a number " << ink.left() << ".." << ink.right()
+                                           << " in the band " << left << ".." << right;
+                const double advance = metrics.horizontalAdvance(QString::fromStdString(number));
+                EXPECT_FALSE(left >= area.left() && right <= area.right() && right - left > 2 * advance + 6)
+                    << "no number in a band " << right - left << " px wide, for one of " << advance;
+                continue;
+            }
+            ++shown;
+            EXPECT_TRUE(box.left() >= area.left() && box.right() <= area.right())
+                << "box " << box.left() << ".." << box.right();
+            EXPECT_GT(box.left(), left) << "starts left of its band, which ends at " << right;
+            EXPECT_LT(box.right(), right) << "runs past its band, which starts at " << left;
+            // All of the number's ink, as wide and as high as the number's own.
+            const QRectF whole = metrics.tightBoundingRect(QString::fromStdString(number));
+            EXPECT_GE(ink.width(), whole.width() - 2) << "ink " << ink.left() << ".." << ink.right() << " of "
+                                                      << box.left() << ".." << box.right();
+            EXPECT_GE(ink.height(), whole.height() - 1) << "ink rows " << ink.top() << ".." << ink.bottom();
+            EXPECT_TRUE(box.adjusted(-1, -1, 1, 1).contains(QRectF(ink))) << "ink outside the number's box";
+        }
+        EXPECT_GT(shown, 0);
+    }
+    // The points of the loaded circuit where the user marks `count` sector ends (8 or 18): where captions
+    // crowd (the map's four outermost points, a sharp corner, three marks close together) and, for 18,
+    // pairs of marks from 10 to 90 points (30 to 260 m) apart in the five longest runs between those.
+    static std::vector<int> marksFor(int count) {
+        const auto& m = circuit::mapState;
+        const int n = circuit::storedPointCount();
+        std::vector<int> marks = trackgeometry::crowdedMarks(m.mapX.data(), m.mapY.data(), n);
+        if (marks.size() != 8u || count == 8) return marks;
+        for (int spread : {10, 25, 40, 60, 90}) {
+            std::size_t longest = 1;
+            for (std::size_t k = 2; k < marks.size(); ++k)
+                if (marks[k] - marks[k - 1] > marks[longest] - marks[longest - 1]) longest = k;
+            const int middle = (marks[longest] + marks[longest - 1]) / 2;
+            marks.push_back(middle - spread / 2);
+            marks.push_back(middle + spread - spread / 2);
+            std::sort(marks.begin(), marks.end());
+        }
+        return marks;
+    }
+};
+
+// With 8 and 18 sector ends marked by the user in Circuit Mapping, at both screen sizes: on the lap graph,
+// zoomed in, in the circuit view with its narrower graph and in the slip view with its shorter one, every
+// band's number is whole inside its band or absent, never a piece of one that reads as another number.
+TEST_F(BandNumbersOnARun, EachBandShowsItsWholeNumberOrNone) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    ASSERT_GT(line.length, 5000);
+    storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, browsertest::drivenRun(line, 10, 0));
+    struct View {
+        const char* name;
+        const char* shot;
+        int button, mode, zooms;
+    } views[] = {
+        {"lap graph", "", 0, analysis::kNoView, 2},
+        {"circuit view", "circuit_view_", ui::PANEL_CRCW, analysis::kCircuitView, 1},
+        {"slip view, its numbers low in a short strip", "slip_view_", ui::PANEL_BRKSLIP, analysis::kSlipView, 1},
+    };
+    for (int count : {8, 18}) {
+        browsertest::storeCircuit("MONZA", line);
+        for (const auto& [w, h] : {std::pair{1366, 768}, {1920, 1080}}) {
+            const std::string name = std::to_string(count) + "_marks_" + std::to_string(w) + "x" + std::to_string(h);
+            SCOPED_TRACE(name);
+            platform::testing::setScreenArea(w, h);
+            ASSERT_NO_FATAL_FAILURE(openTheRun());
+            const int gp = graphPanel();
+            if (w == 1366) {
+                const std::vector<int> marks = marksFor(count);
+                ASSERT_EQ(static_cast<int>(marks.size()), count);
+                ASSERT_NO_FATAL_FAILURE(circuittest::markSectors(gp, popups, marks));
+            }
+            for (const View& view : views) {
+                SCOPED_TRACE(view.name);
+                if (view.button != 0) {
+                    user.click(gp, ui::PANEL_RESTORE);
+                    user.click(gp, view.button);
+                    ASSERT_EQ(analysis::viewState.analysisMode, view.mode);
+                }
+                expectNumbersWholeOrNone(count + 1);
+                testsupport::saveScreenshot(gp, "band_numbers_" + std::string(view.shot) + name);
+                // Zoomed in about a cursor put in the middle of the lap, where the narrowest bands lie.
+                double lapEnd = 0, unused = 0;
+                platform::ScaleMode mode{};
+                platform::getAxisScalingMode(gp, ui::PANEL_GRAPH, platform::Axis::X, mode, unused, lapEnd);
+                user.clickGraph(gp, ui::PANEL_GRAPH, lapEnd / 2, 50);
+                for (int zoom = 1; zoom <= view.zooms; ++zoom) {
+                    SCOPED_TRACE("zoomed in " + std::to_string(zoom));
+                    user.click(gp, ui::PANEL_ZOOMIN);
+                    expectNumbersWholeOrNone(count + 1);
+                }
+            }
+            user.click(gp, ui::PANEL_EXITDATA);
+        }
+    }
+    platform::testing::setScreenArea(0, 0);
 }
 
 }  // namespace

@@ -1133,3 +1133,78 @@ TEST_F(Graph, AGraphOfADiscardedPanelTakesNoMorePlots) {
     panel = loadPanel(0, kPanelId);
     EXPECT_GT(plotOval(panel, kMap, 0, 0, 1, 1, kBlue, kBlue), 0);
 }
+
+// A text given a room (a label that names a stretch of the X axis) shows whole inside the room and the plot
+// area at the graph's current ranges, in its own font, or not at all: never cut by the area's edge, never
+// narrowed to fit, never spilling into the next stretch. Up and down it moves into its room where it can.
+TEST_F(Graph, ATextGivenARoomShowsWholeInsideItOrNotAtAll) {
+    blackMap();
+    const int kWhite = 0xFFFFFF;
+    struct Label {
+        const char* text;
+        double x, y, room1, room2, low, high;
+    };
+    const Label labels[] = {
+        {"123", 10, 80, 5, 40, 70, 90},    // wide room
+        {"456", 45, 60, 44, 49, 50, 70},   // a room of 17 pixels for a text of some 20
+        {"789", 95, 40, 100, 90, 30, 50},  // room given in either order; the text runs past the area's right edge
+        {"12", 60, 20, 55, 75, 10, 30},    // fits until the range moves
+        {"8", 20, 41, 15, 25, 40, 60},     // its lower half below the room: it rises into it
+        {"9", 30, 5, 25, 35, 4, 6},        // a room lower than the text
+    };
+    std::vector<int> handles;
+    for (const Label& l : labels) {
+        handles.push_back(plotText(panel, kMap, l.x, l.y, l.text, kWhite, TRANSPARENT));
+        ASSERT_EQ(setTextPlotRoom(panel, kMap, handles.back(), l.room1, l.high, l.room2, l.low), STATUS_OK);
+    }
+    // The rows and columns of the text's pixels in and around its room, inside the area.
+    auto ink = [&](const Label& l) {
+        const QImage image = render(kMap);
+        const detail::Transform t = widget(kMap).transform();
+        QRect out;
+        const int from = std::max(t.left, int(t.px(std::min(l.room1, l.room2))) - 12);
+        const int to = std::min(t.left + t.width - 1, int(t.px(std::max(l.room1, l.room2))) + 12);
+        for (int row = int(t.py(l.high)) - 12; row <= int(t.py(l.low)) + 12; ++row)
+            for (int col = from; col <= to; ++col)
+                if (image.rect().contains(col, row) && (image.pixel(col, row) & 0xFFFFFF) == kWhite)
+                    out |= QRect(col, row, 1, 1);
+        return out;
+    };
+    auto boxOf = [&](int handle) {
+        for (const auto& s : widget(kMap).shownTexts())
+            if (s.handle == handle) return s.box;
+        return QRectF();
+    };
+    struct Case {
+        double xmin, xmax;
+        std::array<bool, 6> shown;
+    } cases[] = {
+        {0, 100, {true, false, false, true, true, false}},
+        {30, 60, {false, true, false, false, false, false}},  // zoomed in: "456" has room, "12" starts at the edge
+        {61, 100, {false, false, true, false, false, false}},  // "789" ends inside the area, "12" starts left of it
+        {0, 100, {true, false, false, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "X " << c.xmin << ".." << c.xmax);
+        setRange(kMap, Axis::X, c.xmin, c.xmax);
+        const detail::Transform t = widget(kMap).transform();
+        for (std::size_t k = 0; k < handles.size(); ++k) {
+            const Label& l = labels[k];
+            SCOPED_TRACE(l.text);
+            const QRectF box = boxOf(handles[k]);
+            const QRect pixels = ink(l);
+            EXPECT_EQ(!box.isNull(), c.shown[k]);
+            EXPECT_EQ(!pixels.isEmpty(), c.shown[k]);
+            if (box.isNull()) continue;
+            EXPECT_GE(box.left(), std::max<double>(t.px(std::min(l.room1, l.room2)), t.left));
+            EXPECT_LE(box.right(), std::min<double>(t.px(std::max(l.room1, l.room2)), t.left + t.width));
+            EXPECT_EQ(box.width(), QFontMetrics(widget(kMap).font()).horizontalAdvance(l.text)) << "its own font";
+            EXPECT_GT(pixels.top(), t.py(l.high)) << "ink from row " << pixels.top();
+            EXPECT_LT(pixels.bottom(), t.py(l.low)) << "ink to row " << pixels.bottom();
+        }
+    }
+    const int segment = line(kMap, {0, 10}, {0, 10});
+    EXPECT_EQ(setTextPlotRoom(panel, kMap, segment, 0, 0, 10, 10), ERR_WRONG_KIND);
+    EXPECT_EQ(setTextPlotRoom(panel, kMap, 999999, 0, 0, 10, 10), ERR_INVALID_HANDLE);
+    EXPECT_EQ(setTextPlotRoom(panel, kMap, handles[0], 0, 0, NAN, 10), ERR_OUT_OF_RANGE);
+}
