@@ -5,6 +5,7 @@
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "circuit/circuit_map.h"
+#include "circuit/map_cursors.h"
 #include "circuit/map_drawing.h"
 #include "circuit/track_view.h"
 #include "core/compare_state.h"
@@ -215,6 +216,8 @@ void drawEventMap(int kind, double offset) {
             plotDots(slipView.lockupDot, lockups, offset, true, slipView.lockupDotPlot);
         if (kind == 0 || kind == 2) plotDots(slipView.slipDot, slips, offset, false, slipView.slipDotPlot);
     }
+    // A whole redraw took the cursor's dot with it: back where the lap graph's cursor stands.
+    if (kind == 0) circuit::moveMapCursors();
     setVisible(ui::PANEL_SLIP, true);
 }
 

@@ -481,6 +481,17 @@ void pauseAtCursor(const char* state) {
     if (lapEndTime(g.curLap, g.videoLapEnd)) showStillPicture();
 }
 
+void holdAtCursor(const char* state) {
+    if (viewState.analysisMode != analysis::kVideoView) return;
+    const int i = clampIndex(graph::graphState.cursorIndex);
+    video.videoReplayIndex = i;
+    pauseAtCursor(state);
+    drawGgFrame();
+    drawGgDot(i);
+    showEngineSpeed(i);
+    platform::setCtrlVal(panel(), ui::PANEL_MRPM, "0");
+}
+
 void showLapVideo() {
     graph::GraphState& g = graph::graphState;
     // The last lap's picture goes; the new lap's shows once its clip is laid out.
