@@ -189,6 +189,7 @@ void drawEventMap(int kind, double offset) {
     laps::resetSplitMarks();
     map.sectorPoint = {};
     platform::deleteGraphAnnotation(p, c, -1);
+    const bool cursorDot = map.slipCursorCircle != 0;
     if (kind == 0) {
         platform::deleteGraphPlot(p, c, -1);
         slipView.lockupDotPlot = {};
@@ -217,7 +218,7 @@ void drawEventMap(int kind, double offset) {
         if (kind == 0 || kind == 2) plotDots(slipView.slipDot, slips, offset, false, slipView.slipDotPlot);
     }
     // A whole redraw took the cursor's dot with it: back where the lap graph's cursor stands.
-    if (kind == 0) circuit::moveMapCursors();
+    if (kind == 0 && cursorDot) circuit::moveMapCursors();
     setVisible(ui::PANEL_SLIP, true);
 }
 

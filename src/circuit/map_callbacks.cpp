@@ -110,6 +110,13 @@ void putGraphCursorOn(int k) {
     g.cursorIndex = g.readoutIndex = k;
 }
 
+// The map the user clicked keeps its cursor on the point clicked, which its double clicks mark: the other maps
+// stand on the sample's point.
+void keepClickedPoint(int panel, int graph, int trackPlot, int a) {
+    mapCalc.mapCursorA = a;
+    setMapCursorPoint(panel, graph, 1, trackPlot, a);
+}
+
 void followGraphCursorTo(int k, const char* videoState) {
     putGraphCursorOn(k);
     // While a comparison waits for its second lap nothing follows the cursor but its line and the readouts.
@@ -138,7 +145,9 @@ int UpdateCircMarker(int panel, int control, int event, void*, int, int) {
     askPendingGain(panel, control);
     const int k = mapCursorSample(panel, control, mapState.mapTrackPlot, graph::graphState.lapDist.data(), shownLap());
     if (k < 0) return 0;
+    const int a = mapCalc.mapCursorA;
     followGraphCursorTo(k, "PAUSED");
+    keepClickedPoint(panel, control, mapState.mapTrackPlot, a);
     return 0;
 }
 
@@ -151,7 +160,9 @@ int UpdateCircMarker2(int panel, int control, int event, void*, int, int) {
     if (event != EVENT_COMMIT) return 0;
     const int k = mapCursorSample(panel, control, mapState.cmapTrackPlot, graph::graphState.lapDist.data(), shownLap());
     if (k < 0) return 0;
+    const int a = mapCalc.mapCursorA;
     followGraphCursorTo(k, "PAUSED");
+    keepClickedPoint(panel, control, mapState.cmapTrackPlot, a);
     return 0;
 }
 
@@ -161,14 +172,14 @@ int UpdateCircgMarker(int panel, int control, int event, void*, int, int) {
     const double* d = linkedDistances(n);
     int plot = 0;
     const int k = mapCursorSample(panel, control, plot, d, n);
-    handOverComparedSample(k >= 0 ? k : graph::graphState.readoutIndex);
-    if (k >= 0)
-        followGraphCursorTo(k, "PAUSED");
-    else
-        graph::refreshCursorReadouts();
-    // The captions beside the map cursor, where the sample put it (where the user left it when no sample
-    // lies there).
     const int a = mapCalc.mapCursorA;
+    handOverComparedSample(k >= 0 ? k : graph::graphState.readoutIndex);
+    if (k >= 0) {
+        followGraphCursorTo(k, "PAUSED");
+        keepClickedPoint(panel, control, plot, a);
+    } else {
+        graph::refreshCursorReadouts();
+    }
     showMapValues(graph::graphState.readoutIndex, graph::graphState.mapReadoutIndex2, a, comparedPoint(a));
     return 0;
 }

@@ -485,7 +485,8 @@ void holdAtCursor(const char* state) {
     if (viewState.analysisMode != analysis::kVideoView) return;
     const int i = clampIndex(graph::graphState.cursorIndex);
     video.videoReplayIndex = i;
-    pauseAtCursor(state);
+    // The out lap, and a run without a clip, have no replay to stop.
+    if (graph::graphState.curLap > 1 && graph::graphState.videoFile >= 0) pauseAtCursor(state);
     drawGgFrame();
     drawGgDot(i);
     showEngineSpeed(i);

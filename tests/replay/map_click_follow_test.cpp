@@ -253,5 +253,46 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"VideoMugello1920", "mugello.geojson", 1920, 1080, View::Video}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
+using MapClickFollowCompare = MapClickFollow;
+
+// The lap compared with the next one of the run: after each click on Circuit Mapping's map the value table
+// reads the shown lap at the clicked sample and the compared lap where the cursor stands on it (the same time
+// into the lap), not where an earlier click on the graph left it.
+TEST_P(MapClickFollowCompare, TheComparedLapIsReadWhereTheCursorStands) {
+    const int gp = graphPanel();
+    const auto& g = graphState;
+    user.click(gp, PANEL_COMP);
+    user.commit(gp, PANEL_LAPPLUS);
+    user.click(gp, PANEL_COMP);
+    ASSERT_EQ(core::compare.compareStage, 2);
+    ASSERT_EQ(core::compare.overlayActive, 1);
+    user.clickGraph(gp, PANEL_GRAPH, g.lapX[100], 50.0);
+    user.pressArrows(gp, PANEL_GRAPH, 100 - readoutSample());
+    ASSERT_EQ(readoutSample(), 100);
+    user.click(gp, PANEL_CIRCUIT);
+    const int cp = circuit::panelState.circuitPanel;
+    ASSERT_GT(cp, 0) << "Circuit Mapping opened";
+    const auto& m = circuit::mapState;
+    const auto speedAt = [](int lap, int k) { return core::run1.sample(core::run1.lapBound[lap - 1] + k, 2); };
+    for (double seconds : {3.8, 21.0, 62.1}) {
+        SCOPED_TRACE("a click on the map where the lap is at " + std::to_string(seconds) + " s");
+        const int p = pointOfSample(static_cast<int>(std::lround(seconds * kRate)));
+        user.clickGraph(cp, PANEL_8_GRAPH_CRC, m.mapX[p], m.mapY[p]);
+        const int k = readoutSample();
+        ASSERT_NEAR(k, seconds * kRate, 2);
+        const std::vector<double> speeds = lapstest::speedReadouts(gp);
+        ASSERT_EQ(speeds.size(), 2u);
+        EXPECT_NEAR(speeds[0], speedAt(g.refLap, k), 0.5) << "the shown lap";
+        EXPECT_NEAR(speeds[1], speedAt(g.curLap2, k), 0.5) << "the compared lap";
+        expectOneCursorLine(k);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SameRun, MapClickFollowCompare,
+    ::testing::Values(Case{"Monza1366", "monza.geojson", 1366, 768, View::None},
+                      Case{"Mugello1920", "mugello.geojson", 1920, 1080, View::None}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace browsertest
