@@ -37,7 +37,9 @@ using platform::detail::GraphWidget;
 constexpr int kRate = 10;
 constexpr double kCameraDelay = 2.5;
 constexpr testsupport::ClipSpec kClip = {.seconds = 30, .width = 320, .height = 240, .timeColours = true};
-constexpr double kNear = 8.0;  // metres: a map cursor on a point (points about 3 m apart, samples 6)
+constexpr double kNear = 8.0;
+// Where the clicks on the map fall, in seconds into the lap: near its start, inside the clip, past it.
+constexpr double kClicks[] = {3.8, 21.0, 62.1};  // metres: a map cursor on a point (points about 3 m apart, samples 6)
 
 enum class View { None, Slip, Video };
 
@@ -168,6 +170,30 @@ class MapClickFollow : public LoadedRunTest, public ::testing::WithParamInterfac
         EXPECT_NEAR(lines[0], cx, 1e-9) << "the cursor line";
     }
 
+    // The lap graph's cursor put on the sample at 10 s with a click and the arrow keys, then Circuit Mapping
+    // opened with its button; its panel.
+    int cursorAt10sThenCircuitMapping() {
+        const int gp = graphPanel();
+        user.clickGraph(gp, PANEL_GRAPH, graphState.lapX[100], 50.0);
+        user.pressArrows(gp, PANEL_GRAPH, 100 - readoutSample());
+        EXPECT_EQ(readoutSample(), 100);
+        user.click(gp, PANEL_CIRCUIT);
+        const int cp = circuit::panelState.circuitPanel;
+        EXPECT_GT(cp, 0) << "Circuit Mapping opened";
+        return cp;
+    }
+    // A click on Circuit Mapping's track where the lap is `seconds` in; the sample the readout then reads,
+    // the one the click's circuit share picks.
+    int clickMapAt(int cp, double seconds) {
+        const auto& m = circuit::mapState;
+        const int wanted = static_cast<int>(std::lround(seconds * kRate));
+        const int p = pointOfSample(wanted);
+        user.clickGraph(cp, PANEL_8_GRAPH_CRC, m.mapX[p], m.mapY[p]);
+        const int k = readoutSample();
+        EXPECT_NEAR(k, wanted, 2) << "the sample the click's circuit share picks";
+        return k;
+    }
+
     // Everything that follows the cursor reads lap sample k; Circuit Mapping's cursor too while it is open.
     void expectAllOn(int k, bool mappingOpen) {
         SCOPED_TRACE("sample " + std::to_string(k) + (mappingOpen ? ", Circuit Mapping open" : ", after Exit"));
@@ -219,21 +245,12 @@ TEST_P(MapClickFollow, EverythingThatFollowsTheCursorStandsOnTheClickedSample) {
     const Case c = GetParam();
     const int gp = graphPanel();
     ASSERT_NO_FATAL_FAILURE(openView(c.view));
-    user.clickGraph(gp, PANEL_GRAPH, graphState.lapX[100], 50.0);
-    user.pressArrows(gp, PANEL_GRAPH, 100 - readoutSample());
-    ASSERT_EQ(readoutSample(), 100);
-    user.click(gp, PANEL_CIRCUIT);
-    const int cp = circuit::panelState.circuitPanel;
-    ASSERT_GT(cp, 0) << "Circuit Mapping opened";
-    const auto& m = circuit::mapState;
+    const int cp = cursorAt10sThenCircuitMapping();
+    ASSERT_GT(cp, 0);
     int k = -1;
-    for (double seconds : {3.8, 21.0, 62.1}) {
+    for (double seconds : kClicks) {
         SCOPED_TRACE("a click on the map where the lap is at " + std::to_string(seconds) + " s");
-        const int wanted = static_cast<int>(std::lround(seconds * kRate));
-        const int p = pointOfSample(wanted);
-        user.clickGraph(cp, PANEL_8_GRAPH_CRC, m.mapX[p], m.mapY[p]);
-        k = readoutSample();
-        ASSERT_NEAR(k, wanted, 2) << "the sample the click's circuit share picks";
+        k = clickMapAt(cp, seconds);
         ASSERT_EQ(graphState.cursorIndex, k);
         expectAllOn(k, true);
     }
@@ -266,20 +283,12 @@ TEST_P(MapClickFollowCompare, TheComparedLapIsReadWhereTheCursorStands) {
     user.click(gp, PANEL_COMP);
     ASSERT_EQ(core::compare.compareStage, 2);
     ASSERT_EQ(core::compare.overlayActive, 1);
-    user.clickGraph(gp, PANEL_GRAPH, g.lapX[100], 50.0);
-    user.pressArrows(gp, PANEL_GRAPH, 100 - readoutSample());
-    ASSERT_EQ(readoutSample(), 100);
-    user.click(gp, PANEL_CIRCUIT);
-    const int cp = circuit::panelState.circuitPanel;
-    ASSERT_GT(cp, 0) << "Circuit Mapping opened";
-    const auto& m = circuit::mapState;
+    const int cp = cursorAt10sThenCircuitMapping();
+    ASSERT_GT(cp, 0);
     const auto speedAt = [](int lap, int k) { return core::run1.sample(core::run1.lapBound[lap - 1] + k, 2); };
-    for (double seconds : {3.8, 21.0, 62.1}) {
+    for (double seconds : kClicks) {
         SCOPED_TRACE("a click on the map where the lap is at " + std::to_string(seconds) + " s");
-        const int p = pointOfSample(static_cast<int>(std::lround(seconds * kRate)));
-        user.clickGraph(cp, PANEL_8_GRAPH_CRC, m.mapX[p], m.mapY[p]);
-        const int k = readoutSample();
-        ASSERT_NEAR(k, seconds * kRate, 2);
+        const int k = clickMapAt(cp, seconds);
         const std::vector<double> speeds = lapstest::speedReadouts(gp);
         ASSERT_EQ(speeds.size(), 2u);
         EXPECT_NEAR(speeds[0], speedAt(g.refLap, k), 0.5) << "the shown lap";
