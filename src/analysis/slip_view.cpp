@@ -5,6 +5,7 @@
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "circuit/circuit_map.h"
+#include "circuit/map_cursors.h"
 #include "circuit/map_drawing.h"
 #include "circuit/track_view.h"
 #include "core/compare_state.h"
@@ -188,6 +189,7 @@ void drawEventMap(int kind, double offset) {
     laps::resetSplitMarks();
     map.sectorPoint = {};
     platform::deleteGraphAnnotation(p, c, -1);
+    const bool cursorDot = map.slipCursorCircle != 0;
     if (kind == 0) {
         platform::deleteGraphPlot(p, c, -1);
         slipView.lockupDotPlot = {};
@@ -215,6 +217,8 @@ void drawEventMap(int kind, double offset) {
             plotDots(slipView.lockupDot, lockups, offset, true, slipView.lockupDotPlot);
         if (kind == 0 || kind == 2) plotDots(slipView.slipDot, slips, offset, false, slipView.slipDotPlot);
     }
+    // A whole redraw took the cursor's dot with it: back where the lap graph's cursor stands.
+    if (kind == 0 && cursorDot) circuit::moveMapCursors();
     setVisible(ui::PANEL_SLIP, true);
 }
 

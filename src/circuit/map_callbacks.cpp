@@ -17,6 +17,7 @@
 #include "laps/same_run_compare.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/circuit_mapping.h"
 #include "ui/panels/graph_panel.h"
@@ -70,14 +71,20 @@ const double* linkedDistances(int& n) {
     return g.lapDist.data();
 }
 
+// In a comparison the compared lap is read at the shown lap's sample offset: handed to the readouts that
+// follow.
+void handOverComparedSample(int offset) {
+    graph::GraphState& g = graph::graphState;
+    if (core::compare.overlayActive != 1) return;
+    g.mapReadoutIndex2 = offset;
+    g.mapReadoutPending = 1;
+}
+
 // The compared lap's map point: at its own share of its distance at the same sample offset.
 int comparedPoint(int a) {
     const graph::GraphState& g = graph::graphState;
     const auto& cmp = core::compare;
-    if (cmp.overlayActive != 1) return a;
-    graph::graphState.mapReadoutIndex2 = g.readoutIndex;
-    graph::graphState.mapReadoutPending = 1;
-    if (g.xAxisDistance == 1) return a;
+    if (cmp.overlayActive != 1 || g.xAxisDistance == 1) return a;
     const bool twoRuns = cmp.twoRunCompare == 1;
     const int m = graph::lapLength(g.curLap2, twoRuns);
     const double* d2 = twoRuns ? g.lapDist2.data() : graph::compareValues.refTrace[0].data();
@@ -103,6 +110,23 @@ void putGraphCursorOn(int k) {
     g.cursorIndex = g.readoutIndex = k;
 }
 
+// The map the user clicked keeps its cursor on the point clicked, which its double clicks mark: the other maps
+// stand on the sample's point.
+void keepClickedPoint(int panel, int graph, int trackPlot, int a) {
+    mapCalc.mapCursorA = a;
+    setMapCursorPoint(panel, graph, 1, trackPlot, a);
+}
+
+void followGraphCursorTo(int k, const char* videoState) {
+    putGraphCursorOn(k);
+    // While a comparison waits for its second lap nothing follows the cursor but its line and the readouts.
+    if (!graph::syncCursor()) {
+        redrawCursorLine();
+        graph::refreshCursorReadouts();
+    }
+    replay::holdAtCursor(videoState);
+}
+
 void setMapCursorPoint(int panel, int graph, int cursor, int trackPlot, int a) {
     if (platform::setGraphCursorIndex(panel, graph, cursor, trackPlot, a) >= 0) return;
     if (a >= 0 && a < kMaxRecords) platform::setGraphCursor(panel, graph, cursor, mapState.mapX[a], mapState.mapY[a]);
@@ -121,9 +145,9 @@ int UpdateCircMarker(int panel, int control, int event, void*, int, int) {
     askPendingGain(panel, control);
     const int k = mapCursorSample(panel, control, mapState.mapTrackPlot, graph::graphState.lapDist.data(), shownLap());
     if (k < 0) return 0;
-    setMapCursorPoint(panel, control, 1, mapState.mapTrackPlot, mapCalc.mapCursorA);
-    putGraphCursorOn(k);
-    graph::refreshCursorReadouts();
+    const int a = mapCalc.mapCursorA;
+    followGraphCursorTo(k, "PAUSED");
+    keepClickedPoint(panel, control, mapState.mapTrackPlot, a);
     return 0;
 }
 
@@ -137,11 +161,8 @@ int UpdateCircMarker2(int panel, int control, int event, void*, int, int) {
     const int k = mapCursorSample(panel, control, mapState.cmapTrackPlot, graph::graphState.lapDist.data(), shownLap());
     if (k < 0) return 0;
     const int a = mapCalc.mapCursorA;
-    setMapCursorPoint(panel, control, 1, mapState.cmapTrackPlot, a);
-    platform::setGraphCursor(graph::graphState.graphPanel, ui::PANEL_CRC, 1, mapState.mapX[a], mapState.mapY[a]);
-    putGraphCursorOn(k);
-    redrawCursorLine();
-    graph::refreshCursorReadouts();
+    followGraphCursorTo(k, "PAUSED");
+    keepClickedPoint(panel, control, mapState.cmapTrackPlot, a);
     return 0;
 }
 
@@ -151,14 +172,15 @@ int UpdateCircgMarker(int panel, int control, int event, void*, int, int) {
     const double* d = linkedDistances(n);
     int plot = 0;
     const int k = mapCursorSample(panel, control, plot, d, n);
-    if (k >= 0) {
-        putGraphCursorOn(k);
-        redrawCursorLine();
-    }
     const int a = mapCalc.mapCursorA;
-    const int k2 = comparedPoint(a);
-    graph::refreshCursorReadouts();
-    showMapValues(graph::graphState.readoutIndex, graph::graphState.mapReadoutIndex2, a, k2);
+    handOverComparedSample(k >= 0 ? k : graph::graphState.readoutIndex);
+    if (k >= 0) {
+        followGraphCursorTo(k, "PAUSED");
+        keepClickedPoint(panel, control, plot, a);
+    } else {
+        graph::refreshCursorReadouts();
+    }
+    showMapValues(graph::graphState.readoutIndex, graph::graphState.mapReadoutIndex2, a, comparedPoint(a));
     return 0;
 }
 

@@ -11,6 +11,10 @@ int mapCursorSample(int panel, int graph, int& trackPlot, const double* d, int n
 // Cursor 1 of the lap graph on sample k: cursorX, cursorIndex and readoutIndex follow (the readouts are not
 // refreshed).
 void putGraphCursorOn(int k);
+// A click on a map put the lap graph's cursor on sample k: everything follows it there as after a click on
+// the graph (the cursor line, every map cursor, the views, the readouts); in the video view the replay stops
+// there with the state text `videoState`.
+void followGraphCursorTo(int k, const char* videoState);
 // A map cursor back onto point a of its track.
 void setMapCursorPoint(int panel, int graph, int cursor, int trackPlot, int a);
 

@@ -114,15 +114,14 @@ void moveMapCursors() {
     if (std::isnan(s.a)) return;
     findMapPoints(s, overlay);
     const int a = mapCalc.mapCursorA;
-    if (mapState.circuitMapShown == 1 && platform::panelExists(panelState.circuitPanel)) {
-        setMapCursorPoint(panelState.circuitPanel, ui::PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, a);
-        // The video view draws the map Circuit Mapping shows: its position follows the cursor all the same.
-        if (analysis::viewState.analysisMode == kVideoView) markVideoPosition(a, graph::graphState.cursorIndex);
-        return;
-    }
+    const bool mapping = mapState.circuitMapShown == 1 && platform::panelExists(panelState.circuitPanel);
+    if (mapping) setMapCursorPoint(panelState.circuitPanel, ui::PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, a);
+    // The views draw the map Circuit Mapping shows, or else the run's: their cursors follow either. The
+    // floating map holds the run's circuit alone.
+    if (!mapping && !circuitLoaded()) return;
+    moveViewCursor(a);
     if (!circuitLoaded()) return;
     setMapCursorPoint(mapState.cmapPanel, ui::CMAP_GCIRC, 1, mapState.cmapTrackPlot, a);
-    moveViewCursor(a);
     if (overlay) setMapCursorPoint(mapState.cmapPanel, ui::CMAP_GCIRC, 2, mapState.cmapTrackPlot, mapCalc.mapCursorB);
 }
 

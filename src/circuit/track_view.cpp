@@ -35,12 +35,9 @@ namespace {
 
 using platform::makeColor;
 
-constexpr int kSlipView = 3;
-constexpr int kVideoView = 5;
 constexpr double kDotSize = 8.0;
 constexpr double kMarkerWidth = 14.0;
 constexpr int kMarkerReach = 4;  // points along the track that a finish or split line covers
-constexpr double kDiskRadius = 4.0;
 constexpr double kMphPerKmh = 0.62137;
 
 int graphPanel() { return graph::graphState.graphPanel; }
@@ -122,12 +119,6 @@ void speedCaption() {
     platform::setAnnotationAttr(p, c, id, AnnotationAttr::KeepInside, 1);
     if (videoCircuitKnown())
         if (const int a = cursorMapPoint(); a >= 0) markVideoPosition(a, graph::graphState.cursorIndex);
-}
-
-// The friction circle at the replay's sample: its frame, and the dot replaced.
-void drawFrictionDot(int index) {
-    replay::drawGgFrame();
-    replay::drawGgDot(index);
 }
 
 }  // namespace
@@ -293,27 +284,11 @@ double shownSpeed(double kmh) { return core::imperial() ? kmh * kMphPerKmh : kmh
 
 int UpdateCircsMarker(int panel, int control, int event, void*, int, int) {
     if (event != platform::EVENT_COMMIT) return 0;
-    graph::GraphState& g = graph::graphState;
-    const int mode = analysis::viewState.analysisMode;
-    if (mode == kSlipView) platform::deleteGraphPlot(panel, control, mapState.slipCursorCircle);
+    const graph::GraphState& g = graph::graphState;
     const int k = mapCursorSample(panel, control, mapState.mapTrackPlot, g.lapDist.data(), graph::lapLength(g.curLap));
     if (k < 0) return 0;
-    const int a = mapCalc.mapCursorA;
-    setMapCursorPoint(panel, control, 1, mapState.mapTrackPlot, a);
-    const double ax = mapState.mapX[a], ay = mapState.mapY[a];
-    if (mode == kSlipView)
-        mapState.slipCursorCircle = platform::plotOval(panel, control, ax - kDiskRadius, ay - kDiskRadius,
-                                                       ax + kDiskRadius, ay + kDiskRadius, 0x000000, 0xFF0000);
-    putGraphCursorOn(k);
-    g.cursorIndex = replay::video.videoReplayIndex = k;
-    if (mode == kVideoView) {
-        if (g.curLap > 1 && g.videoFile >= 0) replay::pauseAtCursor("STOPPED");
-        markVideoPosition(a, g.cursorIndex);
-        drawFrictionDot(k);
-        platform::setCtrlVal(panel, ui::PANEL_RPM, platform::formatFixed(g.chanVal[1][k], 6, 0));
-        platform::setCtrlVal(panel, ui::PANEL_MRPM, "0");
-    }
-    graph::refreshCursorReadouts();
+    // The slip view's dot, or the video's mark, picture and readouts, follow with every other map cursor.
+    followGraphCursorTo(k, "STOPPED");
     return 0;
 }
 

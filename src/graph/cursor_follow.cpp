@@ -233,10 +233,10 @@ void findCursorSamples() {
     if (cmp.overlayActive == 1) g.readoutIndex2 = g.cursorIndex2;
 }
 
-void syncCursor() {
+bool syncCursor() {
     GraphState& g = graphState;
     const int stage = core::compare.compareStage;
-    if (g.lapPlotted != 1 || (stage != 0 && stage != 2)) return;
+    if (g.lapPlotted != 1 || (stage != 0 && stage != 2)) return false;
     const int panel = g.graphPanel;
     platform::setCtrlAttr(panel, ui::PANEL_LAPLIST, platform::CtrlAttr::Visible, 0);
     laps::nav.lapListShown = 0;  // so that the next press of its button shows it again
@@ -249,6 +249,7 @@ void syncCursor() {
         g.cursorLinePlot = drawCursorLine(panel, ui::PANEL_GRAPH, g.cursorX, g.cursorLinePlot);
     if (g.zoomed == 1) autoScroll();
     refreshCursorReadouts();
+    return true;
 }
 
 }  // namespace graph

@@ -5,7 +5,9 @@
 
 namespace graph {
 
-void syncCursor();
+// Everything that follows cursor 1 brought to where it stands; false when nothing follows it (no lap
+// plotted, or a comparison waiting for its second lap).
+bool syncCursor();
 // After a compare has drawn its laps: the samples under cursor 1 in the shown and the compared lap found
 // again, with the map cursors, so that the readouts that follow read both laps where the cursor stands.
 void findCursorSamples();

@@ -481,6 +481,18 @@ void pauseAtCursor(const char* state) {
     if (lapEndTime(g.curLap, g.videoLapEnd)) showStillPicture();
 }
 
+void holdAtCursor(const char* state) {
+    if (viewState.analysisMode != analysis::kVideoView) return;
+    const int i = clampIndex(graph::graphState.cursorIndex);
+    video.videoReplayIndex = i;
+    // The out lap, and a run without a clip, have no replay to stop.
+    if (graph::graphState.curLap > 1 && graph::graphState.videoFile >= 0) pauseAtCursor(state);
+    drawGgFrame();
+    drawGgDot(i);
+    showEngineSpeed(i);
+    platform::setCtrlVal(panel(), ui::PANEL_MRPM, "0");
+}
+
 void showLapVideo() {
     graph::GraphState& g = graph::graphState;
     // The last lap's picture goes; the new lap's shows once its clip is laid out.
