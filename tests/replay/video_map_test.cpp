@@ -373,7 +373,7 @@ TEST_P(VideoMapLap, TheSpeedCaptionKeepsClearOfTheSectorCaptionsAllRoundTheLap) 
     const int len = graph::lapLength(graphState.curLap);
     ASSERT_NO_FATAL_FAILURE(putCursorOn(0));
     int roomless = 0, faults = 0;
-    for (int k = 0; k < len && faults < 10; ++k) {
+    for (int k = 0; k < len; ++k) {
         if (k > 0) user.pressArrows(graphPanel(), PANEL_GRAPH, 1);
         ASSERT_EQ(readoutSample(), k);
         ASSERT_EQ(circuit::mapState.videoSpeedAnnotation, static_cast<int>(map.model().annotations().size()))
@@ -387,23 +387,32 @@ TEST_P(VideoMapLap, TheSpeedCaptionKeepsClearOfTheSectorCaptionsAllRoundTheLap) 
             ++roomless;
             continue;
         }
-        ++faults;
-        ADD_FAILURE() << "at " << k / double(kRate) << " s \"" << mark().caption << "\" at " << box.left() << ","
-                      << box.top() << " " << box.width() << "x" << box.height() << " covers a caption or a marker"
-                      << (area.contains(box) ? "" : ", or lies partly outside the map");
+        if (++faults <= 5)
+            ADD_FAILURE() << "at " << k / double(kRate) << " s \"" << mark().caption << "\" at " << box.left()
+                          << "," << box.top() << " " << box.width() << "x" << box.height()
+                          << " covers a caption or a marker" << (area.contains(box) ? "" : ", or lies partly outside the map");
     }
+    EXPECT_EQ(faults, 0) << "samples of " << len << " where the caption covers what it could keep clear of";
     EXPECT_EQ(roomless, 0) << "Monza leaves room everywhere";
     testsupport::saveScreenshot(graphPanel(), "video_map_lap_" + std::to_string(w) + "x" + std::to_string(h));
 }
 
 INSTANTIATE_TEST_SUITE_P(LaptopAndMonitor, VideoMapLap,
-                         ::testing::Values(std::pair{1366, 768}, std::pair{1920, 1080}));
+                         ::testing::Values(std::pair{1366, 768}, std::pair{1920, 1080}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 enum class Before { NoView, Slip, Video };
 struct GpsCase {
     Before before;
     const char* mode;  // the answer at the plot mode prompt
 };
+
+std::string gpsCaseName(const ::testing::TestParamInfo<GpsCase>& info) {
+    const char* const views[] = {"NoView", "SlipView", "VideoView"};
+    return std::string(views[static_cast<int>(info.param.before)]) + "Mode" + info.param.mode;
+}
 
 class GpsAfterMap : public VideoMap, public ::testing::WithParamInterface<GpsCase> {};
 
@@ -481,7 +490,8 @@ INSTANTIATE_TEST_SUITE_P(
     EveryViewAndMode, GpsAfterMap,
     ::testing::Values(GpsCase{Before::NoView, "0"}, GpsCase{Before::NoView, "1"}, GpsCase{Before::NoView, "2"},
                       GpsCase{Before::Slip, "0"}, GpsCase{Before::Slip, "1"}, GpsCase{Before::Slip, "2"},
-                      GpsCase{Before::Video, "0"}, GpsCase{Before::Video, "1"}, GpsCase{Before::Video, "2"}));
+                      GpsCase{Before::Video, "0"}, GpsCase{Before::Video, "1"}, GpsCase{Before::Video, "2"}),
+    gpsCaseName);
 
 }  // namespace
 }  // namespace browsertest
