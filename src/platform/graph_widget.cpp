@@ -58,8 +58,8 @@ QRectF captionBox(QPointF at, int xOffset, int yOffset, double width, double hei
 }
 
 // How far from its point a caption that keeps inside may go, beyond its offsets and their mirrored sides,
-// looking for a place clear of what it must not cover, and in how many directions: its box's side towards
-// the point this many pixels from it (the glyph on the point is left in sight).
+// looking for a place clear of what it must not cover, and in how many directions: the offsets of those
+// places, as long as these (the glyph on the point is left in sight).
 constexpr double kInsideGaps[] = {6, 9, 13, 18, 24, 31, 39, 48, 58, 70};
 constexpr int kInsideDirections = 16;
 
@@ -72,23 +72,20 @@ QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF
                  const std::function<int(const QRectF&)>& fault) {
     QRectF best;
     int bestFault = std::numeric_limits<int>::max();
-    const auto consider = [&](const QRectF& box) {
+    const auto tried = [&](int x, int y) {
+        const QRectF box = captionBox(at, x, y, size.width(), size.height());
         if (!area.contains(box)) return false;
         const int f = fault(box);
         if (f < bestFault) best = box, bestFault = f;
         return bestFault == 0;
     };
-    const std::pair<int, int> sides[] = {{xOffset, yOffset}, {-xOffset, yOffset}, {xOffset, -yOffset}, {-xOffset, -yOffset}};
-    for (const auto& [x, y] : sides)
-        if (consider(captionBox(at, x, y, size.width(), size.height()))) return best;
-    const double w = size.width(), h = size.height();
+    for (const auto& [x, y] : {std::pair{xOffset, yOffset}, {-xOffset, yOffset}, {xOffset, -yOffset}, {-xOffset, -yOffset}})
+        if (tried(x, y)) return best;
     for (double gap : kInsideGaps)
         for (int k = 0; k < kInsideDirections; ++k) {
-            const double a = 2 * M_PI * k / kInsideDirections, ux = std::cos(a), uy = std::sin(a);
-            const double reach = gap + std::fabs(ux) * w / 2 + std::fabs(uy) * h / 2;
-            QRectF box(0, 0, w, h);
-            box.moveCenter(at + QPointF(ux * reach, uy * reach));
-            if (consider(box)) return best;
+            const double a = 2 * M_PI * k / kInsideDirections;
+            if (tried(static_cast<int>(std::lround(gap * std::cos(a))), static_cast<int>(std::lround(gap * std::sin(a)))))
+                return best;
         }
     if (!best.isNull()) return best;
     return pushedInside(captionBox(at, xOffset, yOffset, size.width(), size.height()), area);
@@ -101,14 +98,13 @@ QLineF towardsPoint(const QRectF& box, QPointF at) {
     return QLineF(at, QPointF(std::clamp(at.x(), box.left(), box.right()), std::clamp(at.y(), box.top(), box.bottom())));
 }
 
-// The line passes through the box, or ends in it.
+// The line passes through the box, or ends in it: a line through the box with neither end in it crosses
+// one of its diagonals.
 bool lineMeets(const QLineF& line, const QRectF& box) {
     if (line.isNull()) return false;
     if (box.contains(line.p1()) || box.contains(line.p2())) return true;
-    const QPointF corner[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
-    for (int k = 0; k < 4; ++k)
-        if (line.intersects(QLineF(corner[k], corner[(k + 1) % 4]), nullptr) == QLineF::BoundedIntersection)
-            return true;
+    for (const QLineF& diagonal : {QLineF(box.topLeft(), box.bottomRight()), QLineF(box.topRight(), box.bottomLeft())})
+        if (line.intersects(diagonal, nullptr) == QLineF::BoundedIntersection) return true;
     return false;
 }
 
