@@ -57,9 +57,9 @@ QRectF captionBox(QPointF at, int xOffset, int yOffset, double width, double hei
     return QRectF(start(at.x(), xOffset, width), start(at.y(), yOffset, height), width, height);
 }
 
-// How far from its point a caption that keeps inside may go, beyond its offsets and their mirrored sides,
-// looking for a place clear of what it must not cover, and in how many directions: the offsets of those
-// places, as long as these (the glyph on the point is left in sight).
+// Where a caption that keeps inside looks for a place clear of what it must not cover, beyond its offsets
+// and their mirrored sides: places whose nearest corner or side lies these many pixels from its point (the
+// glyph on the point is left in sight), in this many directions.
 constexpr double kInsideGaps[] = {6, 9, 13, 18, 24, 31, 39, 48, 58, 70};
 constexpr int kInsideDirections = 16;
 
@@ -79,12 +79,14 @@ QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF
         if (f < bestFault) best = box, bestFault = f;
         return bestFault == 0;
     };
-    for (const auto& [x, y] : {std::pair{xOffset, yOffset}, {-xOffset, yOffset}, {xOffset, -yOffset}, {-xOffset, -yOffset}})
+    for (const auto& [x, y] :
+         {std::pair{xOffset, yOffset}, {-xOffset, yOffset}, {xOffset, -yOffset}, {-xOffset, -yOffset}})
         if (tried(x, y)) return best;
     for (double gap : kInsideGaps)
         for (int k = 0; k < kInsideDirections; ++k) {
             const double a = 2 * M_PI * k / kInsideDirections;
-            if (tried(static_cast<int>(std::lround(gap * std::cos(a))), static_cast<int>(std::lround(gap * std::sin(a)))))
+            if (tried(static_cast<int>(std::lround(gap * std::cos(a))),
+                      static_cast<int>(std::lround(gap * std::sin(a)))))
                 return best;
         }
     if (!best.isNull()) return best;
@@ -95,7 +97,8 @@ QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF
 // the box holds the point.
 QLineF towardsPoint(const QRectF& box, QPointF at) {
     if (box.contains(at)) return {};
-    return QLineF(at, QPointF(std::clamp(at.x(), box.left(), box.right()), std::clamp(at.y(), box.top(), box.bottom())));
+    return QLineF(at, QPointF(std::clamp(at.x(), box.left(), box.right()),
+                              std::clamp(at.y(), box.top(), box.bottom())));
 }
 
 // The line passes through the box, or ends in it: a line through the box with neither end in it crosses
@@ -103,7 +106,8 @@ QLineF towardsPoint(const QRectF& box, QPointF at) {
 bool lineMeets(const QLineF& line, const QRectF& box) {
     if (line.isNull()) return false;
     if (box.contains(line.p1()) || box.contains(line.p2())) return true;
-    for (const QLineF& diagonal : {QLineF(box.topLeft(), box.bottomRight()), QLineF(box.topRight(), box.bottomLeft())})
+    for (const QLineF& diagonal :
+         {QLineF(box.topLeft(), box.bottomRight()), QLineF(box.topRight(), box.bottomLeft())})
         if (line.intersects(diagonal, nullptr) == QLineF::BoundedIntersection) return true;
     return false;
 }
@@ -961,7 +965,8 @@ std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transfor
             // such caption and no line of theirs through it.
             std::vector<QLineF> leaders;
             for (std::size_t j = 0; j < k; ++j)
-                if (const QLineF l = leaderLine(annotations[j], places[j], t); !l.isNull()) leaders.push_back(l);
+                if (const QLineF l = leaderLine(annotations[j], places[j], t); !l.isNull())
+                    leaders.push_back(l);
             const CaptionRoom& marks = room();
             box = insideBox(at, a.xOffset, a.yOffset, box.size(), area, [&](const QRectF& b) {
                 constexpr int kCovers = 100;

@@ -1105,8 +1105,8 @@ TEST_F(Graph, ACaptionThatKeepsInsideFindsTheNearestClearPlace) {
     for (double left : {at.x() - 30 - w, at.x() + 30})
         for (double top : {at.y() - 30 - h, at.y() + 30}) {
             sides.emplace_back(left, top, w, h);
-            addGraphAnnotation(panel, kMap, t.dataX(sides.back().center().x()), t.dataY(sides.back().center().y()),
-                               "255.0 kph", 0, 0);
+            addGraphAnnotation(panel, kMap, t.dataX(sides.back().center().x()),
+                               t.dataY(sides.back().center().y()), "255.0 kph", 0, 0);
         }
     plotMarker(panel, kMap, t.dataX(at.x() + 12), 50, 10, 0x000000, kBlue);
     const int moved = addGraphAnnotation(panel, kMap, 50, 50, "255.0 kph", -30, -30);
@@ -1124,9 +1124,11 @@ TEST_F(Graph, ACaptionThatKeepsInsideFindsTheNearestClearPlace) {
     const QLineF leader = g.captionLeaders().at(4);
     ASSERT_FALSE(leader.isNull());
     for (const QRectF& side : sides)
-        for (double f = 0; f <= 1; f += 0.01) EXPECT_FALSE(side.contains(leader.pointAt(f))) << "its line through a caption";
+        for (double f = 0; f <= 1; f += 0.01)
+            EXPECT_FALSE(side.contains(leader.pointAt(f))) << "its line through a caption";
     // Nearer its point than the four sides are.
-    const QPointF nearest(std::clamp(at.x(), box.left(), box.right()), std::clamp(at.y(), box.top(), box.bottom()));
+    const QPointF nearest(std::clamp(at.x(), box.left(), box.right()),
+                          std::clamp(at.y(), box.top(), box.bottom()));
     EXPECT_LT(QLineF(at, nearest).length(), 30 * std::sqrt(2.0));
 }
 
@@ -1154,8 +1156,9 @@ TEST_F(Graph, CaptionsOfPointsOutsideTheRangesAreNotDrawn) {
     };
     for (AnnotationAttr keep : {AnnotationAttr::KeepClear, AnnotationAttr::KeepInside})
         for (const Case& c : cases) {
-            SCOPED_TRACE(::testing::Message() << (keep == AnnotationAttr::KeepClear ? "keep clear " : "keep inside ")
-                                              << c.x << ", " << c.y);
+            SCOPED_TRACE(::testing::Message()
+                         << (keep == AnnotationAttr::KeepClear ? "keep clear " : "keep inside ") << c.x
+                         << ", " << c.y);
             deleteGraphAnnotation(panel, kMap, -1);
             const int id = addGraphAnnotation(panel, kMap, c.x, c.y, "S1", -30, -30);
             setAnnotationAttr(panel, kMap, id, AnnotationAttr::CaptionColour, kCaption);

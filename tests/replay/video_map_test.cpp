@@ -96,8 +96,9 @@ class VideoMap : public LoadedRunTest {
                 trackgeometry::pointAt(line, lap.distance[k], x, y);
                 trackgeometry::pointAt(line, lap.distance[k] + 1, ax, ay);
                 const double heading = std::fmod(std::atan2(ax - x, ay - y) * 180 / M_PI + 360, 360);
-                run.gpsFixes.insert(run.gpsFixes.end(), {double(field), kLatitude + y / kMetresPerDegree,
-                                                         kLongitude + x / across, lap.speed[k], heading, 0.0});
+                run.gpsFixes.insert(run.gpsFixes.end(),
+                                    {double(field), kLatitude + y / kMetresPerDegree, kLongitude + x / across,
+                                     lap.speed[k], heading, 0.0});
             }
     }
     // Sectors marked by the user in Circuit Mapping where their captions crowd: at the map's four outermost
@@ -350,7 +351,8 @@ bool roomFor(QSizeF size, QPointF at, const QRectF& area, const std::vector<QRec
             const double dx = std::max({box.left() - at.x(), at.x() - box.right(), 0.0});
             const double dy = std::max({box.top() - at.y(), at.y() - box.bottom(), 0.0});
             const double gap = std::hypot(dx, dy);
-            if (gap >= kNear && gap <= kFar && area.contains(box) && !coversAny(box, boxes, markers)) return true;
+            if (gap >= kNear && gap <= kFar && area.contains(box) && !coversAny(box, boxes, markers))
+                return true;
         }
     return false;
 }
@@ -390,7 +392,8 @@ TEST_P(VideoMapLap, TheSpeedCaptionKeepsClearOfTheSectorCaptionsAllRoundTheLap) 
         if (++faults <= 5)
             ADD_FAILURE() << "at " << k / double(kRate) << " s \"" << mark().caption << "\" at " << box.left()
                           << "," << box.top() << " " << box.width() << "x" << box.height()
-                          << " covers a caption or a marker" << (area.contains(box) ? "" : ", or lies partly outside the map");
+                          << " covers a caption or a marker"
+                          << (area.contains(box) ? "" : ", or lies partly outside the map");
     }
     EXPECT_EQ(faults, 0) << "samples of " << len << " where the caption covers what it could keep clear of";
     EXPECT_EQ(roomless, 0) << "Monza leaves room everywhere";
@@ -400,7 +403,8 @@ TEST_P(VideoMapLap, TheSpeedCaptionKeepsClearOfTheSectorCaptionsAllRoundTheLap) 
 INSTANTIATE_TEST_SUITE_P(LaptopAndMonitor, VideoMapLap,
                          ::testing::Values(std::pair{1366, 768}, std::pair{1920, 1080}),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 enum class Before { NoView, Slip, Video };
@@ -409,10 +413,12 @@ struct GpsCase {
     const char* mode;  // the answer at the plot mode prompt
 };
 
-std::string gpsCaseName(const ::testing::TestParamInfo<GpsCase>& info) {
+std::string describe(const GpsCase& c) {
     const char* const views[] = {"NoView", "SlipView", "VideoView"};
-    return std::string(views[static_cast<int>(info.param.before)]) + "Mode" + info.param.mode;
+    return std::string(views[static_cast<int>(c.before)]) + "Mode" + c.mode;
 }
+void PrintTo(const GpsCase& c, std::ostream* out) { *out << describe(c); }
+std::string gpsCaseName(const ::testing::TestParamInfo<GpsCase>& info) { return describe(info.param); }
 
 class GpsAfterMap : public VideoMap, public ::testing::WithParamInterface<GpsCase> {};
 
@@ -470,8 +476,7 @@ TEST_P(GpsAfterMap, TheGpsTrackShowsNoCaptionOfTheViewBefore) {
             strays += colour != background && colour != grid && colour != cursor;
         }
     EXPECT_EQ(strays, 0) << "pixels of something other than the track";
-    testsupport::saveScreenshot(gp, std::string("gps_after_map_mode_") + c.mode + "_" +
-                                        std::to_string(static_cast<int>(c.before)));
+    testsupport::saveScreenshot(gp, "gps_track_after_" + describe(c));
 
     if (c.before == Before::Slip) {
         user.click(gp, PANEL_BRKSLIP);
@@ -486,12 +491,13 @@ TEST_P(GpsAfterMap, TheGpsTrackShowsNoCaptionOfTheViewBefore) {
     EXPECT_EQ(slip().captionBoxes().size(), before.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryViewAndMode, GpsAfterMap,
-    ::testing::Values(GpsCase{Before::NoView, "0"}, GpsCase{Before::NoView, "1"}, GpsCase{Before::NoView, "2"},
-                      GpsCase{Before::Slip, "0"}, GpsCase{Before::Slip, "1"}, GpsCase{Before::Slip, "2"},
-                      GpsCase{Before::Video, "0"}, GpsCase{Before::Video, "1"}, GpsCase{Before::Video, "2"}),
-    gpsCaseName);
+INSTANTIATE_TEST_SUITE_P(EveryViewAndMode, GpsAfterMap,
+                         ::testing::Values(GpsCase{Before::NoView, "0"}, GpsCase{Before::NoView, "1"},
+                                           GpsCase{Before::NoView, "2"}, GpsCase{Before::Slip, "0"},
+                                           GpsCase{Before::Slip, "1"}, GpsCase{Before::Slip, "2"},
+                                           GpsCase{Before::Video, "0"}, GpsCase{Before::Video, "1"},
+                                           GpsCase{Before::Video, "2"}),
+                         gpsCaseName);
 
 }  // namespace
 }  // namespace browsertest
