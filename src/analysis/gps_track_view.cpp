@@ -65,6 +65,14 @@ void placeSaveButton() {
     platform::setCtrlAttr(p, ui::PANEL_SAVEGPSCIRC, CtrlAttr::Top, slip.top + area.top + area.height - 30);
 }
 
+// The graph shows the track alone: the captions another view left on it (the sector captions of the slip
+// and video maps, the video's speed caption) go, and the video view, drawn again when it opens, adds its
+// speed caption afresh.
+void clearCaptions() {
+    platform::deleteGraphAnnotation(panel(), ui::PANEL_SLIP, -1);
+    circuit::mapState.videoSpeedAnnotation = 0;
+}
+
 }  // namespace
 
 KeepGpsPlotMode::KeepGpsPlotMode() { ++modeKeepers; }
@@ -172,6 +180,7 @@ void plotGpsTrack(int lap) {
     buildTrack(f.lapFixHeading.data(), f.lapFixSpeed.data(), track.gpsLapTrackX.data(), track.gpsLapTrackY.data(),
                n, mode, 1);
     platform::deleteGraphPlot(p, c, -1);
+    clearCaptions();
     const bool drawn = n >= circuit::kMinTrackFixes;
     if (drawn) {
         double maxX = 0, minX = 0, maxY = 0, minY = 0;
@@ -209,7 +218,10 @@ void openGpsView() {
     replotMainGraph();
     const int lap = graph::graphState.curLap;
     const bool trackLap = lap > 1 && lap < core::run1.lapCount;
-    if (trackLap) plotGpsTrack(lap);
+    if (trackLap)
+        plotGpsTrack(lap);
+    else
+        clearCaptions();
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, platform::GraphAttr::BorderVisible, 1);
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, platform::GraphAttr::EdgeStyle, 1);
     const int cmap = circuit::mapState.cmapPanel;

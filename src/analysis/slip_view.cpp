@@ -189,6 +189,7 @@ void drawEventMap(int kind, double offset) {
     laps::resetSplitMarks();
     map.sectorPoint = {};
     platform::deleteGraphAnnotation(p, c, -1);
+    map.videoSpeedAnnotation = 0;  // the video view's speed caption went with the others
     const bool cursorDot = map.slipCursorCircle != 0;
     if (kind == 0) {
         platform::deleteGraphPlot(p, c, -1);

@@ -50,10 +50,14 @@ enum class AnnotationAttr {
     // point that lies inside the plot area and covers no marker (plotMarker, plotPoint, polygons), no
     // caption placed before it and as little of the other plots as may be, tied to its point by its line.
     KeepClear,
-    // 1: the caption stays whole inside the plot area: where its offsets put it partly outside, it goes to
-    // the mirrored side (left for right, below for above, or both) that fits, else is pushed inside.
+    // 1: the caption stays whole inside the plot area: where its offsets put it partly outside, over a
+    // caption placed before it or over a marker, it goes to the mirrored side (left for right, below for
+    // above, or both), else to the nearest place around its point, that fits and covers none of them; else
+    // to the place that fits and covers the least of them, else is pushed inside.
     KeepInside,
 };
+// An annotation whose point lies outside the graph's shown ranges is not drawn: neither its glyph, nor its
+// caption, nor its line.
 
 // Plots, each returning a new handle (0 on failure).
 int plotXY(int panel, int graph, const double* x, const double* y, int n, PlotStyle plotStyle, LineStyle lineStyle,

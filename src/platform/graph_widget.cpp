@@ -57,18 +57,68 @@ QRectF captionBox(QPointF at, int xOffset, int yOffset, double width, double hei
     return QRectF(start(at.x(), xOffset, width), start(at.y(), yOffset, height), width, height);
 }
 
-// The box of a caption that must stay whole inside `area`: at its offsets, else mirrored to the other side
-// across, up or down, or both, whichever fits first (one `clear` of the captions placed before it first),
-// else pushed inside as far as the area is large enough.
+// Where a caption that keeps inside looks for a place clear of what it must not cover, beyond its offsets
+// and their mirrored sides: places whose nearest corner or side lies these many pixels from its point (the
+// glyph on the point is left in sight), in this many directions.
+constexpr double kInsideGaps[] = {6, 9, 13, 18, 24, 31, 39, 48, 58, 70};
+constexpr int kInsideDirections = 16;
+
+// The box of a caption that must stay whole inside `area`. Its places, in the order they are tried: at its
+// offsets, mirrored to the other side across, up or down, or both, then around its point at a growing
+// distance. `fault` ranks a place whole inside the area (0 for one that covers nothing it must keep clear
+// of); the first place of the best rank is taken, and where no place lies whole inside, the offsets' place
+// pushed inside as far as the area is large enough.
 QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF& area,
-                 const std::function<bool(const QRectF&)>& clear) {
-    const std::pair<int, int> sides[] = {{xOffset, yOffset}, {-xOffset, yOffset}, {xOffset, -yOffset}, {-xOffset, -yOffset}};
-    for (bool mustBeClear : {true, false})
-        for (const auto& [x, y] : sides) {
-            const QRectF box = captionBox(at, x, y, size.width(), size.height());
-            if (area.contains(box) && (!mustBeClear || clear(box))) return box;
+                 const std::function<int(const QRectF&)>& fault) {
+    QRectF best;
+    int bestFault = std::numeric_limits<int>::max();
+    const auto tried = [&](int x, int y) {
+        const QRectF box = captionBox(at, x, y, size.width(), size.height());
+        if (!area.contains(box)) return false;
+        const int f = fault(box);
+        if (f < bestFault) best = box, bestFault = f;
+        return bestFault == 0;
+    };
+    for (const auto& [x, y] :
+         {std::pair{xOffset, yOffset}, {-xOffset, yOffset}, {xOffset, -yOffset}, {-xOffset, -yOffset}})
+        if (tried(x, y)) return best;
+    for (double gap : kInsideGaps)
+        for (int k = 0; k < kInsideDirections; ++k) {
+            const double a = 2 * M_PI * k / kInsideDirections;
+            if (tried(static_cast<int>(std::lround(gap * std::cos(a))),
+                      static_cast<int>(std::lround(gap * std::sin(a)))))
+                return best;
         }
+    if (!best.isNull()) return best;
     return pushedInside(captionBox(at, xOffset, yOffset, size.width(), size.height()), area);
+}
+
+// The line from a caption's box towards its point, from the side of the box nearest the point; null when
+// the box holds the point.
+QLineF towardsPoint(const QRectF& box, QPointF at) {
+    if (box.contains(at)) return {};
+    return QLineF(at, QPointF(std::clamp(at.x(), box.left(), box.right()),
+                              std::clamp(at.y(), box.top(), box.bottom())));
+}
+
+// The line passes through the box, or ends in it: a line through the box with neither end in it crosses
+// one of its diagonals.
+bool lineMeets(const QLineF& line, const QRectF& box) {
+    if (line.isNull()) return false;
+    if (box.contains(line.p1()) || box.contains(line.p2())) return true;
+    for (const QLineF& diagonal :
+         {QLineF(box.topLeft(), box.bottomRight()), QLineF(box.topRight(), box.bottomLeft())})
+        if (line.intersects(diagonal, nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+// An annotation is shown where its point lies within the graph's shown ranges, on their edges included: a
+// point outside has no place on the plot area, and neither its glyph nor its caption is drawn.
+bool anchored(const Annotation& a, const Transform& t) {
+    if (!a.visible || !std::isfinite(a.x) || !std::isfinite(a.y)) return false;
+    constexpr double kEdge = 0.5;  // pixels: a point on an edge computed a hair beyond it
+    const QRectF area = QRectF(t.left, t.top, t.width, t.height).adjusted(-kEdge, -kEdge, kEdge, kEdge);
+    return area.contains(QPointF(t.px(a.x), t.py(a.y)));
 }
 
 // b lies on the level or upright segment from a to c, between them.
@@ -901,15 +951,21 @@ std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transfor
             if (box.intersects(other)) return false;
         return true;
     };
-    const auto shown = [](const Annotation& a) {
-        return a.visible && std::isfinite(a.x) && std::isfinite(a.y);
-    };
+    const auto shown = [&](const Annotation& a) { return anchored(a, t); };
     const auto offsetBox = [&](const Annotation& a, QPointF at) {
         const QFontMetrics fm(captionFont(a));
         const QString caption =
             QString::fromLatin1(a.caption.data(), static_cast<qsizetype>(a.caption.size()));
         return captionBox(at, a.xOffset, a.yOffset, fm.horizontalAdvance(caption) + 2 * kCaptionPadding,
                           fm.height() + 2 * kCaptionPadding);
+    };
+    // What the plots leave room for, built again only when they or the axes change.
+    const auto room = [&]() -> const CaptionRoom& {
+        if (roomRevision_ != plotsRevision_ || !room_.builtFor(t)) {
+            room_.build(model_, t);
+            roomRevision_ = plotsRevision_;
+        }
+        return room_;
     };
     std::vector<CaptionPlace> together;  // of the captions that keep clear, once placed
     const auto placeTogether = [&](std::size_t first) {
@@ -922,11 +978,7 @@ std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transfor
             captions.push_back({at, offsetBox(a, at), placed, {}, {}});
             which.push_back(j);
         }
-        if (roomRevision_ != plotsRevision_ || !room_.builtFor(t)) {
-            room_.build(model_, t);
-            roomRevision_ = plotsRevision_;
-        }
-        room_.place(captions);
+        room().place(captions);
         together.assign(annotations.size(), {});
         for (std::size_t i = 0; i < captions.size(); ++i) {
             together[which[i]] = {captions[i].box, captions[i].leaderEnd};
@@ -944,8 +996,23 @@ std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transfor
             if (together.empty()) placeTogether(k);
             places[k] = together[k];
             continue;
-        } else if (a.keepInside && (!area.contains(box) || !clear(box))) {
-            box = insideBox(at, a.xOffset, a.yOffset, box.size(), area, clear);
+        } else if (a.keepInside) {
+            // Whole inside first; then over no caption placed before it and no marker, its line through no
+            // such caption and no line of theirs through it.
+            std::vector<QLineF> leaders;
+            for (std::size_t j = 0; j < k; ++j)
+                if (const QLineF l = leaderLine(annotations[j], places[j], t); !l.isNull())
+                    leaders.push_back(l);
+            const CaptionRoom& marks = room();
+            box = insideBox(at, a.xOffset, a.yOffset, box.size(), area, [&](const QRectF& b) {
+                constexpr int kCovers = 100;
+                int fault = marks.markerPixels(b.adjusted(-1, -1, 1, 1)) > 0 ? kCovers : 0;
+                const QLineF line = towardsPoint(b, at);
+                for (const QRectF& other : placed)
+                    fault += (b.intersects(other) ? kCovers : 0) + (lineMeets(line, other) ? 1 : 0);
+                for (const QLineF& l : leaders) fault += lineMeets(l, b) ? 1 : 0;
+                return fault;
+            });
         } else if (!clear(box)) {
             constexpr int kTries = 6;
             for (int step = 1; step <= kTries; ++step) {
@@ -999,7 +1066,7 @@ void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
     const std::vector<CaptionPlace> places = captionPlaces(t);
     for (std::size_t k = 0; k < annotations.size(); ++k) {
         const Annotation& a = annotations[k];
-        if (!a.visible || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
+        if (!anchored(a, t)) continue;
         const QPointF at(t.px(a.x), t.py(a.y));
         const QRectF& box = places[k].box;
         QString caption;

@@ -1086,6 +1086,95 @@ TEST_F(Graph, CaptionsThatKeepInsideStayWholeNearEveryEdge) {
     EXPECT_GE(boxes[1].top(), at.y());
 }
 
+// Where its offsets and all three mirrored sides cover a caption placed before it, and a marker stands
+// beside its point, the caption goes to the nearest place around the point that lies whole inside and covers
+// neither, its line through no caption.
+TEST_F(Graph, ACaptionThatKeepsInsideFindsTheNearestClearPlace) {
+    blackMap();
+    auto& g = widget(kMap);
+    const detail::Transform t = g.transform();
+    const QRectF area(t.left, t.top, t.width, t.height);
+    const QPointF at(t.px(50), t.py(50));
+    const int id = addGraphAnnotation(panel, kMap, 50, 50, "255.0 kph", -30, -30);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::KeepInside, 1);
+    const QRectF alone = g.captionBoxes().at(0);
+    deleteGraphAnnotation(panel, kMap, id);
+    // Captions of the same size on the four sides, and a marker just right of the point.
+    const double w = alone.width(), h = alone.height();
+    std::vector<QRectF> sides;
+    for (double left : {at.x() - 30 - w, at.x() + 30})
+        for (double top : {at.y() - 30 - h, at.y() + 30}) {
+            sides.emplace_back(left, top, w, h);
+            addGraphAnnotation(panel, kMap, t.dataX(sides.back().center().x()),
+                               t.dataY(sides.back().center().y()), "255.0 kph", 0, 0);
+        }
+    plotMarker(panel, kMap, t.dataX(at.x() + 12), 50, 10, 0x000000, kBlue);
+    const int moved = addGraphAnnotation(panel, kMap, 50, 50, "255.0 kph", -30, -30);
+    setAnnotationAttr(panel, kMap, moved, AnnotationAttr::KeepInside, 1);
+    const std::vector<QRectF> boxes = g.captionBoxes();
+    ASSERT_EQ(boxes.size(), 5u);
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(boxes[k], sides[k]) << "the captions placed before stay";
+    const QRectF box = boxes[4];
+    EXPECT_TRUE(area.contains(box));
+    for (const QRectF& side : sides) EXPECT_FALSE(box.intersects(side));
+    QRectF marker(0, 0, 11, 11);
+    marker.moveCenter(QPointF(at.x() + 12, at.y()));
+    EXPECT_FALSE(box.intersects(marker));
+    EXPECT_FALSE(box.contains(at)) << "the point's glyph stays in sight";
+    const QLineF leader = g.captionLeaders().at(4);
+    ASSERT_FALSE(leader.isNull());
+    for (const QRectF& side : sides)
+        for (double f = 0; f <= 1; f += 0.01)
+            EXPECT_FALSE(side.contains(leader.pointAt(f))) << "its line through a caption";
+    // Nearer its point than the four sides are.
+    const QPointF nearest(std::clamp(at.x(), box.left(), box.right()),
+                          std::clamp(at.y(), box.top(), box.bottom()));
+    EXPECT_LT(QLineF(at, nearest).length(), 30 * std::sqrt(2.0));
+}
+
+// A caption whose point lies outside the graph's shown ranges is not drawn, whether it keeps clear of the
+// plots or keeps inside the area: neither pushed into a corner nor tied by a line to a point off the area,
+// nor its glyph. One whose point lies on an edge of the ranges is.
+TEST_F(Graph, CaptionsOfPointsOutsideTheRangesAreNotDrawn) {
+    blackMap();
+    auto& g = widget(kMap);
+    constexpr int kCaption = 0x00FFFF;
+    struct Case {
+        double x, y;
+        bool shown;
+    } cases[] = {{-5, 50, false}, {50, 130, false}, {105, -2, false}, {-1e9, -1e9, false},
+                 {0, 50, true},   {100, 100, true}, {0, 0, true},     {50, 50, true}};
+    const auto painted = [&] {
+        const QImage image = render(kMap);
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int c = static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+                n += c == kCaption || c == kGreen;
+            }
+        return n;
+    };
+    for (AnnotationAttr keep : {AnnotationAttr::KeepClear, AnnotationAttr::KeepInside})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message()
+                         << (keep == AnnotationAttr::KeepClear ? "keep clear " : "keep inside ") << c.x
+                         << ", " << c.y);
+            deleteGraphAnnotation(panel, kMap, -1);
+            const int id = addGraphAnnotation(panel, kMap, c.x, c.y, "S1", -30, -30);
+            setAnnotationAttr(panel, kMap, id, AnnotationAttr::CaptionColour, kCaption);
+            setAnnotationAttr(panel, kMap, id, AnnotationAttr::LeaderColour, kCaption);
+            setAnnotationAttr(panel, kMap, id, AnnotationAttr::GlyphStyle, 1);
+            setAnnotationAttr(panel, kMap, id, AnnotationAttr::GlyphColour, kGreen);
+            setAnnotationAttr(panel, kMap, id, keep, 1);
+            EXPECT_EQ(g.captionBoxes().size(), c.shown ? 1u : 0u);
+            EXPECT_EQ(g.captionLeaders().size(), c.shown ? 1u : 0u);
+            if (c.shown)
+                EXPECT_GT(painted(), 10);
+            else
+                EXPECT_EQ(painted(), 0);
+        }
+}
+
 // Small dots are copied from rows worked out once per size: each must cover exactly the pixels the direct
 // fill gives for its centre on the nearest quarter pixel, at any scale, and never write outside the clip.
 TEST(EllipseStamps, CoverTheSamePixelsAsTheDirectFill) {

@@ -1,16 +1,23 @@
 // The circuit of the video view on runs driven at Monza and Mugello and loaded from the browser: drawn to
 // one scale across and up and whole inside its plot area on a laptop and on a monitor, its speed caption
-// whole near every edge of the map, and its position mark, caption and engine speed on the graph cursor's
-// sample as soon as the view opens and wherever the cursor goes then.
+// whole near every edge of the map and clear of the sector captions all round the lap, and its position
+// mark, caption and engine speed on the graph cursor's sample as soon as the view opens and wherever the
+// cursor goes then. The GPS track view, which shares the map's graph, shows none of the captions of the
+// views opened before it, and those views show theirs again when they open after it.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPolygonF>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "analysis/analysis_state.h"
 #include "circuit/circuit_panel.h"
+#include "circuit/map_clicks.h"
 #include "circuit/track_captions.h"
 #include "core/run_files.h"
 #include "graph/cursor_follow.h"
@@ -39,6 +46,8 @@ constexpr int kRoad = 0xA2A2A2;  // the track's dots
 
 class VideoMap : public LoadedRunTest {
   protected:
+    bool withGps_ = false;
+
     void SetUp() override {
         LoadedRunTest::SetUp();
         if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
@@ -49,13 +58,16 @@ class VideoMap : public LoadedRunTest {
     }
 
     // The run driven on the circuit of `file` (a fixture), with its clip of w x h, loaded from the browser on
-    // a screen of the size given; lap 2 of the lap list (the first timed lap) shown.
+    // a screen of the size given; lap 2 of the lap list (the first timed lap) shown. With `withGps_` the
+    // run comes from a logger with GPS and has its fixes.
     void loadRun(const std::string& file, int screenWidth, int screenHeight, int w = 848, int h = 480) {
         platform::testing::setScreenArea(screenWidth, screenHeight);
         core::resetSystemSettings();
         const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/" + file));
         ASSERT_GT(line.length, 4000);
-        const std::string tdf = storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 1, drivenRun(line, kRate, 0.0));
+        testsupport::RunOptions run = drivenRun(line, kRate, 0.0);
+        if (withGps_) addGpsFixes(run, line);
+        const std::string tdf = storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 1, run);
         ASSERT_NO_FATAL_FAILURE(storeCircuit("TRACK", line));
         if (!testsupport::makeClip(platform::hostPath(core::companionPath(tdf, "avi")),
                                    {.seconds = 5, .width = w, .height = h}))
@@ -71,6 +83,36 @@ class VideoMap : public LoadedRunTest {
             user.click(graphPanel(), graphState.curLap > 2 ? PANEL_LAPMIN : PANEL_LAPPLUS);
         ASSERT_EQ(graphState.curLap, 2);
     }
+    // The fixes a logger with GPS records along the driven lap at 10 Hz, for each timed lap: the line's
+    // points in degrees about a latitude of 45.6, with the lap's speed and the heading of the line.
+    static void addGpsFixes(testsupport::RunOptions& run, const trackgeometry::CentreLine& line) {
+        const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, kRate, 250);
+        constexpr double kLatitude = 45.6, kLongitude = 9.3, kMetresPerDegree = 111320;
+        const double across = kMetresPerDegree * std::cos(kLatitude * M_PI / 180);
+        run.firmware = 150;
+        for (int field = 1; field <= 4; ++field)
+            for (std::size_t k = 0; k < lap.distance.size(); ++k) {
+                double x = 0, y = 0, ax = 0, ay = 0;
+                trackgeometry::pointAt(line, lap.distance[k], x, y);
+                trackgeometry::pointAt(line, lap.distance[k] + 1, ax, ay);
+                const double heading = std::fmod(std::atan2(ax - x, ay - y) * 180 / M_PI + 360, 360);
+                run.gpsFixes.insert(run.gpsFixes.end(),
+                                    {double(field), kLatitude + y / kMetresPerDegree, kLongitude + x / across,
+                                     lap.speed[k], heading, 0.0});
+            }
+    }
+    // Sectors marked by the user in Circuit Mapping where their captions crowd: at the map's four outermost
+    // points, a sharp corner and three marks close together.
+    void markCrowdedSectors() {
+        const auto& m = circuit::mapState;
+        const int n = circuit::storedPointCount();
+        std::vector<double> x(n), y(n);
+        for (int i = 0; i < n; ++i) x[i] = m.circuitMap[i + 2][0], y[i] = m.circuitMap[i + 2][1];
+        const std::vector<int> marks = trackgeometry::crowdedMarks(x.data(), y.data(), n);
+        ASSERT_EQ(marks.size(), 8u);
+        ASSERT_NO_FATAL_FAILURE(circuittest::markSectors(graphPanel(), popups, marks));
+    }
+
     // The view opened with its button and laid out for its clip by its own timer.
     void openView() {
         user.click(graphPanel(), PANEL_VIDEO);
@@ -116,6 +158,12 @@ class VideoMap : public LoadedRunTest {
         user.clickGraph(graphPanel(), PANEL_GRAPH, graphState.lapX[k], 50.0);
         user.pressArrows(graphPanel(), PANEL_GRAPH, k - readoutSample());
         ASSERT_EQ(readoutSample(), k);
+    }
+    // The captions of the map as its graph holds them: text and point.
+    static std::vector<std::tuple<std::string, double, double>> captions() {
+        std::vector<std::tuple<std::string, double, double>> out;
+        for (const auto& a : slip().model().annotations()) out.emplace_back(a.caption, a.x, a.y);
+        return out;
     }
     // The position mark: where it stands and its caption.
     static const platform::detail::Annotation& mark() {
@@ -268,6 +316,188 @@ TEST_P(VideoMapOpening, TheMarkAndTheEngineSpeedReadTheCursorsSample) {
 INSTANTIATE_TEST_SUITE_P(GraphAndCircuitMapping, VideoMapOpening,
                          ::testing::Values(CursorBy::GraphClick, CursorBy::CircuitMappingClosed,
                                            CursorBy::CircuitMappingOpen));
+
+// What the map shows of its markers (the finish and sector lines across the track), in its pixels.
+std::vector<QPolygonF> markerShapes(const GraphWidget& map) {
+    const auto t = map.transform();
+    std::vector<QPolygonF> out;
+    for (const auto& p : map.model().plots()) {
+        if (p.kind != platform::detail::PlotKind::Polygon) continue;
+        QPolygonF shape;
+        for (int i = 0; i < p.count(); ++i) shape << QPointF(t.px(p.xs()[i]), t.py(p.ys()[i]));
+        out.push_back(shape);
+    }
+    return out;
+}
+
+// The box covers one of the boxes or one of the markers.
+bool coversAny(const QRectF& box, const std::vector<QRectF>& boxes, const std::vector<QPolygonF>& markers) {
+    for (const QRectF& other : boxes)
+        if (box.intersects(other)) return true;
+    for (const QPolygonF& m : markers)
+        if (QPolygonF(box).intersects(m)) return true;
+    return false;
+}
+
+// The map has room for a caption of `size` beside the point `at` where some place of that size lies whole
+// inside the plot area, its side towards the point 6 to 70 pixels from it, and covers none of the boxes and
+// none of the markers. Looked for on a grid of two pixels.
+bool roomFor(QSizeF size, QPointF at, const QRectF& area, const std::vector<QRectF>& boxes,
+             const std::vector<QPolygonF>& markers) {
+    constexpr double kNear = 6, kFar = 70;
+    for (double left = at.x() - kFar - size.width(); left <= at.x() + kFar; left += 2)
+        for (double top = at.y() - kFar - size.height(); top <= at.y() + kFar; top += 2) {
+            const QRectF box(QPointF(left, top), size);
+            const double dx = std::max({box.left() - at.x(), at.x() - box.right(), 0.0});
+            const double dy = std::max({box.top() - at.y(), at.y() - box.bottom(), 0.0});
+            const double gap = std::hypot(dx, dy);
+            if (gap >= kNear && gap <= kFar && area.contains(box) && !coversAny(box, boxes, markers))
+                return true;
+        }
+    return false;
+}
+
+class VideoMapLap : public VideoMap, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// The cursor stepped with the arrow key over every sample of the first timed lap at Monza, its sectors marked
+// where their captions crowd: at each step the speed caption lies whole inside the map and covers no sector
+// caption and no finish or sector line, wherever the map has room for it (roomFor); Monza has room all round.
+TEST_P(VideoMapLap, TheSpeedCaptionKeepsClearOfTheSectorCaptionsAllRoundTheLap) {
+    const auto [w, h] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(loadRun("monza.geojson", w, h));
+    ASSERT_NO_FATAL_FAILURE(markCrowdedSectors());
+    ASSERT_NO_FATAL_FAILURE(openView());
+    GraphWidget& map = slip();
+    const auto t = map.transform();
+    const QRectF area(t.left, t.top, t.width, t.height);
+    const std::vector<QPolygonF> markers = markerShapes(map);
+    ASSERT_FALSE(markers.empty()) << "the finish line";
+    const int len = graph::lapLength(graphState.curLap);
+    ASSERT_NO_FATAL_FAILURE(putCursorOn(0));
+    int roomless = 0, faults = 0;
+    for (int k = 0; k < len; ++k) {
+        if (k > 0) user.pressArrows(graphPanel(), PANEL_GRAPH, 1);
+        ASSERT_EQ(readoutSample(), k);
+        ASSERT_EQ(circuit::mapState.videoSpeedAnnotation, static_cast<int>(map.model().annotations().size()))
+            << "the speed caption comes after the sector captions";
+        std::vector<QRectF> boxes = map.captionBoxes();
+        ASSERT_EQ(boxes.size(), map.model().annotations().size());
+        const QRectF box = boxes.back();
+        boxes.pop_back();
+        if (area.contains(box) && !coversAny(box, boxes, markers)) continue;
+        if (!roomFor(box.size(), QPointF(t.px(mark().x), t.py(mark().y)), area, boxes, markers)) {
+            ++roomless;
+            continue;
+        }
+        if (++faults <= 5)
+            ADD_FAILURE() << "at " << k / double(kRate) << " s \"" << mark().caption << "\" at " << box.left()
+                          << "," << box.top() << " " << box.width() << "x" << box.height()
+                          << " covers a caption or a marker"
+                          << (area.contains(box) ? "" : ", or lies partly outside the map");
+    }
+    EXPECT_EQ(faults, 0) << "samples of " << len << " where the caption covers what it could keep clear of";
+    EXPECT_EQ(roomless, 0) << "Monza leaves room everywhere";
+    testsupport::saveScreenshot(graphPanel(), "video_map_lap_" + std::to_string(w) + "x" + std::to_string(h));
+}
+
+INSTANTIATE_TEST_SUITE_P(LaptopAndMonitor, VideoMapLap,
+                         ::testing::Values(std::pair{1366, 768}, std::pair{1920, 1080}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+enum class Before { NoView, Slip, Video };
+struct GpsCase {
+    Before before;
+    const char* mode;  // the answer at the plot mode prompt
+};
+
+std::string describe(const GpsCase& c) {
+    const char* const views[] = {"NoView", "SlipView", "VideoView"};
+    return std::string(views[static_cast<int>(c.before)]) + "Mode" + c.mode;
+}
+void PrintTo(const GpsCase& c, std::ostream* out) { *out << describe(c); }
+std::string gpsCaseName(const ::testing::TestParamInfo<GpsCase>& info) { return describe(info.param); }
+
+class GpsAfterMap : public VideoMap, public ::testing::WithParamInterface<GpsCase> {};
+
+// The GPS track view opened with its button after the slip view, after the video view (its cursor at 59.9 s)
+// and with no view open before, its plot mode answered at the prompt: the graph shows the track alone, no
+// caption in its list, none placed and none on the screen. The view opened before, opened again, shows its
+// captions again on their own points, the video's speed caption on the cursor's sample.
+TEST_P(GpsAfterMap, TheGpsTrackShowsNoCaptionOfTheViewBefore) {
+    const GpsCase c = GetParam();
+    withGps_ = true;
+    ASSERT_NO_FATAL_FAILURE(loadRun("monza.geojson", 1366, 768));
+    ASSERT_NO_FATAL_FAILURE(markCrowdedSectors());
+    const int gp = graphPanel();
+    if (c.before == Before::Slip) {
+        user.click(gp, PANEL_BRKSLIP);
+        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    } else if (c.before == Before::Video) {
+        ASSERT_NO_FATAL_FAILURE(putCursorOn(599));
+        ASSERT_NO_FATAL_FAILURE(openView());
+        expectOnSample(599);
+    }
+    const auto before = captions();
+    if (c.before != Before::NoView) {
+        ASSERT_EQ(slip().captionBoxes().size(), before.size());
+    }
+
+    popups.expectPrompt(c.mode, "Enter Plot Mode");
+    user.click(gp, PANEL_GPSCFG);
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kGpsView);
+    ASSERT_TRUE(popups.allUsed());
+    GraphWidget& map = slip();
+    ASSERT_GE(map.model().plots().size(), 10u) << "the track drawn";
+    EXPECT_TRUE(map.model().annotations().empty());
+    EXPECT_TRUE(map.captionBoxes().empty());
+    // On the screen: outside the track's own pixels, the plot area shows only its background, its grid and
+    // the map's cursor lines.
+    const auto t = map.transform();
+    double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+    for (const auto& p : map.model().plots())
+        for (int i = 0; i < p.count(); ++i) {
+            x0 = std::min(x0, t.px(p.xs()[i])), x1 = std::max(x1, t.px(p.xs()[i]));
+            y0 = std::min(y0, t.py(p.ys()[i])), y1 = std::max(y1, t.py(p.ys()[i]));
+        }
+    const QRectF track = QRectF(QPointF(x0, y0), QPointF(x1, y1)).adjusted(-4, -4, 4, 4);
+    int background = 0, grid = 0, cursor = 0;
+    platform::getGraphAttr(gp, PANEL_SLIP, platform::GraphAttr::PlotBgColour, background);
+    platform::getGraphAttr(gp, PANEL_SLIP, platform::GraphAttr::GridColour, grid);
+    platform::getCursorAttr(gp, PANEL_SLIP, 1, platform::CursorAttr::Colour, cursor);
+    const QImage image = map.grab().toImage();
+    int strays = 0;
+    for (int y = t.top; y < t.top + t.height; ++y)
+        for (int x = t.left; x < t.left + t.width; ++x) {
+            if (track.contains(x, y)) continue;
+            const int colour = static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+            strays += colour != background && colour != grid && colour != cursor;
+        }
+    EXPECT_EQ(strays, 0) << "pixels of something other than the track";
+    testsupport::saveScreenshot(gp, "gps_track_after_" + describe(c));
+
+    if (c.before == Before::Slip) {
+        user.click(gp, PANEL_BRKSLIP);
+        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+    } else if (c.before == Before::Video) {
+        ASSERT_NO_FATAL_FAILURE(openView());
+        expectOnSample(599);
+    } else {
+        return;
+    }
+    EXPECT_EQ(captions(), before);
+    EXPECT_EQ(slip().captionBoxes().size(), before.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryViewAndMode, GpsAfterMap,
+                         ::testing::Values(GpsCase{Before::NoView, "0"}, GpsCase{Before::NoView, "1"},
+                                           GpsCase{Before::NoView, "2"}, GpsCase{Before::Slip, "0"},
+                                           GpsCase{Before::Slip, "1"}, GpsCase{Before::Slip, "2"},
+                                           GpsCase{Before::Video, "0"}, GpsCase{Before::Video, "1"},
+                                           GpsCase{Before::Video, "2"}),
+                         gpsCaseName);
 
 }  // namespace
 }  // namespace browsertest
