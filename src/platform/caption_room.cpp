@@ -25,7 +25,7 @@ constexpr double kTrackClearance = 2;   // pixels kept between a caption and the
 constexpr double kMarkerClearance = 1;  // and between a caption and a marker or another caption
 // How far from its point a caption may go looking for room, and in how many directions.
 constexpr double kGaps[] = {3, 5, 8, 12, 17, 23, 30, 38, 48};
-constexpr int kDirections = 16;
+constexpr int kDirections = 32;
 // Steps a pixel along a caption's line where it is walked: it ends within a quarter pixel of a marker, and
 // no corner of a marker it passes is stepped over.
 constexpr int kStepsPerPixel = 4;

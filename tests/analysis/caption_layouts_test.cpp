@@ -194,7 +194,9 @@ class CaptionLayouts : public browsertest::LoadedRunTest {
             const std::size_t captions = clicks.size() + 1;
             const std::string shot = std::string("captions_") + c.name + "_" + std::to_string(int(layout)) + "_" +
                                      std::to_string(seed) + "_" + std::to_string(w);
-            const bool crowd = layout == Layout::Even18;
+            // Random layouts of more than six captions may leave no arrangement keeping all the rules, which
+            // only a search too long for a test tells: there, the first two.
+            const bool crowd = layout == Layout::Even18 || (layout == Layout::Seeded && captions > 6);
             {
                 SCOPED_TRACE("Split Lap");
                 pickLapListEntry("SPLIT LAPS");

@@ -224,10 +224,12 @@ bool captionsCanNameTheirMarks(const platform::detail::GraphWidget& graph, bool 
                                                        std::clamp(mark.y(), q.box.top(), q.box.bottom())));
             bool fine = true;
             for (const QPolygonF& m : marks) {
-                fine = fine && !QPolygonF(q.near).intersects(m);
+                // A marker is painted a pixel or so wider than its side at most.
                 const QRectF r = m.boundingRect();
+                const QPolygonF painted = isSquare(m) ? QPolygonF(r.adjusted(-1.5, -1.5, 1.5, 1.5)) : m;
+                fine = fine && !QPolygonF(q.near).intersects(painted);
                 if (!q.leader.isNull() && !r.adjusted(-3, -3, 3, 3).contains(mark))
-                    fine = fine && !crosses(q.leader, isSquare(m) ? QPolygonF(r.adjusted(-1, -1, 1, 1)) : m);
+                    fine = fine && !crosses(q.leader, painted);
             }
             for (const QRectF& other : captions[i].clearOf)
                 fine = fine && !q.near.intersects(other) && !meets(q.leader, other.adjusted(-kSpare, -kSpare, kSpare, kSpare));
