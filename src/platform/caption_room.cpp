@@ -6,6 +6,8 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <tuple>
 
@@ -23,14 +25,10 @@ constexpr double kTrackClearance = 2;   // pixels kept between a caption and the
 constexpr double kMarkerClearance = 1;  // and between a caption and a marker or another caption
 // How far from its point a caption may go looking for room, and in how many directions.
 constexpr double kGaps[] = {3, 5, 8, 12, 17, 23, 30, 38, 48};
-constexpr int kDirections = 16;
-// Once all are placed, how many times each is moved to a better place at most, and how many places that
-// other captions must leave are tried for one left without a sound place (the best few). And how many
-// times, at most, captions are weighed against each other in all, so that a map crowded beyond help
-// costs little more than one that is not.
-constexpr int kRounds = 8;
-constexpr std::size_t kMovePlaces = 12;
-constexpr long kWeighings = 300000;
+constexpr int kDirections = 32;
+// Steps a pixel along a caption's line where it is walked: it ends within a quarter pixel of a marker, and
+// no corner of a marker it passes is stepped over.
+constexpr int kStepsPerPixel = 4;
 
 bool shown(int colour) { return colour != TRANSPARENT; }
 
@@ -260,13 +258,14 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
             // first; the plots met after that the line crosses, and a marker met after that would take
             // the line for its own.
             const QPointF d = edge - anchor;
-            const int steps = static_cast<int>(std::ceil(std::max(std::fabs(d.x()), std::fabs(d.y()))));
+            const int steps =
+                static_cast<int>(std::ceil(kStepsPerPixel * std::max(std::fabs(d.x()), std::fabs(d.y()))));
             bool awayFromTrack = false, awayFromMarker = false, foreign = false;
             for (int i = 1; i <= steps; ++i) {
                 const int pixel = at(anchor + d * (double(i) / steps));
                 if (pixel == kFree)
                     awayFromTrack = true;
-                else if (awayFromTrack)
+                else if (awayFromTrack && i % kStepsPerPixel == 0)
                     ++s.alone.crossed;
                 if (pixel != kMarked)
                     awayFromMarker = true;
@@ -296,6 +295,308 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
     return out;
 }
 
+// The captions' places weighed together. Each caption may take one of its places or, where none keeps off
+// the markers and the captions that stay where they are, none at all (left out). What an arrangement
+// breaks is counted as one number, the rules ranked: a caption left out outweighs every line through a
+// caption or across a line, and each of those outweighs every anchor that a caption lies nearer than its
+// own.
+struct CaptionRoom::Search {
+    static constexpr long long kOut = 1'000'000'000LL, kTangle = 10'000;
+    static constexpr std::uint8_t kClash = 0x80;  // in a pair's weight: the boxes too near
+    static constexpr int kNone = -1;              // a caption left out, or not placed yet
+    static constexpr int kLeftOut = -2;           // while searching: a caption placed, left out
+    // The most places tried in the search for a sound arrangement of a group of captions that reach each
+    // other (far above what maps of twenty marks that have one take), and the most pairs of places weighed
+    // in the search for the best of a crowd beyond help, after which it keeps the best it found.
+    static constexpr long kTries = 5000;
+    static constexpr long kWeighings = 300000, kBestTries = 2000;
+    long weighings = 0, budget = 0;
+
+    const std::vector<Caption>& captions;
+    std::vector<std::vector<Spot>> options;  // each caption's places, best by itself first
+    std::vector<std::vector<int>> usable;    // of those, the ones inside, over no marker nor fixed caption
+    std::vector<std::vector<std::size_t>> neighbours;
+    std::vector<std::vector<int>> slot;  // where caption j is among caption i's neighbours, or -1
+    // Caption i at place a against each place of its k-th neighbour, worked out when first asked.
+    std::vector<std::vector<std::vector<std::vector<std::uint8_t>>>> rows;
+    std::vector<int> chosen;
+    long tries = 0;
+
+    explicit Search(const std::vector<Caption>& c) : captions(c) {}
+
+    static std::uint8_t weigh(const Spot& s, const Spot& o, bool sameAnchor) {
+        if (!s.reach.intersects(o.reach)) return 0;
+        const QRectF near = spaced(s.box, kMarkerClearance);
+        int tangles = meets(s.leader, spaced(o.box, kMarkerClearance)) + meets(o.leader, near);
+        if (!sameAnchor && !s.leader.isNull() && !o.leader.isNull() &&
+            s.leader.intersects(o.leader, nullptr) == QLineF::BoundedIntersection)
+            ++tangles;
+        return static_cast<std::uint8_t>((near.intersects(o.box) ? kClash : 0) | tangles);
+    }
+    const std::vector<std::uint8_t>& row(std::size_t i, int a, std::size_t j) {
+        auto& perPlace = rows[i][static_cast<std::size_t>(a)];
+        if (perPlace.empty()) perPlace.resize(neighbours[i].size());
+        auto& r = perPlace[static_cast<std::size_t>(slot[i][j])];
+        if (r.empty()) {
+            const Spot& s = options[i][static_cast<std::size_t>(a)];
+            const bool same = captions[i].anchor == captions[j].anchor;
+            r.resize(options[j].size());
+            for (std::size_t b = 0; b < options[j].size(); ++b) r[b] = weigh(s, options[j][b], same);
+            weighings += static_cast<long>(options[j].size());
+        }
+        return r;
+    }
+    // Caption i at a and caption j at b (j not a neighbour of i: nothing).
+    std::uint8_t pair(std::size_t i, int a, std::size_t j, int b) {
+        if (a < 0 || b < 0 || slot[i][j] < 0) return 0;
+        const auto& perPlace = rows[i][static_cast<std::size_t>(a)];
+        if (!perPlace.empty() && !perPlace[static_cast<std::size_t>(slot[i][j])].empty())
+            return perPlace[static_cast<std::size_t>(slot[i][j])][static_cast<std::size_t>(b)];
+        const auto& back = rows[j][static_cast<std::size_t>(b)];  // the pair weighs the same both ways
+        if (!back.empty() && !back[static_cast<std::size_t>(slot[j][i])].empty())
+            return back[static_cast<std::size_t>(slot[j][i])][static_cast<std::size_t>(a)];
+        ++weighings;
+        return weigh(options[i][static_cast<std::size_t>(a)], options[j][static_cast<std::size_t>(b)],
+                     captions[i].anchor == captions[j].anchor);
+    }
+    static long long pairCost(std::uint8_t w) { return (w & ~kClash) * kTangle; }
+    long long alone(std::size_t i, int a) const {
+        if (a < 0) return kOut;
+        const Score& s = options[i][static_cast<std::size_t>(a)].alone;
+        return s.tangles * kTangle + s.strays;
+    }
+
+    void prepare() {
+        const std::size_t n = captions.size();
+        usable.assign(n, {});
+        std::vector<QRectF> span(n);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t a = 0; a < options[i].size(); ++a) {
+                const Score& s = options[i][a].alone;
+                if (s.outside + s.marked + s.clashes > 0) continue;
+                usable[i].push_back(static_cast<int>(a));
+                span[i] |= options[i][a].reach;
+            }
+        neighbours.assign(n, {});
+        slot.assign(n, std::vector<int>(n, -1));
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = 0; j < n; ++j)
+                if (j != i && !usable[i].empty() && !usable[j].empty() && span[i].intersects(span[j])) {
+                    slot[i][j] = static_cast<int>(neighbours[i].size());
+                    neighbours[i].push_back(j);
+                }
+        rows.assign(n, {});
+        for (std::size_t i = 0; i < n; ++i) rows[i].resize(options[i].size());
+        chosen.assign(n, kNone);
+    }
+
+    // The groups of captions whose places may meet, each searched apart.
+    std::vector<std::vector<std::size_t>> groups() const {
+        const std::size_t n = captions.size();
+        std::vector<int> group(n, -1);
+        std::vector<std::vector<std::size_t>> out;
+        for (std::size_t start = 0; start < n; ++start) {
+            if (group[start] >= 0 || usable[start].empty()) continue;
+            out.emplace_back();
+            std::vector<std::size_t> stack = {start};
+            group[start] = static_cast<int>(out.size() - 1);
+            while (!stack.empty()) {
+                const std::size_t i = stack.back();
+                stack.pop_back();
+                out.back().push_back(i);
+                for (std::size_t j : neighbours[i])
+                    if (group[j] < 0) group[j] = group[start], stack.push_back(j);
+            }
+        }
+        return out;
+    }
+
+    // The places still open to each caption of a group as the search goes: `cut[i][p]` is the depth at
+    // which usable place p of caption i was ruled out, or -1.
+    struct Open {
+        std::vector<std::vector<int>> cut;
+        std::vector<int> left;
+    };
+    // With `cheapest`, each caption's places that break the fewest rules by themselves (none, where it
+    // has such places), the others ruled out from the start.
+    Open openAll(const std::vector<std::size_t>& members, bool cheapest) const {
+        Open o;
+        o.cut.resize(captions.size());
+        o.left.assign(captions.size(), 0);
+        for (std::size_t i : members) {
+            o.cut[i].assign(usable[i].size(), -1);
+            const long long least = alone(i, usable[i].front());  // they come best by themselves first
+            for (std::size_t p = 0; p < usable[i].size(); ++p)
+                if (cheapest && alone(i, usable[i][p]) > least)
+                    o.cut[i][p] = 0;
+                else
+                    ++o.left[i];
+        }
+        return o;
+    }
+    // Caption v at place a rules out its free neighbours' places that it would clash with (and, with
+    // `tangled`, those it would tangle with). False when one of them is left without a place.
+    bool narrow(Open& o, std::size_t v, int a, int depth, bool tangled) {
+        bool fine = true;
+        for (std::size_t j : neighbours[v]) {
+            if (chosen[j] != kNone || o.cut[j].empty()) continue;
+            const auto& r = row(v, a, j);
+            for (std::size_t p = 0; p < usable[j].size(); ++p) {
+                if (o.cut[j][p] >= 0) continue;
+                const std::uint8_t w = r[static_cast<std::size_t>(usable[j][p])];
+                if (w == 0 || (!tangled && !(w & kClash))) continue;
+                o.cut[j][p] = depth;
+                --o.left[j];
+            }
+            if (o.left[j] == 0) fine = false;
+        }
+        return fine;
+    }
+    void widen(Open& o, std::size_t v, int depth) {
+        for (std::size_t j : neighbours[v]) {
+            if (chosen[j] != kNone || o.cut[j].empty()) continue;
+            for (std::size_t p = 0; p < usable[j].size(); ++p)
+                if (o.cut[j][p] == depth) o.cut[j][p] = -1, ++o.left[j];
+        }
+    }
+    // The free caption of the group with the fewest places left (the first of the group on a tie).
+    std::size_t tightest(const Open& o, const std::vector<std::size_t>& members) const {
+        std::size_t best = members.size();
+        for (std::size_t k = 0; k < members.size(); ++k)
+            if (chosen[members[k]] == kNone && (best == members.size() || o.left[members[k]] < o.left[members[best]]))
+                best = k;
+        return best == members.size() ? captions.size() : members[best];
+    }
+
+    // Places for all of the group where each is whole inside, over nothing, tangled with nothing and
+    // nearest its own anchor (or, for one that has no such place, breaking no more than it must by
+    // itself): tried from the caption with the fewest places left, each place ruling out those of the
+    // others it would clash or tangle with, each caption's places best by themselves first. What it finds
+    // breaks no rule that could be kept.
+    bool sound(Open& o, const std::vector<std::size_t>& members, int depth) {
+        const std::size_t v = tightest(o, members);
+        if (v == captions.size()) return true;
+        for (std::size_t p = 0; p < usable[v].size(); ++p) {
+            if (o.cut[v][p] >= 0) continue;
+            if (++tries > kTries) return false;
+            const int a = usable[v][p];
+            chosen[v] = a;
+            const bool fine = narrow(o, v, a, depth, true);
+            if (fine && sound(o, members, depth + 1)) return true;
+            widen(o, v, depth);
+            chosen[v] = kNone;
+            if (tries > kTries) return false;
+        }
+        return false;
+    }
+
+    // Where the group cannot have that: the places that break the fewest rules, the first ones weighing
+    // most, with no caption over another. Branch and bound: each caption's places in the order of what
+    // they add, a branch left once what it has broken and the least each free caption must add reach the
+    // best found.
+    long long least = 0;
+    std::vector<int> best;
+    void fewest(Open& o, const std::vector<std::size_t>& members, int depth, long long sofar) {
+        const std::size_t v = tightest(o, members);
+        if (v == captions.size()) {
+            if (sofar < least) least = sofar, best = chosen;  // left out: kLeftOut
+            return;
+        }
+        long long bound = sofar;
+        for (std::size_t i : members) {
+            if (chosen[i] != kNone || i == v) continue;
+            long long lo = kOut;
+            for (std::size_t p = 0; p < usable[i].size(); ++p)
+                if (o.cut[i][p] < 0) {
+                    lo = std::min(lo, alone(i, usable[i][p]));
+                    break;  // the places come best by themselves first
+                }
+            bound += lo;
+        }
+        if (bound >= least) return;
+        // v's open places with what each adds to those placed, cheapest first; leaving it out last.
+        std::vector<std::pair<long long, int>> order;
+        for (std::size_t p = 0; p < usable[v].size(); ++p) {
+            if (o.cut[v][p] >= 0) continue;
+            const int a = usable[v][p];
+            long long add = alone(v, a);
+            for (std::size_t j : neighbours[v])
+                if (chosen[j] != kNone) add += pairCost(pair(v, a, j, chosen[j]));
+            order.emplace_back(add, static_cast<int>(p));
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        order.emplace_back(kOut, -1);
+        for (const auto& [add, p] : order) {
+            // The first arrangement is always finished, however long the search has taken.
+            if (bound + add >= least || ((weighings > budget || tries > kBestTries) && !best.empty())) break;
+            ++tries;
+            const int a = p < 0 ? kLeftOut : usable[v][static_cast<std::size_t>(p)];
+            chosen[v] = a;
+            if (a >= 0) narrow(o, v, a, depth, false);
+            fewest(o, members, depth + 1, sofar + add);
+            if (a >= 0) widen(o, v, depth);
+            chosen[v] = kNone;
+        }
+    }
+
+    // What caption i at a adds, with the others where they are; -1 when it would clash with one.
+    long long cost(std::size_t i, int a) {
+        long long c = alone(i, a);
+        if (a < 0) return c;
+        for (std::size_t j : neighbours[i]) {
+            const std::uint8_t w = pair(i, a, j, chosen[j]);
+            if (w & kClash) return -1;
+            c += pairCost(w);
+        }
+        return c;
+    }
+    // Each caption moved, while one can be, to the place where it breaks no more rules with the others
+    // where they are and covers less of the plots, crosses less of them or lies nearer its preferred place.
+    void improve() {
+        constexpr int kRounds = 8;
+        auto lower = [](const Score& s) { return std::make_tuple(s.plotted, s.crossed, s.distance); };
+        for (int round = 0; round < kRounds; ++round) {
+            bool moved = false;
+            for (std::size_t i = 0; i < captions.size(); ++i) {
+                int at = chosen[i];
+                long long now = cost(i, at);
+                for (int a : usable[i]) {
+                    if (a == at) continue;
+                    const long long c = cost(i, a);
+                    if (c < 0 || c > now) continue;
+                    if (c == now && at != kNone &&
+                        !(lower(options[i][static_cast<std::size_t>(a)].alone) <
+                          lower(options[i][static_cast<std::size_t>(at)].alone)))
+                        continue;
+                    at = a, now = c;
+                }
+                if (at != chosen[i]) chosen[i] = at, moved = true;
+            }
+            if (!moved) break;
+        }
+    }
+
+    void run() {
+        prepare();
+        for (const std::vector<std::size_t>& members : groups()) {
+            tries = 0;
+            Open o = openAll(members, true);
+            const bool ok = sound(o, members, 1);
+            if (ok) continue;
+            for (std::size_t i : members) chosen[i] = kNone;
+            tries = 0;
+            least = std::numeric_limits<long long>::max();
+            budget = weighings + kWeighings;
+            best.clear();
+            Open all = openAll(members, false);
+            fewest(all, members, 1, 0);
+            for (std::size_t i : members) chosen[i] = best[i] < 0 ? kNone : best[i];
+        }
+        improve();
+    }
+};
+
 void CaptionRoom::place(std::vector<Caption>& captions) const {
     const std::size_t n = captions.size();
     const bool same =
@@ -307,135 +608,42 @@ void CaptionRoom::place(std::vector<Caption>& captions) const {
         captions = placed_;
         return;
     }
-    std::vector<std::vector<Spot>> options(n);
+    Search search(captions);
+    search.options.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        options[i] = spots(captions[i], captions);
-        std::stable_sort(options[i].begin(), options[i].end(),
+        search.options[i] = spots(captions[i], captions);
+        std::stable_sort(search.options[i].begin(), search.options[i].end(),
                          [](const Spot& a, const Spot& b) { return a.alone < b.alone; });
     }
-    std::vector<const Spot*> chosen(n, nullptr);
-    // For each caption, those whose places may come near any of its own.
-    std::vector<QRectF> span(n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (const Spot& s : options[i]) span[i] |= s.reach;
-    std::vector<std::vector<std::size_t>> neighbours(n);
-    for (std::size_t i = 0; i < n; ++i)
-        for (std::size_t j = 0; j < n; ++j)
-            if (j != i && span[i].intersects(span[j])) neighbours[i].push_back(j);
-    // Caption i at spot s against caption j where it is: boxes too near, and lines through a box or across.
-    long weighings = 0;
-    auto against = [&](std::size_t i, const Spot& s, std::size_t j) {
-        ++weighings;
-        Score with;
-        const Spot& o = *chosen[j];
-        if (!s.reach.intersects(o.reach)) return with;
-        const QRectF near = spaced(s.box, kMarkerClearance);
-        with.clashes = near.intersects(o.box) ? 1 : 0;
-        with.tangles = meets(s.leader, spaced(o.box, kMarkerClearance)) + meets(o.leader, near);
-        if (captions[i].anchor != captions[j].anchor && !s.leader.isNull() && !o.leader.isNull() &&
-            s.leader.intersects(o.leader, nullptr) == QLineF::BoundedIntersection)
-            ++with.tangles;
-        return with;
-    };
-    // Caption i at spot s, with the others where they are now.
-    auto score = [&](std::size_t i, const Spot& s) {
-        Score total = s.alone;
-        for (std::size_t j : neighbours[i])
-            if (chosen[j]) total += against(i, s, j);
-        return total;
-    };
-    // The other captions only add to what a place covers and crosses by itself: taken from the best by
-    // itself, the places after one that fares no better by itself than the best so far need no look.
-    auto best = [&](std::size_t i) {
-        const Spot* found = &options[i].front();
-        Score least = score(i, *found);
-        for (const Spot& s : options[i]) {
-            if (!(s.alone < least)) break;
-            const Score key = score(i, s);
-            if (key < least) found = &s, least = key;
-        }
-        return found;
-    };
-    // The captions of `group` where they are, with each pair of captions they make counted from both sides.
-    auto group = [&](const std::vector<std::size_t>& members) {
-        Score sum;
-        for (std::size_t a : members) {
-            sum += score(a, *chosen[a]);
-            for (std::size_t b : neighbours[a])
-                if (std::find(members.begin(), members.end(), b) == members.end())
-                    sum += against(a, *chosen[a], b);
-        }
-        return sum;
-    };
-    // How many places of each caption are sound whatever the others do: they come first.
-    std::vector<std::size_t> sound(n, 0);
-    for (std::size_t i = 0; i < n; ++i)
-        while (sound[i] < options[i].size() && options[i][sound[i]].alone.sound()) ++sound[i];
-    auto allSound = [&] {
-        for (std::size_t i = 0; i < n; ++i)
-            if (!score(i, *chosen[i]).sound()) return false;
-        return true;
-    };
-    // Each in turn, in `order`, where those before it leave the most room; then each moved where the others
-    // leave it a better place, until none is. One left with no sound place tries the best few places that
-    // would be sound but for other captions, which move to the best places left to them, and keeps the
-    // first where all of them together fare better. Bounded, so that a crowded map costs little more.
-    auto settle = [&](const std::vector<std::size_t>& order) {
-        std::fill(chosen.begin(), chosen.end(), nullptr);
-        for (std::size_t i : order) chosen[i] = best(i);
-        for (int round = 0; round < kRounds && weighings < kWeighings; ++round) {
-            bool better = false;
-            for (std::size_t i = 0; i < n; ++i) {
-                const Spot* other = best(i);
-                if (other != chosen[i] && score(i, *other) < score(i, *chosen[i]))
-                    chosen[i] = other, better = true;
-            }
-            for (std::size_t i = 0; i < n && weighings < kWeighings; ++i) {
-                if (score(i, *chosen[i]).sound()) continue;
-                for (std::size_t k = 0; k < sound[i] && k < kMovePlaces && weighings < kWeighings; ++k) {
-                    const Spot* s = &options[i][k];
-                    if (s == chosen[i]) continue;
-                    std::vector<std::size_t> moved = {i};
-                    for (std::size_t j : neighbours[i])
-                        if (!against(i, *s, j).sound()) moved.push_back(j);
-                    const Score before = group(moved);
-                    const std::vector<const Spot*> was = chosen;
-                    chosen[i] = s;
-                    for (std::size_t j : moved)
-                        if (j != i) chosen[j] = best(j);
-                    if (group(moved) < before) {
-                        better = true;
-                        break;
-                    }
-                    chosen = was;
-                }
-            }
-            if (!better) break;
-        }
-    };
-    // In the graph's order; where that leaves one without a sound place, also with those that have the
-    // fewest sound places first, and the better of the two.
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    settle(order);
-    if (!allSound()) {
-        const std::vector<const Spot*> first = chosen;
-        const Score firstTotal = group(order);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return sound[a] < sound[b]; });
-        settle(order);
-        if (!(group(order) < firstTotal)) chosen = first;
-    }
+    search.run();
     for (std::size_t i = 0; i < n; ++i) {
-        captions[i].box = chosen[i]->box;
-        captions[i].leaderEnd = chosen[i]->leader.isNull() ? captions[i].anchor : chosen[i]->leader.p1();
+        const int a = search.chosen[i];
+        if (a == Search::kNone) {
+            captions[i].box = QRectF();
+            captions[i].leaderEnd = captions[i].anchor;
+            continue;
+        }
+        const Spot& s = search.options[i][static_cast<std::size_t>(a)];
+        captions[i].box = s.box;
+        captions[i].leaderEnd = s.leader.isNull() ? captions[i].anchor : s.leader.p1();
     }
     placed_ = captions;
 }
 
+std::vector<std::vector<CaptionRoom::Candidate>> CaptionRoom::candidates(const std::vector<Caption>& captions) const {
+    std::vector<std::vector<Candidate>> out;
+    for (const Caption& c : captions) {
+        out.emplace_back();
+        for (const Spot& s : spots(c, captions))
+            out.back().push_back({s.box, s.leader.isNull() ? c.anchor : s.leader.p1()});
+    }
+    return out;
+}
+
 QPointF CaptionRoom::leaderEnd(QPointF from, QPointF anchor) const {
     const QPointF d = anchor - from;
-    const int steps = static_cast<int>(std::ceil(std::max(std::fabs(d.x()), std::fabs(d.y()))));
+    const int steps =
+        static_cast<int>(std::ceil(kStepsPerPixel * std::max(std::fabs(d.x()), std::fabs(d.y()))));
     QPointF last = from;
     for (int i = 1; i <= steps; ++i) {
         const QPointF at = from + d * (double(i) / steps);

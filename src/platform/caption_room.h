@@ -37,11 +37,21 @@ class CaptionRoom {
     // caption, across no other line and over no marker that would take it for its own, and no other line
     // through its box; its centre nearer its own anchor than any other's, so that it is read as naming that
     // point; then covering the least of the plots, with a line that crosses the least of them, nearest its
-    // preferred place. Each in turn takes the best place those before it leave, knowing every anchor; then
-    // each moves where the others leave it a better place, and one left without a sound place may take one
-    // that others move out of. The work on a map crowded beyond help is bounded. Called again with the same
-    // captions over the same room, it gives the same places without working them out again.
+    // preferred place. The captions are placed together: whenever their places allow all of them the first
+    // four, they get such places; where a crowd does not, the places that break the fewest of them, the
+    // first ones weighing most. A caption never covers another caption or a marker: one that cannot help
+    // it gets a null box and is left out. Then each moves where the others leave it a better place. The
+    // work on a map crowded beyond help is bounded. Called again with the same captions over the same room,
+    // it gives the same places without working them out again.
     void place(std::vector<Caption>& captions) const;
+
+    // The places each caption may take, as `place` weighs them: for checking its choice against another
+    // search over the same places.
+    struct Candidate {
+        QRectF box;
+        QPointF leaderEnd;
+    };
+    std::vector<std::vector<Candidate>> candidates(const std::vector<Caption>& captions) const;
 
     // How many pixels of markers (event dots, start and split marks) the box covers, the box clipped to the
     // plot area; for captions placed after the group that must keep off the marks too.
@@ -55,6 +65,7 @@ class CaptionRoom {
     int at(QPointF pixel) const;  // what the pixel holds: nothing, a plot or a marker
     struct Score;
     struct Spot;
+    struct Search;
     // The places around an anchor that a caption may take, each with what it covers and crosses.
     std::vector<Spot> spots(const Caption& caption, const std::vector<Caption>& all) const;
     // Where the line from a caption's box to its anchor ends: at the anchor, or short of the marker that

@@ -1084,7 +1084,7 @@ void GraphWidget::paintAnnotations(QPainter& p, const Transform& t) {
             p.setBrush(colourOf(a.glyphColour));
             p.drawEllipse(at, kGlyphRadius, kGlyphRadius);
         }
-        if (caption.isEmpty()) continue;
+        if (caption.isEmpty() || box.isNull()) continue;  // a caption with no room left is not drawn
         if (visible(a.captionBgColour)) p.fillRect(box, colourOf(a.captionBgColour));
         if (!visible(a.captionColour)) continue;
         p.setPen(penOf(a.captionColour));

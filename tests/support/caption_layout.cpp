@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QPolygonF>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 
+#include "platform/caption_room.h"
 #include "platform/graph_widget.h"
 #include "platform/ui.h"
 
@@ -60,32 +63,50 @@ bool meets(const QLineF& line, const QRectF& box) {
     return false;
 }
 
+bool isSquare(const QPolygonF& m) { return m.size() == 5 && m == QPolygonF(m.boundingRect()); }
+
+// The line runs into the shape: an end inside it, or across one of its sides.
+bool crosses(const QLineF& line, const QPolygonF& shape) {
+    if (shape.containsPoint(line.p1(), Qt::OddEvenFill) || shape.containsPoint(line.p2(), Qt::OddEvenFill))
+        return true;
+    for (qsizetype k = 0; k + 1 < shape.size(); ++k)
+        if (line.intersects(QLineF(shape[k], shape[k + 1]), nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
 double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 }  // namespace
 
 std::vector<CaptionShown> captionsShown(const platform::detail::GraphWidget& graph) {
     const platform::detail::Transform t = graph.transform();
+    const QRectF area(t.left, t.top, t.width, t.height);
     const std::vector<QRectF> boxes = graph.captionBoxes();
     const std::vector<QLineF> leaders = graph.captionLeaders();
-    std::vector<CaptionShown> out;
-    std::size_t k = 0;
+    std::vector<CaptionShown> all, inRange;
     for (const auto& a : graph.model().annotations()) {
         if (!a.visible || a.caption.empty() || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
-        if (k >= boxes.size() || k >= leaders.size()) break;
-        out.push_back({a.caption, QPointF(t.px(a.x), t.py(a.y)), boxes[k], leaders[k], a.keepClear});
-        ++k;
+        const CaptionShown c{a.caption, QPointF(t.px(a.x), t.py(a.y)), {}, {}, a.keepClear};
+        all.push_back(c);
+        if (area.contains(c.mark)) inRange.push_back(c);
     }
-    EXPECT_EQ(out.size(), boxes.size());
+    // The graph shows a box for each caption, or for each whose mark lies in its range.
+    std::vector<CaptionShown>& out = boxes.size() == all.size() ? all : inRange;
+    if (out.size() != boxes.size() || leaders.size() != boxes.size()) {
+        ADD_FAILURE() << boxes.size() << " captions shown of " << all.size() << " (" << inRange.size()
+                      << " with their marks in range)";
+        return {};
+    }
+    for (std::size_t k = 0; k < out.size(); ++k) out[k].box = boxes[k], out[k].leader = leaders[k];
     return out;
 }
 
-void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph) {
+void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph, CaptionRules rules) {
+    const bool all = rules == CaptionRules::All;
     const platform::detail::Transform t = graph.transform();
     const QRectF area(t.left, t.top, t.width, t.height);
-    const std::vector<CaptionShown> all = captionsShown(graph);
     std::vector<CaptionShown> captions;
-    for (const CaptionShown& c : all)
+    for (const CaptionShown& c : captionsShown(graph))
         if (c.keepClear) captions.push_back(c);
     ASSERT_FALSE(captions.empty());
     const std::vector<QPolygonF> marks = markers(graph);
@@ -96,21 +117,37 @@ void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph) {
         for (const QPolygonF& m : marks)
             EXPECT_FALSE(QPolygonF(c.box).intersects(m))
                 << "over the marker at " << describe(m.boundingRect());
-        if (!c.leader.isNull()) {
+        if (all && !c.leader.isNull()) {
             // The line ends at the mark, or by the edge of the marker that stands there.
             constexpr double kBy = 3;
             bool toItsMark = distance(c.leader.p1(), c.mark) <= kBy;
             for (const QPolygonF& m : marks)
-                if (m.boundingRect().contains(c.mark) &&
+                if (m.boundingRect().adjusted(-2, -2, 2, 2).contains(c.mark) &&
                     m.boundingRect().adjusted(-kBy, -kBy, kBy, kBy).contains(c.leader.p1()))
                     toItsMark = true;
-            EXPECT_TRUE(toItsMark) << "its line ends at " << describe(c.leader.p1());
+            std::string nearest;
+            double gap = 1e9;
+            for (const QPolygonF& m : marks) {
+                const QRectF r = m.boundingRect();
+                const double d = distance(r.center(), c.mark);
+                if (d < gap) gap = d, nearest = " the nearest marker at " + describe(r);
+            }
+            EXPECT_TRUE(toItsMark) << "its line ends at " << describe(c.leader.p1()) << nearest;
+            // Nor does it run over a marker elsewhere, which would be taken for the one it names (a
+            // pixel's brush at the marker's edge aside).
+            for (const QPolygonF& m : marks) {
+                const QRectF inner = m.boundingRect().adjusted(1, 1, -1, -1);
+                if (m.boundingRect().adjusted(-kBy, -kBy, kBy, kBy).contains(c.mark) || inner.isEmpty()) continue;
+                EXPECT_FALSE(crosses(c.leader, isSquare(m) ? QPolygonF(inner) : m))
+                    << "its line over the marker at " << describe(m.boundingRect());
+            }
         }
         const double own = distance(c.box.center(), c.mark);
         for (std::size_t j = 0; j < captions.size(); ++j) {
             if (j == i) continue;
             const CaptionShown& o = captions[j];
             EXPECT_FALSE(c.box.intersects(o.box)) << "over \"" << o.text << "\" at " << describe(o.box);
+            if (!all) continue;
             EXPECT_FALSE(meets(c.leader, o.box))
                 << "its line through \"" << o.text << "\" at " << describe(o.box);
             if (o.mark == c.mark) continue;  // a caption repeated at one point
@@ -122,6 +159,113 @@ void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph) {
                 << own << " px from its mark, nearer that of \"" << o.text << "\" at " << describe(o.mark);
         }
     }
+}
+
+namespace {
+
+// A caption's box at its offsets from its point, as the graph lays it: a negative offset puts the box's far
+// edge there, a positive one its near edge, zero centres it.
+QRectF atOffsets(QPointF at, int xOffset, int yOffset, QSizeF size) {
+    auto start = [](double from, int offset, double extent) {
+        return offset < 0 ? from + offset - extent : offset > 0 ? from + offset : from - extent / 2;
+    };
+    return QRectF(start(at.x(), xOffset, size.width()), start(at.y(), yOffset, size.height()), size.width(),
+                  size.height());
+}
+
+}  // namespace
+
+bool captionsCanNameTheirMarks(const platform::detail::GraphWidget& graph, bool everyCombination) {
+    using platform::detail::CaptionRoom;
+    constexpr double kSpare = 1.5;
+    const platform::detail::Transform t = graph.transform();
+    const QRectF area(t.left, t.top, t.width, t.height);
+    const std::vector<CaptionShown> shown = captionsShown(graph);
+    // The captions that keep clear as the graph hands them to its placement, with the boxes of the captions
+    // shown before them, which they keep off.
+    std::vector<CaptionRoom::Caption> captions;
+    std::vector<QRectF> before, placed;
+    std::size_t k = 0;
+    for (const auto& a : graph.model().annotations()) {
+        if (!a.visible || a.caption.empty() || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
+        if (k >= shown.size()) return false;
+        const CaptionShown& c = shown[k++];
+        if (!c.keepClear) {
+            if (captions.empty()) before.push_back(c.box);
+            continue;
+        }
+        captions.push_back({c.mark, atOffsets(c.mark, a.xOffset, a.yOffset, c.box.size()), before, {}, {}});
+        placed.push_back(c.box);
+    }
+    if (captions.empty()) return true;
+    CaptionRoom room;
+    room.build(graph.model(), t);
+    std::vector<CaptionRoom::Caption> again = captions;
+    room.place(again);
+    for (std::size_t i = 0; i < again.size(); ++i)
+        EXPECT_EQ(again[i].box, placed[i]) << "caption " << i << " placed apart from the graph";
+    const std::vector<std::vector<CaptionRoom::Candidate>> places = room.candidates(captions);
+
+    const std::vector<QPolygonF> marks = markers(graph);
+    struct Place {
+        QRectF box, near;
+        QLineF leader;
+    };
+    const std::size_t n = captions.size();
+    // Each caption's places that keep the rules whatever the others do.
+    std::vector<std::vector<Place>> open(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QPointF mark = captions[i].anchor;
+        for (const CaptionRoom::Candidate& p : places[i]) {
+            Place q{p.box, p.box.adjusted(-kSpare, -kSpare, kSpare, kSpare), {}};
+            if (!area.contains(q.box)) continue;
+            if (!q.box.contains(mark))
+                q.leader = QLineF(p.leaderEnd, QPointF(std::clamp(mark.x(), q.box.left(), q.box.right()),
+                                                       std::clamp(mark.y(), q.box.top(), q.box.bottom())));
+            bool fine = true;
+            for (const QPolygonF& m : marks) {
+                // A marker is painted a pixel or so wider than its side at most.
+                const QRectF r = m.boundingRect();
+                const QPolygonF painted = isSquare(m) ? QPolygonF(r.adjusted(-1.5, -1.5, 1.5, 1.5)) : m;
+                fine = fine && !QPolygonF(q.near).intersects(painted);
+                if (!q.leader.isNull() && !r.adjusted(-3, -3, 3, 3).contains(mark))
+                    fine = fine && !crosses(q.leader, painted);
+            }
+            for (const QRectF& other : captions[i].clearOf)
+                fine = fine && !q.near.intersects(other) && !meets(q.leader, other.adjusted(-kSpare, -kSpare, kSpare, kSpare));
+            const double own = distance(q.box.center(), mark);
+            for (const CaptionRoom::Caption& o : captions)
+                if (o.anchor != mark) fine = fine && own + 0.5 < distance(q.box.center(), o.anchor);
+            if (fine) open[i].push_back(q);
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (open[i].empty()) return false;
+    if (!everyCombination) return true;
+    auto agree = [&](std::size_t i, const Place& a, std::size_t j, const Place& b) {
+        if (a.near.intersects(b.box) || meets(a.leader, b.near) || meets(b.leader, a.near)) return false;
+        return captions[i].anchor == captions[j].anchor || a.leader.isNull() || b.leader.isNull() ||
+               a.leader.intersects(b.leader, nullptr) != QLineF::BoundedIntersection;
+    };
+    // Every combination, the caption with the fewest places first, each choice checked against those made.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return open[a].size() < open[b].size(); });
+    std::vector<const Place*> chosen(n, nullptr);
+    std::function<bool(std::size_t)> search = [&](std::size_t depth) {
+        if (depth == n) return true;
+        const std::size_t i = order[depth];
+        for (const Place& p : open[i]) {
+            bool fine = true;
+            for (std::size_t d = 0; d < depth && fine; ++d) fine = agree(i, p, order[d], *chosen[order[d]]);
+            if (!fine) continue;
+            chosen[i] = &p;
+            if (search(depth + 1)) return true;
+        }
+        chosen[i] = nullptr;
+        return false;
+    };
+    return search(0);
 }
 
 }  // namespace testsupport

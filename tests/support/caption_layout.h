@@ -28,6 +28,16 @@ std::vector<CaptionShown> captionsShown(const platform::detail::GraphWidget& gra
 // plotted point, a polygon) and no other caption; its line through no other caption and across no other
 // line, and no other line through its box; its line going to its mark (ending there or at the edge of the
 // marker there); and its box's centre nearer its own mark than any other such caption's mark.
-void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph);
+// With `CoverNothing`, only the first two: for a crowd that leaves no room for the rest.
+enum class CaptionRules { All, CoverNothing };
+void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph,
+                                  CaptionRules rules = CaptionRules::All);
+
+// Whether the graph's captions that keep clear could all keep the rules above, with a pixel and a half to
+// spare, each at one of the places its placement weighs: every combination of those places tried, in a
+// plain search of the test's own (with `everyCombination` false, only whether each caption has a place
+// that keeps them by itself). Also expects the placement, given the captions as the graph gives them, to
+// put them where the graph shows them (so that the places searched are the graph's own).
+bool captionsCanNameTheirMarks(const platform::detail::GraphWidget& graph, bool everyCombination = true);
 
 }  // namespace testsupport

@@ -1,0 +1,258 @@
+// Sector captions on real circuits, marked the way the user marks them (double clicks in Circuit Mapping),
+// read back from the Split Lap view's map, the Compare view's map and the slip view's map at both screen
+// sizes: each caption names its own mark, whatever the layout of the marks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis_state.h"
+#include "analysis/view_settings.h"
+#include "circuit/circuit_map.h"
+#include "circuit/map_clicks.h"
+#include "circuit/track_captions.h"
+#include "circuit/track_geometry.h"
+#include "core/settings.h"
+#include "graph/graph_state.h"
+#include "laps/lap_state.h"
+#include "laps/loaded_run_fixture.h"
+#include "platform/graph_widget.h"
+#include "platform/testing.h"
+#include "platform/ui.h"
+#include "replay/driven_run.h"
+#include "support/caption_layout.h"
+#include "support/popups.h"
+#include "support/screenshot.h"
+#include "ui/panels/graph_panel.h"
+#include "ui/panels/split_lap.h"
+
+namespace analysistest {
+namespace {
+
+using namespace ui;
+
+struct Circuit {
+    const char* name;  // the run's event, and its circuit file
+    const char* geojson;
+};
+constexpr Circuit kMonza{"MONZA", "circuits/monza.geojson"};
+constexpr Circuit kMugello{"MUGELLO", "circuits/mugello.geojson"};
+
+// Points of the loaded map where the user double-clicks, in order along the lap.
+using Clicks = std::vector<int>;
+
+// `count` marks at random points of a map of n points, apart by 8 points at least and clear of the
+// finish; with `cluster`, three of them close together (15 to 40 points apart, some 45 to 120 m).
+Clicks randomMarks(unsigned seed, int n, int count, bool cluster) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> anywhere(20, n - 20);
+    Clicks marks;
+    if (cluster) {
+        const int step = std::uniform_int_distribution<int>(15, 40)(random);
+        const int at = std::uniform_int_distribution<int>(20 + step, n - 20 - step)(random);
+        marks = {at - step, at, at + step};
+    }
+    while (static_cast<int>(marks.size()) < count) {
+        const int p = anywhere(random);
+        if (std::none_of(marks.begin(), marks.end(), [&](int m) { return std::abs(m - p) < 8; }))
+            marks.push_back(p);
+    }
+    std::sort(marks.begin(), marks.end());
+    return marks;
+}
+
+Clicks evenMarks(int n, int count) {
+    Clicks marks;
+    for (int k = 0; k < count; ++k) marks.push_back(static_cast<int>(n * (k + 0.5) / count));
+    return marks;
+}
+
+// Four marks in the lap's tightest turn (the point that turns most over some 50 m either side), 15 and 45
+// points each side of it, and four more spread over the rest of the lap.
+Clicks hairpinMarks(const double* x, const double* y, int n) {
+    constexpr int kReach = 20;
+    auto turn = [&](int p) {
+        const double a = std::atan2(y[p] - y[p - kReach], x[p] - x[p - kReach]);
+        const double b = std::atan2(y[p + kReach] - y[p], x[p + kReach] - x[p]);
+        return std::fabs(std::remainder(b - a, 2 * M_PI));
+    };
+    int tightest = 100;
+    for (int p = 100; p < n - 100; ++p)
+        if (turn(p) > turn(tightest)) tightest = p;
+    Clicks marks = {tightest - 45, tightest - 15, tightest + 15, tightest + 45};
+    for (int k = 1; k <= 4; ++k) marks.push_back((tightest + k * n / 5) % n);
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::remove_if(marks.begin(), marks.end(), [&](int m) { return m < 20 || m > n - 20; }),
+                marks.end());
+    return marks;
+}
+
+enum class Layout { Seeded, Crowded, Hairpin, Even12, Even18 };
+
+class CaptionLayouts : public browsertest::LoadedRunTest {
+  protected:
+    void SetUp() override {
+        LoadedRunTest::SetUp();
+        analysis::resetViewSettings();
+        analysis::viewState = {};
+        platform::makeFolders(core::dataFolderPath("Chncfg"));
+    }
+    void TearDown() override {
+        LoadedRunTest::TearDown();
+        analysis::resetViewSettings();
+        analysis::viewState = {};
+        platform::testing::setScreenArea(0, 0);
+    }
+
+    // The run driven on the circuit, loaded from the browser with its stored circuit.
+    void openRun() {
+        openBrowser();
+        chooseCell(1, 1);
+        user.doubleClick(panel(), DATA_DRIVERS);
+        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
+    }
+    static platform::detail::GraphWidget& widget(int panel, int control) {
+        return *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, control));
+    }
+    // The lap list opened with its button and its entry `label` double-clicked.
+    void pickLapListEntry(const std::string& label, const std::vector<int>& marked = {}) {
+        const int gp = graphPanel();
+        user.click(gp, PANEL_TEXTMSG_6);
+        for (int entry : marked) {
+            platform::setCtrlIndex(gp, PANEL_LAPLIST, entry);
+            user.rightClick(gp, PANEL_LAPLIST);
+        }
+        int count = 0;
+        platform::getNumListItems(gp, PANEL_LAPLIST, count);
+        for (int k = 0; k < count; ++k) {
+            std::string text;
+            platform::getLabelFromIndex(gp, PANEL_LAPLIST, k, text);
+            if (text.find(label) == std::string::npos) continue;
+            platform::setCtrlIndex(gp, PANEL_LAPLIST, k);
+            user.doubleClick(gp, PANEL_LAPLIST);
+            return;
+        }
+        ADD_FAILURE() << "no entry " << label;
+    }
+
+    // The captions of one map checked: all the rules, or the first two where the test's own search over
+    // the placement's places finds no arrangement keeping them all (every combination tried on few
+    // captions; on more, whether each has a place that keeps them by itself) or the map is too crowded.
+    static void check(const platform::detail::GraphWidget& map, std::size_t captions, bool crowd, int panel,
+                      const std::string& shot) {
+        testsupport::saveScreenshot(panel, shot);
+        ASSERT_EQ(map.model().annotations().size(), captions);
+        const bool room = !crowd && testsupport::captionsCanNameTheirMarks(map, captions <= 6);
+        testsupport::expectCaptionsNameTheirMarks(
+            map, room ? testsupport::CaptionRules::All : testsupport::CaptionRules::CoverNothing);
+    }
+
+    // The circuit stored without sectors, the run loaded, the user's marks of `layout` double-clicked in
+    // Circuit Mapping, then the three maps at both sizes.
+    void checkLayout(const Circuit& c, Layout layout, unsigned seed = 0) {
+        const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath(c.geojson));
+        ASSERT_GT(line.length, 4000);
+        storeRun(2014, c.name, "07-OCT", "DRIVER1", 1, browsertest::drivenRun(line, 10, 0));
+        browsertest::storeCircuit(c.name, line);
+        Clicks clicks;
+        for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+            platform::testing::setScreenArea(w, h);
+            ASSERT_NO_FATAL_FAILURE(openRun());
+            const int gp = graphPanel();
+            if (clicks.empty()) {
+                const auto& m = circuit::mapState;
+                const int n = circuit::storedPointCount();
+                std::mt19937 random(seed);
+                switch (layout) {
+                    case Layout::Seeded:
+                        clicks = randomMarks(seed, n, std::uniform_int_distribution<int>(4, 10)(random),
+                                             seed % 2 == 1);
+                        break;
+                    case Layout::Crowded:
+                        clicks = trackgeometry::crowdedMarks(m.mapX.data(), m.mapY.data(), n);
+                        break;
+                    case Layout::Hairpin:
+                        clicks = hairpinMarks(m.mapX.data(), m.mapY.data(), n);
+                        break;
+                    case Layout::Even12:
+                        clicks = evenMarks(n, 12);
+                        break;
+                    case Layout::Even18:
+                        clicks = evenMarks(n, 18);
+                        break;
+                }
+                ASSERT_GE(clicks.size(), 4u);
+                std::string marks;
+                for (int p : clicks) marks += " " + std::to_string(p);
+                SCOPED_TRACE("marks at" + marks);
+                ASSERT_NO_FATAL_FAILURE(circuittest::markSectors(gp, popups, clicks));
+            }
+            const std::size_t captions = clicks.size() + 1;
+            const std::string shot = std::string("captions_") + c.name + "_" + std::to_string(int(layout)) + "_" +
+                                     std::to_string(seed) + "_" + std::to_string(w);
+            // Random layouts of more than six captions may leave no arrangement keeping all the rules, which
+            // only a search too long for a test tells: there, the first two.
+            const bool crowd = layout == Layout::Even18 || (layout == Layout::Seeded && captions > 6);
+            {
+                SCOPED_TRACE("Split Lap");
+                pickLapListEntry("SPLIT LAPS");
+                const int split = laps::nav.splitLapPanel;
+                ASSERT_GT(split, 0);
+                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_split_lap");
+                user.commit(split, PANEL_9_Exit);
+            }
+            {
+                SCOPED_TRACE("Compare");
+                pickLapListEntry("COMPARELAP", {2, 4});
+                const int split = laps::nav.splitLapPanel;
+                ASSERT_GT(split, 0);
+                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_compare");
+                user.commit(split, PANEL_9_Exit);
+            }
+            {
+                SCOPED_TRACE("slip view");
+                user.click(gp, PANEL_BRKSLIP);
+                ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
+                check(widget(gp, PANEL_SLIP), captions, crowd, gp, shot + "_slip");
+            }
+            user.click(gp, PANEL_EXITDATA);
+        }
+    }
+};
+
+// Layouts the user may well mark: at the map's four extremes, a sharp corner and three marks close
+// together; four in Mugello's hairpin and four more round the lap; twelve across Monza's lap.
+TEST_F(CaptionLayouts, MonzaExtremesACornerAndThreeCloseMarks) { checkLayout(kMonza, Layout::Crowded); }
+TEST_F(CaptionLayouts, MugelloFourMarksInTheHairpin) { checkLayout(kMugello, Layout::Hairpin); }
+TEST_F(CaptionLayouts, MonzaTwelveMarksAcrossTheLap) { checkLayout(kMonza, Layout::Even12); }
+TEST_F(CaptionLayouts, MonzaEighteenMarks) { checkLayout(kMonza, Layout::Even18); }
+
+// Four to ten marks at random points, every other layout with three of them close together.
+class SeededCaptionLayouts : public CaptionLayouts, public ::testing::WithParamInterface<std::pair<const Circuit*, unsigned>> {};
+
+TEST_P(SeededCaptionLayouts, EachCaptionNamesItsOwnMark) {
+    const auto [circuit, first] = GetParam();
+    for (unsigned seed = first; seed < first + 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ASSERT_NO_FATAL_FAILURE(checkLayout(*circuit, Layout::Seeded, seed));
+    }
+}
+
+std::string seeds(const ::testing::TestParamInfo<std::pair<const Circuit*, unsigned>>& info) {
+    return "Seeds" + std::to_string(info.param.second) + "To" + std::to_string(info.param.second + 3);
+}
+INSTANTIATE_TEST_SUITE_P(Monza, SeededCaptionLayouts,
+                         ::testing::Values(std::pair{&kMonza, 0u}, std::pair{&kMonza, 4u}, std::pair{&kMonza, 8u},
+                                           std::pair{&kMonza, 12u}),
+                         seeds);
+INSTANTIATE_TEST_SUITE_P(Mugello, SeededCaptionLayouts,
+                         ::testing::Values(std::pair{&kMugello, 100u}, std::pair{&kMugello, 104u},
+                                           std::pair{&kMugello, 108u}, std::pair{&kMugello, 112u}),
+                         seeds);
+
+}  // namespace
+}  // namespace analysistest
