@@ -38,6 +38,7 @@
 #include "laps/two_run_compare.h"
 #include "platform/printing.h"
 #include "platform/table.h"
+#include "support/drives.h"
 #include "support/pdf.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
@@ -151,7 +152,7 @@ class GraphPrint : public AnalysisTest {
     }
 
     std::string pdfPath(const std::string& name) {
-        const std::string pdf = ::testing::TempDir() + "graph_print_" + name + ".pdf";
+        const std::string pdf = testsupport::scratchPath("graph_print_" + name + ".pdf");
         std::remove(pdf.c_str());
         return pdf;
     }
@@ -366,7 +367,7 @@ TEST_F(GraphPrint, ACancelIsSilentAndAFailedPrintIsReported) {
         bool printer;
         std::string target;
     } cases[] = {
-        {"a PDF in a missing folder", false, ::testing::TempDir() + "no_such_folder/graph.pdf"},
+        {"a PDF in a missing folder", false, testsupport::scratchPath("no_such_folder/graph.pdf")},
         {"a printer that is not there", true, "Quorvist Missing Printer"},
     };
     for (const Case& c : cases) {
@@ -387,7 +388,7 @@ TEST_F(GraphPrint, ACancelIsSilentAndAFailedPrintIsReported) {
 // A disk that fills up part way through the PDF: the failure is said, and no half file stands under the
 // name; an older print of that name stays whole.
 TEST_F(GraphPrint, APdfThatCannotBeWrittenWholeIsReportedAndLeavesNoHalfFile) {
-    const std::string folder = ::testing::TempDir() + "graph_print_full_disk/";
+    const std::string folder = testsupport::scratchPath("graph_print_full_disk/");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string pdf = folder + "graph.pdf";
@@ -587,7 +588,7 @@ TEST_F(PrintedLoadedRun, EveryViewsPageNamesTheRun) {
     for (const int button : {0, int(PANEL_Histo), int(PANEL_CRCW), int(PANEL_BRKSLIP), int(PANEL_PWR)}) {
         SCOPED_TRACE(button);
         if (button > 0) user.click(graphPanel(), button);
-        const std::string pdf = ::testing::TempDir() + "graph_print_named_" + std::to_string(button) + ".pdf";
+        const std::string pdf = testsupport::scratchPath("graph_print_named_" + std::to_string(button) + ".pdf");
         std::remove(pdf.c_str());
         popups.expectPrint(pdf);
         user.click(graphPanel(), PANEL_PRINTGRAPH);
@@ -791,7 +792,7 @@ TEST_F(PrintedCompare, BothLapsAndTheirDifferenceReadSharpOnPaperInsideThePanel)
             for (int h : compared) run2.push_back(traceAsShown(h));
             difference = traceAsShown(laps::sameRun.deltaTracePlot);
         });
-        const std::string pdf = ::testing::TempDir() + "graph_print_compare.pdf";
+        const std::string pdf = testsupport::scratchPath("graph_print_compare.pdf");
         std::remove(pdf.c_str());
         popups.expectPrint(pdf);
         user.click(gp(), PANEL_PRINTGRAPH);
@@ -888,7 +889,7 @@ TEST_F(PrintedCompare, ThePageHeadingNamesEachRunOnceRunOneFirst) {
         if (HasFatalFailure()) break;
         ASSERT_FALSE(run1Name.empty());
         ASSERT_NE(run1Name, run2Name);
-        const std::string pdf = ::testing::TempDir() + "graph_print_heading.pdf";
+        const std::string pdf = testsupport::scratchPath("graph_print_heading.pdf");
         std::remove(pdf.c_str());
         popups.expectPrint(pdf);
         user.click(gp(), PANEL_PRINTGRAPH);

@@ -21,6 +21,7 @@
 #include "graph/lap_plot.h"
 #include "laps/loaded_run_fixture.h"
 #include "support/caption_layout.h"
+#include "support/drives.h"
 #include "support/pdf.h"
 #include "support/popups.h"
 #include "support/screenshot.h"
@@ -401,7 +402,7 @@ class SlipViewOnALoadedRun : public LoadedRunTest {
     }
     // The graph panel printed with its print button to the file `name`.pdf, read back at 150 dpi.
     testsupport::PdfPicture printedPage(const std::string& name) {
-        const std::string pdf = ::testing::TempDir() + name + ".pdf";
+        const std::string pdf = testsupport::scratchPath(name + ".pdf");
         std::remove(pdf.c_str());
         popups.expectPrint(pdf);
         user.click(graph::graphState.graphPanel, PANEL_PRINTGRAPH);

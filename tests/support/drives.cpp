@@ -1,5 +1,7 @@
 #include "support/drives.h"
 
+#include <QDir>
+
 #include "platform/files.h"
 
 namespace testsupport {
@@ -33,6 +35,11 @@ std::string TempDrives::addDrive(char drive) {
 std::string TempDrives::host(char drive) const {
     auto it = dirs_.find(drive);
     return it == dirs_.end() ? std::string() : it->second->path().toStdString();
+}
+
+std::string scratchPath(const std::string& name) {
+    static QTemporaryDir folder;
+    return QDir(folder.path()).filePath(QString::fromStdString(name)).toStdString();
 }
 
 }  // namespace testsupport

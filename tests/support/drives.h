@@ -22,4 +22,8 @@ class TempDrives {
     QTemporaryDir* links_ = nullptr;
 };
 
+// A path named `name` in a folder of this test process's own, made on first use and removed when the
+// process ends, so that suites running side by side on one machine never write the same file.
+std::string scratchPath(const std::string& name);
+
 }  // namespace testsupport
