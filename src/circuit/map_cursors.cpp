@@ -84,7 +84,9 @@ bool cursorPoints(MapPoints& out) {
     return true;
 }
 
-bool mappingShown() { return mapState.circuitMapShown == 1 && platform::panelExists(panelState.circuitPanel); }
+bool mappingShown() {
+    return mapState.circuitMapShown == 1 && platform::panelExists(panelState.circuitPanel);
+}
 
 // The views draw the map Circuit Mapping shows, or else the run's: their cursors follow either.
 bool viewsHaveMap() { return mappingShown() || circuitLoaded(); }
@@ -127,7 +129,8 @@ void moveMapCursors() {
     mapCalc.mapCursorA = at.a;
     mapCalc.mapCursorB = at.b;
     const bool mapping = mappingShown();
-    if (mapping) setMapCursorPoint(panelState.circuitPanel, ui::PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, at.a);
+    if (mapping)
+        setMapCursorPoint(panelState.circuitPanel, ui::PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, at.a);
     if (!viewsHaveMap()) return;
     moveViewCursor(at);
     // The floating map holds the run's circuit alone.

@@ -71,7 +71,8 @@ inline bool waitUntil(const std::function<bool()>& done) {
 class DrivenRunTest : public LoadedRunTest {
   protected:
     static constexpr int kRate = 10;
-    static constexpr double kNear = 8.0;  // metres: a map cursor on a point (points about 3 m apart, samples 6)
+    // Metres within which a map cursor stands on a point (points lie about 3 m apart, samples 6).
+    static constexpr double kNear = 8.0;
 
     void TearDown() override {
         platform::testing::setScreenArea(0, 0);
@@ -80,9 +81,9 @@ class DrivenRunTest : public LoadedRunTest {
 
     // On a screen of w x h, the run driven on the circuit of fixture `file` with that camera delay (`extra`
     // adds to it) stored as circuit TRACK with the circuit; `runFile` names the run's file.
-    void storeDrivenRun(const std::string& file, int w, int h, double cameraDelay, std::string& runFile,
-                        const std::function<void(testsupport::RunOptions&, const trackgeometry::CentreLine&)>&
-                            extra = {}) {
+    void storeDrivenRun(
+        const std::string& file, int w, int h, double cameraDelay, std::string& runFile,
+        const std::function<void(testsupport::RunOptions&, const trackgeometry::CentreLine&)>& extra = {}) {
         platform::testing::setScreenArea(w, h);
         core::resetSystemSettings();
         const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/" + file));
@@ -149,8 +150,8 @@ class DrivenRunTest : public LoadedRunTest {
         platform::getGraphCursor(panel, control, 1, x, y);
         const auto& m = circuit::mapState;
         EXPECT_LT(std::hypot(x - m.mapX[p], y - m.mapY[p]), kNear)
-            << what << " at " << x << ", " << y << " for point " << p << " (" << m.mapX[p] << ", " << m.mapY[p]
-            << ")";
+            << what << " at " << x << ", " << y << " for point " << p << " (" << m.mapX[p] << ", "
+            << m.mapY[p] << ")";
     }
 };
 

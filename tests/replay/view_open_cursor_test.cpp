@@ -1,8 +1,8 @@
 // The slip view and the circuit-by-channel view opened with their buttons on runs driven at Monza and Mugello
 // and loaded from the browser, after the user moved the lap graph's cursor by each way there is: a click on
-// the lap graph, a click on Circuit Mapping's map then Exit, a click on the floating map, the arrow keys. Each
-// view opens with its map cursor on the graph cursor's point of the circuit, the slip view's dot there too
-// and the channel view's value caption on that point reading that sample; so does each view opened again
+// the lap graph, a click on Circuit Mapping's map then Exit, a click on the floating map, the arrow keys.
+// Each view opens with its map cursor on the graph cursor's point of the circuit, the slip view's dot there
+// too and the channel view's value caption on that point reading that sample; so does each view opened again
 // after the cursor moved in the other one.
 #include <gtest/gtest.h>
 
@@ -36,7 +36,8 @@ struct Screen {
     const char* circuit;
     int width, height;
 };
-const Screen kScreens[] = {{"Monza1366", "monza.geojson", 1366, 768}, {"Mugello1920", "mugello.geojson", 1920, 1080}};
+const Screen kScreens[] = {{"Monza1366", "monza.geojson", 1366, 768},
+                           {"Mugello1920", "mugello.geojson", 1920, 1080}};
 void PrintTo(const Screen& s, std::ostream* os) { *os << s.name; }
 
 class ViewOpenCursor : public DrivenRunTest {
@@ -60,7 +61,8 @@ class ViewOpenCursor : public DrivenRunTest {
     static double metresAlong(int p) {
         const auto& m = circuit::mapState;
         double along = 0.0;
-        for (int i = 1; i <= p; ++i) along += std::hypot(m.mapX[i] - m.mapX[i - 1], m.mapY[i] - m.mapY[i - 1]);
+        for (int i = 1; i <= p; ++i)
+            along += std::hypot(m.mapX[i] - m.mapX[i - 1], m.mapY[i] - m.mapY[i - 1]);
         return along;
     }
     // A click with the mouse on a map's track at the point as far along as lap sample k.
@@ -114,7 +116,8 @@ class ViewOpenCursor : public DrivenRunTest {
     // The value the channel view's caption reads: "Speed= value".
     static double captionSpeed(const std::string& caption) {
         EXPECT_EQ(caption.rfind("Speed= ", 0), 0u) << caption;
-        return caption.find('=') == std::string::npos ? NAN : std::stod(caption.substr(caption.find('=') + 1));
+        return caption.find('=') == std::string::npos ? NAN
+                                                      : std::stod(caption.substr(caption.find('=') + 1));
     }
 
     // The open view's map stands on the graph cursor's sample k: its cursor on the sample's point, the slip
