@@ -10,6 +10,7 @@
 #include "analysis/view_settings.h"
 #include "circuit/channel_map_view.h"
 #include "circuit/circuit_map.h"
+#include "circuit/map_cursors.h"
 #include "circuit/sector_bands.h"
 #include "core/compare_state.h"
 #include "core/help.h"
@@ -192,6 +193,8 @@ void openCircuitWindow() {
     applyButtonRules(kCircuitView);
     show({ui::PANEL_CRCW}, c.compareStage > 0);
     drawChannelMap(0);
+    // The map cursor and its value captions open on the graph cursor's sample, wherever it was put meanwhile.
+    circuit::showViewCursor();
 }
 
 namespace {

@@ -266,6 +266,8 @@ void openSlipView() {
                false);
     const auto& c = core::compare;
     graph::updateChannelTable(c.compareStage, c.twoRunCompare, 0);
+    // The map cursor and its dot open on the graph cursor's sample, wherever it was put meanwhile.
+    circuit::showViewCursor();
 }
 
 void repaintSlipView() {

@@ -66,22 +66,40 @@ Shares lapShares() {
     return s;
 }
 
-// Both map points: each is the first point whose share of the track reaches the lap's.
-void findMapPoints(const Shares& s, bool overlay) {
+struct MapPoints {
+    int a = 0;  // the shown lap's
+    int b = 0;  // the compared lap's, 0 without an overlay
+};
+
+// The map points of the samples under the graph's cursor, false when the circuit has no length or the lap
+// no distance: each is the first point whose share of the track reaches the lap's.
+bool cursorPoints(MapPoints& out) {
     const int n = storedPointCount();
     const double length = mapState.circuitLength;
-    mapCalc.mapCursorA = firstPointReaching(s.a, n, length);
-    mapCalc.mapCursorB = overlay && !std::isnan(s.b) ? firstPointReaching(s.b, n, length) : 0;
+    if (!(length > 0) || n < 1) return false;
+    const Shares s = lapShares();
+    if (std::isnan(s.a)) return false;
+    out.a = firstPointReaching(s.a, n, length);
+    out.b = core::compare.overlayActive == 1 && !std::isnan(s.b) ? firstPointReaching(s.b, n, length) : 0;
+    return true;
 }
 
-void moveViewCursor(int a) {
+bool mappingShown() {
+    return mapState.circuitMapShown == 1 && platform::panelExists(panelState.circuitPanel);
+}
+
+// The views draw the map Circuit Mapping shows, or else the run's: their cursors follow either.
+bool viewsHaveMap() { return mappingShown() || circuitLoaded(); }
+
+void moveViewCursor(MapPoints at) {
     graph::GraphState& g = graph::graphState;
     const int p = g.graphPanel;
+    const int a = at.a;
     const double ax = mapState.mapX[a], ay = mapState.mapY[a];
     switch (analysis::viewState.analysisMode) {
         case kChannelMapView:
             platform::setGraphCursor(p, ui::PANEL_CRC, 1, ax, ay);
-            showMapValues(g.cursorIndex, g.cursorIndex2, a, mapCalc.mapCursorB);
+            showMapValues(g.cursorIndex, g.cursorIndex2, a, at.b);
             break;
         case kSlipView:
             setMapCursorPoint(p, ui::PANEL_SLIP, 1, mapState.mapTrackPlot, a);
@@ -100,29 +118,31 @@ void moveViewCursor(int a) {
 }  // namespace
 
 int cursorMapPoint() {
-    const int n = storedPointCount();
-    if (!(mapState.circuitLength > 0) || n < 1) return -1;
-    const double a = lapShares().a;
-    return std::isnan(a) ? -1 : firstPointReaching(a, n, mapState.circuitLength);
+    MapPoints at;
+    return cursorPoints(at) ? at.a : -1;
 }
 
 void moveMapCursors() {
     // A circuit without length places no cursor: the maps keep theirs.
-    if (!(mapState.circuitLength > 0) || storedPointCount() < 1) return;
-    const bool overlay = core::compare.overlayActive == 1;
-    const Shares s = lapShares();
-    if (std::isnan(s.a)) return;
-    findMapPoints(s, overlay);
-    const int a = mapCalc.mapCursorA;
-    const bool mapping = mapState.circuitMapShown == 1 && platform::panelExists(panelState.circuitPanel);
-    if (mapping) setMapCursorPoint(panelState.circuitPanel, ui::PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, a);
-    // The views draw the map Circuit Mapping shows, or else the run's: their cursors follow either. The
-    // floating map holds the run's circuit alone.
-    if (!mapping && !circuitLoaded()) return;
-    moveViewCursor(a);
+    MapPoints at;
+    if (!cursorPoints(at)) return;
+    mapCalc.mapCursorA = at.a;
+    mapCalc.mapCursorB = at.b;
+    const bool mapping = mappingShown();
+    if (mapping)
+        setMapCursorPoint(panelState.circuitPanel, ui::PANEL_8_GRAPH_CRC, 1, mapState.mapTrackPlot, at.a);
+    if (!viewsHaveMap()) return;
+    moveViewCursor(at);
+    // The floating map holds the run's circuit alone.
     if (!circuitLoaded()) return;
-    setMapCursorPoint(mapState.cmapPanel, ui::CMAP_GCIRC, 1, mapState.cmapTrackPlot, a);
-    if (overlay) setMapCursorPoint(mapState.cmapPanel, ui::CMAP_GCIRC, 2, mapState.cmapTrackPlot, mapCalc.mapCursorB);
+    setMapCursorPoint(mapState.cmapPanel, ui::CMAP_GCIRC, 1, mapState.cmapTrackPlot, at.a);
+    if (core::compare.overlayActive == 1)
+        setMapCursorPoint(mapState.cmapPanel, ui::CMAP_GCIRC, 2, mapState.cmapTrackPlot, at.b);
+}
+
+void showViewCursor() {
+    MapPoints at;
+    if (viewsHaveMap() && cursorPoints(at)) moveViewCursor(at);
 }
 
 }  // namespace circuit

@@ -1,10 +1,11 @@
-// For the video view's tests on a loaded run: a run driven on a real circuit, as a car does on it, that
-// circuit in the run store, and the wait for the player.
+// For the tests of the maps and the video view on a loaded run: a run driven on a real circuit, as a car does
+// on it, that circuit in the run store, the run opened from the browser, and the wait for the player.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -12,9 +13,15 @@
 #include "circuit/circuit_map.h"
 #include "circuit/track_geometry.h"
 #include "core/offload_layout.h"
+#include "core/run.h"
+#include "graph/cursor_follow.h"
+#include "laps/loaded_run_fixture.h"
 #include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/table.h"
 #include "platform/testing.h"
 #include "support/run_builder.h"
+#include "ui/panels/graph_panel.h"
 
 namespace browsertest {
 
@@ -58,5 +65,94 @@ inline bool waitUntil(const std::function<bool()>& done) {
     }
     return true;
 }
+
+// The base of the tests on a run driven at kRate, stored with its circuit and opened from the browser at
+// lap 2, the first timed lap; with the readings they compare with the stored run.
+class DrivenRunTest : public LoadedRunTest {
+  protected:
+    static constexpr int kRate = 10;
+    // Metres within which a map cursor stands on a point (points lie about 3 m apart, samples 6).
+    static constexpr double kNear = 8.0;
+
+    void TearDown() override {
+        platform::testing::setScreenArea(0, 0);
+        LoadedRunTest::TearDown();
+    }
+
+    // On a screen of w x h, the run driven on the circuit of fixture `file` with that camera delay (`extra`
+    // adds to it) stored as circuit TRACK with the circuit; `runFile` names the run's file.
+    void storeDrivenRun(
+        const std::string& file, int w, int h, double cameraDelay, std::string& runFile,
+        const std::function<void(testsupport::RunOptions&, const trackgeometry::CentreLine&)>& extra = {}) {
+        platform::testing::setScreenArea(w, h);
+        core::resetSystemSettings();
+        const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/" + file));
+        ASSERT_GT(line.length, 4000);
+        testsupport::RunOptions run = drivenRun(line, kRate, cameraDelay);
+        if (extra) extra(run, line);
+        runFile = storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 1, run);
+        ASSERT_NO_FATAL_FAILURE(storeCircuit("TRACK", line));
+    }
+    // The program started in English with metric units, the stored run opened from the browser with a double
+    // click, and the lap buttons pressed until lap 2 shows.
+    void openLap2() {
+        startProgram();
+        core::settings.uiFlags = 1;
+        openBrowser();
+        chooseCell(1, 1);
+        user.doubleClick(panel(), DATA_DRIVERS);
+        ASSERT_TRUE(panelShown(graphPanel()));
+        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
+        const auto& g = graph::graphState;
+        for (int guard = 0; guard < 10 && g.curLap != 2; ++guard)
+            user.click(graphPanel(), g.curLap > 2 ? PANEL_LAPMIN : PANEL_LAPPLUS);
+        ASSERT_EQ(g.curLap, 2);
+    }
+
+    static std::string text(int control) {
+        std::string s;
+        platform::getCtrlVal(graphPanel(), control, s);
+        return s;
+    }
+    // The sample the X readout beside the graph stands on (" Time" in s).
+    static int readoutSample() {
+        std::string s;
+        platform::getTableCellVal(graphPanel(), PANEL_TLABELS_2, {1, 1}, s);
+        return static_cast<int>(std::lround(std::stod(s.substr(s.find('=') + 1)) * kRate));
+    }
+    // The value of sample column `column` at offset k of the shown lap, as the run holds it.
+    static double sampleValue(int k, int column) {
+        return core::run1.sample(core::run1.lapBound[graph::graphState.curLap - 1] + k, column);
+    }
+    // The circuit's point as far along the track as sample k along the lap.
+    static int pointOfSample(int k) {
+        const auto& m = circuit::mapState;
+        const auto& d = graph::graphState.chanVal[0];
+        const double share = d[k] / d[graph::lapLength(graph::graphState.curLap) - 1];
+        const int n = circuit::storedPointCount();
+        double along = 0.0;
+        for (int i = 1; i < n; ++i) {
+            along += std::hypot(m.mapX[i] - m.mapX[i - 1], m.mapY[i] - m.mapY[i - 1]);
+            if (along >= share * m.circuitLength) return i;
+        }
+        return n - 1;
+    }
+    // The cursor put on lap sample k as the user does: a click with the real mouse near it on the lap graph,
+    // then the arrow keys.
+    void putCursorOn(int k) {
+        user.clickGraph(graphPanel(), PANEL_GRAPH, graph::graphState.lapX[k], 50.0);
+        user.pressArrows(graphPanel(), PANEL_GRAPH, k - readoutSample());
+        ASSERT_EQ(readoutSample(), k);
+    }
+    // Where a map's cursor 1 stands, against point p.
+    static void expectCursorOn(int panel, int control, int p, const char* what) {
+        double x = 0, y = 0;
+        platform::getGraphCursor(panel, control, 1, x, y);
+        const auto& m = circuit::mapState;
+        EXPECT_LT(std::hypot(x - m.mapX[p], y - m.mapY[p]), kNear)
+            << what << " at " << x << ", " << y << " for point " << p << " (" << m.mapX[p] << ", "
+            << m.mapY[p] << ")";
+    }
+};
 
 }  // namespace browsertest

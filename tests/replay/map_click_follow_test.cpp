@@ -34,12 +34,10 @@ namespace {
 using graph::graphState;
 using platform::detail::GraphWidget;
 
-constexpr int kRate = 10;
 constexpr double kCameraDelay = 2.5;
 constexpr testsupport::ClipSpec kClip = {.seconds = 30, .width = 320, .height = 240, .timeColours = true};
-constexpr double kNear = 8.0;
 // Where the clicks on the map fall, in seconds into the lap: near its start, inside the clip, past it.
-constexpr double kClicks[] = {3.8, 21.0, 62.1};  // metres: a map cursor on a point (points about 3 m apart, samples 6)
+constexpr double kClicks[] = {3.8, 21.0, 62.1};
 
 enum class View { None, Slip, Video };
 
@@ -51,36 +49,18 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class MapClickFollow : public LoadedRunTest, public ::testing::WithParamInterface<Case> {
+class MapClickFollow : public DrivenRunTest, public ::testing::WithParamInterface<Case> {
   protected:
     void SetUp() override {
-        LoadedRunTest::SetUp();
+        DrivenRunTest::SetUp();
         const Case c = GetParam();
         if (c.view == View::Video && !platform::mediaBackendProblem().empty())
             GTEST_SKIP() << platform::mediaBackendProblem();
-        platform::testing::setScreenArea(c.screenWidth, c.screenHeight);
-        core::resetSystemSettings();
-        const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath(std::string("circuits/") + c.circuit));
-        ASSERT_GT(line.length, 4000);
-        const std::string tdf =
-            storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 1, drivenRun(line, kRate, kCameraDelay));
-        ASSERT_NO_FATAL_FAILURE(storeCircuit("TRACK", line));
+        std::string tdf;
+        ASSERT_NO_FATAL_FAILURE(storeDrivenRun(c.circuit, c.screenWidth, c.screenHeight, kCameraDelay, tdf));
         if (c.view == View::Video && !testsupport::makeClip(platform::hostPath(core::companionPath(tdf, "avi")), kClip))
             GTEST_SKIP() << "ffmpeg cannot write a clip here";
-        startProgram();
-        core::settings.uiFlags = 1;  // English, metric
-        openBrowser();
-        chooseCell(1, 1);
-        user.doubleClick(panel(), DATA_DRIVERS);
-        ASSERT_TRUE(panelShown(graphPanel()));
-        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
-        for (int guard = 0; guard < 10 && graphState.curLap != 2; ++guard)
-            user.click(graphPanel(), graphState.curLap > 2 ? PANEL_LAPMIN : PANEL_LAPPLUS);
-        ASSERT_EQ(graphState.curLap, 2);
-    }
-    void TearDown() override {
-        platform::testing::setScreenArea(0, 0);
-        LoadedRunTest::TearDown();
+        ASSERT_NO_FATAL_FAILURE(openLap2());
     }
 
     void openView(View view) {
@@ -98,53 +78,14 @@ class MapClickFollow : public LoadedRunTest, public ::testing::WithParamInterfac
     static GraphWidget& widget(int panel, int control) {
         return *static_cast<GraphWidget*>(platform::testing::controlWidget(panel, control));
     }
-    static std::string text(int control) {
-        std::string s;
-        platform::getCtrlVal(graphPanel(), control, s);
-        return s;
-    }
-    // The sample the X readout beside the graph stands on (" Time" in s).
-    static int readoutSample() {
-        std::string s;
-        platform::getTableCellVal(graphPanel(), PANEL_TLABELS_2, {1, 1}, s);
-        return static_cast<int>(std::lround(std::stod(s.substr(s.find('=') + 1)) * kRate));
-    }
     static double valueReadout(const std::string& unit) {
         for (const std::string& line : lapstest::valueTableLines(graphPanel()))
             if (line.find(unit) != std::string::npos) return std::stod(line.substr(line.find('=') + 1));
         return NAN;
     }
-    // The value of sample column `column` at offset k of the shown lap, as the run holds it.
-    static double sampleValue(int k, int column) {
-        return core::run1.sample(core::run1.lapBound[graphState.curLap - 1] + k, column);
-    }
-    // The lap's distance at offset k, in its share of the lap's last.
-    static double lapShare(int k) {
-        const auto& d = graphState.chanVal[0];
-        return d[k] / d[graph::lapLength(graphState.curLap) - 1];
-    }
-    // The circuit's point as far along the track as sample k along the lap.
-    static int pointOfSample(int k) {
-        const auto& m = circuit::mapState;
-        const int n = circuit::storedPointCount();
-        double along = 0.0;
-        for (int i = 1; i < n; ++i) {
-            along += std::hypot(m.mapX[i] - m.mapX[i - 1], m.mapY[i] - m.mapY[i - 1]);
-            if (along >= lapShare(k) * m.circuitLength) return i;
-        }
-        return n - 1;
-    }
     // The clip's time of offset k of the shown lap (the first timed lap).
     static double videoTime(int k) { return double(k) / kRate - kCameraDelay; }
 
-    // Where a map's cursor 1 stands, against point p.
-    static void expectCursorOn(int panel, int control, int p, const char* what) {
-        double x = 0, y = 0;
-        platform::getGraphCursor(panel, control, 1, x, y);
-        const auto& m = circuit::mapState;
-        EXPECT_LT(std::hypot(x - m.mapX[p], y - m.mapY[p]), kNear)
-            << what << " at " << x << ", " << y << " for point " << p << " (" << m.mapX[p] << ", " << m.mapY[p] << ")";
-    }
     // The middle of an oval plot of a graph.
     static void expectOvalOn(int panel, int control, int handle, double x, double y, double within, const char* what) {
         const platform::detail::Plot* oval = widget(panel, control).model().findPlot(handle);

@@ -41,47 +41,28 @@ namespace {
 using graph::graphState;
 using platform::detail::GraphWidget;
 
-constexpr int kRate = 10;
 constexpr int kRoad = 0xA2A2A2;  // the track's dots
 
-class VideoMap : public LoadedRunTest {
+class VideoMap : public DrivenRunTest {
   protected:
     bool withGps_ = false;
 
     void SetUp() override {
-        LoadedRunTest::SetUp();
+        DrivenRunTest::SetUp();
         if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
-    }
-    void TearDown() override {
-        platform::testing::setScreenArea(0, 0);
-        LoadedRunTest::TearDown();
     }
 
     // The run driven on the circuit of `file` (a fixture), with its clip of w x h, loaded from the browser on
     // a screen of the size given; lap 2 of the lap list (the first timed lap) shown. With `withGps_` the
     // run comes from a logger with GPS and has its fixes.
     void loadRun(const std::string& file, int screenWidth, int screenHeight, int w = 848, int h = 480) {
-        platform::testing::setScreenArea(screenWidth, screenHeight);
-        core::resetSystemSettings();
-        const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/" + file));
-        ASSERT_GT(line.length, 4000);
-        testsupport::RunOptions run = drivenRun(line, kRate, 0.0);
-        if (withGps_) addGpsFixes(run, line);
-        const std::string tdf = storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 1, run);
-        ASSERT_NO_FATAL_FAILURE(storeCircuit("TRACK", line));
+        std::string tdf;
+        ASSERT_NO_FATAL_FAILURE(
+            storeDrivenRun(file, screenWidth, screenHeight, 0.0, tdf, withGps_ ? addGpsFixes : nullptr));
         if (!testsupport::makeClip(platform::hostPath(core::companionPath(tdf, "avi")),
                                    {.seconds = 5, .width = w, .height = h}))
             GTEST_SKIP() << "ffmpeg cannot write a clip here";
-        startProgram();
-        core::settings.uiFlags = 1;  // English, metric
-        openBrowser();
-        chooseCell(1, 1);
-        user.doubleClick(panel(), DATA_DRIVERS);
-        ASSERT_TRUE(panelShown(graphPanel()));
-        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
-        for (int guard = 0; guard < 10 && graphState.curLap != 2; ++guard)
-            user.click(graphPanel(), graphState.curLap > 2 ? PANEL_LAPMIN : PANEL_LAPPLUS);
-        ASSERT_EQ(graphState.curLap, 2);
+        ASSERT_NO_FATAL_FAILURE(openLap2());
     }
     // The fixes a logger with GPS records along the driven lap at 10 Hz, for each timed lap: the line's
     // points in degrees about a latitude of 45.6, with the lap's speed and the heading of the line.
@@ -123,41 +104,12 @@ class VideoMap : public LoadedRunTest {
     static GraphWidget& slip() {
         return *static_cast<GraphWidget*>(platform::testing::controlWidget(graphPanel(), PANEL_SLIP));
     }
-    static std::string text(int control) {
-        std::string s;
-        platform::getCtrlVal(graphPanel(), control, s);
-        return s;
-    }
-    // The sample the X readout beside the graph stands on (" Time" in s).
-    static int readoutSample() {
-        std::string s;
-        platform::getTableCellVal(graphPanel(), PANEL_TLABELS_2, {1, 1}, s);
-        return static_cast<int>(std::lround(std::stod(s.substr(s.find('=') + 1)) * kRate));
-    }
-    // The value of sample column `column` at offset k of the shown lap, as the run holds it.
-    static double sampleValue(int k, int column) {
-        return core::run1.sample(core::run1.lapBound[graphState.curLap - 1] + k, column);
-    }
-    // The map point nearest lap sample k: as far along the circuit as the sample along the lap.
-    static int pointOfSample(int k) {
-        const auto& g = graphState;
-        const int n = circuit::storedPointCount();
-        return static_cast<int>(
-            std::lround(g.chanVal[0][k] / g.chanVal[0][graph::lapLength(g.curLap) - 1] * (n - 1)));
-    }
     // The first lap sample whose map point is point p or past it.
     static int sampleAtPoint(int p) {
         const int len = graph::lapLength(graphState.curLap);
         for (int k = 0; k < len; ++k)
             if (pointOfSample(k) >= p) return k;
         return len - 1;
-    }
-    // The cursor put on lap sample k as the user does: a click with the real mouse near it on the lap graph,
-    // then the arrow keys.
-    void putCursorOn(int k) {
-        user.clickGraph(graphPanel(), PANEL_GRAPH, graphState.lapX[k], 50.0);
-        user.pressArrows(graphPanel(), PANEL_GRAPH, k - readoutSample());
-        ASSERT_EQ(readoutSample(), k);
     }
     // The captions of the map as its graph holds them: text and point.
     static std::vector<std::tuple<std::string, double, double>> captions() {
