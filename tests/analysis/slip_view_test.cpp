@@ -482,11 +482,16 @@ testsupport::PageBox printedBlob(const testsupport::PdfPicture& page, int colour
             if (std::abs(((c >> shift) & 0xFF) - ((colour >> shift) & 0xFF)) > 60) return false;
         return true;
     };
+    // A pixel inside the dot, not on a thin line of its colour through it (the map's cursor on paper): its
+    // colour also two pixels away each way.
+    const auto inside = [&](int px, int py) {
+        return near(px, py) && near(px - 2, py) && near(px + 2, py) && near(px, py - 2) && near(px, py + 2);
+    };
     int sx = -1, sy = -1;
     for (int r = 0; r <= reach && sx < 0; ++r)
         for (int py = y - r; py <= y + r && sx < 0; ++py)
             for (int px = x - r; px <= x + r; ++px)
-                if ((std::abs(px - x) == r || std::abs(py - y) == r) && near(px, py)) {
+                if ((std::abs(px - x) == r || std::abs(py - y) == r) && inside(px, py)) {
                     sx = px, sy = py;
                     break;
                 }
@@ -499,9 +504,9 @@ testsupport::PageBox printedBlob(const testsupport::PdfPicture& page, int colour
         todo.pop_back();
         left = std::min(left, px), right = std::max(right, px), top = std::min(top, py), bottom = std::max(bottom, py);
         for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
-            if (near(px + dx, py + dy) && seen.insert({px + dx, py + dy}).second) todo.push_back({px + dx, py + dy});
+            if (inside(px + dx, py + dy) && seen.insert({px + dx, py + dy}).second) todo.push_back({px + dx, py + dy});
     }
-    return {left, top, right - left + 1, bottom - top + 1};
+    return {left - 2, top - 2, right - left + 5, bottom - top + 5};
 }
 
 // A lap of the real circuit driven at 10 Hz as a car does: within the grip of each corner, braking at 1.3 g
