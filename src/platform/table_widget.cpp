@@ -729,6 +729,13 @@ int TableWidget::pinnedWidth() const {
     return std::min(w, viewport()->width());
 }
 
+int TableWidget::pinnedCover() const {
+    const int pinned = pinnedWidth();
+    const int c = columnAt(pinned);
+    if (c < 0 || columnViewportPosition(c) >= pinned) return pinned;
+    return std::min(columnViewportPosition(c) + columnWidth(c), viewport()->width());
+}
+
 void TableWidget::updatePinned() {
     const bool scrolled = pinnedCount() > 0 && horizontalOffset() > 0 && rowCount() > 0;
     if (!scrolled) {
@@ -771,7 +778,7 @@ void TableWidget::updatePinned() {
     const bool header = !horizontalHeader()->isHidden();
     v.horizontalHeader()->setVisible(header);
     const int headerHeight = header ? horizontalHeader()->height() : 0;
-    v.setGeometry(viewport()->x(), viewport()->y() - headerHeight, pinnedWidth(), viewport()->height() + headerHeight);
+    v.setGeometry(viewport()->x(), viewport()->y() - headerHeight, pinnedCover(), viewport()->height() + headerHeight);
     v.show();
     v.raise();
     v.verticalScrollBar()->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
@@ -779,13 +786,13 @@ void TableWidget::updatePinned() {
     // An editor open on a pinned cell shows through.
     QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
     if (editor && currentIndex().column() < pinned)
-        v.setMask(QRegion(v.rect()) - QRect(v.mapFrom(viewport(), editor->pos()), editor->size()));
+        v.setMask(QRegion(v.rect()) - editor->geometry().translated(viewport()->pos() - v.pos()));
     else
         v.clearMask();
 }
 
 QModelIndex TableWidget::indexAt(const QPoint& pos) const {
-    if (!pinnedShown() || pos.x() < 0 || pos.x() >= pinnedWidth()) return QTableWidget::indexAt(pos);
+    if (!pinnedShown() || pos.x() < 0 || pos.x() >= pinned_->width()) return QTableWidget::indexAt(pos);
     const int row = rowAt(pos.y());
     int left = 0;
     for (int c = 0; row >= 0 && c < pinnedCount(); ++c) {
@@ -814,7 +821,7 @@ void TableWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
         bar->setValue(sideways);
     } else {
         QTableWidget::scrollTo(index, hint);
-        while (bar->value() > bar->minimum() && pinnedShown() && columnViewportPosition(index.column()) < pinnedWidth())
+        while (bar->value() > bar->minimum() && pinnedShown() && columnViewportPosition(index.column()) < pinned_->width())
             bar->setValue(bar->value() - 1);
     }
 }

@@ -137,6 +137,8 @@ class TableWidget : public QTableWidget {
     void refit();
     int pinnedCount() const;
     int pinnedWidth() const;
+    // The pinned columns' width, and the part of a column that they would leave showing beside them.
+    int pinnedCover() const;
     bool pinnedShown() const { return pinned_ && !pinned_->isHidden(); }
     // Shows the pinned view in step with the table (its columns, rows, headers and place) while the table
     // is scrolled sideways, and hides it otherwise.

@@ -185,11 +185,29 @@ class SplitLap : public LapsTest {
             .toImage();
     }
     // Each row wholly in view names its lap at the table's left edge, on the screen, beside its last split
-    // (model column `last`), and the point over the name is that row's name cell. Row by row, the splits are
-    // the named lap's: the out lap's row numbers the splits, a lap's split times add up to the lap time its
-    // name gives, and a row without a name has no splits. Returns the rows checked.
+    // (model column `last`), and the point over the name is that row's name cell; between the names and the
+    // first whole split column no part of a split is drawn. Row by row, the splits are the named lap's: the
+    // out lap's row numbers the splits, a lap's split times add up to the lap time its name gives, and a row
+    // without a name has no splits. Returns the rows checked.
     static int expectRowsNamed(QTableWidget* table, int last, QRect screen) {
         const QRect view = table->viewport()->rect();
+        const int names = table->columnWidth(0);
+        int firstWhole = view.width();
+        for (int k = 1; k <= last; ++k) {
+            const int left = table->columnViewportPosition(k);
+            if (left >= names) firstWhole = std::min(firstWhole, left);
+        }
+        if (firstWhole > names) {
+            const QImage gap =
+                table->grab(QRect(table->viewport()->pos() + QPoint(names, 0), QSize(firstWhole - names, view.height())))
+                    .toImage();
+            for (int y = 0; y < gap.height(); ++y)
+                for (int x = 0; x < gap.width(); ++x)
+                    if (gap.pixel(x, y) != gap.pixel(0, 0)) {
+                        ADD_FAILURE() << "a split's part beside the names at " << x << "," << y;
+                        return 0;
+                    }
+        }
         int checked = 0;
         for (int r = std::max(table->rowAt(0), 0); r < table->rowCount(); ++r) {
             const QModelIndex name = table->model()->index(r, 0);
