@@ -358,6 +358,8 @@ void fillSplitLapTable() {
     const int shownRows = twoRuns ? n1 + n2 + 3 : n1 + 1;
     platform::setTableAttr(panel, ui::PANEL_9_LAPMANAGER, platform::TableAttr::ScrollBars, shownRows > kMaxShownRows ? 1 : 0);
     platform::setTableAttr(panel, ui::PANEL_9_LAPMANAGER, platform::TableAttr::VisibleColumns, totalColumns);
+    // The lap names stay at the left when the split columns scroll sideways.
+    platform::setTableAttr(panel, ui::PANEL_9_LAPMANAGER, platform::TableAttr::PinnedColumns, 1);
     platform::setTableAttr(panel, ui::PANEL_9_LAPMANAGER, platform::TableAttr::VisibleRows,
                            std::min(shownRows, kMaxShownRows));
 }

@@ -47,6 +47,10 @@ enum class TableAttr {
     // picked (commit) by a click released where it was pressed, or by Enter, so a table can tell an
     // edit from a pick.
     EditRaisesCommit,
+    // The number of leading columns that stay in place at the left while the others scroll sideways under
+    // them (0, the default: all columns scroll). They show the same cells, follow the rows up and down, and
+    // a click on them reaches the cell shown there.
+    PinnedColumns,
 };
 
 int insertTableRows(int panel, int table, int index, int count);  // index -1 appends; rows below move down

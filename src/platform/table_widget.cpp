@@ -118,6 +118,22 @@ class NoWheel : public QObject {
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
 };
 
+// Draws the pinned cells as the table draws them, the frame of the table's active cell included.
+class PinnedCellLook : public QStyledItemDelegate {
+  public:
+    PinnedCellLook(const QTableView* table, QObject* parent) : QStyledItemDelegate(parent), table_(table) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem look(option);
+        if (index == table_->currentIndex() && (table_->hasFocus() || table_->viewport()->hasFocus()))
+            look.state |= QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, look, index);
+    }
+
+  private:
+    const QTableView* table_;
+};
+
 }  // namespace
 
 // The editor of a cell, by its type: a line entry for text and numbers, a drop-down list for rings.
@@ -213,6 +229,16 @@ TableWidget::TableWidget(QWidget* parent, int rows, int columns, bool indicator)
     applyHeaderFont();
     applyScrollBars();
     setTableAttr(TableAttr::BgColour, tableBackground_);
+    // Pinned columns follow the sideways scroll, the widths, the rows and the columns added later.
+    connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { updatePinned(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updatePinned(); });
+    connect(model(), &QAbstractItemModel::columnsInserted, this, [this] { updatePinned(); });
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+        if (pinnedShown()) pinned_->verticalScrollBar()->setValue(value);
+    });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int row, int, int height) {
+        if (pinnedShown()) pinned_->setRowHeight(row, height);
+    });
     insertColumns(-1, std::clamp(columns, 0, kMaxColumns));
     insertRows(-1, std::clamp(rows, 0, kMaxRows));
 }
@@ -480,6 +506,7 @@ void TableWidget::applyHeaderFont() {
     horizontalHeader()->setFont(f);
     verticalHeader()->setFont(f);
     refit();
+    updatePinned();
 }
 
 void TableWidget::applyScrollBars() {
@@ -571,15 +598,22 @@ int TableWidget::setTableAttr(TableAttr attr, int value) {
             return STATUS_OK;
         case TableAttr::ColumnHeaderVisible:
             horizontalHeader()->setVisible(value != 0);
+            updatePinned();
             return STATUS_OK;
         case TableAttr::GridVisible:
             setShowGrid(value != 0);
+            updatePinned();
             return STATUS_OK;
         case TableAttr::Cosmetic:
             cosmetic_ = value;
             return STATUS_OK;
         case TableAttr::EditRaisesCommit:
             editRaisesCommit_ = value != 0;
+            return STATUS_OK;
+        case TableAttr::PinnedColumns:
+            if (value < 0 || value > kMaxColumns) return ERR_OUT_OF_RANGE;
+            pinnedColumns_ = value;
+            updatePinned();
             return STATUS_OK;
     }
     return ERR_OUT_OF_RANGE;
@@ -635,6 +669,9 @@ int TableWidget::tableAttr(TableAttr attr, int& value) const {
         case TableAttr::EditRaisesCommit:
             value = editRaisesCommit_ ? 1 : 0;
             break;
+        case TableAttr::PinnedColumns:
+            value = pinnedColumns_;
+            break;
     }
     return STATUS_OK;
 }
@@ -680,6 +717,144 @@ int TableWidget::rowPixels(int row, int& height) const {
     if (row < 1 || row > rowCount()) return ERR_OUT_OF_RANGE;
     height = rowHeight(row - 1);
     return STATUS_OK;
+}
+
+// ---- Pinned columns ----
+
+int TableWidget::pinnedCount() const { return std::min(pinnedColumns_, columnCount()); }
+
+int TableWidget::pinnedWidth() const {
+    int w = 0;
+    for (int c = 0; c < pinnedCount(); ++c) w += columnWidth(c);
+    return std::min(w, viewport()->width());
+}
+
+int TableWidget::pinnedCover() const {
+    const int pinned = pinnedWidth();
+    const int c = columnAt(pinned);
+    if (c < 0 || columnViewportPosition(c) >= pinned) return pinned;
+    return std::min(columnViewportPosition(c) + columnWidth(c), viewport()->width());
+}
+
+void TableWidget::updatePinned() {
+    const bool scrolled = pinnedCount() > 0 && horizontalOffset() > 0 && rowCount() > 0;
+    if (!scrolled) {
+        if (pinned_) pinned_->hide();
+        return;
+    }
+    if (!pinned_) {
+        pinned_ = new QTableView(this);
+        QTableView& v = *pinned_;
+        v.setModel(model());
+        v.setAttribute(Qt::WA_TransparentForMouseEvents);  // input goes to the table beneath
+        v.setFocusPolicy(Qt::NoFocus);
+        v.setFrameShape(QFrame::NoFrame);
+        v.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        v.setSelectionMode(QAbstractItemView::NoSelection);
+        v.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        v.setWordWrap(false);
+        v.setItemDelegate(new PinnedCellLook(this, &v));
+        v.verticalHeader()->hide();
+        v.verticalHeader()->setMinimumSectionSize(1);
+        v.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        v.horizontalHeader()->setSectionsClickable(false);
+        v.horizontalHeader()->setHighlightSections(false);
+        v.horizontalHeader()->setFixedHeight(kRowHeight);
+    }
+    QTableView& v = *pinned_;
+    const int pinned = pinnedCount();
+    for (int c = 0; c < columnCount(); ++c) {
+        v.setColumnHidden(c, c >= pinned);
+        if (c < pinned) v.setColumnWidth(c, columnWidth(c));
+    }
+    v.verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    for (int r = 0; r < rowCount(); ++r)
+        if (v.rowHeight(r) != rowHeight(r)) v.setRowHeight(r, rowHeight(r));
+    v.setShowGrid(showGrid());
+    v.setGridStyle(gridStyle());
+    v.setVerticalScrollMode(verticalScrollMode());
+    v.horizontalHeader()->setFont(horizontalHeader()->font());
+    const bool header = !horizontalHeader()->isHidden();
+    v.horizontalHeader()->setVisible(header);
+    const int headerHeight = header ? horizontalHeader()->height() : 0;
+    v.setGeometry(viewport()->x(), viewport()->y() - headerHeight, pinnedCover(), viewport()->height() + headerHeight);
+    v.show();
+    v.raise();
+    v.verticalScrollBar()->setRange(verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
+    v.verticalScrollBar()->setValue(verticalScrollBar()->value());
+    // An editor open on a pinned cell shows through.
+    QWidget* editor = state() == EditingState ? indexWidget(currentIndex()) : nullptr;
+    if (editor && currentIndex().column() < pinned)
+        v.setMask(QRegion(v.rect()) - editor->geometry().translated(viewport()->pos() - v.pos()));
+    else
+        v.clearMask();
+}
+
+QModelIndex TableWidget::indexAt(const QPoint& pos) const {
+    if (!pinnedShown() || pos.x() < 0 || pos.x() >= pinned_->width()) return QTableWidget::indexAt(pos);
+    const int row = rowAt(pos.y());
+    int left = 0;
+    for (int c = 0; row >= 0 && c < pinnedCount(); ++c) {
+        left += columnWidth(c);
+        if (pos.x() < left) return model()->index(row, c);
+    }
+    return {};
+}
+
+QRect TableWidget::visualRect(const QModelIndex& index) const {
+    QRect r = QTableWidget::visualRect(index);
+    if (!pinnedShown() || !index.isValid() || index.column() >= pinnedCount()) return r;
+    int left = 0;
+    for (int c = 0; c < index.column(); ++c) left += columnWidth(c);
+    r.moveLeft(left);
+    return r;
+}
+
+void TableWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QScrollBar* bar = horizontalScrollBar();
+    if (pinnedColumns_ == 0 || !index.isValid()) {
+        QTableWidget::scrollTo(index, hint);
+    } else if (index.column() < pinnedCount()) {
+        const int sideways = bar->value();
+        QTableWidget::scrollTo(index, hint);
+        bar->setValue(sideways);
+    } else {
+        QTableWidget::scrollTo(index, hint);
+        while (bar->value() > bar->minimum() && pinnedShown() && columnViewportPosition(index.column()) < pinned_->width())
+            bar->setValue(bar->value() - 1);
+    }
+}
+
+void TableWidget::updateGeometries() {
+    QTableWidget::updateGeometries();
+    updatePinned();
+}
+
+bool TableWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool editing = QTableWidget::edit(index, trigger, event);
+    if (editing) updatePinned();
+    return editing;
+}
+
+void TableWidget::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableWidget::currentChanged(current, previous);
+    if (pinnedShown()) pinned_->viewport()->update();
+}
+
+void TableWidget::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    if (pinnedShown()) pinned_->viewport()->update();
+}
+
+void TableWidget::focusOutEvent(QFocusEvent* event) {
+    QTableWidget::focusOutEvent(event);
+    if (pinnedShown()) pinned_->viewport()->update();
+}
+
+void TableWidget::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTableWidget::closeEditor(editor, hint);
+    updatePinned();
 }
 
 // ---- Active cell ----
@@ -747,10 +922,9 @@ int TableWidget::ringItemCount(Cell cell, int& count) const {
 // ---- User input ----
 
 Cell TableWidget::cellAt(const QPoint& pos) const {
-    const int r = rowAt(pos.y());
-    const int c = columnAt(pos.x());
-    if (r < 0 || c < 0) return {};
-    return {c + 1, r + 1};
+    const QModelIndex i = indexAt(pos);
+    if (!i.isValid()) return {};
+    return {i.column() + 1, i.row() + 1};
 }
 
 bool TableWidget::isIndicator(Cell cell) const {

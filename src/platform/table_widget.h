@@ -14,8 +14,15 @@
 // - a committed cell edit -> EVENT_VAL_CHANGED (when the value changed), then EVENT_COMMIT unless the
 //   table's EditRaisesCommit is 0.
 // Every event carries (row, column); (0, 0) for a press outside the cells.
+//
+// Pinned columns (TableAttr::PinnedColumns): while the table is scrolled sideways, a second view of the same
+// cells, showing the leading columns alone, lies over the left edge of the cells and follows the rows up and
+// down; it takes no input, and the table maps a point over it to the pinned cell drawn there. Unscrolled,
+// the pinned columns stand where they are anyway and the second view is hidden.
 #pragma once
 
+#include <QPointer>
+#include <QTableView>
 #include <QTableWidget>
 #include <functional>
 #include <string>
@@ -80,7 +87,22 @@ class TableWidget : public QTableWidget {
     int deleteRingItems(Cell cell, int index, int count);
     int ringItemCount(Cell cell, int& count) const;
 
+    using QTableWidget::edit;
+    // Pinned cells are where they are drawn: over the left edge while the table is scrolled sideways.
+    QModelIndex indexAt(const QPoint& pos) const override;
+    QRect visualRect(const QModelIndex& index) const override;
+    // Brings the cell into view without moving the other columns under the pinned ones; a pinned cell
+    // scrolls the rows alone.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
   protected:
+    void updateGeometries() override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // The pinned view shows the active cell's frame as the table does.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -113,6 +135,14 @@ class TableWidget : public QTableWidget {
     // Keeps a size set by visible rows or columns in step with what it depends on: the header labels
     // and font, the column widths and the scroll bars.
     void refit();
+    int pinnedCount() const;
+    int pinnedWidth() const;
+    // The pinned columns' width, and the part of a column that they would leave showing beside them.
+    int pinnedCover() const;
+    bool pinnedShown() const { return pinned_ && !pinned_->isHidden(); }
+    // Shows the pinned view in step with the table (its columns, rows, headers and place) while the table
+    // is scrolled sideways, and hides it otherwise.
+    void updatePinned();
     Cell cellAt(const QPoint& viewportPos) const;
     bool isIndicator(Cell cell) const;
     // A click or Enter on this cell picks it (raises commit).
@@ -135,6 +165,8 @@ class TableWidget : public QTableWidget {
     bool headerBold_ = true;
     int gridColour_ = 0x808080;
     int cosmetic_ = 0;
+    int pinnedColumns_ = 0;
+    QPointer<QTableView> pinned_;  // made when columns are first pinned
     bool editRaisesCommit_ = true;
     bool secondPress_ = false;  // the left button is down for the second time of a double click
     Cell pressCell_;            // the cell under the last left press

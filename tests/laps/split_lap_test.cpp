@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenuBar>
 #include <QRect>
 #include <QScrollBar>
@@ -177,6 +178,68 @@ class SplitLap : public LapsTest {
                       widget->width())
                 << ctrlText(control);
         }
+    }
+    // What the table paints over its first column's place, in the table's own pixels.
+    static QImage lapNameStrip(QTableWidget* table) {
+        return table->grab(QRect(table->viewport()->pos(), QSize(table->columnWidth(0), table->viewport()->height())))
+            .toImage();
+    }
+    // Each row wholly in view names its lap at the table's left edge, on the screen, beside its last split
+    // (model column `last`), and the point over the name is that row's name cell; between the names and the
+    // first whole split column no part of a split is drawn. Row by row, the splits are the named lap's: the
+    // out lap's row numbers the splits, a lap's split times add up to the lap time its name gives, and a row
+    // without a name has no splits. Returns the rows checked.
+    static int expectRowsNamed(QTableWidget* table, int last, QRect screen) {
+        const QRect view = table->viewport()->rect();
+        const int names = table->columnWidth(0);
+        int firstWhole = view.width();
+        for (int k = 1; k <= last; ++k) {
+            const int left = table->columnViewportPosition(k);
+            if (left >= names) firstWhole = std::min(firstWhole, left);
+        }
+        if (firstWhole > names) {
+            const QImage gap =
+                table->grab(QRect(table->viewport()->pos() + QPoint(names, 0), QSize(firstWhole - names, view.height())))
+                    .toImage();
+            for (int y = 0; y < gap.height(); ++y)
+                for (int x = 0; x < gap.width(); ++x)
+                    if (gap.pixel(x, y) != gap.pixel(0, 0)) {
+                        ADD_FAILURE() << "a split's part beside the names at " << x << "," << y;
+                        return 0;
+                    }
+        }
+        int checked = 0;
+        for (int r = std::max(table->rowAt(0), 0); r < table->rowCount(); ++r) {
+            const QModelIndex name = table->model()->index(r, 0);
+            const QRect nameRect = table->visualRect(name), lastRect = table->visualRect(table->model()->index(r, last));
+            if (nameRect.top() < 0) continue;
+            if (nameRect.bottom() > view.bottom()) break;
+            SCOPED_TRACE("row " + std::to_string(r + 1));
+            ++checked;
+            EXPECT_EQ(nameRect.left(), 0) << "the name at the left edge";
+            EXPECT_TRUE(view.contains(nameRect) && view.contains(lastRect)) << nameRect.x() << " " << lastRect.x();
+            EXPECT_EQ(lastRect.top(), nameRect.top()) << "beside its splits";
+            EXPECT_GE(lastRect.left(), nameRect.right()) << "not under the name";
+            EXPECT_EQ(table->indexAt(nameRect.center()), name);
+            EXPECT_TRUE(screen.contains(QRect(table->viewport()->mapToGlobal(nameRect.topLeft()), nameRect.size())));
+            const std::string text = table->item(r, 0)->text().toStdString();
+            std::vector<std::string> splits;
+            for (int k = 1; k <= last; ++k) splits.push_back(table->item(r, k)->text().toStdString());
+            const bool none = std::all_of(splits.begin(), splits.end(), [](const auto& v) { return v.empty(); });
+            if (text.find("-Out-") != std::string::npos) {
+                for (int k = 1; k <= last; ++k) EXPECT_EQ(splits[k - 1], std::to_string(k));
+            } else if (text.empty()) {
+                EXPECT_TRUE(none) << "the empty row between the runs";
+            } else if (!none) {
+                int minutes = 0, seconds = 0, millis = 0;
+                const std::string time = text.substr(text.find_last_of(' ') + 1);
+                EXPECT_EQ(std::sscanf(time.c_str(), "%d:%d:%d", &minutes, &seconds, &millis), 3) << text;
+                long long sum = 0;
+                for (const auto& v : splits) sum += v.empty() ? 0 : std::stoll(v);
+                EXPECT_EQ(sum, minutes * 60000LL + seconds * 1000LL + millis) << text;
+            }
+        }
+        return checked;
     }
     // A fresh table panel, as the views load it, filled by the split table.
     void buildTable() {
@@ -554,11 +617,11 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
         SCOPED_TRACE(name);
         platform::testing::setScreenArea(c.width, c.height);
         core::compare = {};
-        // Laps long enough that every split falls on a sample of its own; with 50 splits and two runs, laps
-        // enough that the rows scroll as well.
+        // Laps long enough that every split falls on a sample of its own, each of its own length; with 50
+        // splits and two runs, laps enough that the rows scroll as well.
         const int count = c.splits == 50 && c.view == View::TwoRuns ? 38 : 6;
         testsupport::RunOptions run = runOf(count);
-        for (int k = 0; k < count; ++k) run.entrySamples[k] = k == 0 ? 300 : k == count - 1 ? 200 : 400 + k % 4 * 10;
+        for (int k = 0; k < count; ++k) run.entrySamples[k] = k == 0 ? 300 : k == count - 1 ? 200 : 400 + k * 3;
         openRunWith(run, 2);
         core::selection.dataFilePath = "c:\\runs\\12-05MARC007.tdf";
         core::selection.circuitMapName = "Monza.map";
@@ -626,8 +689,31 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
                 EXPECT_TRUE(table->verticalScrollBar()->isVisible()) << "and rows scroll down";
                 EXPECT_LE(tableAttr(platform::TableAttr::VisibleRows), 40);
             }
-            for (int k = 0; scrolls && k < 2 * c.splits && bar->value() < bar->maximum(); ++k)
-                QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+            // Clicks on a scroll bar's far end until it goes no further.
+            auto scrollToEnd = [](QScrollBar* b, bool forward) {
+                const QPoint end = b->orientation() == Qt::Horizontal
+                                       ? QPoint(forward ? b->width() - 4 : 4, b->height() / 2)
+                                       : QPoint(b->width() / 2, forward ? b->height() - 4 : 4);
+                for (int k = 0; k < 200 && b->value() != (forward ? b->maximum() : b->minimum()); ++k)
+                    QTest::mouseClick(b, Qt::LeftButton, {}, end);
+            };
+            // The lap names as the table first shows them, and at the foot of the rows where they scroll.
+            QScrollBar* down = table->verticalScrollBar();
+            const QImage namesAtTop = lapNameStrip(table);
+            scrollToEnd(down, true);
+            const QImage namesAtFoot = lapNameStrip(table);
+            if (scrolls) {
+                // Scrolled to the last split, the names stay where they were, drawn as they were, at the foot
+                // of the rows and back at their top.
+                scrollToEnd(bar, true);
+                EXPECT_TRUE(lapNameStrip(table) == namesAtFoot) << "the names at the foot of the rows";
+                EXPECT_GT(expectRowsNamed(table, c.splits, screen), 0);
+                scrollToEnd(down, false);
+                EXPECT_TRUE(lapNameStrip(table) == namesAtTop) << "the names at the top of the rows";
+                EXPECT_GT(expectRowsNamed(table, c.splits, screen), 0);
+            }
+            scrollToEnd(down, false);
+            scrollToEnd(bar, true);
             const QRect view = table->viewport()->rect();
             // The out lap's row carries the split numbers; the first timed lap's row follows.
             for (int row : {1, 2}) {
@@ -639,14 +725,16 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
             EXPECT_EQ(table->item(1, c.splits)->text().toStdString(), std::to_string(c.splits));
             EXPECT_FALSE(table->item(2, c.splits)->text().isEmpty()) << "the first timed lap's last split";
             if (scrolls) testsupport::saveScreenshot(splitPanel(), "split_lap_many_" + name + "_scrolled");
-            if (c.splits == 50 && c.view == View::OneRun) {
-                // The page holds every split column, in order on the out lap's row; the window is as it was.
+            if (c.splits == 50 && (c.view == View::OneRun || c.width == 1366)) {
+                // Printed while scrolled to the last split: the page holds every split column once, in order
+                // on the out lap's row, and every lap name once; the window is as it was.
                 const int width = panelAttr(platform::PanelAttr::Width);
                 const int shownColumns = tableAttr(platform::TableAttr::VisibleColumns);
                 const std::string pdf = ::testing::TempDir() + "split_lap_many.pdf";
                 popups.expectPrint(pdf);
                 user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
-                std::istringstream text(testsupport::pdfText(pdf));
+                const std::string page = testsupport::pdfText(pdf);
+                std::istringstream text(page);
                 std::string printed;
                 for (std::string l; std::getline(text, l);)
                     if (l.find("-Out-") != std::string::npos) printed = l;
@@ -654,10 +742,26 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
                 std::istringstream words(printed.substr(printed.find("-Out-") + 5));
                 std::string word;
                 words >> word;  // the out lap's time
-                int next = 1;
+                std::vector<std::string> numbers, expected;  // what else shares the line is no number
                 while (words >> word)
-                    if (word == std::to_string(next)) ++next;
-                EXPECT_EQ(next, c.splits + 1) << printed;
+                    if (word.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(word);
+                for (int k = 1; k <= c.splits; ++k) expected.push_back(std::to_string(k));
+                EXPECT_EQ(numbers, expected) << printed;
+                // The rows in view are on the page.
+                std::map<std::string, int> names;
+                const int lastRow = table->rowAt(table->viewport()->height() - 1);
+                for (int r = table->rowAt(0); r <= (lastRow < 0 ? table->rowCount() - 1 : lastRow); ++r) {
+                    const std::string name = table->item(r, 0)->text().simplified().toStdString();
+                    if (name.find('-') != std::string::npos) ++names[name];
+                }
+                std::string flat;  // the page's words, one blank apart
+                for (std::istringstream all(page); all >> word;) flat += word + " ";
+                for (const auto& [name, times] : names) {
+                    int found = 0;
+                    for (auto at = flat.find(name + " "); at != std::string::npos; at = flat.find(name + " ", at + 1))
+                        ++found;
+                    EXPECT_EQ(found, times) << name;
+                }
                 EXPECT_EQ(panelAttr(platform::PanelAttr::Width), width);
                 EXPECT_EQ(tableAttr(platform::TableAttr::VisibleColumns), shownColumns);
                 EXPECT_EQ(tableAttr(platform::TableAttr::ScrollBars) & 2, 2);

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <ostream>
@@ -458,6 +460,63 @@ TEST_F(Table, KeysMoveTheActiveCellAndEnterPicksIt) {
     QTest::keyClick(&t, Qt::Key_Return);
     EXPECT_EQ(events,
               (std::vector<Event>{{kList, EVENT_ACTIVE_CELL_CHANGE, 3, 2}, {kList, EVENT_COMMIT, 3, 2}}));
+}
+
+// Scrolled sideways, a table's pinned column stays at its left edge and takes input where it is drawn: a
+// click there reaches the table and picks the pinned cell without scrolling, a cell typed into there shows
+// its entry, a key that moves on from it brings the next column whole into view beside it, and a key that
+// moves to it leaves the other columns where they are.
+TEST_F(Table, PinnedColumnsTakeInputWhereTheyAreDrawn) {
+    auto& t = widget(kEdit);
+    ASSERT_EQ(insertTableColumns(panel, kEdit, -1, 18), STATUS_OK);
+    for (int c = 1; c <= 20; ++c) setTableColumnWidth(panel, kEdit, c, 60);
+    EXPECT_EQ(setTableAttr(panel, kEdit, TableAttr::PinnedColumns, -1), ERR_OUT_OF_RANGE);
+    ASSERT_EQ(setTableAttr(panel, kEdit, TableAttr::PinnedColumns, 1), STATUS_OK);
+    int pinned = -1;
+    getTableAttr(panel, kEdit, TableAttr::PinnedColumns, pinned);
+    EXPECT_EQ(pinned, 1);
+    setTableAttr(panel, kEdit, TableAttr::ScrollBars, 2);
+    QScrollBar* bar = t.horizontalScrollBar();
+    while (bar->value() < bar->maximum())
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+
+    const QPoint name(10, t.rowViewportPosition(1) + 5);  // over row 2's pinned cell
+    QWidget* window = t.window();
+    QWidget* under = window->childAt(t.viewport()->mapTo(window, name));
+    ASSERT_EQ(under, t.viewport()) << "the click reaches the table";
+    events.clear();
+    QTest::mouseClick(under, Qt::LeftButton, {}, name);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), (Event{kEdit, EVENT_LEFT_CLICK, 2, 1}));
+    EXPECT_TRUE(sameCell(active(kEdit), {1, 2}));
+    EXPECT_EQ(bar->value(), scrolled) << "the splits stay where the user scrolled them";
+
+    t.setFocus();
+    QTest::keyClick(&t, 'l');
+    auto* entry = qobject_cast<QLineEdit*>(t.indexWidget(t.currentIndex()));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->x(), 0);
+    const QImage shown = t.grab(QRect(t.viewport()->mapTo(&t, entry->pos()), entry->size())).toImage();
+    EXPECT_TRUE(shown == entry->grab().toImage()) << "the entry is drawn over the pinned column";
+    QTest::keyClicks(entry, "ap");
+    QTest::keyClick(entry, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(kEdit, {1, 2}), "lap");
+    EXPECT_EQ(bar->value(), scrolled);
+
+    QTest::keyClick(&t, Qt::Key_Right);
+    EXPECT_TRUE(sameCell(active(kEdit), {2, 2}));
+    const QRect next = t.visualRect(t.model()->index(1, 1));
+    EXPECT_GE(next.left(), t.columnWidth(0)) << "not under the pinned column";
+    EXPECT_LE(next.right(), t.viewport()->width());
+    // Back at the far end, Home goes to the pinned cell and leaves the columns where they are.
+    while (bar->value() < bar->maximum())
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
+    QTest::keyClick(&t, Qt::Key_Home);
+    EXPECT_TRUE(sameCell(active(kEdit), {1, 2}));
+    EXPECT_EQ(bar->value(), scrolled);
 }
 
 TEST_F(Table, AnEditedCellRaisesValueChangedThenCommit) {
