@@ -38,6 +38,7 @@
 #include "platform/table.h"
 #include "platform/testing.h"
 #include "support/caption_layout.h"
+#include "support/drives.h"
 #include "support/pdf.h"
 #include "support/screenshot.h"
 
@@ -730,7 +731,7 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
                 // on the out lap's row, and every lap name once; the window is as it was.
                 const int width = panelAttr(platform::PanelAttr::Width);
                 const int shownColumns = tableAttr(platform::TableAttr::VisibleColumns);
-                const std::string pdf = ::testing::TempDir() + "split_lap_many.pdf";
+                const std::string pdf = testsupport::scratchPath("split_lap_many.pdf");
                 popups.expectPrint(pdf);
                 user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
                 const std::string page = testsupport::pdfText(pdf);
@@ -1197,7 +1198,7 @@ TEST_F(SplitLap, PrintsAtScreenSizeWithoutItsTitleBarAndTheSplitGraphLight) {
     openRun(6, 3);
     setCircuit(11, {0, 0, 0, 1, 1, 0});
     laps::openSplitLapView();
-    const std::string pdf = ::testing::TempDir() + "split_lap_print.pdf";
+    const std::string pdf = testsupport::scratchPath("split_lap_print.pdf");
     std::remove(pdf.c_str());
     popups.cancelPrint();
     user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
@@ -1250,7 +1251,7 @@ TEST_F(SplitLap, PrintsAtScreenSizeWithoutItsTitleBarAndTheSplitGraphLight) {
     laps::nav.markedLap2 = 3;
     laps::openMarkedLapsCompareView();
     ASSERT_GT(splitPanel(), 0);
-    const std::string comparePdf = ::testing::TempDir() + "split_lap_compare_print.pdf";
+    const std::string comparePdf = testsupport::scratchPath("split_lap_compare_print.pdf");
     popups.expectPrint(comparePdf);
     user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
     const auto compared = testsupport::pdfPicture(comparePdf, 72);
