@@ -26,6 +26,9 @@ constexpr double kMarkerClearance = 1;  // and between a caption and a marker or
 // How far from its point a caption may go looking for room, and in how many directions.
 constexpr double kGaps[] = {3, 5, 8, 12, 17, 23, 30, 38, 48};
 constexpr int kDirections = 32;
+// Where along its side a place slid beside the anchor faces it (its middle is the place centred on the
+// direction).
+constexpr double kSlides[] = {0, 0.25, 0.75, 1};
 // Steps a pixel along a caption's line where it is walked: it ends within a quarter pixel of a marker, and
 // no corner of a marker it passes is stepped over.
 constexpr int kStepsPerPixel = 4;
@@ -34,6 +37,7 @@ bool shown(int colour) { return colour != TRANSPARENT; }
 
 QRectF spaced(const QRectF& box, double by) { return box.adjusted(-by, -by, by, by); }
 double length(QPointF d) { return std::hypot(d.x(), d.y()); }
+double squared(QPointF d) { return d.x() * d.x() + d.y() * d.y(); }
 
 // The line passes through the box, or ends in it.
 int meets(const QLineF& line, const QRectF& box) {
@@ -240,29 +244,49 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
             box.moveCenter(anchor + QPointF(ux * reach, uy * reach));
             add(box);
         }
-    std::vector<Spot> out;
-    out.reserve(boxes.size());
-    for (const QRectF& box : boxes) {
-        Spot s;
-        s.box = box;
-        s.alone.outside = area.contains(box) ? 0 : 1;
+    // Beside the anchor, the side towards it `gap` pixels off, slid along that side so that the anchor
+    // faces a quarter or three quarters of it, or a corner: in a crowd the place centred on a direction
+    // may be taken where the one slid beside it is free.
+    for (double gap : kGaps)
+        for (double along : kSlides) {
+            const double across = along * w, down = along * h;
+            for (const QPointF corner : {QPointF(gap, -down), QPointF(-gap - w, -down), QPointF(-across, gap),
+                                         QPointF(-across, -gap - h)})
+                add(QRectF(anchor + corner, QSizeF(w, h)));
+        }
+    // Whether a place lies inside and how much marker it covers does not hang on the other captions: one
+    // that fares worse there than another never serves, and is weighed no further.
+    std::vector<Spot> out(boxes.size());
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        out[k].box = boxes[k];
+        out[k].alone.outside = area.contains(boxes[k]) ? 0 : 1;
+        out[k].alone.marked = hard(spaced(boxes[k], kMarkerClearance));
+    }
+    auto first = [](const Spot& s) { return std::make_pair(s.alone.outside, s.alone.marked); };
+    auto least = first(out.front());
+    for (const Spot& s : out) least = std::min(least, first(s));
+    out.erase(std::remove_if(out.begin(), out.end(), [&](const Spot& s) { return least < first(s); }),
+              out.end());
+    for (Spot& s : out) {
+        const QRectF& box = s.box;
         const QRectF near = spaced(box, kMarkerClearance);
-        s.alone.marked = hard(near);
         for (const QRectF& other : caption.clearOf) s.alone.clashes += near.intersects(other) ? 1 : 0;
         s.alone.plotted = soft(spaced(box, kTrackClearance));
         if (!box.contains(anchor)) {
             const QPointF edge(std::clamp(anchor.x(), box.left(), box.right()),
                                std::clamp(anchor.y(), box.top(), box.bottom()));
-            s.leader = QLineF(leaderEnd(edge, anchor), edge);
             // Walked from the anchor: the plots there (the track it names, the marker on it) are left
             // first; the plots met after that the line crosses, and a marker met after that would take
-            // the line for its own.
+            // the line for its own. The line ends short of the marker nearest the box, so that it crosses
+            // no marker, or at the anchor.
             const QPointF d = edge - anchor;
             const int steps =
                 static_cast<int>(std::ceil(kStepsPerPixel * std::max(std::fabs(d.x()), std::fabs(d.y()))));
+            const auto step = [&](int i) { return anchor + d * (double(i) / steps); };
             bool awayFromTrack = false, awayFromMarker = false, foreign = false;
+            int lastMarked = at(anchor) == kMarked ? 0 : -1;
             for (int i = 1; i <= steps; ++i) {
-                const int pixel = at(anchor + d * (double(i) / steps));
+                const int pixel = at(step(i));
                 if (pixel == kFree)
                     awayFromTrack = true;
                 else if (awayFromTrack && i % kStepsPerPixel == 0)
@@ -271,27 +295,24 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
                     awayFromMarker = true;
                 else if (awayFromMarker)
                     foreign = true;
+                if (pixel == kMarked && i < steps) lastMarked = i;
             }
+            const QPointF end = lastMarked < 0 || steps == 0 ? anchor
+                                : lastMarked + 1 == steps      ? edge
+                                                               : step(lastMarked + 1);
+            s.leader = QLineF(end, edge);
             s.alone.tangles += foreign ? 1 : 0;
             for (const QRectF& other : caption.clearOf)
                 s.alone.tangles += meets(s.leader, spaced(other, kMarkerClearance));
         }
         const QPointF centre = box.center();
-        const double own = length(centre - anchor);
+        const double own = squared(centre - anchor);
         for (const Caption& other : all)
-            if (other.anchor != anchor && length(centre - other.anchor) <= own) ++s.alone.strays;
+            if (other.anchor != anchor && squared(centre - other.anchor) <= own) ++s.alone.strays;
         s.alone.distance = length(centre - caption.preferred.center());
         s.reach = spaced(s.leader.isNull() ? box : box | QRectF(s.leader.p1(), s.leader.p2()).normalized(),
                          2 * kMarkerClearance);
-        out.push_back(s);
     }
-    // Whether a place lies inside and how much marker it covers does not hang on the other captions: one
-    // that fares worse there than another never serves.
-    auto first = [](const Spot& s) { return std::make_pair(s.alone.outside, s.alone.marked); };
-    auto least = first(out.front());
-    for (const Spot& s : out) least = std::min(least, first(s));
-    out.erase(std::remove_if(out.begin(), out.end(), [&](const Spot& s) { return least < first(s); }),
-              out.end());
     return out;
 }
 
@@ -638,19 +659,6 @@ std::vector<std::vector<CaptionRoom::Candidate>> CaptionRoom::candidates(const s
             out.back().push_back({s.box, s.leader.isNull() ? c.anchor : s.leader.p1()});
     }
     return out;
-}
-
-QPointF CaptionRoom::leaderEnd(QPointF from, QPointF anchor) const {
-    const QPointF d = anchor - from;
-    const int steps =
-        static_cast<int>(std::ceil(kStepsPerPixel * std::max(std::fabs(d.x()), std::fabs(d.y()))));
-    QPointF last = from;
-    for (int i = 1; i <= steps; ++i) {
-        const QPointF at = from + d * (double(i) / steps);
-        if (this->at(at) == kMarked) return last;
-        last = at;
-    }
-    return anchor;
 }
 
 }  // namespace platform::detail

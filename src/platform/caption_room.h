@@ -68,9 +68,6 @@ class CaptionRoom {
     struct Search;
     // The places around an anchor that a caption may take, each with what it covers and crosses.
     std::vector<Spot> spots(const Caption& caption, const std::vector<Caption>& all) const;
-    // Where the line from a caption's box to its anchor ends: at the anchor, or short of the marker that
-    // lies on it, so that the line crosses no marker.
-    QPointF leaderEnd(QPointF from, QPointF anchor) const;
 
     bool built_ = false;
     Transform transform_;

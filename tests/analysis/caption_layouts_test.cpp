@@ -11,6 +11,7 @@
 
 #include "analysis/analysis_state.h"
 #include "analysis/view_settings.h"
+#include "analysis/views_on_a_loaded_run.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_clicks.h"
 #include "circuit/track_captions.h"
@@ -18,7 +19,6 @@
 #include "core/settings.h"
 #include "graph/graph_state.h"
 #include "laps/lap_state.h"
-#include "laps/loaded_run_fixture.h"
 #include "platform/graph_widget.h"
 #include "platform/testing.h"
 #include "platform/ui.h"
@@ -92,28 +92,13 @@ Clicks hairpinMarks(const double* x, const double* y, int n) {
 
 enum class Layout { Seeded, Crowded, Hairpin, Even12, Even18 };
 
-class CaptionLayouts : public browsertest::LoadedRunTest {
-  protected:
-    void SetUp() override {
-        LoadedRunTest::SetUp();
-        analysis::resetViewSettings();
-        analysis::viewState = {};
-        platform::makeFolders(core::dataFolderPath("Chncfg"));
-    }
-    void TearDown() override {
-        LoadedRunTest::TearDown();
-        analysis::resetViewSettings();
-        analysis::viewState = {};
-        platform::testing::setScreenArea(0, 0);
-    }
+// Seeded layouts where every caption has room to keep all the rules at both sizes, tight as they are: on
+// Mugello, six captions, three of their marks within 13 px of each other at 1920 and one of those 2 px
+// from a sector point.
+constexpr std::pair<const Circuit*, unsigned> kRoomy[] = {{&kMugello, 107}};
 
-    // The run driven on the circuit, loaded from the browser with its stored circuit.
-    void openRun() {
-        openBrowser();
-        chooseCell(1, 1);
-        user.doubleClick(panel(), DATA_DRIVERS);
-        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
-    }
+class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
+  protected:
     static platform::detail::GraphWidget& widget(int panel, int control) {
         return *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, control));
     }
@@ -141,11 +126,14 @@ class CaptionLayouts : public browsertest::LoadedRunTest {
     // The captions of one map checked: all the rules, or the first two where the test's own search over
     // the placement's places finds no arrangement keeping them all (every combination tried on few
     // captions; on more, whether each has a place that keeps them by itself) or the map is too crowded.
+    // A layout known to leave room checks all the rules, and that the search finds such an arrangement.
     static void check(const platform::detail::GraphWidget& map, std::size_t captions, bool crowd, int panel,
-                      const std::string& shot) {
+                      const std::string& shot, bool roomy = false) {
         testsupport::saveScreenshot(panel, shot);
         ASSERT_EQ(map.model().annotations().size(), captions);
-        const bool room = !crowd && testsupport::captionsCanNameTheirMarks(map, captions <= 6);
+        const bool searched = (!crowd || roomy) && testsupport::captionsCanNameTheirMarks(map, captions <= 6);
+        EXPECT_TRUE(searched || !roomy) << "no arrangement of the placement's places keeps all the rules";
+        const bool room = roomy || searched;
         testsupport::expectCaptionsNameTheirMarks(
             map, room ? testsupport::CaptionRules::All : testsupport::CaptionRules::CoverNothing);
     }
@@ -196,17 +184,15 @@ class CaptionLayouts : public browsertest::LoadedRunTest {
                                      std::to_string(seed) + "_" + std::to_string(w);
             // Random layouts of more than six captions may leave no arrangement keeping all the rules, which
             // only a search too long for a test tells: there, the first two.
-            // On Mugello's layout 107 at 1920 the exhaustive search finds an arrangement that names every
-            // mark and the placement does not yet (S6 nearer S2's mark): checked on the first two rules
-            // until it does.
-            const bool missed = layout == Layout::Seeded && seed == 107 && w == 1920;
-            const bool crowd = layout == Layout::Even18 || (layout == Layout::Seeded && captions > 6) || missed;
+            const bool crowd = layout == Layout::Even18 || (layout == Layout::Seeded && captions > 6);
+            const bool roomy = layout == Layout::Seeded &&
+                               std::find(std::begin(kRoomy), std::end(kRoomy), std::pair{&c, seed}) != std::end(kRoomy);
             {
                 SCOPED_TRACE("Split Lap");
                 pickLapListEntry("SPLIT LAPS");
                 const int split = laps::nav.splitLapPanel;
                 ASSERT_GT(split, 0);
-                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_split_lap");
+                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_split_lap", roomy);
                 user.commit(split, PANEL_9_Exit);
             }
             {
@@ -214,14 +200,14 @@ class CaptionLayouts : public browsertest::LoadedRunTest {
                 pickLapListEntry("COMPARELAP", {2, 4});
                 const int split = laps::nav.splitLapPanel;
                 ASSERT_GT(split, 0);
-                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_compare");
+                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_compare", roomy);
                 user.commit(split, PANEL_9_Exit);
             }
             {
                 SCOPED_TRACE("slip view");
                 user.click(gp, PANEL_BRKSLIP);
                 ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
-                check(widget(gp, PANEL_SLIP), captions, crowd, gp, shot + "_slip");
+                check(widget(gp, PANEL_SLIP), captions, crowd, gp, shot + "_slip", roomy);
             }
             user.click(gp, PANEL_EXITDATA);
         }

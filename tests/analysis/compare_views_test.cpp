@@ -10,7 +10,7 @@
 #include "analysis/analysis_fixture.h"
 #include "analysis/channel_map.h"
 #include "analysis/gear_detection.h"
-#include "laps/loaded_run_fixture.h"
+#include "analysis/views_on_a_loaded_run.h"
 #include "platform/graph_widget.h"
 #include "support/screenshot.h"
 #include "ui/panels/circuit_map.h"
@@ -23,21 +23,8 @@ using analysistest::Stretch;
 using platform::detail::Dot;
 using platform::detail::GraphWidget;
 
-class CompareViews : public LoadedRunTest {
+class CompareViews : public ViewsOnALoadedRun {
   protected:
-    void SetUp() override {
-        LoadedRunTest::SetUp();
-        resetViews();
-        platform::makeFolders(core::dataFolderPath("Chncfg"));
-    }
-    void TearDown() override {
-        LoadedRunTest::TearDown();
-        resetViews();
-    }
-    static void resetViews() {
-        analysis::resetViewSettings();
-        analysis::viewState = {};
-    }
     static int gp() { return graph::graphState.graphPanel; }
     static bool shown(int control) {
         int v = 0;

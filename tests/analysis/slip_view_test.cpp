@@ -8,6 +8,7 @@
 
 #include "analysis/analysis_fixture.h"
 #include "analysis/brake_events.h"
+#include "analysis/views_on_a_loaded_run.h"
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
 #include "circuit/circuit_panel.h"
@@ -19,7 +20,6 @@
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
 #include "graph/lap_plot.h"
-#include "laps/loaded_run_fixture.h"
 #include "support/caption_layout.h"
 #include "support/drives.h"
 #include "support/pdf.h"
@@ -376,28 +376,12 @@ namespace browsertest {
 namespace {
 
 // A run loaded through the data browser with its circuit file.
-class SlipViewOnALoadedRun : public LoadedRunTest {
+class SlipViewOnALoadedRun : public ViewsOnALoadedRun {
   protected:
-    void SetUp() override {
-        LoadedRunTest::SetUp();
-        analysis::resetViewSettings();
-        analysis::viewState = {};
-        platform::makeFolders(core::dataFolderPath("Chncfg"));
-    }
-    void TearDown() override {
-        LoadedRunTest::TearDown();
-        analysis::resetViewSettings();
-        analysis::viewState = {};
-    }
     // The stored run opened from the browser with its circuit, and the slip view opened with its button.
     void openSlipViewOnTheRun() {
-        openBrowser();
-        chooseCell(1, 1);
-        user.doubleClick(panel(), DATA_DRIVERS);
-        const int gp = graph::graphState.graphPanel;
-        ASSERT_TRUE(panelShown(gp));
-        ASSERT_EQ(circuit::mapState.circuitLoaded, 1);
-        user.click(gp, PANEL_BRKSLIP);
+        openRun();
+        user.click(graphPanel(), PANEL_BRKSLIP);
         ASSERT_EQ(analysis::viewState.analysisMode, analysis::kSlipView);
     }
     // The graph panel printed with its print button to the file `name`.pdf, read back at 150 dpi.

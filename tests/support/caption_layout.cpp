@@ -76,6 +76,18 @@ bool crosses(const QLineF& line, const QPolygonF& shape) {
 
 double distance(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
+// A caption's line ends at its mark, or by the edge of the marker that stands there; not short of the
+// mark at a marker beside it, which the line would name instead.
+bool endsAtItsMark(const QLineF& leader, QPointF mark, const std::vector<QPolygonF>& marks) {
+    constexpr double kBy = 3;
+    if (leader.isNull() || distance(leader.p1(), mark) <= kBy) return true;
+    for (const QPolygonF& m : marks)
+        if (m.boundingRect().adjusted(-2, -2, 2, 2).contains(mark) &&
+            m.boundingRect().adjusted(-kBy, -kBy, kBy, kBy).contains(leader.p1()))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 std::vector<CaptionShown> captionsShown(const platform::detail::GraphWidget& graph) {
@@ -118,13 +130,8 @@ void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph, Ca
             EXPECT_FALSE(QPolygonF(c.box).intersects(m))
                 << "over the marker at " << describe(m.boundingRect());
         if (all && !c.leader.isNull()) {
-            // The line ends at the mark, or by the edge of the marker that stands there.
+            const bool toItsMark = endsAtItsMark(c.leader, c.mark, marks);
             constexpr double kBy = 3;
-            bool toItsMark = distance(c.leader.p1(), c.mark) <= kBy;
-            for (const QPolygonF& m : marks)
-                if (m.boundingRect().adjusted(-2, -2, 2, 2).contains(c.mark) &&
-                    m.boundingRect().adjusted(-kBy, -kBy, kBy, kBy).contains(c.leader.p1()))
-                    toItsMark = true;
             std::string nearest;
             double gap = 1e9;
             for (const QPolygonF& m : marks) {
@@ -222,7 +229,7 @@ bool captionsCanNameTheirMarks(const platform::detail::GraphWidget& graph, bool 
             if (!q.box.contains(mark))
                 q.leader = QLineF(p.leaderEnd, QPointF(std::clamp(mark.x(), q.box.left(), q.box.right()),
                                                        std::clamp(mark.y(), q.box.top(), q.box.bottom())));
-            bool fine = true;
+            bool fine = endsAtItsMark(q.leader, mark, marks);
             for (const QPolygonF& m : marks) {
                 // A marker is painted a pixel or so wider than its side at most.
                 const QRectF r = m.boundingRect();
