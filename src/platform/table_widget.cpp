@@ -821,7 +821,8 @@ void TableWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
         bar->setValue(sideways);
     } else {
         QTableWidget::scrollTo(index, hint);
-        while (bar->value() > bar->minimum() && pinnedShown() && columnViewportPosition(index.column()) < pinned_->width())
+        while (bar->value() > bar->minimum() && pinnedShown() &&
+               columnViewportPosition(index.column()) < pinned_->width())
             bar->setValue(bar->value() - 1);
     }
 }

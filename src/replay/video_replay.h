@@ -71,7 +71,8 @@ void followVideo();
 // still opening its clip shows the cursor's time once it is laid out.
 void pauseAtCursor(const char* state);
 // In the video view, after the user put the cursor on a sample of the shown lap: the replay stopped there
-// (pauseAtCursor) where the lap has a clip, the g-g dot and the engine speed of that sample, the peak cleared. Nothing in other views.
+// (pauseAtCursor) where the lap has a clip, the g-g dot and the engine speed of that sample, the peak
+// cleared. Nothing in other views.
 void holdAtCursor(const char* state);
 // After a new lap is shown in the video view: its video opened again, or the player closed.
 void showLapVideo();
