@@ -241,8 +241,8 @@ void placeDetails(int panel, int left, int dateTop) {
 }
 
 // While it lives, the split-lap view's table that scrolls sideways shows every column, with the circuit,
-// the run details and Exit moved along and the panel widened to hold them; then all is as it was. The page
-// holds every split column.
+// the run details and Exit moved along and the panel widened to hold them; then all is as it was, the table
+// scrolled to where the user left it. The page holds every split column.
 class WholeTableOnPage {
   public:
     explicit WholeTableOnPage(int panel) : panel_(panel) {
@@ -255,6 +255,7 @@ class WholeTableOnPage {
         if (tableShown == 0 || circuitShown == 0 || shownColumns_ >= columns) return;
         widened_ = true;
         platform::getTableAttr(panel, table, platform::TableAttr::ScrollBars, scrollBars_);
+        platform::getTableAttr(panel, table, platform::TableAttr::FirstVisibleColumn, firstColumn_);
         platform::getPanelAttr(panel, PanelAttr::Width, panelWidth_);
         for (std::size_t i = 0; i < kBeside.size(); ++i)
             platform::getCtrlAttr(panel, kBeside[i], CtrlAttr::Left, lefts_[i]);
@@ -274,6 +275,7 @@ class WholeTableOnPage {
         for (std::size_t i = 0; i < kBeside.size(); ++i)
             platform::setCtrlAttr(panel_, kBeside[i], CtrlAttr::Left, lefts_[i]);
         platform::setPanelAttr(panel_, PanelAttr::Width, panelWidth_);
+        platform::setTableAttr(panel_, table, platform::TableAttr::FirstVisibleColumn, firstColumn_);
     }
     WholeTableOnPage(const WholeTableOnPage&) = delete;
     WholeTableOnPage& operator=(const WholeTableOnPage&) = delete;
@@ -285,6 +287,7 @@ class WholeTableOnPage {
     bool widened_ = false;
     int shownColumns_ = 0;
     int scrollBars_ = 0;
+    int firstColumn_ = 1;
     int panelWidth_ = 0;
     std::array<int, 6> lefts_ = {};
 };

@@ -49,8 +49,12 @@ enum class TableAttr {
     EditRaisesCommit,
     // The number of leading columns that stay in place at the left while the others scroll sideways under
     // them (0, the default: all columns scroll). They show the same cells, follow the rows up and down, and
-    // a click on them reaches the cell shown there.
+    // a click on them reaches the cell shown there. Scrolled, the others move a whole column at a time, the
+    // first one shown standing whole beside the pinned ones, at the far end too.
     PinnedColumns,
+    // Where the table stands sideways: the column shown first, whole, at the left after the pinned ones
+    // (from 1). Setting it scrolls there, as far as the scroll goes.
+    FirstVisibleColumn,
 };
 
 int insertTableRows(int panel, int table, int index, int count);  // index -1 appends; rows below move down

@@ -613,7 +613,11 @@ int TableWidget::setTableAttr(TableAttr attr, int value) {
         case TableAttr::PinnedColumns:
             if (value < 0 || value > kMaxColumns) return ERR_OUT_OF_RANGE;
             pinnedColumns_ = value;
-            updatePinned();
+            updateGeometries();
+            return STATUS_OK;
+        case TableAttr::FirstVisibleColumn:
+            if (value < 1 || value > std::max(columnCount(), 1)) return ERR_OUT_OF_RANGE;
+            horizontalScrollBar()->setValue(value - 1 - (wholeColumnSteps() ? pinnedCount() : 0));
             return STATUS_OK;
     }
     return ERR_OUT_OF_RANGE;
@@ -671,6 +675,9 @@ int TableWidget::tableAttr(TableAttr attr, int& value) const {
             break;
         case TableAttr::PinnedColumns:
             value = pinnedColumns_;
+            break;
+        case TableAttr::FirstVisibleColumn:
+            value = horizontalScrollBar()->value() + 1 + (wholeColumnSteps() ? pinnedCount() : 0);
             break;
     }
     return STATUS_OK;
@@ -734,6 +741,44 @@ int TableWidget::pinnedCover() const {
     const int c = columnAt(pinned);
     if (c < 0 || columnViewportPosition(c) >= pinned) return pinned;
     return std::min(columnViewportPosition(c) + columnWidth(c), viewport()->width());
+}
+
+bool TableWidget::wholeColumnSteps() const {
+    return pinnedCount() > 0 && horizontalScrollMode() == ScrollPerItem;
+}
+
+int TableWidget::lastSidewaysStep() const {
+    const int pinned = pinnedCount();
+    int beside = 0;
+    for (int c = 0; c < pinned; ++c) beside += columnWidth(c);
+    const int room = viewport()->width() - beside;
+    int fit = 0;
+    for (int c = columnCount() - 1, width = 0; c >= pinned; --c, ++fit) {
+        width += columnWidth(c);
+        if (width > room) break;
+    }
+    return std::max(columnCount() - pinned - std::max(fit, 1), 0);
+}
+
+int TableWidget::sidewaysOffset(int step) const {
+    const int pinned = pinnedCount();
+    const int first = std::clamp(pinned + step, pinned, std::max(columnCount() - 1, pinned));
+    if (first >= columnCount()) return 0;
+    return horizontalHeader()->sectionPosition(first) - horizontalHeader()->sectionPosition(pinned);
+}
+
+void TableWidget::placeSideways() {
+    if (!wholeColumnSteps()) return;
+    const int offset = sidewaysOffset(horizontalScrollBar()->value());
+    if (horizontalHeader()->offset() == offset) return;
+    horizontalHeader()->setOffset(offset);
+    viewport()->update();
+    updateEditorGeometries();
+}
+
+void TableWidget::scrollContentsBy(int dx, int dy) {
+    QTableWidget::scrollContentsBy(dx, dy);  // at its last step Qt would end the last column at the right edge
+    if (dx != 0) placeSideways();
 }
 
 void TableWidget::updatePinned() {
@@ -821,14 +866,27 @@ void TableWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
         bar->setValue(sideways);
     } else {
         QTableWidget::scrollTo(index, hint);
-        while (bar->value() > bar->minimum() && pinnedShown() &&
-               columnViewportPosition(index.column()) < pinned_->width())
+        const int c = index.column();
+        while (bar->value() > bar->minimum() && pinnedShown() && columnViewportPosition(c) < pinned_->width())
             bar->setValue(bar->value() - 1);
+        // Steps of whole columns may still leave it cut at the right edge.
+        while (bar->value() < bar->maximum() && columnViewportPosition(c) + columnWidth(c) > viewport()->width() &&
+               columnViewportPosition(c) > pinnedWidth())
+            bar->setValue(bar->value() + 1);
     }
 }
 
 void TableWidget::updateGeometries() {
+    QScrollBar* bar = horizontalScrollBar();
+    const int sideways = bar->value();
     QTableWidget::updateGeometries();
+    if (wholeColumnSteps()) {
+        const int last = lastSidewaysStep();
+        bar->setRange(0, last);
+        bar->setPageStep(std::max(columnCount() - pinnedCount() - last, 1));
+        bar->setValue(sideways);  // Qt's own range may have cut it short
+        placeSideways();
+    }
     updatePinned();
 }
 

@@ -18,7 +18,8 @@
 // Pinned columns (TableAttr::PinnedColumns): while the table is scrolled sideways, a second view of the same
 // cells, showing the leading columns alone, lies over the left edge of the cells and follows the rows up and
 // down; it takes no input, and the table maps a point over it to the pinned cell drawn there. Unscrolled,
-// the pinned columns stand where they are anyway and the second view is hidden.
+// the pinned columns stand where they are anyway and the second view is hidden. The other columns scroll a
+// whole column at a time, so that the first of them shown stands whole beside the pinned ones.
 #pragma once
 
 #include <QPointer>
@@ -97,6 +98,7 @@ class TableWidget : public QTableWidget {
 
   protected:
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     // The pinned view shows the active cell's frame as the table does.
@@ -140,6 +142,13 @@ class TableWidget : public QTableWidget {
     // The pinned columns' width, and the part of a column that they would leave showing beside them.
     int pinnedCover() const;
     bool pinnedShown() const { return pinned_ && !pinned_->isHidden(); }
+    // With pinned columns the sideways scroll counts the other columns: at step k the column k after the
+    // pinned ones stands whole beside them. The last step is the first from which the rest fit beside them.
+    bool wholeColumnSteps() const;
+    int lastSidewaysStep() const;
+    int sidewaysOffset(int step) const;
+    // Moves the columns to the place the scroll bar's step gives.
+    void placeSideways();
     // Shows the pinned view in step with the table (its columns, rows, headers and place) while the table
     // is scrolled sideways, and hides it otherwise.
     void updatePinned();

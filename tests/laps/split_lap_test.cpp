@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QRect>
 #include <QScrollBar>
@@ -198,6 +199,7 @@ class SplitLap : public LapsTest {
             const int left = table->columnViewportPosition(k);
             if (left >= names) firstWhole = std::min(firstWhole, left);
         }
+        EXPECT_EQ(firstWhole, names) << "the first whole split beside the names";
         if (firstWhole > names) {
             const QImage gap =
                 table->grab(QRect(table->viewport()->pos() + QPoint(names, 0), QSize(firstWhole - names, view.height())))
@@ -241,6 +243,31 @@ class SplitLap : public LapsTest {
             }
         }
         return checked;
+    }
+    static QTableWidget* tableWidget() {
+        return static_cast<QTableWidget*>(platform::testing::controlWidget(splitPanel(), PANEL_9_LAPMANAGER));
+    }
+    // The Split Lap view opened from the lap list, on a screen of `width` x `height`: run 1 of `count`
+    // entries, a second run of `count2` entries when not 0, a straight circuit marked for `splits` splits.
+    void openSplitTable(int width, int height, int splits, int count, int count2) {
+        platform::testing::setScreenArea(width, height);
+        core::compare = {};
+        openRun(count, 2);
+        if (count2 > 0) openRun2(count2, 2);
+        std::vector<double> marks(std::size_t(splits), 0.0);
+        for (int i = 1; i < splits; ++i) marks[std::size_t(i)] = i % 2;
+        setCircuit(splits, marks);
+        doubleClickEntry(PANEL_LAPLIST, count + 1);
+    }
+    // The first split column shown whole to the right of the lap names.
+    static int firstWholeSplit(QTableWidget* table) {
+        for (int k = 1; k < table->columnCount(); ++k)
+            if (table->columnViewportPosition(k) >= table->columnWidth(0)) return k;
+        return -1;
+    }
+    // One click on the far right end of a scroll bar (its arrow).
+    static void stepRight(QScrollBar* bar) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 4, bar->height() / 2));
     }
     // A fresh table panel, as the views load it, filled by the split table.
     void buildTable() {
@@ -774,6 +801,173 @@ TEST_F(SplitLap, ManySplitsKeepTheWindowOnTheScreenAndScrollToTheLastSplit) {
         EXPECT_EQ(splitPanel(), 0);
     }
     platform::testing::setScreenArea(0, 0);
+}
+
+// Scrolled sideways by the scroll bar, one click at a time to its end, the splits move a whole column a click
+// and the first split shown stands whole right beside the lap names, the last split whole at the end: one run
+// and a two-run table whose second run is long (its last split column the wider one).
+TEST_F(SplitLap, ScrolledSidewaysTheFirstSplitShownStandsWholeBesideTheNames) {
+    struct Case {
+        int width, height, splits, count, count2;
+    };
+    for (const Case& c : {Case{1366, 768, 25, 6, 0}, Case{1366, 768, 50, 6, 0}, Case{1366, 768, 25, 6, 36},
+                          Case{1920, 1080, 50, 6, 0}, Case{1920, 1080, 50, 6, 36}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.splits) + " splits " +
+                     std::to_string(c.count) + "+" + std::to_string(c.count2) + " laps");
+        openSplitTable(c.width, c.height, c.splits, c.count, c.count2);
+        ASSERT_GT(splitPanel(), 0);
+        ASSERT_EQ(columns(), c.splits + 1);
+        QTableWidget* table = tableWidget();
+        QScrollBar* bar = table->horizontalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const int names = table->columnWidth(0);
+        const int y = table->rowViewportPosition(1) + table->rowHeight(1) / 2;
+        int steps = 0, before = firstWholeSplit(table);
+        EXPECT_EQ(before, 1);
+        while (bar->value() < bar->maximum()) {
+            stepRight(bar);
+            SCOPED_TRACE("click " + std::to_string(++steps));
+            ASSERT_LT(steps, c.splits);
+            const int first = firstWholeSplit(table);
+            EXPECT_GT(first, before) << "each click moves on";
+            before = first;
+            for (int k = 1; k <= c.splits; ++k) {
+                const int left = table->columnViewportPosition(k);
+                EXPECT_FALSE(left < names && left + table->columnWidth(k) > names) << "split " << k << " cut";
+            }
+            EXPECT_EQ(table->columnViewportPosition(first), names) << "split " << first << " beside the names";
+            EXPECT_EQ(table->indexAt(QPoint(names + 1, y)), table->model()->index(1, first));
+        }
+        const QRect last = table->visualRect(table->model()->index(1, c.splits));
+        EXPECT_LE(last.right(), table->viewport()->width() - 1) << "the last split whole at the end";
+        EXPECT_GE(last.left(), names);
+        testsupport::saveScreenshot(splitPanel(), "split_lap_scrolled_end_" + std::to_string(c.width) + "_" +
+                                                      std::to_string(c.splits) + "_" + std::to_string(c.count2));
+        user.commit(splitPanel(), PANEL_9_Exit);
+    }
+    platform::testing::setScreenArea(0, 0);
+}
+
+// A print made while the table is scrolled sideways (and down, where its rows scroll) leaves it where the user
+// left it, on the page every split all the same.
+TEST_F(SplitLap, PrintingLeavesTheTableWhereItWasScrolled) {
+    struct Case {
+        int width, height, splits, count, count2;
+        int firstSplit;  // scrolled until this split stands first beside the names; 0: to the end
+    };
+    for (const Case& c : {Case{1366, 768, 50, 6, 0, 20}, Case{1366, 768, 25, 6, 36, 0}, Case{1920, 1080, 50, 6, 0, 0},
+                          Case{1920, 1080, 50, 6, 36, 10}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.splits) + " splits " +
+                     std::to_string(c.count) + "+" + std::to_string(c.count2) + " laps, at split " +
+                     std::to_string(c.firstSplit));
+        openSplitTable(c.width, c.height, c.splits, c.count, c.count2);
+        ASSERT_GT(splitPanel(), 0);
+        QTableWidget* table = tableWidget();
+        QScrollBar* bar = table->horizontalScrollBar();
+        for (int k = 0; k < 100 && bar->value() < bar->maximum() && firstWholeSplit(table) != c.firstSplit; ++k)
+            stepRight(bar);
+        if (c.firstSplit > 0) {
+            ASSERT_EQ(firstWholeSplit(table), c.firstSplit);
+        }
+        QScrollBar* down = table->verticalScrollBar();
+        for (int k = 0; k < 100 && down->isVisible() && down->value() < down->maximum(); ++k)
+            QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(down->width() / 2, down->height() - 4));
+        const int sideways = bar->value(), rowsDown = down->value();
+        const int first = firstWholeSplit(table);
+        ASSERT_GT(sideways, 0);
+        const QRect split = table->visualRect(table->model()->index(1, first));
+        const QImage before = table->grab().toImage();
+        std::string topName, word;  // the first lap named in view
+        for (int r = table->rowAt(0); r < table->rowCount() && topName.empty(); ++r)
+            for (std::istringstream name(table->item(r, 0)->text().toStdString()); name >> word;)
+                topName += (topName.empty() ? "" : " ") + word;
+        ASSERT_FALSE(topName.empty());
+
+        const std::string pdf = testsupport::scratchPath("split_lap_scrolled.pdf");
+        popups.expectPrint(pdf);
+        user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
+        std::string flat;  // the page's words, one blank apart
+        for (std::istringstream page(testsupport::pdfText(pdf)); page >> word;) flat += word + " ";
+        EXPECT_NE(flat.find(topName + " "), std::string::npos) << "the lap in view on the page: " << flat;
+
+        EXPECT_EQ(bar->value(), sideways) << "the sideways place kept";
+        EXPECT_EQ(down->value(), rowsDown);
+        EXPECT_EQ(firstWholeSplit(table), first);
+        EXPECT_EQ(table->visualRect(table->model()->index(1, first)), split);
+        EXPECT_TRUE(table->grab().toImage() == before) << "the table as it was";
+        user.commit(splitPanel(), PANEL_9_Exit);
+    }
+    platform::testing::setScreenArea(0, 0);
+}
+
+// The Split Lap and MAX-AVG-MIN tables show results: a double click, F2 or a key over a lap name or a result
+// opens no entry, and what is typed changes neither the table nor the page; the table still takes clicks and
+// the keys that move its active cell.
+TEST_F(SplitLap, ResultTablesTakeNoTyping) {
+    enum class Way { DoubleClick, F2, Key };
+    for (const bool splits : {true, false}) {
+        SCOPED_TRACE(splits ? "Split Lap" : "MAX-AVG-MIN");
+        openRun(6, 3);
+        if (splits) {
+            setCircuit(11, {0, 0, 0, 1, 1, 0, 0, 1, 0});
+            doubleClickEntry(PANEL_LAPLIST, 6 + 1);
+        } else {
+            user.click(panel(), PANEL_TEXTMSG_6);
+            doubleClickEntry(PANEL_LAPLIST, 6 + 2);
+        }
+        ASSERT_GT(splitPanel(), 0);
+        QTableWidget* table = tableWidget();
+        const int row = 4;
+        const std::string name = cell(row, 1), result = cell(row, 2);
+        ASSERT_NE(name.find("-02-"), std::string::npos) << name;
+        ASSERT_FALSE(result.empty());
+        for (const int column : {1, 2})
+            for (const Way way : {Way::DoubleClick, Way::F2, Way::Key}) {
+                SCOPED_TRACE("column " + std::to_string(column) + ", way " + std::to_string(int(way)));
+                const QPoint at = table->visualRect(table->model()->index(row - 1, column - 1)).center();
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+                table->setFocus();
+                switch (way) {
+                    case Way::DoubleClick:
+                        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+                        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
+                        break;
+                    case Way::F2:
+                        QTest::keyClick(table, Qt::Key_F2);
+                        break;
+                    case Way::Key:
+                        QTest::keyClick(table, 'Z');
+                        break;
+                }
+                auto* entry = qobject_cast<QLineEdit*>(table->indexWidget(table->currentIndex()));
+                EXPECT_EQ(entry, nullptr) << "no entry opens";
+                QWidget* keys = entry ? static_cast<QWidget*>(entry) : table;
+                if (entry && way != Way::Key) entry->selectAll();
+                QTest::keyClicks(keys, way == Way::Key ? "Z" : "ZZ");
+                QTest::keyClick(keys, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(cell(row, 1), name);
+                EXPECT_EQ(cell(row, 2), result);
+                EXPECT_EQ(table->item(row - 1, column - 1)->text().toStdString(), column == 1 ? name : result);
+            }
+        // Still a table to look through: a click picks a cell, an arrow key moves on.
+        platform::Cell active;
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(4, 1)).center());
+        platform::getActiveTableCell(splitPanel(), PANEL_9_LAPMANAGER, active);
+        EXPECT_EQ(std::pair(active.column, active.row), std::pair(2, 5));
+        QTest::keyClick(table, Qt::Key_Down);
+        platform::getActiveTableCell(splitPanel(), PANEL_9_LAPMANAGER, active);
+        EXPECT_EQ(std::pair(active.column, active.row), std::pair(2, 6));
+
+        const std::string pdf = testsupport::scratchPath("split_lap_typed.pdf");
+        popups.expectPrint(pdf);
+        user.chooseMenuItem(laps::nav.splitLapMenuBar, SPLITLAP_PRINT);
+        const std::string page = testsupport::pdfText(pdf);
+        EXPECT_EQ(page.find("ZZ"), std::string::npos) << page;
+        EXPECT_NE(page.find(name.substr(name.find_last_of(' ') + 1)), std::string::npos) << "the lap's time";
+        EXPECT_NE(page.find(result), std::string::npos) << result;
+        user.commit(splitPanel(), PANEL_9_Exit);
+    }
 }
 
 // ---- Captions of the circuit's stretches ----

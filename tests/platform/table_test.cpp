@@ -517,6 +517,20 @@ TEST_F(Table, PinnedColumnsTakeInputWhereTheyAreDrawn) {
     QTest::keyClick(&t, Qt::Key_Home);
     EXPECT_TRUE(sameCell(active(kEdit), {1, 2}));
     EXPECT_EQ(bar->value(), scrolled);
+
+    // The sideways place, read and set: the first column shown whole beside the pinned one.
+    int first = 0;
+    getTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, first);
+    EXPECT_EQ(t.columnViewportPosition(first - 1), t.columnWidth(0));
+    EXPECT_LE(t.columnViewportPosition(19) + t.columnWidth(19), t.viewport()->width()) << "the last column whole";
+    ASSERT_EQ(setTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, 5), STATUS_OK);
+    EXPECT_EQ(t.columnViewportPosition(4), t.columnWidth(0));
+    EXPECT_EQ(setTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, 0), ERR_OUT_OF_RANGE);
+    EXPECT_EQ(setTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, 21), ERR_OUT_OF_RANGE);
+    ASSERT_EQ(setTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, 1), STATUS_OK);
+    EXPECT_EQ(bar->value(), 0);
+    getTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, first);
+    EXPECT_EQ(first, 2) << "unscrolled, the column after the pinned one";
 }
 
 TEST_F(Table, AnEditedCellRaisesValueChangedThenCommit) {

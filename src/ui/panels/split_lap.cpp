@@ -17,7 +17,8 @@ platform::PanelDef splitLapPanelDef() {
         .height = 474,
         .controls =
             {
-                {.id = PANEL_9_LAPMANAGER, .kind = Kind::Table, .rect = {10, 36, 780, 380}},
+                // Results only: its cells take no typing, as the other tables of results.
+                {.id = PANEL_9_LAPMANAGER, .kind = Kind::Table, .rect = {10, 36, 780, 380}, .indicator = true},
                 {.id = PANEL_9_GRAPHCOMP, .kind = Kind::Graph, .rect = {10, 90, 780, 326}},
                 text(PANEL_9_REFLAP1, {10, 36, 130, 20}),
                 text(PANEL_9_REFLAP2, {150, 36, 160, 20}),
