@@ -145,7 +145,8 @@ TEST_P(MapValueCaptions, StayWholeInsideTheMapBesideTheirPointsAndApart) {
             EXPECT_EQ(captionValue(annotations[1].caption, "Speed"),
                       std::lround(run2Value(graphState.cursorIndex2, 2)));
         }
-        if (edge && moved++ < 3)
+        // Pictures of the first captions at an edge and of the last long corner (Monza's at 78 %).
+        if ((edge && moved++ < 3) || step == 39)
             testsupport::saveScreenshot(graphPanel(), "map_value_captions_" + caseName({GetParam(), 0}) +
                                                           "_" + std::to_string(2 * step));
     }
