@@ -58,8 +58,9 @@ void setRect(int control, const Rect& r) {
 
 int plainCaption() { return core::settings.outdoorColours == 1 ? 0 : 0xFFFFFF; }
 
-// A value label of the map cursor, empty at (0, 0), in the view's look; returns its id.
-int makeLabel(int caption, int offset) {
+}  // namespace
+
+int makeValueLabel(int caption, int offset) {
     const bool light = core::settings.outdoorColours == 1;
     const int id = platform::addGraphAnnotation(panel(), ui::PANEL_CRC, 0.0, 0.0, "", 0, 0);
     using A = platform::AnnotationAttr;
@@ -71,10 +72,14 @@ int makeLabel(int caption, int offset) {
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::GlyphColour, 0);
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::XOffset, offset);
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::YOffset, offset);
+    // Whole inside the map beside its point, on its side of the track where it fits, clear of the other one.
+    platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::KeepWhole, 1);
     // Hidden until the map cursor writes its value: an empty label would leave its marker at the origin.
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, id, A::Visible, 0);
     return id;
 }
+
+namespace {
 
 // The value labels of the map cursor, made afresh; the cursor handling finds them by their ids.
 void makeLabels() {
@@ -82,8 +87,8 @@ void makeLabels() {
     auto& labels = circuit::channelMap;
     platform::deleteGraphAnnotation(panel(), ui::PANEL_CRC, -1);
     const bool one = viewState.mapTwoChannels == 0 && c.overlayActive == 0;
-    labels.mapValueLabel = makeLabel(c.overlayActive == 1 ? 0xFF0000 : plainCaption(), one ? -30 : 0);
-    labels.mapValueLabel2 = c.overlayActive == 1 ? makeLabel(core::compareColour(), 0) : 0;
+    labels.mapValueLabel = makeValueLabel(c.overlayActive == 1 ? 0xFF0000 : plainCaption(), one ? -30 : 0);
+    labels.mapValueLabel2 = c.overlayActive == 1 ? makeValueLabel(core::compareColour(), 0) : 0;
     show({ui::PANEL_DBCH}, c.overlayActive == 0);
 }
 
@@ -264,7 +269,7 @@ int dch(int, int, int event, void*, int, int) {
     const int offset = on != 0 ? 0 : -30;
     if (on != 0) {
         fillChannelRings(2);
-        if (labels.mapValueLabel2 == 0) labels.mapValueLabel2 = makeLabel(plainCaption(), 0);
+        if (labels.mapValueLabel2 == 0) labels.mapValueLabel2 = makeValueLabel(plainCaption(), 0);
     } else if (labels.mapValueLabel2 > 0) {
         platform::deleteGraphAnnotation(panel(), ui::PANEL_CRC, labels.mapValueLabel2);
         labels.mapValueLabel2 = 0;

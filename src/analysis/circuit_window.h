@@ -8,6 +8,8 @@ namespace analysis {
 // restores the remembered choice by name.
 void fillChannelRings(int which);
 void openCircuitWindow();
+// A value caption of the map cursor, empty at (0, 0) and hidden, in the view's look; returns its id.
+int makeValueLabel(int caption, int offset);
 
 int crw(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 int sector(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);

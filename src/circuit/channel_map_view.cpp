@@ -5,6 +5,7 @@
 
 #include "analysis/analysis_state.h"
 #include "analysis/channel_map.h"
+#include "analysis/circuit_window.h"
 #include "analysis/gear_detection.h"
 #include "circuit/circuit_map.h"
 #include "circuit/map_link.h"
@@ -113,6 +114,8 @@ void showMapValues(int idx, int idx2, int pointA, int pointB) {
     else if (analysis::viewState.mapTwoChannels == 1)
         v.mapLabelText2 = valueText(m.mapChannelName2, v.mapValue2, m.mapChannelSlot2, distanceBase);
     if (v.mapValueLabel <= 0) return;
+    // A compare started with the view open finds no caption for the compared lap yet.
+    if (overlay && v.mapValueLabel2 <= 0) v.mapValueLabel2 = analysis::makeValueLabel(comparedColour(), 0);
     const int n = storedPointCount();
     if (n < 1) return;
     pointA = std::clamp(pointA, 0, n - 1);

@@ -424,6 +424,9 @@ int setAnnotationAttr(int panel, int graph, int id, AnnotationAttr attr, int val
             case AnnotationAttr::KeepInside:
                 a.keepInside = value != 0;
                 return STATUS_OK;
+            case AnnotationAttr::KeepWhole:
+                a.keepWhole = value != 0;
+                return STATUS_OK;
         }
         if (colour == nullptr || !validColours(value)) return ERR_OUT_OF_RANGE;
         *colour = value;

@@ -55,6 +55,10 @@ enum class AnnotationAttr {
     // above, or both), else to the nearest place around its point, that fits and covers none of them; else
     // to the place that fits and covers the least of them, else is pushed inside.
     KeepInside,
+    // 1: the caption stays whole inside the plot area on the side its offsets give: where they put it
+    // partly outside, it moves inward the least that brings it inside; where it then covers a caption
+    // placed before it or the glyph of a point, it moves on the least that clears them inside the area.
+    KeepWhole,
 };
 // An annotation whose point lies outside the graph's shown ranges is not drawn: neither its glyph, nor its
 // caption, nor its line.

@@ -199,6 +199,7 @@ struct Annotation {
     bool visible = true;
     bool keepClear = false;
     bool keepInside = false;
+    bool keepWhole = false;
 };
 
 bool isValidColour(int colour);

@@ -93,6 +93,44 @@ QRectF insideBox(QPointF at, int xOffset, int yOffset, QSizeF size, const QRectF
     return pushedInside(captionBox(at, xOffset, yOffset, size.width(), size.height()), area);
 }
 
+// The box of a caption that stays whole inside `area` on the side its offsets give: the offsets' box pushed
+// inward the least; where that covers one of `avoid` (captions placed before it, points), moved on the least
+// that clears them all and stays inside. Each move sets one side of the box beside a side of what it covers;
+// a second move clears what the first one ran into. Where no such place exists the pushed box stays.
+QRectF wholeBox(const QRectF& offsetBox, const QRectF& area, const std::vector<QRectF>& avoid) {
+    const QRectF pushed = pushedInside(offsetBox, area);
+    const auto covered = [&](const QRectF& box) -> const QRectF* {
+        for (const QRectF& other : avoid)
+            if (box.intersects(other)) return &other;
+        return nullptr;
+    };
+    if (covered(pushed) == nullptr) return pushed;
+    QRectF best;
+    double bestMove = std::numeric_limits<double>::max();
+    std::vector<QRectF> from{pushed}, next;
+    constexpr int kMoves = 2;
+    for (int move = 0; move < kMoves && !from.empty(); ++move, from.swap(next)) {
+        next.clear();
+        for (const QRectF& box : from)
+            for (const QRectF& other : avoid) {
+                if (!box.intersects(other)) continue;
+                for (const QPointF by :
+                     {QPointF(other.left() - box.right(), 0), QPointF(other.right() - box.left(), 0),
+                      QPointF(0, other.top() - box.bottom()), QPointF(0, other.bottom() - box.top())}) {
+                    const QRectF moved = box.translated(by);
+                    if (!area.contains(moved)) continue;
+                    if (covered(moved) != nullptr) {
+                        next.push_back(moved);
+                        continue;
+                    }
+                    const double d = QLineF(moved.topLeft(), pushed.topLeft()).length();
+                    if (d < bestMove) best = moved, bestMove = d;
+                }
+            }
+    }
+    return best.isNull() ? pushed : best;
+}
+
 // The line from a caption's box towards its point, from the side of the box nearest the point; null when
 // the box holds the point.
 QLineF towardsPoint(const QRectF& box, QPointF at) {
@@ -941,6 +979,7 @@ QFont GraphWidget::captionFont(const Annotation& a) const {
 // when there is none). Captions that keep clear of the plots take their offsets as the places they prefer
 // and go together, where the first of them comes, where the room of the plots leaves them (CaptionRoom):
 // clear of the captions placed before, and the captions after keep clear of them as of any placed before.
+// Captions that keep whole stay on their offsets' side, moved the least (wholeBox).
 std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transform& t) const {
     const auto& annotations = model_.annotations();
     std::vector<CaptionPlace> places(annotations.size());
@@ -1013,6 +1052,17 @@ std::vector<GraphWidget::CaptionPlace> GraphWidget::captionPlaces(const Transfor
                 for (const QLineF& l : leaders) fault += lineMeets(l, b) ? 1 : 0;
                 return fault;
             });
+        } else if (a.keepWhole) {
+            // Clear of the captions placed before it, of its own point and of the glyphs of the others.
+            std::vector<QRectF> avoid = placed;
+            const auto glyph = [&](QPointF p) {
+                return QRectF(p.x() - kGlyphRadius, p.y() - kGlyphRadius, 2 * kGlyphRadius, 2 * kGlyphRadius);
+            };
+            avoid.push_back(glyph(at));
+            for (const Annotation& other : annotations)
+                if (&other != &a && other.glyphStyle == 1 && shown(other))
+                    avoid.push_back(glyph(QPointF(t.px(other.x), t.py(other.y))));
+            box = wholeBox(box, area, avoid);
         } else if (!clear(box)) {
             constexpr int kTries = 6;
             for (int step = 1; step <= kTries; ++step) {

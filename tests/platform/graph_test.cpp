@@ -1132,6 +1132,80 @@ TEST_F(Graph, ACaptionThatKeepsInsideFindsTheNearestClearPlace) {
     EXPECT_LT(QLineF(at, nearest).length(), 30 * std::sqrt(2.0));
 }
 
+// A caption that keeps whole stays at its offsets where it fits; near an edge it moves inward the least,
+// keeping its place along that edge, so it stays on its side of the point; pushed onto its point it moves
+// off it the least; and a second caption keeps off the first and off the point, still on its own side.
+TEST_F(Graph, CaptionsThatKeepWholeMoveInwardTheLeastOnTheirSide) {
+    blackMap();
+    auto& g = widget(kMap);
+    const detail::Transform t = g.transform();
+    const QRectF area(t.left, t.top, t.width, t.height);
+    const int id = addGraphAnnotation(panel, kMap, 50, 50, "Speed= 255", -30, -30);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::CaptionFontSize, 14);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::GlyphStyle, 1);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::KeepWhole, 1);
+    const double w = g.captionBoxes().at(0).width(), h = g.captionBoxes().at(0).height();
+    enum class Edge { None, Left, Right, Top };
+    struct Case {
+        double x, y;
+        int xOffset, yOffset;
+        Edge edge;  // the edge it is pushed to
+    } cases[] = {{50, 50, -30, -30, Edge::None}, {50, 50, 30, 30, Edge::None}, {1, 50, -30, -30, Edge::Left},
+                 {99, 50, 30, -30, Edge::Right}, {50, 99, -30, -30, Edge::Top}, {50, 99, 30, -30, Edge::Top}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << " offsets " << c.xOffset << ", " << c.yOffset);
+        setAnnotationPosition(panel, kMap, id, c.x, c.y);
+        setAnnotationAttr(panel, kMap, id, AnnotationAttr::XOffset, c.xOffset);
+        setAnnotationAttr(panel, kMap, id, AnnotationAttr::YOffset, c.yOffset);
+        const QPointF at(t.px(c.x), t.py(c.y));
+        QRectF expected(c.xOffset < 0 ? at.x() - 30 - w : at.x() + 30, c.yOffset < 0 ? at.y() - 30 - h : at.y() + 30,
+                        w, h);
+        if (c.edge == Edge::Left) expected.moveLeft(area.left());
+        if (c.edge == Edge::Right) expected.moveRight(area.right());
+        if (c.edge == Edge::Top) expected.moveTop(area.top());
+        const std::vector<QRectF> boxes = g.captionBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], expected);
+        EXPECT_TRUE(area.contains(boxes[0]));
+    }
+
+    // In the top left corner the box pushed inside would cover its point: it goes just right of it or just
+    // below it, whichever is the smaller move from the corner, whole inside.
+    setAnnotationPosition(panel, kMap, id, 1, 99);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::XOffset, -30);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::YOffset, -30);
+    const QPointF corner(t.px(1), t.py(99));
+    const QRectF box = g.captionBoxes().at(0);
+    EXPECT_TRUE(area.contains(box));
+    EXPECT_FALSE(box.intersects(QRectF(corner - QPointF(4, 4), QSizeF(8, 8)))) << "over its point";
+    const QRectF below(area.left(), corner.y() + 4, w, h), beside(corner.x() + 4, area.top(), w, h);
+    const double byBelow = below.top() - area.top(), byBeside = beside.left() - area.left();
+    if (byBelow != byBeside) {
+        EXPECT_EQ(box, byBelow < byBeside ? below : beside);
+    } else {
+        EXPECT_TRUE(box == below || box == beside) << box.left() << ", " << box.top();
+    }
+
+    // Two captions of one point by the left edge, on either side of it across: the first kept off the point,
+    // the second off the first and the point, right of its point, each whole inside.
+    setAnnotationPosition(panel, kMap, id, 1, 50);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::XOffset, -30);
+    setAnnotationAttr(panel, kMap, id, AnnotationAttr::YOffset, 0);
+    const int second = addGraphAnnotation(panel, kMap, 1, 50, "Rpm  = 11500", 30, 0);
+    setAnnotationAttr(panel, kMap, second, AnnotationAttr::CaptionFontSize, 14);
+    setAnnotationAttr(panel, kMap, second, AnnotationAttr::KeepWhole, 1);
+    const QPointF at(t.px(1), t.py(50));
+    const QRectF glyph(at - QPointF(4, 4), QSizeF(8, 8));
+    const std::vector<QRectF> boxes = g.captionBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const QRectF& b : boxes) {
+        EXPECT_TRUE(area.contains(b));
+        EXPECT_FALSE(b.intersects(glyph));
+    }
+    EXPECT_FALSE(boxes[0].intersects(boxes[1]));
+    EXPECT_GE(boxes[1].left(), at.x() + 30);
+}
+
 // A caption whose point lies outside the graph's shown ranges is not drawn, whether it keeps clear of the
 // plots or keeps inside the area: neither pushed into a corner nor tied by a line to a point off the area,
 // nor its glyph. One whose point lies on an edge of the ranges is.

@@ -1,0 +1,163 @@
+// The value captions of the circuit-by-channel view, opened with its button on runs driven at Monza and
+// Mugello, while the user clicks the lap graph along the whole lap: one channel of one run, two channels (the
+// second lane), and two runs compared with the Compare commands, at both screen sizes. Every caption stays
+// whole inside the map's plot area, beside its point, clear of the other caption, and reads the run's value.
+#include <gtest/gtest.h>
+
+#include <QLineF>
+#include <QRectF>
+#include <cmath>
+#include <string>
+#include <tuple>
+
+#include "analysis/analysis_state.h"
+#include "analysis/view_settings.h"
+#include "circuit/channel_map_view.h"
+#include "core/compare_state.h"
+#include "platform/graph_widget.h"
+#include "replay/driven_run.h"
+#include "support/screenshot.h"
+
+namespace browsertest {
+namespace {
+
+using graph::graphState;
+using platform::detail::GraphWidget;
+
+struct Screen {
+    const char* name;
+    const char* circuit;
+    int width, height;
+};
+const Screen kScreens[] = {{"Monza1366", "monza.geojson", 1366, 768},
+                           {"Monza1920", "monza.geojson", 1920, 1080},
+                           {"Mugello1366", "mugello.geojson", 1366, 768},
+                           {"Mugello1920", "mugello.geojson", 1920, 1080}};
+
+enum class Shown { OneRun, TwoChannels, TwoRuns };
+const char* const kShownNames[] = {"OneRun", "TwoChannels", "TwoRuns"};
+
+using Case = std::tuple<Screen, Shown>;
+std::string caseName(const ::testing::TestParamInfo<Case>& info) {
+    const auto& [screen, shown] = info.param;
+    return std::string(screen.name) + kShownNames[int(shown)];
+}
+
+// How near its point a caption stands: the edge of its box nearest the point at most this many pixels off
+// (its offsets put it 30 across and 30 up or down, a move clear of the other caption adds a box's height).
+constexpr double kBeside = 75.0;
+
+class MapValueCaptions : public DrivenRunTest, public ::testing::WithParamInterface<Case> {
+  protected:
+    static GraphWidget& map() {
+        return *static_cast<GraphWidget*>(platform::testing::controlWidget(graphPanel(), PANEL_CRC));
+    }
+    // The number a caption "Name= value" reads.
+    static long captionValue(const std::string& caption, const std::string& name) {
+        EXPECT_EQ(caption.rfind(name + "= ", 0), 0u) << caption;
+        const auto eq = caption.find('=');
+        return eq == std::string::npos ? -1 : std::stol(caption.substr(eq + 1));
+    }
+    static double run2Value(int k, int column) {
+        const core::Run& r = core::run2;
+        return r.sample(r.lapBound[graphState.curLap2 - 1] + k, column);
+    }
+
+    // The run driven on the screen's circuit (and, for a compare, a second run of it) opened at lap 2, the
+    // view opened with its button on speed, then its second lane on engine speed or the second run compared.
+    void open(const Screen& screen, Shown shown) {
+        std::string tdf;
+        testsupport::RunOptions second;
+        ASSERT_NO_FATAL_FAILURE(storeDrivenRun(screen.circuit, screen.width, screen.height, 0.0, tdf,
+                                               [&](testsupport::RunOptions& o, const auto&) { second = o; }));
+        if (shown == Shown::TwoRuns) storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 2, second);
+        analysis::viewSettings.circuitWinChannel[0] = "Speed";
+        analysis::viewSettings.circuitWinChannel[1] = "Rpm  ";
+        ASSERT_GE(analysis::saveViewSettings(), 0);
+        analysis::resetViewSettings();
+        ASSERT_NO_FATAL_FAILURE(openLap2());
+        user.click(graphPanel(), PANEL_CRCW);
+        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
+        if (shown == Shown::TwoChannels) {
+            user.setChecked(graphPanel(), PANEL_DBCH, true);
+            ASSERT_EQ(analysis::viewState.mapTwoChannels, 1);
+        } else if (shown == Shown::TwoRuns) {
+            user.click(graphPanel(), PANEL_COMPFILE);
+            chooseCell(1, 2);
+            user.doubleClick(panel(), DATA_DRIVERS);
+            ASSERT_EQ(core::compare.compareStage, 2);
+            ASSERT_EQ(core::compare.twoRunCompare, 1);
+            ASSERT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
+        }
+    }
+};
+
+TEST_P(MapValueCaptions, StayWholeInsideTheMapBesideTheirPointsAndApart) {
+    const auto [screen, shown] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(open(screen, shown));
+    const std::size_t count = shown == Shown::OneRun ? 1 : 2;
+    const int len = graph::lapLength(graphState.refLap > 0 && shown == Shown::TwoRuns ? graphState.refLap
+                                                                                      : graphState.curLap);
+    int atAnEdge = 0, moved = 0;
+    for (int step = 0; step < 50; ++step) {
+        const int wanted = std::max(1, len * step / 50);
+        SCOPED_TRACE(::testing::Message() << "clicked at " << 2 * step << " % of the lap, sample " << wanted);
+        user.clickGraph(graphPanel(), PANEL_GRAPH, graphState.lapX[wanted], 50.0);
+        const int k = graphState.cursorIndex;
+        ASSERT_NEAR(k, wanted, 2) << "where the click put the cursor";
+
+        const GraphWidget& w = map();
+        const auto& annotations = w.model().annotations();
+        ASSERT_EQ(annotations.size(), count);
+        const std::vector<QRectF> boxes = w.captionBoxes();
+        ASSERT_EQ(boxes.size(), count) << "every caption shown";
+        const platform::detail::Transform t = w.transform();
+        const QRectF area(t.left, t.top, t.width, t.height);
+        bool edge = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            const QRectF& box = boxes[i];
+            const QPointF at(t.px(annotations[i].x), t.py(annotations[i].y));
+            EXPECT_TRUE(area.contains(box))
+                << "caption " << i + 1 << " \"" << annotations[i].caption << "\" at " << box.left() << ", "
+                << box.top() << " " << box.width() << " x " << box.height() << " in the plot area "
+                << area.left() << ", " << area.top() << " " << area.width() << " x " << area.height();
+            EXPECT_FALSE(box.contains(at)) << "caption " << i + 1 << " over its own point";
+            const QPointF nearest(std::clamp(at.x(), box.left(), box.right()),
+                                  std::clamp(at.y(), box.top(), box.bottom()));
+            EXPECT_LT(QLineF(at, nearest).length(), kBeside) << "caption " << i + 1 << " beside its point";
+            edge = edge || box.left() <= area.left() || box.right() >= area.right() ||
+                   box.top() <= area.top() || box.bottom() >= area.bottom();
+        }
+        if (count == 2) {
+            EXPECT_FALSE(boxes[0].intersects(boxes[1]))
+                << "\"" << annotations[0].caption << "\" and \"" << annotations[1].caption << "\" apart";
+            const QPointF at(t.px(annotations[1].x), t.py(annotations[1].y));
+            EXPECT_FALSE(boxes[0].contains(at)) << "the first caption over the second one's point";
+        }
+        atAnEdge += edge;
+
+        // The values they read: the run's speed at the cursor, and the second lane's engine speed there or
+        // the second run's speed at its own cursor.
+        EXPECT_EQ(captionValue(annotations[0].caption, "Speed"), std::lround(sampleValue(k, 2)));
+        if (shown == Shown::TwoChannels) {
+            EXPECT_EQ(captionValue(annotations[1].caption, "Rpm  "), std::lround(sampleValue(k, 1)));
+        } else if (shown == Shown::TwoRuns) {
+            EXPECT_EQ(captionValue(annotations[1].caption, "Speed"),
+                      std::lround(run2Value(graphState.cursorIndex2, 2)));
+        }
+        // Pictures of the first captions at an edge and of the last long corner (Monza's at 78 %).
+        if ((edge && moved++ < 3) || step == 39)
+            testsupport::saveScreenshot(graphPanel(), "map_value_captions_" + caseName({GetParam(), 0}) +
+                                                          "_" + std::to_string(2 * step));
+    }
+    RecordProperty("captionsAtAnEdge", atAnEdge);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreensAndCaptions, MapValueCaptions,
+                         ::testing::Combine(::testing::ValuesIn(kScreens),
+                                            ::testing::Values(Shown::OneRun, Shown::TwoChannels,
+                                                              Shown::TwoRuns)),
+                         caseName);
+
+}  // namespace
+}  // namespace browsertest
