@@ -43,9 +43,10 @@ class CaptionRoom {
     // it gets a null box and is left out. Then each moves where the others leave it a better place. The
     // work on a map crowded beyond help is bounded. Called again with the same captions over the same room,
     // it gives the same places without working them out again. Over a room built again for the same
-    // transform (a plot changed), the captions placed last that are given again keep their places where
-    // these still keep the first four; only the others are placed again, round them, unless that leaves
-    // broken more than placing them all afresh might.
+    // transform (a plot changed, such as a lap's dots), the captions given again keep their last places
+    // where these break no more of the rules than they did, and those left out stay out while every place
+    // they had is still taken; only the others are placed again, round them, and all of them afresh where
+    // that breaks more than the arrangement before did.
     void place(std::vector<Caption>& captions) const;
 
     // The places each caption may take, as `place` weighs them: for checking its choice against another
@@ -71,8 +72,10 @@ class CaptionRoom {
     struct Search;
     // The places around an anchor that a caption may take, each with what it covers and crosses.
     std::vector<Spot> spots(const Caption& caption, const std::vector<Caption>& all) const;
+    // A place weighed for all but whether it lies inside and the markers it covers.
     void weigh(Spot& s, const Caption& caption, const std::vector<Caption>& all) const;
-    std::vector<Spot> sortedSpots(const Caption& caption, const std::vector<Caption>& all) const;  // best first
+    // The places, best by themselves first.
+    std::vector<Spot> sortedSpots(const Caption& caption, const std::vector<Caption>& all) const;
 
     bool built_ = false;
     Transform transform_;
