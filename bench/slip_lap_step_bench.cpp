@@ -1,16 +1,25 @@
-// A lap step with the slip view open over a real circuit (Monza, 2,000 points) with 20 sectors marked,
-// which the slip map names with 41 captions that keep clear of the track and of each other:
-// - `slipView_lapStep20Sectors`: the lap button's routine followed by the whole graph window painted
-//   (where the captions are placed again), against the same step with nothing painted, in the same run
-//   (`ratio`, painted over none; `painted_ms` and `none_ms` each step's mean).
+// A lap step with the slip view open over a real circuit (Monza, 2,000 points, four laps at 10 Hz) with
+// sectors marked, which the slip map names with captions that keep clear of the track and of each other:
+// - `slipView_lapStep20Sectors`: every other of 41 equal stretches a sector; the lap button's routine
+//   followed by the whole graph window painted (where the captions are placed again), against the same
+//   step with nothing painted, in the same run (`ratio`, painted over none; `painted_ms` and `none_ms`
+//   each step's mean).
+// - `slipView_lapStepSpread/<sectors>` on a 1366 x 768 screen (`window_w` x `window_h`: the graph window
+//   as it opens there): 0, 20 or 49 short sectors spread over the lap, the k-th of n from 0.02 + p k to
+//   0.02 + p k + 5 p / 12 of the lap with p = 0.96 / n (for 20: from 0.02 + 0.048 k to 0.04 + 0.048 k);
+//   each lap step followed by the whole window painted, timed together (`step_ms`). `ratio` is that step
+//   over the same step with no sector marked, as measured before it in the same run (the case with none
+//   runs first; where it was filtered out, it is measured on the spot).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_state.h"
 #include "app/registration.h"
@@ -46,38 +55,72 @@ constexpr int kSectors = 20;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The circuit stored under the run's event with every other of 41 equal stretches marked as a sector, the
-// first and the last plain.
-void storeCircuitWithSectors(const std::string& name, const trackgeometry::CentreLine& line) {
+// Which of the circuit's points lie in a sector.
+using Marks = std::vector<bool>;
+
+// Every other of 41 equal stretches, the first and the last plain.
+Marks alternateStretches() {
+    Marks marks(kPoints);
+    for (int i = 0; i < kPoints; ++i) marks[i] = (i * (2 * kSectors + 1) / kPoints) % 2 == 1;
+    return marks;
+}
+
+// `n` short sectors spread over the lap (see the top of the file).
+Marks spreadSectors(int n) {
+    Marks marks(kPoints);
+    const double p = 0.96 / std::max(n, 1);
+    for (int k = 0; k < n; ++k) {
+        const double from = 0.02 + p * k, to = from + 5 * p / 12;
+        for (int i = 0; i < kPoints; ++i) {
+            const double at = static_cast<double>(i) / kPoints;
+            if (at >= from && at <= to) marks[i] = true;
+        }
+    }
+    return marks;
+}
+
+// The circuit stored under the run's event with its sectors marked.
+void storeCircuitWithSectors(const std::string& name, const trackgeometry::CentreLine& line, const Marks& marks) {
     auto& m = circuit::mapState;
     m.circuitMap = {};
     trackgeometry::storeCentreLine(m.circuitMap, line, kPoints, 4000, 3000);
-    for (int i = 0; i < kPoints; ++i) m.circuitMap[i + 2][2] = (i * (2 * kSectors + 1) / kPoints) % 2 == 1 ? 1.0 : 0.0;
+    for (int i = 0; i < kPoints; ++i) m.circuitMap[i + 2][2] = marks[i] ? 1.0 : 0.0;
     platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
     if (circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\" + name + ".map") != 0)
         std::fprintf(stderr, "circuit not written\n");
     m = {};
 }
 
+// The run opened from the data browser with the slip view shown, on a screen of the size asked for (0 x 0:
+// the platform's own); opened again, from the main menu, whenever another circuit or screen is asked for.
 struct LapStepScreen {
     testsupport::TempDrives drives;
     testsupport::User user;
+    trackgeometry::CentreLine line;
     QImage image;
     QWidget* window = nullptr;
     platform::detail::GraphWidget* map = nullptr;
+    std::string opened;  // what is open now
 
     LapStepScreen() {
-        const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+        line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
         testsupport::RunOptions run = browsertest::drivenRun(line, 10, 0);
         run.driver = "DRIVER1";
         testsupport::writeStoredRun(run, 2014, "MONZA", "07-OCT", 1);
-        storeCircuitWithSectors("MONZA", line);
         app::registerProgram();
         platform::makeFolders(core::dataFolderPath("Chncfg"));
         platform::testing::setDialogHandler([](const platform::testing::DialogRequest& request) {
             std::fprintf(stderr, "unexpected dialog: %s\n", request.text.c_str());
             return platform::testing::DialogAnswer{};
         });
+    }
+    void open(const std::string& name, const Marks& marks, int width, int height) {
+        if (opened == name) return;
+        if (!opened.empty()) user.click(graph::graphState.graphPanel, ui::PANEL_EXITDATA);
+        opened = name;
+        forward_ = true;
+        storeCircuitWithSectors("MONZA", line, marks);
+        platform::testing::setScreenArea(width, height);
         // The run opened from the data browser, which finds the circuit by the run's event.
         core::startMainMenu();
         user.click(core::app.mainPanel, ui::PANEL_5_DATANALYS);
@@ -91,6 +134,10 @@ struct LapStepScreen {
         if (analysis::viewState.analysisMode != analysis::kSlipView) std::fprintf(stderr, "no slip view\n");
         window = static_cast<QWidget*>(platform::testing::panelWidget(gp));
         map = static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(gp, ui::PANEL_SLIP));
+        // The window opens fitted whole into the screen, its frame and title strip included.
+        if (width > 0 && (window->width() > width || window->height() > height))
+            std::fprintf(stderr, "%s: the graph window is %d x %d, larger than the screen\n", name.c_str(),
+                         window->width(), window->height());
         image = QImage(window->size(), QImage::Format_RGB32);
         paint();
     }
@@ -104,13 +151,26 @@ struct LapStepScreen {
         user.commit(graph::graphState.graphPanel, forward_ ? ui::PANEL_LAPPLUS : ui::PANEL_LAPMIN);
         forward_ = !forward_;
     }
+    void counters(benchmark::State& state) const {
+        state.counters["captions"] = static_cast<double>(map->model().annotations().size());
+        state.counters["shown"] = static_cast<double>(map->captionBoxes().size());
+        state.counters["lap"] = graph::graphState.curLap;
+        state.counters["window_w"] = window->width();
+        state.counters["window_h"] = window->height();
+    }
 
   private:
     bool forward_ = true;
 };
 
-void slipView_lapStep20Sectors(benchmark::State& state) {
+LapStepScreen& screen() {
     static LapStepScreen s;
+    return s;
+}
+
+void slipView_lapStep20Sectors(benchmark::State& state) {
+    LapStepScreen& s = screen();
+    s.open("alternate", alternateStretches(), 0, 0);
     double painted = 0, none = 0;
     for (auto _ : state) {
         auto start = Clock::now();
@@ -127,11 +187,52 @@ void slipView_lapStep20Sectors(benchmark::State& state) {
     state.counters["ratio"] = none > 0 ? painted / none : 0.0;
     state.counters["painted_ms"] = 1e3 * painted / n;
     state.counters["none_ms"] = 1e3 * none / n;
-    state.counters["captions"] = static_cast<double>(s.map->model().annotations().size());
-    state.counters["shown"] = static_cast<double>(s.map->captionBoxes().size());
-    state.counters["lap"] = graph::graphState.curLap;
+    s.counters(state);
 }
 BENCHMARK(slipView_lapStep20Sectors)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kLaptopWidth = 1366, kLaptopHeight = 768;
+
+// Each step with the whole window painted after it, on the spread layout of `sectors`: the seconds of all.
+double paintedSteps(benchmark::State* state, int sectors, int steps) {
+    LapStepScreen& s = screen();
+    s.open("spread " + std::to_string(sectors), spreadSectors(sectors), kLaptopWidth, kLaptopHeight);
+    double total = 0;
+    const auto one = [&] {
+        const auto start = Clock::now();
+        s.step();
+        s.paint();
+        const double t = seconds(Clock::now() - start);
+        total += t;
+        return t;
+    };
+    if (state)
+        for (auto _ : *state) state->SetIterationTime(one());
+    else
+        for (int k = 0; k < steps; ++k) one();
+    return total;
+}
+
+// The mean painted step with no sector marked, over every time it was measured in this run.
+double noSectorSeconds = 0;
+long noSectorSteps = 0;
+
+void slipView_lapStepSpread(benchmark::State& state) {
+    const int sectors = static_cast<int>(state.range(0));
+    if (sectors > 0 && noSectorSteps == 0) {
+        constexpr int kSteps = 20;
+        noSectorSeconds += paintedSteps(nullptr, 0, kSteps);
+        noSectorSteps += kSteps;
+    }
+    const double total = paintedSteps(&state, sectors, 0);
+    const double mean = total / static_cast<double>(state.iterations());
+    if (sectors == 0) noSectorSeconds += total, noSectorSteps += state.iterations();
+    const double none = noSectorSeconds / static_cast<double>(noSectorSteps);
+    state.counters["step_ms"] = 1e3 * mean;
+    state.counters["ratio"] = none > 0 ? mean / none : 0.0;
+    screen().counters(state);
+}
+BENCHMARK(slipView_lapStepSpread)->Arg(0)->Arg(20)->Arg(49)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <tuple>
 
@@ -53,8 +54,14 @@ int meets(const QLineF& line, const QRectF& box) {
 }  // namespace
 
 void CaptionRoom::build(const GraphModel& model, const Transform& t) {
+    // The arrangement last placed over the same transform is kept, for the captions whose places still
+    // keep every rule in the room built now.
+    if (!built_ || !(t == transform_))
+        previous_ = {};
+    else if (!placed_.captions.empty())
+        previous_ = std::move(placed_);
     transform_ = t;
-    placed_.clear();
+    placed_ = {};
     width_ = std::max(t.width, 1);
     height_ = std::max(t.height, 1);
     // The room is drawn at the widget's pixels: soft plots first, markers over them.
@@ -267,7 +274,15 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
     for (const Spot& s : out) least = std::min(least, first(s));
     out.erase(std::remove_if(out.begin(), out.end(), [&](const Spot& s) { return least < first(s); }),
               out.end());
-    for (Spot& s : out) {
+    for (Spot& s : out) weigh(s, caption, all);
+    return out;
+}
+
+// A place that lies inside or not and covers what it covers of the markers, weighed for the rest: the
+// captions it keeps off, the plots under it, its line (walked from the anchor) and the anchors it lies near.
+void CaptionRoom::weigh(Spot& s, const Caption& caption, const std::vector<Caption>& all) const {
+    const QPointF anchor = caption.anchor;
+    {
         const QRectF& box = s.box;
         const QRectF near = spaced(box, kMarkerClearance);
         for (const QRectF& other : caption.clearOf) s.alone.clashes += near.intersects(other) ? 1 : 0;
@@ -313,7 +328,6 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
         s.reach = spaced(s.leader.isNull() ? box : box | QRectF(s.leader.p1(), s.leader.p2()).normalized(),
                          2 * kMarkerClearance);
     }
-    return out;
 }
 
 // The captions' places weighed together. Each caption may take one of its places or, where none keeps off
@@ -381,10 +395,9 @@ struct CaptionRoom::Search {
                      captions[i].anchor == captions[j].anchor);
     }
     static long long pairCost(std::uint8_t w) { return (w & ~kClash) * kTangle; }
+    static long long rules(const Score& s) { return s.tangles * kTangle + s.strays; }
     long long alone(std::size_t i, int a) const {
-        if (a < 0) return kOut;
-        const Score& s = options[i][static_cast<std::size_t>(a)].alone;
-        return s.tangles * kTangle + s.strays;
+        return a < 0 ? kOut : rules(options[i][static_cast<std::size_t>(a)].alone);
     }
 
     void prepare() {
@@ -598,6 +611,24 @@ struct CaptionRoom::Search {
         }
     }
 
+    // What the arrangement breaks beyond what each caption must break by itself, the rules ranked as the
+    // search ranks them; `each` gets each caption's share by itself. A caption held where it was (`held`
+    // at or above 0) adds what it added there.
+    long long excess(const std::vector<long long>& held, std::vector<long long>& each) {
+        long long over = 0;
+        each.assign(captions.size(), 0);
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            if (held[i] >= 0)
+                each[i] = held[i];
+            else if (!usable[i].empty())  // else no place of its own keeps off the markers
+                each[i] = alone(i, chosen[i]) - alone(i, usable[i].front());
+            over += each[i];
+            for (std::size_t j : neighbours[i])
+                if (j > i) over += pairCost(pair(i, chosen[i], j, chosen[j]));
+        }
+        return over;
+    }
+
     void run() {
         prepare();
         for (const std::vector<std::size_t>& members : groups()) {
@@ -618,37 +649,123 @@ struct CaptionRoom::Search {
     }
 };
 
+namespace {
+
+bool sameCaption(const CaptionRoom::Caption& a, const CaptionRoom::Caption& b) {
+    return a.anchor == b.anchor && a.preferred == b.preferred && a.clearOf == b.clearOf;
+}
+
+}  // namespace
+
+std::vector<CaptionRoom::Spot> CaptionRoom::sortedSpots(const Caption& caption, const std::vector<Caption>& all) const {
+    std::vector<Spot> out = spots(caption, all);
+    std::stable_sort(out.begin(), out.end(), [](const Spot& a, const Spot& b) { return a.alone < b.alone; });
+    return out;
+}
+
+CaptionRoom::Kept::Kept(std::size_t n) : places(n), out(n, false), outPlaces(n), held(n, -1) {}
+
+// What stays of the arrangement placed before the room was built again. A caption placed there keeps its
+// place where it breaks no more rules in this room than it did there, as the search weighs them: whole
+// inside, over no marker and no caption it keeps off (always), its line tangled with nothing and crossing
+// no marker that would take it for its own, nearest its own anchor (where it was before). One left out
+// there stays out while each place it was weighed at is still taken by a caption kept or kept off.
+CaptionRoom::Kept CaptionRoom::kept(const std::vector<Caption>& captions) const {
+    const QRectF area(transform_.left, transform_.top, width_, height_);
+    const std::vector<Caption>& before = previous_.captions;
+    const std::size_t n = captions.size();
+    Kept k(n);
+    // The same caption as before, where it stood in the list first.
+    std::vector<std::size_t> match(n, before.size());
+    std::vector<bool> matched(before.size(), false);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t d = 0; d < before.size() && match[i] == before.size(); ++d) {
+            const std::size_t at = (i + d) % before.size();
+            if (!matched[at] && sameCaption(before[at], captions[i])) match[i] = at, matched[at] = true;
+        }
+    std::vector<QRectF> taken;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t m = match[i];
+        if (m == before.size() || before[m].box.isNull()) continue;
+        Spot s;
+        s.box = before[m].box;
+        if (!area.contains(s.box) || hard(spaced(s.box, kMarkerClearance)) > 0) continue;
+        weigh(s, captions[i], captions);
+        if (s.alone.clashes > 0 || Search::rules(s.alone) > previous_.broken[m]) continue;
+        k.places[i].push_back(s);
+        k.held[i] = previous_.over[m];
+        taken.push_back(s.box);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t m = match[i];
+        if (m == before.size() || !before[m].box.isNull()) continue;
+        const auto free = [&](const QRectF& box) {
+            if (!area.contains(box)) return false;
+            const QRectF near = spaced(box, kMarkerClearance);
+            const auto meetsNear = [&](const QRectF& other) { return near.intersects(other); };
+            return std::none_of(taken.begin(), taken.end(), meetsNear) &&
+                   std::none_of(captions[i].clearOf.begin(), captions[i].clearOf.end(), meetsNear);
+        };
+        const std::vector<QRectF>& places = previous_.outPlaces[m];
+        if (std::any_of(places.begin(), places.end(), free)) continue;
+        k.out[i] = true;
+        k.held[i] = previous_.over[m];
+        k.outPlaces[i] = places;
+    }
+    return k;
+}
+
 void CaptionRoom::place(std::vector<Caption>& captions) const {
     const std::size_t n = captions.size();
-    const bool same =
-        placed_.size() == n &&
-        std::equal(captions.begin(), captions.end(), placed_.begin(), [](const Caption& a, const Caption& b) {
-            return a.anchor == b.anchor && a.preferred == b.preferred && a.clearOf == b.clearOf;
-        });
-    if (same) {
-        captions = placed_;
+    const std::vector<Caption>& last = placed_.captions;
+    if (last.size() == n && std::equal(captions.begin(), captions.end(), last.begin(), sameCaption)) {
+        captions = last;
         return;
     }
-    Search search(captions);
-    search.options.resize(n);
+    // What stays of the arrangement before stays; only the others are placed again, round it. Where the
+    // whole then breaks more than the arrangement before did, beyond what each caption must, all are
+    // placed afresh.
+    Kept k = previous_.captions.empty() ? Kept(n) : kept(captions);
+    bool anyHeld = false;
     for (std::size_t i = 0; i < n; ++i) {
-        search.options[i] = spots(captions[i], captions);
-        std::stable_sort(search.options[i].begin(), search.options[i].end(),
-                         [](const Spot& a, const Spot& b) { return a.alone < b.alone; });
+        anyHeld = anyHeld || k.held[i] >= 0;
+        if (k.held[i] < 0) k.places[i] = sortedSpots(captions[i], captions);
     }
-    search.run();
+    auto search = std::make_unique<Search>(captions);
+    search->options = std::move(k.places);
+    search->run();
+    std::vector<long long> over;
+    long long excess = search->excess(k.held, over);
+    if (anyHeld && excess > previous_.excess) {
+        std::vector<std::vector<Spot>> options = std::move(search->options);
+        for (std::size_t i = 0; i < n; ++i)
+            if (k.held[i] >= 0) options[i] = sortedSpots(captions[i], captions), k.held[i] = -1, k.out[i] = false;
+        search = std::make_unique<Search>(captions);
+        search->options = std::move(options);
+        search->run();
+        excess = search->excess(k.held, over);
+    }
+    placed_ = {};
+    placed_.outPlaces.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const int a = search.chosen[i];
+        const int a = search->chosen[i];
+        placed_.broken.push_back(a == Search::kNone ? -1 : search->alone(i, a));
+        placed_.over.push_back(over[i]);
         if (a == Search::kNone) {
             captions[i].box = QRectF();
             captions[i].leaderEnd = captions[i].anchor;
+            if (k.out[i])
+                placed_.outPlaces[i] = std::move(k.outPlaces[i]);
+            else
+                for (const Spot& s : search->options[i]) placed_.outPlaces[i].push_back(s.box);
             continue;
         }
-        const Spot& s = search.options[i][static_cast<std::size_t>(a)];
+        const Spot& s = search->options[i][static_cast<std::size_t>(a)];
         captions[i].box = s.box;
         captions[i].leaderEnd = s.leader.isNull() ? captions[i].anchor : s.leader.p1();
     }
-    placed_ = captions;
+    placed_.captions = captions;
+    placed_.excess = excess;
 }
 
 std::vector<std::vector<CaptionRoom::Candidate>> CaptionRoom::candidates(const std::vector<Caption>& captions) const {

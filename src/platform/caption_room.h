@@ -42,7 +42,11 @@ class CaptionRoom {
     // first ones weighing most. A caption never covers another caption or a marker: one that cannot help
     // it gets a null box and is left out. Then each moves where the others leave it a better place. The
     // work on a map crowded beyond help is bounded. Called again with the same captions over the same room,
-    // it gives the same places without working them out again.
+    // it gives the same places without working them out again. Over a room built again for the same
+    // transform (a plot changed, such as a lap's dots), the captions given again keep their last places
+    // where these break no more of the rules than they did, and those left out stay out while every place
+    // they had is still taken; only the others are placed again, round them, and all of them afresh where
+    // that breaks more than the arrangement before did.
     void place(std::vector<Caption>& captions) const;
 
     // The places each caption may take, as `place` weighs them: for checking its choice against another
@@ -68,13 +72,38 @@ class CaptionRoom {
     struct Search;
     // The places around an anchor that a caption may take, each with what it covers and crosses.
     std::vector<Spot> spots(const Caption& caption, const std::vector<Caption>& all) const;
+    // A place weighed for all but whether it lies inside and the markers it covers.
+    void weigh(Spot& s, const Caption& caption, const std::vector<Caption>& all) const;
+    // The places, best by themselves first.
+    std::vector<Spot> sortedSpots(const Caption& caption, const std::vector<Caption>& all) const;
 
     bool built_ = false;
     Transform transform_;
     int width_ = 0, height_ = 0;          // the plot area's
     std::vector<int> hardSum_, softSum_;  // summed-area tables, (width + 1) x (height + 1)
     std::vector<unsigned char> pixels_;   // width x height
-    mutable std::vector<Caption> placed_;  // the captions last placed in this room, and where
+    // Captions placed, with the rules that each one's place breaks by itself (ranked as the search ranks
+    // them; -1 for one left out), what that is beyond what it must break, and of one left out, the places
+    // it was weighed at; and what the whole breaks beyond what each caption must.
+    struct Arrangement {
+        std::vector<Caption> captions;
+        std::vector<long long> broken, over;
+        std::vector<std::vector<QRectF>> outPlaces;
+        long long excess = 0;
+    };
+    // What stays of the arrangement before, for each caption: its place as its only one, or that it stays
+    // out (`out`, with the places it was weighed at); what it broke there beyond what it must (`held`, -1
+    // for a caption placed afresh).
+    struct Kept {
+        explicit Kept(std::size_t n);
+        std::vector<std::vector<Spot>> places;
+        std::vector<bool> out;
+        std::vector<std::vector<QRectF>> outPlaces;
+        std::vector<long long> held;
+    };
+    Kept kept(const std::vector<Caption>& captions) const;
+    mutable Arrangement placed_;  // the captions last placed in this room, and where
+    Arrangement previous_;        // those last placed in the room before, over the same transform
 };
 
 }  // namespace platform::detail

@@ -1045,6 +1045,44 @@ TEST_F(Graph, CaptionsThatKeepClearLeaveTheMarkersAndTheTrackInSight) {
     testsupport::expectCaptionsNameTheirMarks(g);
 }
 
+// The markers change while the track and the captions stay (a lap step's event dots): a caption keeps its
+// place while that place still keeps every rule, even where its first place has come free again, and only
+// a caption that a new marker covers moves, off it, every caption still naming its own mark.
+TEST_F(Graph, CaptionsThatKeepClearStayPutWhileOnlyTheMarkersChange) {
+    blackMap();
+    const std::vector<double> x = {5, 95}, y = {50, 50};
+    plotXY(panel, kMap, x.data(), y.data(), 2, PlotStyle::FatLine, LineStyle::Solid, kRed);
+    for (const auto& [at, text] : {std::pair{20.0, "S1"}, {60.0, "S2"}, {80.0, "S3"}}) {
+        const int id = addGraphAnnotation(panel, kMap, at, 50, text, 0, -3);
+        setAnnotationAttr(panel, kMap, id, AnnotationAttr::KeepClear, 1);
+    }
+    auto& g = widget(kMap);
+    const detail::Transform t = g.transform();
+    // A dot put where a caption stands.
+    const auto dotOver = [&](const QRectF& box) {
+        return plotMarker(panel, kMap, t.dataX(box.center().x()), t.dataY(box.center().y()), 10, 0x000000, kGreen);
+    };
+    const std::vector<QRectF> first = g.captionBoxes();
+    ASSERT_EQ(first.size(), 3u);
+
+    const int dot = dotOver(first[0]);
+    const std::vector<QRectF> second = g.captionBoxes();
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_NE(second[0], first[0]) << "S1 stays under the dot";
+    EXPECT_EQ(second[1], first[1]);
+    EXPECT_EQ(second[2], first[2]);
+    testsupport::expectCaptionsNameTheirMarks(g);
+
+    ASSERT_EQ(deleteGraphPlot(panel, kMap, dot), STATUS_OK);
+    dotOver(second[1]);
+    const std::vector<QRectF> third = g.captionBoxes();
+    ASSERT_EQ(third.size(), 3u);
+    EXPECT_EQ(third[0], second[0]) << "S1 moved back although its place keeps every rule";
+    EXPECT_NE(third[1], second[1]) << "S2 stays under the dot";
+    EXPECT_EQ(third[2], second[2]);
+    testsupport::expectCaptionsNameTheirMarks(g);
+}
+
 // A caption that keeps inside the plot area stays at its offsets where it fits and goes to the mirrored side
 // near an edge: up and left of the point in the open, below it near the top, right of it near the left edge.
 TEST_F(Graph, CaptionsThatKeepInsideStayWholeNearEveryEdge) {
