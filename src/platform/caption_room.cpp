@@ -23,8 +23,10 @@ constexpr int kFatLine = 3;                          // pixels, as a fat line is
 constexpr int kAsteriskReach = 3;
 constexpr double kTrackClearance = 2;   // pixels kept between a caption and the plots
 constexpr double kMarkerClearance = 1;  // and between a caption and a marker or another caption
-// How far from its point a caption may go looking for room, and in how many directions.
-constexpr double kGaps[] = {3, 5, 8, 12, 17, 23, 30, 38, 48};
+// How far from its point a caption may go looking for room, and in how many directions. The first gap puts
+// the point just inside the box's edge: where marks crowd, the ground nearer a point than any other can be
+// smaller than half a box, and only a box over the edge of its point has its centre there.
+constexpr double kGaps[] = {-3, 3, 5, 8, 12, 17, 23, 30, 38, 48};
 constexpr int kDirections = 32;
 // Where along its side a place slid beside the anchor faces it (its middle is the place centred on the
 // direction).
@@ -238,7 +240,7 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
     for (double gap : kGaps)
         for (int k = 0; k < kDirections; ++k) {
             const double a = 2 * M_PI * k / kDirections, ux = std::cos(a), uy = std::sin(a);
-            // The box's side towards the anchor lies `gap` pixels from it.
+            // The box's side towards the anchor lies `gap` pixels from it (past it, for a gap below 0).
             const double reach = gap + std::fabs(ux) * w / 2 + std::fabs(uy) * h / 2;
             QRectF box(0, 0, w, h);
             box.moveCenter(anchor + QPointF(ux * reach, uy * reach));
