@@ -26,6 +26,9 @@ constexpr double kTrackClearance = 2;   // pixels kept between a caption and the
 constexpr double kMarkerClearance = 1;  // and between a caption and a marker or another caption
 // How far from its point a caption may go looking for room, and in how many directions.
 constexpr double kGaps[] = {3, 5, 8, 12, 17, 23, 30, 38, 48};
+// How far a caption's edge may lie past its point: where marks crowd, the ground nearer a point than any
+// other can be smaller than half a box, and only a box over the edge of its point has its centre there.
+constexpr double kOverEdge = 3;
 constexpr int kDirections = 32;
 // Where along its side a place slid beside the anchor faces it (its middle is the place centred on the
 // direction).
@@ -228,39 +231,57 @@ struct CaptionRoom::Spot {
     Score alone;    // what it covers and crosses whatever the other captions do
 };
 
+// How many other anchors lie as near a box centred there as its own.
+int CaptionRoom::anchorsAsNear(QPointF centre, QPointF anchor, const std::vector<Caption>& all) {
+    const double own = squared(centre - anchor);
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const Caption& other) {
+        return other.anchor != anchor && squared(centre - other.anchor) <= own;
+    }));
+}
+
 std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
                                                   const std::vector<Caption>& all) const {
     const QRectF area(transform_.left, transform_.top, width_, height_);
     const QPointF anchor = caption.anchor;
+    const auto strays = [&](QPointF centre) { return anchorsAsNear(centre, anchor, all); };
     std::vector<QRectF> boxes;
     // Each place, and where it pokes out of the area, that place moved inside as far as the area is large
-    // enough: near an edge the room that is left may lie only along it.
-    auto add = [&](const QRectF& box) {
+    // enough: near an edge the room that is left may lie only along it. With `nearestOwn`, only where its
+    // centre lies nearer its own anchor than any other.
+    auto add = [&](const QRectF& box, bool nearestOwn = false) {
         const QRectF inside = pushedInside(box, area);
-        boxes.push_back(box);
-        if (inside != box) boxes.push_back(inside);
+        if (!nearestOwn || strays(box.center()) == 0) boxes.push_back(box);
+        if (inside != box && (!nearestOwn || strays(inside.center()) == 0)) boxes.push_back(inside);
     };
     add(caption.preferred);
     const double w = caption.preferred.width(), h = caption.preferred.height();
-    for (double gap : kGaps)
+    // The box's side towards the anchor `gap` pixels from it, on each direction.
+    const auto around = [&](double gap, bool nearestOwn) {
         for (int k = 0; k < kDirections; ++k) {
             const double a = 2 * M_PI * k / kDirections, ux = std::cos(a), uy = std::sin(a);
-            // The box's side towards the anchor lies `gap` pixels from it.
             const double reach = gap + std::fabs(ux) * w / 2 + std::fabs(uy) * h / 2;
             QRectF box(0, 0, w, h);
             box.moveCenter(anchor + QPointF(ux * reach, uy * reach));
-            add(box);
+            add(box, nearestOwn);
         }
+    };
     // Beside the anchor, the side towards it `gap` pixels off, slid along that side so that the anchor
     // faces a quarter or three quarters of it, or a corner: in a crowd the place centred on a direction
     // may be taken where the one slid beside it is free.
-    for (double gap : kGaps)
+    const auto beside = [&](double gap, bool nearestOwn) {
         for (double along : kSlides) {
             const double across = along * w, down = along * h;
             for (const QPointF corner : {QPointF(gap, -down), QPointF(-gap - w, -down), QPointF(-across, gap),
                                          QPointF(-across, -gap - h)})
-                add(QRectF(anchor + corner, QSizeF(w, h)));
+                add(QRectF(anchor + corner, QSizeF(w, h)), nearestOwn);
         }
+    };
+    for (double gap : kGaps) around(gap, false);
+    for (double gap : kGaps) beside(gap, false);
+    // Over the edge of the anchor last, and only where that is nearer its own anchor than any other's: the
+    // one thing such a place, over what it names, is for.
+    around(-kOverEdge, true);
+    beside(-kOverEdge, true);
     // Whether a place lies inside and how much marker it covers does not hang on the other captions: one
     // that fares worse there than another never serves, and is weighed no further.
     std::vector<Spot> out(boxes.size());
@@ -321,9 +342,7 @@ void CaptionRoom::weigh(Spot& s, const Caption& caption, const std::vector<Capti
                 s.alone.tangles += meets(s.leader, spaced(other, kMarkerClearance));
         }
         const QPointF centre = box.center();
-        const double own = squared(centre - anchor);
-        for (const Caption& other : all)
-            if (other.anchor != anchor && squared(centre - other.anchor) <= own) ++s.alone.strays;
+        s.alone.strays = anchorsAsNear(centre, anchor, all);
         s.alone.distance = length(centre - caption.preferred.center());
         s.reach = spaced(s.leader.isNull() ? box : box | QRectF(s.leader.p1(), s.leader.p2()).normalized(),
                          2 * kMarkerClearance);

@@ -72,6 +72,7 @@ class CaptionRoom {
     struct Search;
     // The places around an anchor that a caption may take, each with what it covers and crosses.
     std::vector<Spot> spots(const Caption& caption, const std::vector<Caption>& all) const;
+    static int anchorsAsNear(QPointF centre, QPointF anchor, const std::vector<Caption>& all);
     // A place weighed for all but whether it lies inside and the markers it covers.
     void weigh(Spot& s, const Caption& caption, const std::vector<Caption>& all) const;
     // The places, best by themselves first.

@@ -90,12 +90,23 @@ Clicks hairpinMarks(const double* x, const double* y, int n) {
     return marks;
 }
 
-enum class Layout { Seeded, Crowded, Hairpin, Even12, Even18 };
+// Sectors given as the lap's fractions where each starts and ends, each end a mark.
+Clicks sectorMarks(int n, const std::vector<std::pair<double, double>>& sectors) {
+    Clicks marks;
+    for (const auto& [from, to] : sectors)
+        for (double at : {from, to}) marks.push_back(static_cast<int>(std::lround(n * at)));
+    return marks;
+}
 
-// Seeded layouts where every caption has room to keep all the rules at both sizes, tight as they are: on
+enum class Layout { Seeded, Crowded, Hairpin, Even12, Even18, FiveShortSectors };
+
+// Layouts where every caption has room to keep all the rules at both sizes, tight as they are. Seeded: on
 // Mugello, six captions, three of their marks within 13 px of each other at 1920 and one of those 2 px
-// from a sector point.
+// from a sector point. Five short sectors on Mugello: eleven captions, one mark 10 to 11 px from the next
+// and within 22 px of four more, so that its caption is nearer its own mark than theirs only with its edge
+// at or over that mark.
 constexpr std::pair<const Circuit*, unsigned> kRoomy[] = {{&kMugello, 107}};
+constexpr Layout kRoomyLayouts[] = {Layout::FiveShortSectors};
 
 class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
   protected:
@@ -172,6 +183,10 @@ class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
                     case Layout::Even18:
                         clicks = evenMarks(n, 18);
                         break;
+                    case Layout::FiveShortSectors:
+                        clicks = sectorMarks(n, {{0.1690, 0.1946}, {0.4934, 0.5179}, {0.5742, 0.6004},
+                                                 {0.7881, 0.8030}, {0.8471, 0.8687}});
+                        break;
                 }
                 ASSERT_GE(clicks.size(), 4u);
                 std::string marks;
@@ -185,8 +200,11 @@ class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
             // Random layouts of more than six captions may leave no arrangement keeping all the rules, which
             // only a search too long for a test tells: there, the first two.
             const bool crowd = layout == Layout::Even18 || (layout == Layout::Seeded && captions > 6);
-            const bool roomy = layout == Layout::Seeded &&
-                               std::find(std::begin(kRoomy), std::end(kRoomy), std::pair{&c, seed}) != std::end(kRoomy);
+            const auto listed = [](const auto& table, const auto& entry) {
+                return std::find(std::begin(table), std::end(table), entry) != std::end(table);
+            };
+            const bool roomy = listed(kRoomyLayouts, layout) ||
+                               (layout == Layout::Seeded && listed(kRoomy, std::pair{&c, seed}));
             {
                 SCOPED_TRACE("Split Lap");
                 pickLapListEntry("SPLIT LAPS");
@@ -215,11 +233,13 @@ class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
 };
 
 // Layouts the user may well mark: at the map's four extremes, a sharp corner and three marks close
-// together; four in Mugello's hairpin and four more round the lap; twelve across Monza's lap.
+// together; four in Mugello's hairpin and four more round the lap; twelve across Monza's lap; the two ends
+// of five sectors of 1.5 to 2.6 % of Mugello's lap.
 TEST_F(CaptionLayouts, MonzaExtremesACornerAndThreeCloseMarks) { checkLayout(kMonza, Layout::Crowded); }
 TEST_F(CaptionLayouts, MugelloFourMarksInTheHairpin) { checkLayout(kMugello, Layout::Hairpin); }
 TEST_F(CaptionLayouts, MonzaTwelveMarksAcrossTheLap) { checkLayout(kMonza, Layout::Even12); }
 TEST_F(CaptionLayouts, MonzaEighteenMarks) { checkLayout(kMonza, Layout::Even18); }
+TEST_F(CaptionLayouts, MugelloFiveShortSectors) { checkLayout(kMugello, Layout::FiveShortSectors); }
 
 // Four to ten marks at random points, every other layout with three of them close together.
 class SeededCaptionLayouts : public CaptionLayouts, public ::testing::WithParamInterface<std::pair<const Circuit*, unsigned>> {};
