@@ -43,8 +43,8 @@
 #include "support/user.h"
 #include "ui/ids.h"
 #include "ui/panels/data_browser.h"
-#include "ui/panels/main_menu.h"
 #include "ui/panels/graph_panel.h"
+#include "ui/panels/main_menu.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ Marks spreadSectors(int n) {
 }
 
 // The circuit stored under the run's event with its sectors marked.
-void storeCircuitWithSectors(const std::string& name, const trackgeometry::CentreLine& line, const Marks& marks) {
+void storeCircuitWithSectors(const std::string& name, const trackgeometry::CentreLine& line,
+                             const Marks& marks) {
     auto& m = circuit::mapState;
     m.circuitMap = {};
     trackgeometry::storeCentreLine(m.circuitMap, line, kPoints, 4000, 3000);

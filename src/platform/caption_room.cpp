@@ -303,50 +303,48 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
 // captions it keeps off, the plots under it, its line (walked from the anchor) and the anchors it lies near.
 void CaptionRoom::weigh(Spot& s, const Caption& caption, const std::vector<Caption>& all) const {
     const QPointF anchor = caption.anchor;
-    {
-        const QRectF& box = s.box;
-        const QRectF near = spaced(box, kMarkerClearance);
-        for (const QRectF& other : caption.clearOf) s.alone.clashes += near.intersects(other) ? 1 : 0;
-        s.alone.plotted = soft(spaced(box, kTrackClearance));
-        if (!box.contains(anchor)) {
-            const QPointF edge(std::clamp(anchor.x(), box.left(), box.right()),
-                               std::clamp(anchor.y(), box.top(), box.bottom()));
-            // Walked from the anchor: the plots there (the track it names, the marker on it) are left
-            // first; the plots met after that the line crosses, and a marker met after that would take
-            // the line for its own. The line ends short of the marker nearest the box, so that it crosses
-            // no marker, or at the anchor.
-            const QPointF d = edge - anchor;
-            const int steps =
-                static_cast<int>(std::ceil(kStepsPerPixel * std::max(std::fabs(d.x()), std::fabs(d.y()))));
-            const auto step = [&](int i) { return anchor + d * (double(i) / steps); };
-            bool awayFromTrack = false, awayFromMarker = false, foreign = false;
-            int lastMarked = at(anchor) == kMarked ? 0 : -1;
-            for (int i = 1; i <= steps; ++i) {
-                const int pixel = at(step(i));
-                if (pixel == kFree)
-                    awayFromTrack = true;
-                else if (awayFromTrack && i % kStepsPerPixel == 0)
-                    ++s.alone.crossed;
-                if (pixel != kMarked)
-                    awayFromMarker = true;
-                else if (awayFromMarker)
-                    foreign = true;
-                if (pixel == kMarked && i < steps) lastMarked = i;
-            }
-            const QPointF end = lastMarked < 0 || steps == 0 ? anchor
-                                : lastMarked + 1 == steps      ? edge
-                                                               : step(lastMarked + 1);
-            s.leader = QLineF(end, edge);
-            s.alone.tangles += foreign ? 1 : 0;
-            for (const QRectF& other : caption.clearOf)
-                s.alone.tangles += meets(s.leader, spaced(other, kMarkerClearance));
+    const QRectF& box = s.box;
+    const QRectF near = spaced(box, kMarkerClearance);
+    for (const QRectF& other : caption.clearOf) s.alone.clashes += near.intersects(other) ? 1 : 0;
+    s.alone.plotted = soft(spaced(box, kTrackClearance));
+    if (!box.contains(anchor)) {
+        const QPointF edge(std::clamp(anchor.x(), box.left(), box.right()),
+                           std::clamp(anchor.y(), box.top(), box.bottom()));
+        // Walked from the anchor: the plots there (the track it names, the marker on it) are left
+        // first; the plots met after that the line crosses, and a marker met after that would take
+        // the line for its own. The line ends short of the marker nearest the box, so that it crosses
+        // no marker, or at the anchor.
+        const QPointF d = edge - anchor;
+        const int steps =
+            static_cast<int>(std::ceil(kStepsPerPixel * std::max(std::fabs(d.x()), std::fabs(d.y()))));
+        const auto step = [&](int i) { return anchor + d * (double(i) / steps); };
+        bool awayFromTrack = false, awayFromMarker = false, foreign = false;
+        int lastMarked = at(anchor) == kMarked ? 0 : -1;
+        for (int i = 1; i <= steps; ++i) {
+            const int pixel = at(step(i));
+            if (pixel == kFree)
+                awayFromTrack = true;
+            else if (awayFromTrack && i % kStepsPerPixel == 0)
+                ++s.alone.crossed;
+            if (pixel != kMarked)
+                awayFromMarker = true;
+            else if (awayFromMarker)
+                foreign = true;
+            if (pixel == kMarked && i < steps) lastMarked = i;
         }
-        const QPointF centre = box.center();
-        s.alone.strays = anchorsAsNear(centre, anchor, all);
-        s.alone.distance = length(centre - caption.preferred.center());
-        s.reach = spaced(s.leader.isNull() ? box : box | QRectF(s.leader.p1(), s.leader.p2()).normalized(),
-                         2 * kMarkerClearance);
+        const QPointF end = lastMarked < 0 || steps == 0 ? anchor
+                            : lastMarked + 1 == steps    ? edge
+                                                         : step(lastMarked + 1);
+        s.leader = QLineF(end, edge);
+        s.alone.tangles += foreign ? 1 : 0;
+        for (const QRectF& other : caption.clearOf)
+            s.alone.tangles += meets(s.leader, spaced(other, kMarkerClearance));
     }
+    const QPointF centre = box.center();
+    s.alone.strays = anchorsAsNear(centre, anchor, all);
+    s.alone.distance = length(centre - caption.preferred.center());
+    s.reach = spaced(s.leader.isNull() ? box : box | QRectF(s.leader.p1(), s.leader.p2()).normalized(),
+                     2 * kMarkerClearance);
 }
 
 // The captions' places weighed together. Each caption may take one of its places or, where none keeps off
@@ -676,7 +674,8 @@ bool sameCaption(const CaptionRoom::Caption& a, const CaptionRoom::Caption& b) {
 
 }  // namespace
 
-std::vector<CaptionRoom::Spot> CaptionRoom::sortedSpots(const Caption& caption, const std::vector<Caption>& all) const {
+std::vector<CaptionRoom::Spot> CaptionRoom::sortedSpots(const Caption& caption,
+                                                        const std::vector<Caption>& all) const {
     std::vector<Spot> out = spots(caption, all);
     std::stable_sort(out.begin(), out.end(), [](const Spot& a, const Spot& b) { return a.alone < b.alone; });
     return out;
@@ -758,7 +757,8 @@ void CaptionRoom::place(std::vector<Caption>& captions) const {
     if (anyHeld && excess > previous_.excess) {
         std::vector<std::vector<Spot>> options = std::move(search->options);
         for (std::size_t i = 0; i < n; ++i)
-            if (k.held[i] >= 0) options[i] = sortedSpots(captions[i], captions), k.held[i] = -1, k.out[i] = false;
+            if (k.held[i] >= 0)
+                options[i] = sortedSpots(captions[i], captions), k.held[i] = -1, k.out[i] = false;
         search = std::make_unique<Search>(captions);
         search->options = std::move(options);
         search->run();

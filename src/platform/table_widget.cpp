@@ -777,7 +777,8 @@ void TableWidget::placeSideways() {
 }
 
 void TableWidget::scrollContentsBy(int dx, int dy) {
-    QTableWidget::scrollContentsBy(dx, dy);  // at its last step Qt would end the last column at the right edge
+    // At its last step Qt would end the last column at the right edge.
+    QTableWidget::scrollContentsBy(dx, dy);
     if (dx != 0) placeSideways();
 }
 
@@ -870,7 +871,8 @@ void TableWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
         while (bar->value() > bar->minimum() && pinnedShown() && columnViewportPosition(c) < pinned_->width())
             bar->setValue(bar->value() - 1);
         // Steps of whole columns may still leave it cut at the right edge.
-        while (bar->value() < bar->maximum() && columnViewportPosition(c) + columnWidth(c) > viewport()->width() &&
+        while (bar->value() < bar->maximum() &&
+               columnViewportPosition(c) + columnWidth(c) > viewport()->width() &&
                columnViewportPosition(c) > pinnedWidth())
             bar->setValue(bar->value() + 1);
     }

@@ -835,28 +835,30 @@ TEST_F(SplitLap, ScrolledSidewaysTheFirstSplitShownStandsWholeBesideTheNames) {
                 const int left = table->columnViewportPosition(k);
                 EXPECT_FALSE(left < names && left + table->columnWidth(k) > names) << "split " << k << " cut";
             }
-            EXPECT_EQ(table->columnViewportPosition(first), names) << "split " << first << " beside the names";
+            EXPECT_EQ(table->columnViewportPosition(first), names)
+                << "split " << first << " beside the names";
             EXPECT_EQ(table->indexAt(QPoint(names + 1, y)), table->model()->index(1, first));
         }
         const QRect last = table->visualRect(table->model()->index(1, c.splits));
         EXPECT_LE(last.right(), table->viewport()->width() - 1) << "the last split whole at the end";
         EXPECT_GE(last.left(), names);
         testsupport::saveScreenshot(splitPanel(), "split_lap_scrolled_end_" + std::to_string(c.width) + "_" +
-                                                      std::to_string(c.splits) + "_" + std::to_string(c.count2));
+                                                      std::to_string(c.splits) + "_" +
+                                                      std::to_string(c.count2));
         user.commit(splitPanel(), PANEL_9_Exit);
     }
     platform::testing::setScreenArea(0, 0);
 }
 
-// A print made while the table is scrolled sideways (and down, where its rows scroll) leaves it where the user
-// left it, on the page every split all the same.
+// A print made while the table is scrolled sideways (and down, where its rows scroll) leaves it where the
+// user left it, on the page every split all the same.
 TEST_F(SplitLap, PrintingLeavesTheTableWhereItWasScrolled) {
     struct Case {
         int width, height, splits, count, count2;
         int firstSplit;  // scrolled until this split stands first beside the names; 0: to the end
     };
-    for (const Case& c : {Case{1366, 768, 50, 6, 0, 20}, Case{1366, 768, 25, 6, 36, 0}, Case{1920, 1080, 50, 6, 0, 0},
-                          Case{1920, 1080, 50, 6, 36, 10}}) {
+    for (const Case& c : {Case{1366, 768, 50, 6, 0, 20}, Case{1366, 768, 25, 6, 36, 0},
+                          Case{1920, 1080, 50, 6, 0, 0}, Case{1920, 1080, 50, 6, 36, 10}}) {
         SCOPED_TRACE(std::to_string(c.width) + " " + std::to_string(c.splits) + " splits " +
                      std::to_string(c.count) + "+" + std::to_string(c.count2) + " laps, at split " +
                      std::to_string(c.firstSplit));
@@ -864,7 +866,8 @@ TEST_F(SplitLap, PrintingLeavesTheTableWhereItWasScrolled) {
         ASSERT_GT(splitPanel(), 0);
         QTableWidget* table = tableWidget();
         QScrollBar* bar = table->horizontalScrollBar();
-        for (int k = 0; k < 100 && bar->value() < bar->maximum() && firstWholeSplit(table) != c.firstSplit; ++k)
+        for (int k = 0; k < 100 && bar->value() < bar->maximum() && firstWholeSplit(table) != c.firstSplit;
+             ++k)
             stepRight(bar);
         if (c.firstSplit > 0) {
             ASSERT_EQ(firstWholeSplit(table), c.firstSplit);
@@ -948,11 +951,13 @@ TEST_F(SplitLap, ResultTablesTakeNoTyping) {
                 QCoreApplication::processEvents();
                 EXPECT_EQ(cell(row, 1), name);
                 EXPECT_EQ(cell(row, 2), result);
-                EXPECT_EQ(table->item(row - 1, column - 1)->text().toStdString(), column == 1 ? name : result);
+                EXPECT_EQ(table->item(row - 1, column - 1)->text().toStdString(),
+                          column == 1 ? name : result);
             }
         // Still a table to look through: a click picks a cell, an arrow key moves on.
         platform::Cell active;
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(4, 1)).center());
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(4, 1)).center());
         platform::getActiveTableCell(splitPanel(), PANEL_9_LAPMANAGER, active);
         EXPECT_EQ(std::pair(active.column, active.row), std::pair(2, 5));
         QTest::keyClick(table, Qt::Key_Down);

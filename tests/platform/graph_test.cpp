@@ -1060,7 +1060,8 @@ TEST_F(Graph, CaptionsThatKeepClearStayPutWhileOnlyTheMarkersChange) {
     const detail::Transform t = g.transform();
     // A dot put where a caption stands.
     const auto dotOver = [&](const QRectF& box) {
-        return plotMarker(panel, kMap, t.dataX(box.center().x()), t.dataY(box.center().y()), 10, 0x000000, kGreen);
+        return plotMarker(panel, kMap, t.dataX(box.center().x()), t.dataY(box.center().y()), 10, 0x000000,
+                          kGreen);
     };
     const std::vector<QRectF> first = g.captionBoxes();
     ASSERT_EQ(first.size(), 3u);
@@ -1188,16 +1189,17 @@ TEST_F(Graph, CaptionsThatKeepWholeMoveInwardTheLeastOnTheirSide) {
         double x, y;
         int xOffset, yOffset;
         Edge edge;  // the edge it is pushed to
-    } cases[] = {{50, 50, -30, -30, Edge::None}, {50, 50, 30, 30, Edge::None}, {1, 50, -30, -30, Edge::Left},
+    } cases[] = {{50, 50, -30, -30, Edge::None}, {50, 50, 30, 30, Edge::None},  {1, 50, -30, -30, Edge::Left},
                  {99, 50, 30, -30, Edge::Right}, {50, 99, -30, -30, Edge::Top}, {50, 99, 30, -30, Edge::Top}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y << " offsets " << c.xOffset << ", " << c.yOffset);
+        SCOPED_TRACE(::testing::Message()
+                     << c.x << ", " << c.y << " offsets " << c.xOffset << ", " << c.yOffset);
         setAnnotationPosition(panel, kMap, id, c.x, c.y);
         setAnnotationAttr(panel, kMap, id, AnnotationAttr::XOffset, c.xOffset);
         setAnnotationAttr(panel, kMap, id, AnnotationAttr::YOffset, c.yOffset);
         const QPointF at(t.px(c.x), t.py(c.y));
-        QRectF expected(c.xOffset < 0 ? at.x() - 30 - w : at.x() + 30, c.yOffset < 0 ? at.y() - 30 - h : at.y() + 30,
-                        w, h);
+        QRectF expected(c.xOffset < 0 ? at.x() - 30 - w : at.x() + 30,
+                        c.yOffset < 0 ? at.y() - 30 - h : at.y() + 30, w, h);
         if (c.edge == Edge::Left) expected.moveLeft(area.left());
         if (c.edge == Edge::Right) expected.moveRight(area.right());
         if (c.edge == Edge::Top) expected.moveTop(area.top());

@@ -522,7 +522,8 @@ TEST_F(Table, PinnedColumnsTakeInputWhereTheyAreDrawn) {
     int first = 0;
     getTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, first);
     EXPECT_EQ(t.columnViewportPosition(first - 1), t.columnWidth(0));
-    EXPECT_LE(t.columnViewportPosition(19) + t.columnWidth(19), t.viewport()->width()) << "the last column whole";
+    EXPECT_LE(t.columnViewportPosition(19) + t.columnWidth(19), t.viewport()->width())
+        << "the last column whole";
     ASSERT_EQ(setTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, 5), STATUS_OK);
     EXPECT_EQ(t.columnViewportPosition(4), t.columnWidth(0));
     EXPECT_EQ(setTableAttr(panel, kEdit, TableAttr::FirstVisibleColumn, 0), ERR_OUT_OF_RANGE);
