@@ -1,14 +1,19 @@
 // Panels: loading a fresh instance of a definition, showing, hiding, discarding (deferred inside its own
 // callbacks), popups, geometry and the other panel attributes.
+#include <xcb/xcb.h>
+
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 #include "platform/detail/host.h"
 #include "platform/detail/panel_widgets.h"
@@ -339,6 +344,58 @@ void keepChildReachable(Panel& p) {
     p.window->move(pos);
 }
 
+// How long after a window is shown an explicit repaint may wait for the window system to put it on the
+// screen.
+constexpr std::chrono::milliseconds SHOW_WAIT(2000);
+constexpr const char* SHOWN_AT_PROPERTY = "quorvistShownAt";
+
+qint64 steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Shows a panel's window; a top-level window that was hidden notes when, for drawWindowJustShown.
+void showWindow(QWidget* window) {
+    if (window->isWindow() && !window->isVisible()) window->setProperty(SHOWN_AT_PROPERTY, steadyMs());
+    window->show();
+    raiseWindow(window);
+}
+
+bool viewableOnServer(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply =
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+// On X11 a window just shown reaches the screen when the server (or the window manager through it) maps
+// it, and Qt draws it only once the event loop has delivered the expose that follows. A callback that
+// shows a window and then blocks the loop would leave it blank, whatever it repaints. This waits, until
+// SHOW_WAIT after the window was shown, for the server to show it, asking the server itself so that no
+// event of the program is processed, and then draws the window whole, as the expose would; the server has
+// drawn it when this returns. True when it drew the window.
+bool drawWindowJustShown(QWidget* window) {
+    if (!window || !window->isVisible() || window->testAttribute(Qt::WA_Mapped) || window->isMinimized())
+        return false;
+    const QVariant shownAt = window->property(SHOWN_AT_PROPERTY);
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!shownAt.isValid() || !connection) return false;
+    const qint64 deadline = shownAt.toLongLong() + SHOW_WAIT.count();
+    const auto id = xcb_window_t(window->winId());
+    while (!viewableOnServer(connection, id)) {
+        if (steadyMs() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    window->setAttribute(Qt::WA_Mapped);
+    window->repaint();
+    // A round trip: every drawing request sent before it has been carried out.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    return true;
+}
+
 // Ends the popup state of a panel; `keep` when the panel lives on (removePopup), not when it is discarded.
 void endPopup(Panel& p, bool keep) {
     auto& stack = runtime().popupStack;
@@ -415,8 +472,7 @@ int displayPanel(int panel) {
     Panel* p = findPanel(panel);
     if (!p || !p->window) return ERR_INVALID_HANDLE;
     keepChildReachable(*p);
-    p->window->show();
-    raiseWindow(p->window);
+    showWindow(p->window);
     if (p->window->isWindow()) p->window->activateWindow();
     return STATUS_OK;
 }
@@ -459,8 +515,7 @@ int installPopup(int panel) {
     p->window->setWindowModality(Qt::ApplicationModal);
     p->popup = true;
     runtime().popupStack.push_back(panel);
-    p->window->show();
-    raiseWindow(p->window);
+    showWindow(p->window);
     p->window->activateWindow();
     return STATUS_OK;
 }
@@ -636,7 +691,7 @@ int setCtrlCallbackData(int panel, int control, void* data) {
 int repaintCtrl(int panel, int control) {
     Control* c = findControl(panel, control);
     if (!c) return findPanel(panel) ? ERR_INVALID_CONTROL : ERR_INVALID_HANDLE;
-    if (c->widget) c->widget->repaint();
+    if (c->widget && !drawWindowJustShown(c->widget->window())) c->widget->repaint();
     return STATUS_OK;
 }
 
@@ -653,7 +708,7 @@ int bringCtrlToFront(int panel, int control) {
 int repaintPanel(int panel) {
     Panel* p = findPanel(panel);
     if (!p || !p->window) return ERR_INVALID_HANDLE;
-    p->window->repaint();
+    if (!drawWindowJustShown(p->window->window())) p->window->repaint();
     return STATUS_OK;
 }
 

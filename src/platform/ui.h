@@ -90,12 +90,15 @@ int centerPanel(int panel);
 int setActiveCtrl(int panel, int control);
 int getActiveCtrl(int panel, int& control);
 int setCtrlCallbackData(int panel, int control, void* data);
-int repaintCtrl(int panel, int control);  // paints one control now, without running the loop
+// Paints one control now, without running the loop. On a window shown moments before, which the window
+// system has not put on the screen yet, it first waits (at most 2 s after the showing) until it has, and
+// then draws the whole window: what a blocking callback shows is on the screen before it goes on.
+int repaintCtrl(int panel, int control);
 // Brings a control, with its label, in front of everything on its panel, the child panels floating over
 // the panel included (a list opened over a floating panel); a child panel displayed later comes in front
 // again.
 int bringCtrlToFront(int panel, int control);
-int repaintPanel(int panel);
+int repaintPanel(int panel);  // as repaintCtrl, for the whole panel
 
 // ---- Controls ----
 enum class CtrlAttr {

@@ -2,9 +2,17 @@
 // switches on the CONNECT panel, a silent or noisy logger, the flash status and the date check.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+#include <QWindow>
+#include <cstdlib>
+#include <future>
+#include <memory>
+
 #include "devices/logger_fixture.h"
 #include "platform/table.h"
 #include "platform/text.h"
+#include "support/real_display.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -140,6 +148,109 @@ TEST_F(LoggerConnection, AClientWhosePortCannotOpenLeavesTheListForAnotherChoice
     std::string title;
     platform::getPanelAttr(core::app.mainPanel, platform::PanelAttr::Title, title);
     EXPECT_EQ(title, "QUORVIST");  // the short return
+}
+
+// Runs the event loop until the window system shows the panel's window.
+bool waitUntilOnScreen(int panel) {
+    auto* window = static_cast<QWidget*>(platform::testing::panelWidget(panel));
+    for (int i = 0; i < 1000; ++i) {
+        if (window && window->windowHandle() && window->windowHandle()->isExposed()) return true;
+        platform::testing::processEvents(0.01);
+    }
+    return false;
+}
+
+// The Connect List's message with this text as the control draws it by itself, and where it lies on the
+// screen: the list opens in the same place each time.
+struct Drawn {
+    QRect at;
+    QImage picture;
+};
+Drawn connectListMessage(const char* text) {
+    const int probe = platform::loadPanel(0, PANEL_4);
+    platform::setCtrlAttr(probe, PANEL_4_CLIENTABLE, CtrlAttr::Visible, 0);
+    platform::setCtrlAttr(probe, PANEL_4_TITLE, CtrlAttr::Visible, 0);
+    platform::setCtrlVal(probe, PANEL_4_TEXTMSG, text);
+    platform::setCtrlAttr(probe, PANEL_4_TEXTMSG, CtrlAttr::Visible, 1);
+    auto* label = static_cast<QWidget*>(platform::testing::controlWidget(probe, PANEL_4_TEXTMSG));
+    Drawn drawn{QRect(label->mapToGlobal(QPoint(0, 0)), label->size()), label->grab().toImage()};
+    platform::discardPanel(probe);
+    return drawn;
+}
+
+// How much of a drawn picture the screen shows at its place: the share of the text's own pixels, and of
+// the ground's, that the screen has in about the same colour.
+struct Likeness {
+    double text = 0, ground = 0;
+};
+Likeness likeness(const QImage& screen, const Drawn& drawn) {
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 40;
+    };
+    const QRgb ground = drawn.picture.pixel(0, 0);
+    long text = 0, textSame = 0, rest = 0, restSame = 0;
+    for (int y = 0; y < drawn.picture.height(); ++y)
+        for (int x = 0; x < drawn.picture.width(); ++x) {
+            const QPoint at = drawn.at.topLeft() + QPoint(x, y);
+            const QRgb want = drawn.picture.pixel(x, y);
+            const bool same = screen.rect().contains(at) && near(screen.pixel(at), want);
+            if (near(want, ground)) {
+                ++rest;
+                restSame += same;
+            } else {
+                ++text;
+                textSame += same;
+            }
+        }
+    return {text ? double(textSame) / text : 0.0, rest ? double(restSame) / rest : 0.0};
+}
+
+// The connection blocks the program until the logger answers: what it says meanwhile must be on the screen
+// before its first request goes out. The window system draws a window just shown only when asked, so the
+// test runs itself again on an X server and reads the screen when the request reaches the logger.
+TEST_F(LoggerConnection, TheConnectingTextIsOnTheScreenWhenTheFirstRequestArrives) {
+    if (!testsupport::onRealDisplay()) {
+        const testsupport::RealDisplayRun run = testsupport::runThisTestOnRealDisplay(1366, 768);
+        if (!run.ran) GTEST_SKIP() << run.problem;
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return;
+    }
+    const struct {
+        int clients;
+        const char* text;
+    } roads[] = {
+        {1, "Connecting..."},                // straight from the main menu
+        {2, "Connecting to\n\nALPHA ...."},  // from the Connect List
+    };
+    startLogger();
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.text);
+        core::settings.clientComPort[0] = testsupport::kLoggerCom;
+        core::settings.clientName[0] = "ALPHA";
+        core::settings.clientComPort[1] = road.clients > 1 ? 9 : 0;
+        core::settings.clientName[1] = road.clients > 1 ? "BRAVO" : "";
+        ASSERT_TRUE(waitUntilOnScreen(core::app.mainPanel));
+        auto reading = std::make_shared<std::promise<QImage>>();
+        std::future<QImage> screenAtRequest = reading->get_future();
+        sim->onNextBytes([reading] { reading->set_value(testsupport::readScreenNow()); });
+        pressLogger();
+        if (road.clients > 1) {
+            const int list = devices::loggerLink.connectListPanel;
+            ASSERT_TRUE(waitUntilOnScreen(list));
+            platform::setActiveTableCell(list, PANEL_4_CLIENTABLE, {1, 1});
+            user.commit(list, PANEL_4_CLIENTABLE);
+        }
+        ASSERT_TRUE(platform::panelExists(logger())) << "not connected";
+        const QImage screen = screenAtRequest.get();
+        ASSERT_FALSE(screen.isNull());
+        const Drawn drawn = connectListMessage(road.text);
+        const Likeness shown = likeness(screen, drawn);
+        EXPECT_GE(shown.text, 0.9);
+        EXPECT_GE(shown.ground, 0.9);
+        user.click(logger(), PANEL_6_EXUBC);
+        ASSERT_TRUE(atMainMenu());
+    }
 }
 
 TEST_F(LoggerConnection, TenClientsShowNineRowsAndAScrollBar) {

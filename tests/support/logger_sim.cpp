@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <utility>
 
 namespace testsupport {
 
@@ -49,6 +50,12 @@ void LoggerSim::run() {
         std::uint8_t block[256];
         const ssize_t n = ::read(pty_.master(), block, sizeof block);
         if (n <= 0) continue;
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(mutex_);
+            hook = std::exchange(nextBytesHook_, nullptr);
+        }
+        if (hook) hook();
         std::lock_guard lock(mutex_);
         for (ssize_t i = 0; i < n; ++i) {
             log_.push_back({now(), true, block[i]});
@@ -705,6 +712,11 @@ bool LoggerSim::waitForFrame(int code, double seconds) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
+}
+
+void LoggerSim::onNextBytes(std::function<void()> hook) {
+    std::lock_guard lock(mutex_);
+    nextBytesHook_ = std::move(hook);
 }
 
 }  // namespace testsupport

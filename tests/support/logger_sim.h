@@ -141,6 +141,9 @@ class LoggerSim {
     void settle() const;
     // Waits until a frame with this code has been received and answered (or the time passed).
     bool waitForFrame(int code, double seconds) const;
+    // Runs `hook` once, in the simulator's thread, when the next bytes from the program arrive and before
+    // they are handled: the program is then inside its exchange, waiting for the answer.
+    void onNextBytes(std::function<void()> hook);
 
     PtyPort& port() { return pty_; }
 
@@ -221,6 +224,8 @@ class LoggerSim {
     std::size_t bodyNeeded_ = 0;
     Bytes body_;
     std::function<void(const Bytes&)> onBody_;
+
+    std::function<void()> nextBytesHook_;
 
     std::chrono::steady_clock::time_point start_;
     std::atomic<bool> stop_{false};

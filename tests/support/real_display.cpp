@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QWidget>
+#include <cstdlib>
 #include <string>
 
 #include "platform/testing.h"
@@ -112,6 +114,25 @@ double litShare(int panel, int control) {
         }
     const long all = long(image.width()) * image.height();
     return all > 0 ? double(lit) / all : 0.0;
+}
+
+QImage readScreenNow() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    QImage image;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const int width = screen->width_in_pixels, height = screen->height_in_pixels;
+        const xcb_get_image_cookie_t request =
+            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, 0, 0, std::uint16_t(width),
+                          std::uint16_t(height), ~0u);
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(connection, request, nullptr);
+        // A 24-bit screen comes as 32 bits a pixel, blue first: the layout of QImage::Format_RGB32.
+        if (reply && reply->depth == 24 && xcb_get_image_data_length(reply) >= width * height * 4)
+            image = QImage(xcb_get_image_data(reply), width, height, width * 4, QImage::Format_RGB32).copy();
+        std::free(reply);
+    }
+    xcb_disconnect(connection);
+    return image;
 }
 
 }  // namespace testsupport

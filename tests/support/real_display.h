@@ -5,6 +5,8 @@
 
 #include <string>
 
+class QImage;
+
 namespace testsupport {
 
 // True when this process draws on a real window system.
@@ -21,5 +23,9 @@ RealDisplayRun runThisTestOnRealDisplay(int width, int height);
 
 // The share (0..1) of a control's area that the screen shows in other than black, read from the screen.
 double litShare(int panel, int control);
+
+// The whole screen as the X server holds it now, read over a connection of its own, so that another thread
+// can read it while the program's thread is busy; a null image without an X server.
+QImage readScreenNow();
 
 }  // namespace testsupport
