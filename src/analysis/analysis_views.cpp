@@ -38,6 +38,10 @@ void redrawAnalysisView(int analysisMode) {
     if (analysisMode == kGpsView && lap > 1 && lap < core::run1.lapCount) plotGpsTrack(lap);
 }
 
+void settleViewAfterRunLoad(int analysisMode) {
+    if (analysisMode == kGpsView) showGpsViewControls();
+}
+
 void moveViewCursors() { moveXyAndTorqueCursors(); }
 
 void redrawChannelMap() { drawChannelMap(mapView.mapChannelIsGear); }

@@ -202,6 +202,22 @@ void plotGpsTrack(int lap) {
     setVisible(ui::PANEL_SAVEGPSCIRC, drawn);
 }
 
+void showGpsViewControls() {
+    const int lap = graph::graphState.curLap;
+    const bool trackLap = lap > 1 && lap < core::run1.lapCount;
+    setVisible({ui::PANEL_SLIP, ui::PANEL_CRCW, ui::PANEL_Histo, ui::PANEL_PWR, ui::PANEL_BRKSLIP}, true);
+    setVisible(ui::PANEL_SAVEGPSCIRC, trackLap && circuit::gpsLapTrack.gpsLapTrackCount >= circuit::kMinTrackFixes);
+    setVisible({ui::PANEL_GPSCFG, ui::PANEL_PRINTGRAPH, ui::PANEL_PWR1, ui::PANEL_PWR2, ui::PANEL_HST, ui::PANEL_HST2,
+                ui::PANEL_GXY, ui::PANEL_GXY2, ui::PANEL_LEG, ui::PANEL_WMP, ui::PANEL_ACC, ui::PANEL_ALAT,
+                ui::PANEL_BRK, ui::PANEL_PLAYERCOMM, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG, ui::PANEL_CRC,
+                ui::PANEL_DISTMSG, ui::PANEL_NUM0, ui::PANEL_NUM1, ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4,
+                ui::PANEL_COMP, ui::PANEL_COMPFILE, ui::PANEL_SCALE, ui::PANEL_CHNC, ui::PANEL_CHNC_2,
+                ui::PANEL_CRSPLIT},
+               false);
+    applyButtonRules(kGpsView);
+    setVisible(ui::PANEL_CRCW, true);
+}
+
 void openGpsView() {
     ViewState& vs = viewState;
     const int previous = beginViewOpening(false);
@@ -228,17 +244,7 @@ void openGpsView() {
     platform::setCtrlAttr(cmap, ui::CMAP_GCIRC, CtrlAttr::Visible, 0);
     platform::hidePanel(cmap);
     colourGraph(ui::PANEL_SLIP, core::settings.outdoorColours == 1 ? 0x000000 : 0xFFFFFF, -1);
-    setVisible({ui::PANEL_SLIP, ui::PANEL_CRCW, ui::PANEL_Histo, ui::PANEL_PWR, ui::PANEL_BRKSLIP}, true);
-    setVisible(ui::PANEL_SAVEGPSCIRC, trackLap && circuit::gpsLapTrack.gpsLapTrackCount >= circuit::kMinTrackFixes);
-    setVisible({ui::PANEL_GPSCFG, ui::PANEL_PRINTGRAPH, ui::PANEL_PWR1, ui::PANEL_PWR2, ui::PANEL_HST, ui::PANEL_HST2,
-                ui::PANEL_GXY, ui::PANEL_GXY2, ui::PANEL_LEG, ui::PANEL_WMP, ui::PANEL_ACC, ui::PANEL_ALAT,
-                ui::PANEL_BRK, ui::PANEL_PLAYERCOMM, ui::PANEL_PLAY, ui::PANEL_STOP, ui::PANEL_PMSG, ui::PANEL_CRC,
-                ui::PANEL_DISTMSG, ui::PANEL_NUM0, ui::PANEL_NUM1, ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4,
-                ui::PANEL_COMP, ui::PANEL_COMPFILE, ui::PANEL_SCALE, ui::PANEL_CHNC, ui::PANEL_CHNC_2,
-                ui::PANEL_CRSPLIT},
-               false);
-    applyButtonRules(kGpsView);
-    setVisible(ui::PANEL_CRCW, true);
+    showGpsViewControls();
     const auto& cmp = core::compare;
     graph::updateChannelTable(cmp.compareStage, cmp.twoRunCompare, 0);
 }

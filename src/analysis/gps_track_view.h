@@ -48,6 +48,9 @@ class KeepGpsPlotMode {
     KeepGpsPlotMode(const KeepGpsPlotMode&) = delete;
     KeepGpsPlotMode& operator=(const KeepGpsPlotMode&) = delete;
 };
+// The view's controls shown and hidden as its opening leaves them; SAVE only under a track drawn for the
+// lap in view.
+void showGpsViewControls();
 void openGpsView();
 int gpsw(int panel, int control, int event, void* callbackData, int eventData1, int eventData2);
 

@@ -137,8 +137,18 @@ void colourTorqueView(Look look) {
     if (look == Look::Print) platform::setCtrlAttr(panel(), ui::PANEL_WMP, CtrlAttr::Visible, 0);
 }
 
+// The track's graph on the light background of the rest of the page, as the outdoor screen shows it, with
+// dark axis texts; then back in the screen's scheme, as the view's opening colours it.
+void colourGpsTrackView(Look look) {
+    const bool light = look != Look::Dark;
+    setGraph(ui::PANEL_SLIP, GraphAttr::PlotBgColour, light ? kLight : kBlack);
+    setGraph(ui::PANEL_SLIP, GraphAttr::GraphBgColour, light ? kLight : kBlack);
+    setGraph(ui::PANEL_SLIP, GraphAttr::AxisLabelColour, light ? kBlack : kWhite);
+    setGraph(ui::PANEL_SLIP, GraphAttr::AxisNameColour, light ? kBlack : kWhite);
+}
+
 // The open view in the given colours, with what it draws in them drawn again, and the floating map
-// wherever it shows. The video and GPS track views have nothing of their own to change.
+// wherever it shows. The video view has nothing of its own to change.
 void colourView(int mode, Look look) {
     switch (mode) {
         case kNoView:
@@ -160,6 +170,9 @@ void colourView(int mode, Look look) {
             colourTorqueView(look);
             redrawTorqueView(torqueBinsShown());
             circuit::redrawFloatingMap();
+            break;
+        case kGpsView:
+            colourGpsTrackView(look);
             break;
         default:
             break;

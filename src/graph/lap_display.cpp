@@ -107,12 +107,14 @@ void showLap(int mode) {
 
     platform::setGraphCursor(panel(), ui::PANEL_GRAPH, 1, 0.0, 0.0);
     graphState.cursorLinePlot = drawCursorLine(panel(), ui::PANEL_GRAPH, 0.0, graphState.cursorLinePlot);
+    // On screen before the open view redraws: a view may ask the user (the GPS track's plot mode), and a
+    // run loaded from the data browser finds the panel still hidden.
+    resetGraphToolbarSizes();
+    platform::displayPanel(panel());
     analysis::redrawAnalysisView(analysis::viewState.analysisMode);
     platform::setGraphAttr(panel(), ui::PANEL_GRAPH, platform::GraphAttr::PlotBgColour,
                            graphState.plotAreaColour);
 
-    resetGraphToolbarSizes();
-    platform::displayPanel(panel());
     setGraphPanelTooltips();
     syncCursor();
 

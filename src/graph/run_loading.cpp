@@ -1,6 +1,7 @@
 #include "graph/run_loading.h"
 
 #include "analysis/analysis_state.h"
+#include "analysis/analysis_views.h"
 #include "channels/config_loading.h"
 #include "core/compare_state.h"
 #include "core/data_browser.h"
@@ -127,6 +128,7 @@ bool loadRun1(const RunToLoad& run) {
         finishWithCircuitMap();
     else
         finishWithoutCircuitMap();
+    analysis::settleViewAfterRunLoad(analysis::viewState.analysisMode);
     runLoad.runLoaded = 1;
     tellNotices(notices);
     return true;

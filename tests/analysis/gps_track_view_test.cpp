@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -12,7 +14,12 @@
 #include <QWidget>
 
 #include "analysis/analysis_fixture.h"
+#include "analysis/views_on_a_loaded_run.h"
 #include "core/run.h"
+#include "graph/palettes.h"
+#include "platform/printing.h"
+#include "support/drives.h"
+#include "support/pdf.h"
 #include "support/screenshot.h"
 
 namespace analysistest {
@@ -222,6 +229,100 @@ TEST_F(GpsView, ADamagedFixDrawsNothingAndTheOutLapAsksNothing) {
     analysis::redrawAnalysisView(analysis::kGpsView);  // no prompt expected
     EXPECT_TRUE(popups.allUsed());
 }
+
+// A screen and a colour scheme.
+struct Screen {
+    int width, height, outdoorColours;
+};
+
+// A run stored with fixes for each of its laps, opened from the data browser on the screen given.
+class GpsViewOnALoadedRun : public browsertest::ViewsOnALoadedRun, public ::testing::WithParamInterface<Screen> {
+  protected:
+    void openRunWithFixes() {
+        testsupport::RunOptions o;
+        o.firmware = 150;  // a logger with GPS
+        for (int lapField = 0; lapField < 4; ++lapField)
+            for (int i = 0; i < 15; ++i)
+                o.gpsFixes.insert(o.gpsFixes.end(), {double(lapField), 45.0 + i * 1e-4, 9.0 + i * 2e-4, 36.0, 90.0, 0.0});
+        storeRun(2014, "TRACKA", "07-OCT", "DRIVER1", 1, o);
+        writeRingMap("TRACKA", 600.0);
+        platform::testing::setScreenArea(GetParam().width, GetParam().height);
+        core::settings.outdoorColours = GetParam().outdoorColours;
+        openRun();
+    }
+    static int gp() { return graphPanel(); }
+    // Which of the graph panel's controls are shown.
+    static std::map<int, int> shownControls() {
+        std::map<int, int> shown;
+        for (int control = PANEL_GRAPH; control <= PANEL_VIDEOCIRCMSG; ++control)
+            platform::getCtrlAttr(gp(), control, CtrlAttr::Visible, shown[control]);
+        return shown;
+    }
+    static std::ptrdiff_t trackSegments() {
+        const auto& plots =
+            static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(gp(), PANEL_SLIP))->model().plots();
+        return std::count_if(plots.begin(), plots.end(), [](const Plot& p) { return p.kind == PlotKind::XY; });
+    }
+    static int slipColour(platform::GraphAttr attr) {
+        int colour = -1;
+        platform::getGraphAttr(gp(), PANEL_SLIP, attr, colour);
+        return colour;
+    }
+};
+
+// Data Folder and a double click on the same run: the mode is asked over the program's window, and the
+// view comes back as its button opens it. Print Graph, which a lap change offers again, prints the track
+// on the page's light background with dark axis texts, and the screen's colours come back.
+TEST_P(GpsViewOnALoadedRun, LoadedAgainItAsksOverItsWindowAndComesBackAsItsButtonOpensIt) {
+    openRunWithFixes();
+    popups.expectPrompt("0", "Enter Plot Mode");
+    user.click(gp(), PANEL_GPSCFG);
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kGpsView);
+    const std::map<int, int> openedByButton = shownControls();
+    ASSERT_EQ(openedByButton.at(PANEL_PRINTGRAPH), 0);
+    const int screenBg = slipColour(platform::GraphAttr::PlotBgColour);
+    const int screenLabels = slipColour(platform::GraphAttr::AxisLabelColour);
+
+    user.click(gp(), PANEL_CHDIR);
+    bool windowShown = false;
+    popups.expectPrompt("0", "Enter Plot Mode").beforeAnswer([&] { windowShown = panelShown(gp()); });
+    chooseCell(1, 1);
+    user.doubleClick(panel(), DATA_DRIVERS);
+    EXPECT_TRUE(popups.allUsed());
+    EXPECT_TRUE(windowShown) << "the prompt stands over the graph panel";
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kGpsView);
+    const std::map<int, int> reloaded = shownControls();
+    for (const auto& [control, shown] : openedByButton)
+        EXPECT_EQ(reloaded.at(control), shown) << "control " << control;
+    EXPECT_EQ(trackSegments(), 14) << "the lap's track";
+    testsupport::saveScreenshot(gp(), "analysis_gps_reloaded_" + std::to_string(GetParam().width));
+
+    popups.expectPrompt("0", "Enter Plot Mode");
+    user.click(gp(), PANEL_LAPMIN);
+    ASSERT_TRUE(popups.allUsed());
+    ASSERT_EQ(shownControls().at(PANEL_PRINTGRAPH), 1) << "the lap's replot offers the print";
+    int paperBg = -1, paperLabels = -1;
+    platform::testing::observePrints([&](int) {
+        paperBg = slipColour(platform::GraphAttr::PlotBgColour);
+        paperLabels = slipColour(platform::GraphAttr::AxisLabelColour);
+    });
+    const std::string pdf = testsupport::scratchPath("gps_view_reloaded.pdf");
+    std::remove(pdf.c_str());
+    popups.expectPrint(pdf);
+    user.click(gp(), PANEL_PRINTGRAPH);
+    platform::testing::observePrints({});
+    constexpr int kLight = platform::makeColor(224, 224, 224);
+    EXPECT_EQ(paperBg, kLight);
+    EXPECT_GE(graph::contrastRatio(paperLabels, paperBg), graph::kPaperContrast) << std::hex << paperLabels;
+    const auto page = testsupport::pdfPicture(pdf, 150);
+    for (const auto& [fx, fy] : {std::pair{0.3, 0.15}, {0.9, 0.8}})
+        EXPECT_EQ(testsupport::printedColour(page, gp(), PANEL_SLIP, fx, fy), kLight) << fx << "," << fy;
+    EXPECT_EQ(testsupport::printedColour(page, gp(), PANEL_GRAPH, 0.37, 0.57), kLight) << "as the lap graph";
+    EXPECT_EQ(slipColour(platform::GraphAttr::PlotBgColour), screenBg);
+    EXPECT_EQ(slipColour(platform::GraphAttr::AxisLabelColour), screenLabels);
+}
+
+INSTANTIATE_TEST_SUITE_P(DarkAndOutdoor, GpsViewOnALoadedRun, ::testing::Values(Screen{1366, 768, 0}, Screen{1920, 1080, 1}));
 
 }  // namespace
 }  // namespace analysistest

@@ -216,7 +216,7 @@ TEST_F(GraphPrint, EachViewPrintsOnOneLandscapePageInLightColoursAndTheScreenCom
         {PANEL_CRCW, analysis::kCircuitView, PANEL_CRC, makeColor(32, 32, 32), false, true},
         {PANEL_BRKSLIP, analysis::kSlipView, PANEL_SLIP, 0x000000, false, false},
         {PANEL_PWR, analysis::kTorqueView, PANEL_PWR1, 0x000000, true, false},
-        {PANEL_GPSCFG, analysis::kGpsView, PANEL_GRAPH, 0x000000, false, false},
+        {PANEL_GPSCFG, analysis::kGpsView, PANEL_SLIP, 0x000000, false, false},
     };
     for (const View& v : views) {
         SCOPED_TRACE(v.mode);
