@@ -204,24 +204,24 @@ int CaptionRoom::count(const std::vector<int>& sum, const QRectF& box) const {
 }
 
 // What a caption's place covers and crosses, in the order of what matters: outside the area, markers
-// covered, captions covered, lines through captions or across lines (or through a marker that would take
-// it for its own), anchors of other captions nearer than its own; then pixels of plots covered and
-// crossed, and the distance from its preferred place.
+// covered, points that other captions name covered, captions covered, lines through captions or across
+// lines (or through a marker that would take it for its own), anchors of other captions nearer than its
+// own; then pixels of plots covered and crossed, and the distance from its preferred place.
 struct CaptionRoom::Score {
-    int outside = 0, marked = 0, clashes = 0, tangles = 0, strays = 0, plotted = 0, crossed = 0;
+    int outside = 0, marked = 0, named = 0, clashes = 0, tangles = 0, strays = 0, plotted = 0, crossed = 0;
     double distance = 0;
     auto key() const {
-        return std::make_tuple(outside, marked, clashes, tangles, strays, plotted, crossed, distance);
+        return std::make_tuple(outside, marked, named, clashes, tangles, strays, plotted, crossed, distance);
     }
     bool operator<(const Score& other) const { return key() < other.key(); }
     Score& operator+=(const Score& o) {
-        outside += o.outside, marked += o.marked, clashes += o.clashes, tangles += o.tangles,
-            strays += o.strays;
+        outside += o.outside, marked += o.marked, named += o.named, clashes += o.clashes,
+            tangles += o.tangles, strays += o.strays;
         plotted += o.plotted, crossed += o.crossed, distance += o.distance;
         return *this;
     }
     // Whole inside, over nothing, tangled with nothing and nearest its own anchor.
-    bool sound() const { return outside + marked + clashes + tangles + strays == 0; }
+    bool sound() const { return outside + marked + named + clashes + tangles + strays == 0; }
 };
 
 struct CaptionRoom::Spot {
@@ -236,6 +236,14 @@ int CaptionRoom::anchorsAsNear(QPointF centre, QPointF anchor, const std::vector
     const double own = squared(centre - anchor);
     return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const Caption& other) {
         return other.anchor != anchor && squared(centre - other.anchor) <= own;
+    }));
+}
+
+// A caption over the point another one names hides what that one names, and would be taken to name it.
+int CaptionRoom::othersNamed(const QRectF& box, QPointF anchor, const std::vector<Caption>& all) {
+    const QRectF near = spaced(box, kMarkerClearance);
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const Caption& other) {
+        return other.anchor != anchor && near.contains(other.anchor);
     }));
 }
 
@@ -282,15 +290,19 @@ std::vector<CaptionRoom::Spot> CaptionRoom::spots(const Caption& caption,
     // one thing such a place, over what it names, is for.
     around(-kOverEdge, true);
     beside(-kOverEdge, true);
-    // Whether a place lies inside and how much marker it covers does not hang on the other captions: one
-    // that fares worse there than another never serves, and is weighed no further.
+    // Whether a place lies inside and how much it covers of the markers and of the points the others name
+    // does not hang on where the other captions go: one that fares worse there than another never serves,
+    // and is weighed no further.
     std::vector<Spot> out(boxes.size());
     for (std::size_t k = 0; k < boxes.size(); ++k) {
         out[k].box = boxes[k];
         out[k].alone.outside = area.contains(boxes[k]) ? 0 : 1;
         out[k].alone.marked = hard(spaced(boxes[k], kMarkerClearance));
+        out[k].alone.named = othersNamed(boxes[k], anchor, all);
     }
-    auto first = [](const Spot& s) { return std::make_pair(s.alone.outside, s.alone.marked); };
+    auto first = [](const Spot& s) {
+        return std::make_tuple(s.alone.outside, s.alone.marked, s.alone.named);
+    };
     auto least = first(out.front());
     for (const Spot& s : out) least = std::min(least, first(s));
     out.erase(std::remove_if(out.begin(), out.end(), [&](const Spot& s) { return least < first(s); }),
@@ -366,7 +378,7 @@ struct CaptionRoom::Search {
 
     const std::vector<Caption>& captions;
     std::vector<std::vector<Spot>> options;  // each caption's places, best by itself first
-    std::vector<std::vector<int>> usable;    // of those, the ones inside, over no marker nor fixed caption
+    std::vector<std::vector<int>> usable;    // of those, the ones inside and over nothing they keep off
     std::vector<std::vector<std::size_t>> neighbours;
     std::vector<std::vector<int>> slot;  // where caption j is among caption i's neighbours, or -1
     // Caption i at place a against each place of its k-th neighbour, worked out when first asked.
@@ -424,7 +436,7 @@ struct CaptionRoom::Search {
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t a = 0; a < options[i].size(); ++a) {
                 const Score& s = options[i][a].alone;
-                if (s.outside + s.marked + s.clashes > 0) continue;
+                if (s.outside + s.marked + s.named + s.clashes > 0) continue;
                 usable[i].push_back(static_cast<int>(a));
                 span[i] |= options[i][a].reach;
             }
@@ -685,9 +697,10 @@ CaptionRoom::Kept::Kept(std::size_t n) : places(n), out(n, false), outPlaces(n),
 
 // What stays of the arrangement placed before the room was built again. A caption placed there keeps its
 // place where it breaks no more rules in this room than it did there, as the search weighs them: whole
-// inside, over no marker and no caption it keeps off (always), its line tangled with nothing and crossing
-// no marker that would take it for its own, nearest its own anchor (where it was before). One left out
-// there stays out while each place it was weighed at is still taken by a caption kept or kept off.
+// inside, over no marker, no point another names and no caption it keeps off (always), its line tangled
+// with nothing and crossing no marker that would take it for its own, nearest its own anchor (where it was
+// before). One left out there stays out while each place it was weighed at is still taken by a caption
+// kept or kept off.
 CaptionRoom::Kept CaptionRoom::kept(const std::vector<Caption>& captions) const {
     const QRectF area(transform_.left, transform_.top, width_, height_);
     const std::vector<Caption>& before = previous_.captions;
@@ -707,7 +720,9 @@ CaptionRoom::Kept CaptionRoom::kept(const std::vector<Caption>& captions) const 
         if (m == before.size() || before[m].box.isNull()) continue;
         Spot s;
         s.box = before[m].box;
-        if (!area.contains(s.box) || hard(spaced(s.box, kMarkerClearance)) > 0) continue;
+        if (!area.contains(s.box) || hard(spaced(s.box, kMarkerClearance)) > 0 ||
+            othersNamed(s.box, captions[i].anchor, captions) > 0)
+            continue;
         weigh(s, captions[i], captions);
         if (s.alone.clashes > 0 || Search::rules(s.alone) > previous_.broken[m]) continue;
         k.places[i].push_back(s);

@@ -33,15 +33,16 @@ class CaptionRoom {
         QPointF leaderEnd;            // where the line from its box towards its anchor ends
     };
     // Places the captions, weighing in this order what matters where not all can be had: each box whole
-    // inside the plot area; over no marker and no other caption; its line to its anchor through no other
-    // caption, across no other line and over no marker that would take it for its own, and no other line
-    // through its box; its centre nearer its own anchor than any other's, so that it is read as naming that
-    // point; then covering the least of the plots, with a line that crosses the least of them, nearest its
-    // preferred place. The captions are placed together: whenever their places allow all of them the first
-    // four, they get such places; where a crowd does not, the places that break the fewest of them, the
-    // first ones weighing most. A caption never covers another caption or a marker: one that cannot help
-    // it gets a null box and is left out. Then each moves where the others leave it a better place. The
-    // work on a map crowded beyond help is bounded. Called again with the same captions over the same room,
+    // inside the plot area; over no marker, no point that another caption names and no other caption; its
+    // line to its anchor through no other caption, across no other line and over no marker that would take
+    // it for its own, and no other line through its box; its centre nearer its own anchor than any other's,
+    // so that it is read as naming that point; then covering the least of the plots, with a line that
+    // crosses the least of them, nearest its preferred place. The captions are placed together: whenever
+    // their places allow all of them the first four, they get such places; where a crowd does not, the
+    // places that break the fewest of them, the first ones weighing most. A caption never covers another
+    // caption, a marker or the point another names: one that cannot help it gets a null box and is left
+    // out. Then each moves where the others leave it a better place. The work on a map crowded beyond help
+    // is bounded. Called again with the same captions over the same room,
     // it gives the same places without working them out again. Over a room built again for the same
     // transform (a plot changed, such as a lap's dots), the captions given again keep their last places
     // where these break no more of the rules than they did, and those left out stay out while every place
@@ -73,6 +74,8 @@ class CaptionRoom {
     // The places around an anchor that a caption may take, each with what it covers and crosses.
     std::vector<Spot> spots(const Caption& caption, const std::vector<Caption>& all) const;
     static int anchorsAsNear(QPointF centre, QPointF anchor, const std::vector<Caption>& all);
+    // How many points that other captions name the box covers, with the room kept about a marker.
+    static int othersNamed(const QRectF& box, QPointF anchor, const std::vector<Caption>& all);
     // A place weighed for all but whether it lies inside and the markers it covers.
     void weigh(Spot& s, const Caption& caption, const std::vector<Caption>& all) const;
     // The places, best by themselves first.

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,12 +21,14 @@
 #include "core/settings.h"
 #include "graph/graph_state.h"
 #include "laps/lap_state.h"
+#include "platform/files.h"
 #include "platform/graph_widget.h"
 #include "platform/testing.h"
 #include "platform/ui.h"
 #include "replay/driven_run.h"
 #include "support/caption_layout.h"
 #include "support/popups.h"
+#include "support/real_display.h"
 #include "support/screenshot.h"
 #include "ui/panels/graph_panel.h"
 #include "ui/panels/split_lap.h"
@@ -240,6 +244,75 @@ TEST_F(CaptionLayouts, MugelloFourMarksInTheHairpin) { checkLayout(kMugello, Lay
 TEST_F(CaptionLayouts, MonzaTwelveMarksAcrossTheLap) { checkLayout(kMonza, Layout::Even12); }
 TEST_F(CaptionLayouts, MonzaEighteenMarks) { checkLayout(kMonza, Layout::Even18); }
 TEST_F(CaptionLayouts, MugelloFiveShortSectors) { checkLayout(kMugello, Layout::FiveShortSectors); }
+
+// A circuit made in Circuit Mapping from a Mugello run, with five short sectors marked (11 captions, some
+// of their points 10 px apart at 1366 x 768), and a run whose timed laps carry strip marks: the lap shown
+// puts its split points on the Split Lap map as markers, and the crowd they leave has no room for every
+// rule. Opened from the lap list on that lap, no caption lies over the point that another names (where
+// it did, S5 hid sector 5 and S10's line ran under it), nor over a marker or another caption. At
+// 1366 x 768 the same again in a real window.
+TEST_F(CaptionLayouts, SplitLapOverTheLapsSplitPointsCoversNoOtherCaptionsPoint) {
+    struct Case {
+        int width, height;
+        int lap;                      // position in the lap list
+        std::array<double, 3> marks;  // S1 to S3, as shares of each timed lap
+        int splitPoints;              // magenta markers the map shows
+    };
+    const Case cases[] = {
+        {1366, 768, 5, {0.17, 0.52, 0.80}, 3},  {1366, 768, 5, {0.05, 0.45, 0.85}, 3},
+        {1366, 768, 5, {0.10, 0.40, 0.70}, 3},  {1366, 768, 6, {0.17, 0.52, 0.80}, 0},
+        {1920, 1080, 5, {0.17, 0.52, 0.80}, 3},
+    };
+    const bool screen = testsupport::onRealDisplay();
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath(kMugello.geojson));
+    for (const Case& c : cases) {
+        if (screen && c.width != 1366) continue;  // the X server's screen is 1366 x 768
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+        SCOPED_TRACE(size + ", lap " + std::to_string(c.lap) + ", strip marks at " +
+                     std::to_string(c.marks[0]) + " " + std::to_string(c.marks[1]) + " " +
+                     std::to_string(c.marks[2]));
+        testsupport::RunOptions run = browsertest::drivenRun(line, 10, 0);
+        const int n = run.entrySamples[1];
+        run.stripCodes = true;
+        run.sectorMarks.assign(run.entrySamples.size(), {});
+        for (std::size_t e = 1; e + 1 < run.entrySamples.size(); ++e)
+            for (int k = 0; k < 3; ++k) run.sectorMarks[e][k] = static_cast<int>(c.marks[k] * n);
+        storeRun(2014, kMugello.name, "07-OCT", "DRIVER1", 1, run);
+        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+        {
+            std::ifstream in(trackgeometry::fixturePath("layouts/mugello_five_short_sectors.map"),
+                             std::ios::binary);
+            std::ofstream out(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\MUGELLO.map"),
+                              std::ios::binary);
+            ASSERT_TRUE(in && out);
+            out << in.rdbuf();
+        }
+        platform::testing::setScreenArea(c.width, c.height);
+        ASSERT_NO_FATAL_FAILURE(openRun());
+        const int gp = graphPanel();
+        while (graph::graphState.curLap < c.lap) user.click(gp, PANEL_LAPPLUS);
+        ASSERT_EQ(graph::graphState.curLap, c.lap);
+        pickLapListEntry("SPLIT LAPS");
+        const int split = laps::nav.splitLapPanel;
+        ASSERT_GT(split, 0);
+        const auto& map = widget(split, PANEL_9_CIRCSPLIT);
+        testsupport::saveScreenshot(split, std::string("split_lap_points_") + (screen ? "screen_" : "") +
+                                               size + "_case" + std::to_string(&c - cases));
+        int magenta = 0;
+        for (const auto& p : map.model().plots())
+            magenta += p.kind == platform::detail::PlotKind::Point && p.colour == 0xFF00FF;
+        EXPECT_EQ(magenta, c.splitPoints);
+        EXPECT_EQ(map.model().annotations().size(), 11u);
+        testsupport::expectCaptionsNameTheirMarks(map, testsupport::CaptionRules::CoverNothing);
+        user.commit(split, PANEL_9_Exit);
+        user.click(gp, PANEL_EXITDATA);
+    }
+    if (screen) return;
+    const testsupport::RealDisplayRun real = testsupport::runThisTestOnRealDisplay(1366, 768);
+    if (real.ran) {  // without an X server, headless alone
+        EXPECT_EQ(real.exitCode, 0) << real.output;
+    }
+}
 
 // Four to ten marks at random points, every other layout with three of them close together.
 class SeededCaptionLayouts : public CaptionLayouts, public ::testing::WithParamInterface<std::pair<const Circuit*, unsigned>> {};

@@ -154,6 +154,11 @@ void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph, Ca
             if (j == i) continue;
             const CaptionShown& o = captions[j];
             EXPECT_FALSE(c.box.intersects(o.box)) << "over \"" << o.text << "\" at " << describe(o.box);
+            // Nor over the mark another caption names, which it would hide with the stretch there.
+            if (o.mark != c.mark) {
+                EXPECT_FALSE(c.box.adjusted(-1, -1, 1, 1).contains(o.mark))
+                    << "over the mark of \"" << o.text << "\" at " << describe(o.mark);
+            }
             if (!all) continue;
             EXPECT_FALSE(meets(c.leader, o.box))
                 << "its line through \"" << o.text << "\" at " << describe(o.box);
@@ -242,7 +247,9 @@ bool captionsCanNameTheirMarks(const platform::detail::GraphWidget& graph, bool 
                 fine = fine && !q.near.intersects(other) && !meets(q.leader, other.adjusted(-kSpare, -kSpare, kSpare, kSpare));
             const double own = distance(q.box.center(), mark);
             for (const CaptionRoom::Caption& o : captions)
-                if (o.anchor != mark) fine = fine && own + 0.5 < distance(q.box.center(), o.anchor);
+                if (o.anchor != mark)
+                    fine =
+                        fine && own + 0.5 < distance(q.box.center(), o.anchor) && !q.near.contains(o.anchor);
             if (fine) open[i].push_back(q);
         }
     }

@@ -25,9 +25,10 @@ struct CaptionShown {
 std::vector<CaptionShown> captionsShown(const platform::detail::GraphWidget& graph);
 
 // Every caption of the graph that keeps clear: whole inside the plot area; over no marker (a marker, a
-// plotted point, a polygon) and no other caption; its line through no other caption and across no other
-// line, and no other line through its box; its line going to its mark (ending there or at the edge of the
-// marker there); and its box's centre nearer its own mark than any other such caption's mark.
+// plotted point, a polygon), no other caption and no mark that another caption names; its line through no
+// other caption and across no other line, and no other line through its box; its line going to its mark
+// (ending there or at the edge of the marker there); and its box's centre nearer its own mark than any
+// other such caption's mark.
 // With `CoverNothing`, only the first two: for a crowd that leaves no room for the rest.
 enum class CaptionRules { All, CoverNothing };
 void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph,
