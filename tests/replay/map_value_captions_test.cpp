@@ -1,7 +1,8 @@
 // The value captions of the circuit-by-channel view, opened with its button on runs driven at Monza and
 // Mugello, while the user clicks the lap graph along the whole lap: one channel of one run, two channels (the
 // second lane), and two runs compared with the Compare commands, at both screen sizes. Every caption stays
-// whole inside the map's plot area, beside its point, clear of the other caption, and reads the run's value.
+// whole inside the map's plot area, beside its point, clear of the other caption, and reads the run's value;
+// the compared run's reads it from the moment each compare starts.
 #include <gtest/gtest.h>
 
 #include <QLineF>
