@@ -13,6 +13,7 @@
 #include "analysis/view_frame.h"
 #include "analysis/view_settings.h"
 #include "analysis/xy_readouts.h"
+#include "circuit/map_cursors.h"
 #include "core/compare_state.h"
 #include "core/run.h"
 #include "graph/channel_table.h"
@@ -54,6 +55,10 @@ void redrawCompareView(bool histograms) {
         const auto& g = graph::graphState;
         detectGears(g.refLap, g.curLap2, c.overlayActive, c.twoRunCompare);
         drawChannelMap(mapView.mapChannelIsGear);
+        // The captions beside the map cursor were written as the compare placed the cursor, before the
+        // drawing found the compared lap's channel and gears: written again from what it found, so that
+        // they read the compared lap at once (a run read for the first time, a lap of its own).
+        if (c.compareStage == 2) circuit::showViewCursor();
     }
 }
 

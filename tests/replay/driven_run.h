@@ -26,11 +26,11 @@
 namespace browsertest {
 
 // The line driven at `rate` samples a second (10, or 50 in the logger's fast mode) within the grip of each
-// corner and in the lowest gear that keeps the engine under 12000 rpm: an out lap and an in lap of 3 s at the
-// line's speed, four laps between.
-inline testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line, int rate,
-                                         double cameraDelay) {
-    const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, rate, 250);
+// corner, at no more than `topKmh` and in the lowest gear that keeps the engine under 12000 rpm: an out lap
+// and an in lap of 3 s at the line's speed, four laps between.
+inline testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line, int rate, double cameraDelay,
+                                         double topKmh = 250) {
+    const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, rate, topKmh);
     const auto word = trackgeometry::gearedSpeedWord;
     testsupport::RunOptions o;
     if (rate == 50) o.flags |= core::kFlagFastMode;

@@ -1,16 +1,20 @@
 // The value captions of the circuit-by-channel view, opened with its button on runs driven at Monza and
 // Mugello, while the user clicks the lap graph along the whole lap: one channel of one run, two channels (the
 // second lane), and two runs compared with the Compare commands, at both screen sizes. Every caption stays
-// whole inside the map's plot area, beside its point, clear of the other caption, and reads the run's value.
+// whole inside the map's plot area, beside its point, clear of the other caption, and reads the run's value;
+// the compared run's reads it from the moment each compare starts.
 #include <gtest/gtest.h>
 
 #include <QLineF>
 #include <QRectF>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
 
 #include "analysis/analysis_state.h"
+#include "analysis/channel_map.h"
+#include "analysis/gear_detection.h"
 #include "analysis/view_settings.h"
 #include "circuit/channel_map_view.h"
 #include "core/compare_state.h"
@@ -47,6 +51,12 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 // (its offsets put it 30 across and 30 up or down, a move clear of the other caption adds a box's height).
 constexpr double kBeside = 75.0;
 
+// The value of sample column `column` at offset k of run 2's compared lap, as run 2 holds it.
+double run2Value(int k, int column) {
+    const core::Run& r = core::run2;
+    return r.sample(r.lapBound[graphState.curLap2 - 1] + k, column);
+}
+
 class MapValueCaptions : public DrivenRunTest, public ::testing::WithParamInterface<Case> {
   protected:
     static GraphWidget& map() {
@@ -57,10 +67,6 @@ class MapValueCaptions : public DrivenRunTest, public ::testing::WithParamInterf
         EXPECT_EQ(caption.rfind(name + "= ", 0), 0u) << caption;
         const auto eq = caption.find('=');
         return eq == std::string::npos ? -1 : std::stol(caption.substr(eq + 1));
-    }
-    static double run2Value(int k, int column) {
-        const core::Run& r = core::run2;
-        return r.sample(r.lapBound[graphState.curLap2 - 1] + k, column);
     }
 
     // The run driven on the screen's circuit (and, for a compare, a second run of it) opened at lap 2, the
@@ -158,6 +164,121 @@ INSTANTIATE_TEST_SUITE_P(ScreensAndCaptions, MapValueCaptions,
                                             ::testing::Values(Shown::OneRun, Shown::TwoChannels,
                                                               Shown::TwoRuns)),
                          caseName);
+
+// The compared run's caption from the moment a compare starts, before the cursor moves: the first compare
+// after start-up and a second one on a slower run, by speed and by gear, at both screen sizes. Run 2 is the
+// same drive as run 1, run 3 the same line driven at no more than 180 km/h, in lower gears on the straights.
+struct CompareCase {
+    const char* name;
+    int width, height;
+    const char* channel;  // the view's channel, as its ring shows it
+};
+const CompareCase kCompareCases[] = {{"Speed1366", 1366, 768, "Speed"},
+                                     {"Speed1920", 1920, 1080, "Speed"},
+                                     {"Gear1366", 1366, 768, "Gear"},
+                                     {"Gear1920", 1920, 1080, "Gear"}};
+
+class ComparedRunCaption : public DrivenRunTest, public ::testing::WithParamInterface<CompareCase> {
+  protected:
+    // What the view and the compare keep for the whole program run, as a program just started has it: no
+    // second run read yet.
+    static void asAtStartUp() {
+        core::run2 = core::Run{};
+        analysis::mapView = {};
+        analysis::gears = {};
+        circuit::channelMap = {};
+    }
+    // The Compare commands with the run in row `row` of the browser.
+    void compareWith(int row) {
+        user.click(graphPanel(), PANEL_COMPFILE);
+        chooseCell(1, row);
+        user.doubleClick(panel(), DATA_DRIVERS);
+        ASSERT_TRUE(panelShown(graphPanel()));
+        ASSERT_EQ(core::compare.compareStage, 2);
+        ASSERT_EQ(core::compare.twoRunCompare, 1);
+        ASSERT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
+    }
+    static std::string comparedCaption() {
+        const auto& annotations =
+            static_cast<GraphWidget*>(platform::testing::controlWidget(graphPanel(), PANEL_CRC))->model().annotations();
+        return annotations.size() == 2 ? annotations[1].caption : "<" + std::to_string(annotations.size()) + ">";
+    }
+    // The drive is in its top gear from two samples before lap sample k to two after: the engine turns at the
+    // lap's lowest ratio to the road speed (rpm stored in hundreds: within 3 %; gears lie 11 % or more apart).
+    // Gear detection finds that gear on both drives, so the caption names it; elsewhere a gear it misses
+    // reads as the gear shown before.
+    static bool topGear(const testsupport::RunOptions& drive, int k, int len) {
+        const int start = 3 * kRate;  // the lap follows the out lap of 3 s
+        const auto ratio = [&](int i) {
+            const int word = drive.rpmSpeed[start + i];
+            return (word & 0xFF) > 0 ? double(word >> 8) / (word & 0xFF) : 1e9;
+        };
+        double lowest = 1e9;
+        for (int i = 0; i < len; ++i) lowest = std::min(lowest, ratio(i));
+        for (int i = k - 2; i <= k + 2; ++i)
+            if (std::fabs(ratio(i) - lowest) > 0.03 * lowest) return false;
+        return true;
+    }
+    // The compared run's caption now, against run 2's own data and against what it reads once the cursor
+    // has stepped off the sample and back; `shot` names its picture.
+    void expectComparedCaption(const std::string& channel, const std::string& shot) {
+        const std::string shown = comparedCaption();
+        const int k2 = graphState.cursorIndex2;
+        ASSERT_EQ(k2, graphState.cursorIndex) << "on the time base the drives' samples fall together";
+        // Run 2's speed there; its top gear, which the view numbers 5.
+        EXPECT_EQ(shown, channel == "Speed" ? "Speed= " + std::to_string(std::lround(run2Value(k2, 2))) : "Gear= 5");
+        testsupport::saveScreenshot(graphPanel(), "compared_caption_" + shot);
+        user.pressArrows(graphPanel(), PANEL_GRAPH, 1);
+        user.pressArrows(graphPanel(), PANEL_GRAPH, -1);
+        ASSERT_EQ(graphState.cursorIndex2, k2) << "the cursor back where the compare found it";
+        EXPECT_EQ(shown, comparedCaption()) << "as after a cursor move";
+    }
+};
+
+TEST_P(ComparedRunCaption, ReadsTheComparedRunFromTheStartOfEachCompare) {
+    const CompareCase& c = GetParam();
+    std::string tdf;
+    testsupport::RunOptions same, slower;
+    ASSERT_NO_FATAL_FAILURE(storeDrivenRun("monza.geojson", c.width, c.height, 0.0, tdf,
+                                           [&](testsupport::RunOptions& o, const trackgeometry::CentreLine& line) {
+                                               same = o;
+                                               slower = drivenRun(line, kRate, 0.0, 180.0);
+                                           }));
+    storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 2, same);
+    storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 3, slower);
+    // The view's channel as chosen in an earlier session, remembered in the view settings file.
+    analysis::viewSettings.circuitWinChannel[0] = c.channel;
+    ASSERT_GE(analysis::saveViewSettings(), 0);
+    analysis::resetViewSettings();
+    asAtStartUp();
+    ASSERT_NO_FATAL_FAILURE(openLap2());
+    user.click(graphPanel(), PANEL_CRCW);
+    ASSERT_EQ(analysis::viewState.analysisMode, analysis::kCircuitView);
+    ASSERT_EQ(text(PANEL_CHNC), c.channel);
+    // The cursor, as the user puts it, a kilometre or more into the lap where both drives are in top gear.
+    const int len = graph::lapLength(graphState.curLap);
+    int k = len / 4;
+    while (k < len - 3 && !(topGear(same, k, len) && topGear(slower, k, len))) ++k;
+    ASSERT_LT(k, len - 3);
+    ASSERT_NO_FATAL_FAILURE(putCursorOn(k));
+
+    SCOPED_TRACE(c.channel);
+    {
+        SCOPED_TRACE("the first compare after start-up");
+        ASSERT_NO_FATAL_FAILURE(compareWith(2));
+        expectComparedCaption(c.channel, std::string(c.name) + "_first");
+    }
+    user.click(graphPanel(), PANEL_CRCW);
+    ASSERT_EQ(core::compare.compareStage, 0);
+    {
+        SCOPED_TRACE("a second compare, on the slower run");
+        ASSERT_NO_FATAL_FAILURE(compareWith(3));
+        expectComparedCaption(c.channel, std::string(c.name) + "_second");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeedAndGear, ComparedRunCaption, ::testing::ValuesIn(kCompareCases),
+                         [](const ::testing::TestParamInfo<CompareCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace browsertest
