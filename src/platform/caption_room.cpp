@@ -822,6 +822,7 @@ void CaptionRoom::place(std::vector<Caption>& captions) const {
             if (k.held[i] >= 0 || (now.chosen[i] == Search::kNone && !k.moved[i])) continue;
             const long long at = now.chosen[i] == Search::kNone ? Search::kOut : now.cost(i, now.chosen[i]);
             int tried = 0;
+            std::vector<std::size_t> round;  // the captions in the way of the places tried
             for (int a : now.usable[i]) {
                 if (now.alone(i, a) >= at || tried == kTakenPlaces) break;  // best by themselves first
                 std::vector<std::size_t> taken;
@@ -830,14 +831,13 @@ void CaptionRoom::place(std::vector<Caption>& captions) const {
                 if (taken.empty()) continue;
                 ++tried;
                 trial(i, static_cast<int>(a), taken);
+                for (std::size_t j : taken)
+                    if (std::find(round.begin(), round.end(), j) == round.end()) round.push_back(j);
             }
-            // One that lost its place and found none: the captions kept round it placed again with it.
-            if (now.chosen[i] == Search::kNone && (!best || best->chosen[i] == Search::kNone)) {
-                std::vector<std::size_t> round;
-                for (std::size_t j : now.neighbours[i])
-                    if (placed(j)) round.push_back(j);
-                if (!round.empty()) trial(i, -1, round);
-            }
+            // One that lost its place and found none in a single other's: those in the way of the places
+            // tried placed again with it, at any of its places.
+            if (now.chosen[i] == Search::kNone && (!best || best->chosen[i] == Search::kNone) && !round.empty())
+                trial(i, -1, round);
         }
         if (best) over = std::move(bestOver), excess = least;
     }

@@ -875,6 +875,7 @@ TEST_F(SlipViewOnALoadedRun, ALapStepMovesOnlyTheCaptionsTheNewDotsMove) {
     }
     EXPECT_GT(changedDots, 0) << "the laps' dots differ";
     EXPECT_GT(stayed, 0);
+    testsupport::saveScreenshot(gp, "slip_lap_steps_1920x1080");
     platform::testing::setScreenArea(0, 0);
 }
 
