@@ -217,6 +217,15 @@ BENCHMARK(slipView_lapStep20Sectors)->UseManualTime()->Unit(benchmark::kMillisec
 
 constexpr int kLaptopWidth = 1366, kLaptopHeight = 768;
 
+// `one` (a step, timed: its seconds) for each iteration of `state`, or `steps` times without one.
+template <class Step>
+void repeat(benchmark::State* state, int steps, const Step& one) {
+    if (state)
+        for (auto _ : *state) state->SetIterationTime(one());
+    else
+        for (int k = 0; k < steps; ++k) one();
+}
+
 // Each step with the whole window painted after it, on the spread layout of `sectors`: the seconds of all.
 double paintedSteps(benchmark::State* state, int sectors, int steps) {
     LapStepScreen& s = screen();
@@ -230,10 +239,7 @@ double paintedSteps(benchmark::State* state, int sectors, int steps) {
         total += t;
         return t;
     };
-    if (state)
-        for (auto _ : *state) state->SetIterationTime(one());
-    else
-        for (int k = 0; k < steps; ++k) one();
+    repeat(state, steps, one);
     return total;
 }
 
@@ -306,10 +312,7 @@ Walked walkedSteps(benchmark::State* state, int sectors, int width, int steps) {
         ++w.steps;
         return t;
     };
-    if (state)
-        for (auto _ : *state) state->SetIterationTime(one());
-    else
-        for (int k = 0; k < steps; ++k) one();
+    repeat(state, steps, one);
     return w;
 }
 
