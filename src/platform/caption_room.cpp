@@ -722,15 +722,15 @@ CaptionRoom::Kept CaptionRoom::kept(const std::vector<Caption>& captions) const 
         if (m == before.size() || before[m].box.isNull()) continue;
         Spot s;
         s.box = before[m].box;
-        k.moved[i] = true;
         if (!area.contains(s.box) || hard(spaced(s.box, kMarkerClearance)) > 0) continue;
         weigh(s, captions[i], captions);
         if (s.alone.clashes > 0 || Search::rules(s.alone) > previous_.broken[m]) continue;
-        k.moved[i] = false;
         k.places[i].push_back(s);
         k.held[i] = previous_.over[m];
         taken.push_back(s.box);
     }
+    for (std::size_t i = 0; i < n; ++i)
+        k.moved[i] = match[i] != before.size() && !before[match[i]].box.isNull() && k.held[i] < 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t m = match[i];
         if (m == before.size() || !before[m].box.isNull()) continue;
