@@ -10,6 +10,12 @@
 //   each lap step followed by the whole window painted, timed together (`step_ms`). `ratio` is that step
 //   over the same step with no sector marked, as measured before it in the same run (the case with none
 //   runs first; where it was filtered out, it is measured on the spot).
+// - `slipView_lapStepSlowing/<sectors>/<screen width>`: the same spread sectors over a run whose five timed
+//   laps are each 1 % slower than the one before, so that the event dots differ from lap to lap: 0 and 18
+//   sectors on a 1920 x 1080 screen, 0, 30 and 49 on a 1366 x 768 one. The lap buttons walk from lap 2 to
+//   the last timed lap and back, each step followed by the whole window painted (`step_ms`); `ratio` is
+//   that step over the same walk with no sector marked on the same screen. `moved` is how many captions a
+//   step moves on average, `dots_moved` how many event dots it takes away or puts in a new place.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -18,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,7 @@
 #include "core/app_state.h"
 #include "core/data_browser.h"
 #include "core/main_menu.h"
+#include "core/run.h"
 #include "core/settings.h"
 #include "graph/graph_state.h"
 #include "platform/files.h"
@@ -105,9 +113,7 @@ struct LapStepScreen {
 
     LapStepScreen() {
         line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
-        testsupport::RunOptions run = browsertest::drivenRun(line, 10, 0);
-        run.driver = "DRIVER1";
-        testsupport::writeStoredRun(run, 2014, "MONZA", "07-OCT", 1);
+        storeRun(false);
         app::registerProgram();
         platform::makeFolders(core::dataFolderPath("Chncfg"));
         platform::testing::setDialogHandler([](const platform::testing::DialogRequest& request) {
@@ -115,11 +121,20 @@ struct LapStepScreen {
             return platform::testing::DialogAnswer{};
         });
     }
-    void open(const std::string& name, const Marks& marks, int width, int height) {
+    // The run stored: four equal laps, or five each 1 % slower than the one before.
+    void storeRun(bool slowing) {
+        testsupport::RunOptions run =
+            slowing ? browsertest::slowingRun(line, 10, 5, 0.01) : browsertest::drivenRun(line, 10, 0);
+        run.driver = "DRIVER1";
+        testsupport::writeStoredRun(run, 2014, "MONZA", "07-OCT", 1);
+        slowing_ = slowing;
+    }
+    void open(const std::string& name, const Marks& marks, int width, int height, bool slowing = false) {
         if (opened == name) return;
         if (!opened.empty()) user.click(graph::graphState.graphPanel, ui::PANEL_EXITDATA);
         opened = name;
         forward_ = true;
+        if (slowing != slowing_) storeRun(slowing);
         storeCircuitWithSectors("MONZA", line, marks);
         platform::testing::setScreenArea(width, height);
         // The run opened from the data browser, which finds the circuit by the run's event.
@@ -152,6 +167,13 @@ struct LapStepScreen {
         user.commit(graph::graphState.graphPanel, forward_ ? ui::PANEL_LAPPLUS : ui::PANEL_LAPMIN);
         forward_ = !forward_;
     }
+    // One lap on along the walk from lap 2 to the last timed lap and back, with the lap buttons.
+    void walk() {
+        const int lap = graph::graphState.curLap, last = core::run1.lapCount - 1;
+        if (lap >= last) forward_ = false;
+        if (lap <= 2) forward_ = true;
+        user.commit(graph::graphState.graphPanel, forward_ ? ui::PANEL_LAPPLUS : ui::PANEL_LAPMIN);
+    }
     void counters(benchmark::State& state) const {
         state.counters["captions"] = static_cast<double>(map->model().annotations().size());
         state.counters["shown"] = static_cast<double>(map->captionBoxes().size());
@@ -162,6 +184,7 @@ struct LapStepScreen {
 
   private:
     bool forward_ = true;
+    bool slowing_ = false;
 };
 
 LapStepScreen& screen() {
@@ -194,6 +217,15 @@ BENCHMARK(slipView_lapStep20Sectors)->UseManualTime()->Unit(benchmark::kMillisec
 
 constexpr int kLaptopWidth = 1366, kLaptopHeight = 768;
 
+// `one` (a step, timed: its seconds) for each iteration of `state`, or `steps` times without one.
+template <class Step>
+void repeat(benchmark::State* state, int steps, const Step& one) {
+    if (state)
+        for (auto _ : *state) state->SetIterationTime(one());
+    else
+        for (int k = 0; k < steps; ++k) one();
+}
+
 // Each step with the whole window painted after it, on the spread layout of `sectors`: the seconds of all.
 double paintedSteps(benchmark::State* state, int sectors, int steps) {
     LapStepScreen& s = screen();
@@ -207,10 +239,7 @@ double paintedSteps(benchmark::State* state, int sectors, int steps) {
         total += t;
         return t;
     };
-    if (state)
-        for (auto _ : *state) state->SetIterationTime(one());
-    else
-        for (int k = 0; k < steps; ++k) one();
+    repeat(state, steps, one);
     return total;
 }
 
@@ -234,6 +263,87 @@ void slipView_lapStepSpread(benchmark::State& state) {
     screen().counters(state);
 }
 BENCHMARK(slipView_lapStepSpread)->Arg(0)->Arg(20)->Arg(49)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The event dots of the map, where they stand in pixels.
+std::vector<QPointF> eventDots(const platform::detail::GraphWidget& map) {
+    const platform::detail::Transform t = map.transform();
+    std::vector<QPointF> dots;
+    for (const auto& p : map.model().plots())
+        if (p.kind == platform::detail::PlotKind::Marker) dots.emplace_back(t.px(p.xs()[0]), t.py(p.ys()[0]));
+    return dots;
+}
+
+// How many of `now` are not in `before`.
+template <class T>
+int newOnes(const std::vector<T>& before, const std::vector<T>& now) {
+    return static_cast<int>(std::count_if(now.begin(), now.end(), [&](const T& x) {
+        return std::find(before.begin(), before.end(), x) == before.end();
+    }));
+}
+
+struct Walked {
+    double seconds = 0;
+    long steps = 0;
+    long moved = 0, dotsMoved = 0;
+};
+
+// Steps of the walk over the slowing laps with `sectors` spread sectors on a screen of `width`, each with the
+// whole window painted after it; what moved counted outside the time.
+Walked walkedSteps(benchmark::State* state, int sectors, int width, int steps) {
+    LapStepScreen& s = screen();
+    const int height = width == 1920 ? 1080 : kLaptopHeight;
+    s.open("slowing " + std::to_string(sectors) + " " + std::to_string(width), spreadSectors(sectors), width,
+           height, true);
+    while (graph::graphState.curLap < 2) s.walk();  // from the out lap to the first timed one
+    Walked w;
+    std::vector<QRectF> boxes = s.map->captionBoxes();
+    std::vector<QPointF> dots = eventDots(*s.map);
+    const auto one = [&] {
+        const auto start = Clock::now();
+        s.walk();
+        s.paint();
+        const double t = seconds(Clock::now() - start);
+        const std::vector<QRectF> nowBoxes = s.map->captionBoxes();
+        const std::vector<QPointF> nowDots = eventDots(*s.map);
+        w.moved += newOnes(boxes, nowBoxes);
+        w.dotsMoved += std::max(newOnes(dots, nowDots), newOnes(nowDots, dots));
+        boxes = nowBoxes, dots = nowDots;
+        w.seconds += t;
+        ++w.steps;
+        return t;
+    };
+    repeat(state, steps, one);
+    return w;
+}
+
+// The walk with no sector marked, by screen width, over every time it was measured in this run.
+std::map<int, Walked> noSectorWalk;
+
+void slipView_lapStepSlowing(benchmark::State& state) {
+    const int sectors = static_cast<int>(state.range(0)), width = static_cast<int>(state.range(1));
+    Walked& none = noSectorWalk[width];
+    if (sectors > 0 && none.steps == 0) {
+        constexpr int kSteps = 16;
+        none = walkedSteps(nullptr, 0, width, kSteps);
+    }
+    const Walked w = walkedSteps(&state, sectors, width, 0);
+    if (sectors == 0) none.seconds += w.seconds, none.steps += w.steps;
+    const double mean = w.seconds / static_cast<double>(w.steps);
+    const double base = none.seconds / static_cast<double>(none.steps);
+    state.counters["step_ms"] = 1e3 * mean;
+    state.counters["ratio"] = base > 0 ? mean / base : 0.0;
+    state.counters["moved"] = static_cast<double>(w.moved) / static_cast<double>(w.steps);
+    state.counters["dots_moved"] = static_cast<double>(w.dotsMoved) / static_cast<double>(w.steps);
+    screen().counters(state);
+}
+BENCHMARK(slipView_lapStepSlowing)
+    ->Args({0, 1920})
+    ->Args({18, 1920})
+    ->Args({0, kLaptopWidth})
+    ->Args({30, kLaptopWidth})
+    ->Args({49, kLaptopWidth})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

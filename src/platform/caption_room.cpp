@@ -658,6 +658,21 @@ struct CaptionRoom::Search {
         return over;
     }
 
+    // Each caption back at place `was` (where it stood before; -1: none) wherever that breaks no more rules
+    // with the others where they are than it broke there before (`before`).
+    void settle(const std::vector<int>& was, const std::vector<long long>& before) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t i = 0; i < captions.size(); ++i) {
+                if (was[i] < 0 || chosen[i] == was[i]) continue;
+                const long long back = cost(i, was[i]);
+                if (back < 0 || back > before[i]) continue;
+                chosen[i] = was[i];
+                moved = true;
+            }
+        }
+    }
+
     void run() {
         prepare();
         for (const std::vector<std::size_t>& members : groups()) {
@@ -693,7 +708,7 @@ std::vector<CaptionRoom::Spot> CaptionRoom::sortedSpots(const Caption& caption,
     return out;
 }
 
-CaptionRoom::Kept::Kept(std::size_t n) : places(n), out(n, false), outPlaces(n), held(n, -1) {}
+CaptionRoom::Kept::Kept(std::size_t n) : places(n), out(n, false), moved(n, false), outPlaces(n), held(n, -1) {}
 
 // What stays of the arrangement placed before the room was built again. A caption placed there keeps its
 // place where it breaks no more rules in this room than it did there, as the search weighs them: whole
@@ -729,6 +744,8 @@ CaptionRoom::Kept CaptionRoom::kept(const std::vector<Caption>& captions) const 
         k.held[i] = previous_.over[m];
         taken.push_back(s.box);
     }
+    for (std::size_t i = 0; i < n; ++i)
+        k.moved[i] = match[i] != before.size() && !before[match[i]].box.isNull() && k.held[i] < 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t m = match[i];
         if (m == before.size() || !before[m].box.isNull()) continue;
@@ -755,46 +772,108 @@ void CaptionRoom::place(std::vector<Caption>& captions) const {
         captions = last;
         return;
     }
-    // What stays of the arrangement before stays; only the others are placed again, round it. Where the
-    // whole then breaks more than the arrangement before did, beyond what each caption must, all are
-    // placed afresh.
+    // What stays of the arrangement before stays; only the others are placed again, round it: a map is not
+    // placed afresh for marks that changed elsewhere.
     Kept k = previous_.captions.empty() ? Kept(n) : kept(captions);
-    bool anyHeld = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        anyHeld = anyHeld || k.held[i] >= 0;
+    for (std::size_t i = 0; i < n; ++i)
         if (k.held[i] < 0) k.places[i] = sortedSpots(captions[i], captions);
-    }
     auto search = std::make_unique<Search>(captions);
     search->options = std::move(k.places);
     search->run();
     std::vector<long long> over;
     long long excess = search->excess(k.held, over);
+    // Where those then break more than the arrangement before did, beyond what each caption must, a caption
+    // that lost its place, or went where it breaks more than it must, may take a better place of its own
+    // from captions kept there, which are then placed again round it, each back where it was wherever that
+    // still serves. The arrangement that breaks the fewest rules is kept; on a tie, the one with none so
+    // moved.
+    const bool anyHeld = std::any_of(k.held.begin(), k.held.end(), [](long long h) { return h >= 0; });
+    std::unique_ptr<Search> best;
     if (anyHeld && excess > previous_.excess) {
-        std::vector<std::vector<Spot>> options = std::move(search->options);
-        for (std::size_t i = 0; i < n; ++i)
-            if (k.held[i] >= 0)
-                options[i] = sortedSpots(captions[i], captions), k.held[i] = -1, k.out[i] = false;
-        search = std::make_unique<Search>(captions);
-        search->options = std::move(options);
-        search->run();
-        excess = search->excess(k.held, over);
+        constexpr int kTakenPlaces = 8;  // the most places tried for each caption
+        std::vector<std::vector<Spot>> spotsOf(n);  // of the captions kept, when first asked
+        std::vector<long long> bestOver;
+        long long least = excess;
+        Search& now = *search;
+        // Caption i at place a (-1: at any of its places) with the captions kept in `taken` placed again
+        // round it, every other where it is, or out.
+        const auto trial = [&](std::size_t i, int a, const std::vector<std::size_t>& taken) {
+            std::vector<std::vector<Spot>> options(n);
+            std::vector<long long> held = over;
+            std::vector<int> was(n, -1);
+            std::vector<long long> broke(n, 0);
+            for (std::size_t m = 0; m < n; ++m)
+                if (now.chosen[m] != Search::kNone)
+                    options[m] = {now.options[m][static_cast<std::size_t>(now.chosen[m])]};
+            if (a >= 0) {
+                options[i] = {now.options[i][static_cast<std::size_t>(a)]};
+                held[i] = now.alone(i, a) - now.alone(i, now.usable[i].front());
+            } else {
+                options[i] = now.options[i];
+                held[i] = -1;
+            }
+            for (std::size_t j : taken) {
+                if (spotsOf[j].empty()) spotsOf[j] = sortedSpots(captions[j], captions);
+                const QRectF before = options[j].front().box;
+                options[j] = spotsOf[j];
+                const auto it = std::find_if(options[j].begin(), options[j].end(),
+                                             [&](const Spot& s) { return s.box == before; });
+                was[j] = it == options[j].end() ? -1 : static_cast<int>(it - options[j].begin());
+                broke[j] = now.cost(j, now.chosen[j]);
+                held[j] = -1;
+            }
+            auto t = std::make_unique<Search>(captions);
+            t->options = std::move(options);
+            t->run();
+            t->settle(was, broke);
+            for (std::size_t m = 0; m < n; ++m)  // one held where it is cannot be left out for it
+                if (held[m] >= 0 && now.chosen[m] != Search::kNone && t->chosen[m] == Search::kNone) return;
+            std::vector<long long> tOver;
+            const long long e = t->excess(held, tOver);
+            if (e < least) least = e, best = std::move(t), bestOver = std::move(tOver);
+        };
+        const auto placed = [&](std::size_t j) { return now.chosen[j] != Search::kNone; };
+        for (std::size_t i = 0; i < n; ++i) {
+            if (k.held[i] >= 0 || (now.chosen[i] == Search::kNone && !k.moved[i])) continue;
+            const long long at = now.chosen[i] == Search::kNone ? Search::kOut : now.cost(i, now.chosen[i]);
+            int tried = 0;
+            std::vector<std::size_t> round;  // the captions in the way of the places tried
+            for (int a : now.usable[i]) {
+                if (now.alone(i, a) >= at || tried == kTakenPlaces) break;  // best by themselves first
+                std::vector<std::size_t> taken;
+                for (std::size_t j : now.neighbours[i])
+                    if (placed(j) && now.pair(i, a, j, now.chosen[j]) != 0) taken.push_back(j);
+                if (taken.empty()) continue;
+                ++tried;
+                trial(i, static_cast<int>(a), taken);
+                for (std::size_t j : taken)
+                    if (std::find(round.begin(), round.end(), j) == round.end()) round.push_back(j);
+            }
+            // One that lost its place and found none in a single other's: those in the way of the places
+            // tried placed again with it, at any of its places.
+            if (now.chosen[i] == Search::kNone && (!best || best->chosen[i] == Search::kNone) && !round.empty())
+                trial(i, -1, round);
+        }
+        if (best) over = std::move(bestOver), excess = least;
     }
+    const Search& chosen = best ? *best : *search;
     placed_ = {};
     placed_.outPlaces.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const int a = search->chosen[i];
-        placed_.broken.push_back(a == Search::kNone ? -1 : search->alone(i, a));
+        const int a = chosen.chosen[i];
+        placed_.broken.push_back(a == Search::kNone ? -1 : chosen.alone(i, a));
         placed_.over.push_back(over[i]);
         if (a == Search::kNone) {
             captions[i].box = QRectF();
             captions[i].leaderEnd = captions[i].anchor;
             if (k.out[i])
                 placed_.outPlaces[i] = std::move(k.outPlaces[i]);
-            else
-                for (const Spot& s : search->options[i]) placed_.outPlaces[i].push_back(s.box);
+            else  // the places it was weighed at last (a caption out before stays out in a trial)
+                for (const Spot& s : chosen.options[i].empty() ? search->options[i] : chosen.options[i])
+                    placed_.outPlaces[i].push_back(s.box);
             continue;
         }
-        const Spot& s = search->options[i][static_cast<std::size_t>(a)];
+        const Spot& s = chosen.options[i][static_cast<std::size_t>(a)];
         captions[i].box = s.box;
         captions[i].leaderEnd = s.leader.isNull() ? captions[i].anchor : s.leader.p1();
     }

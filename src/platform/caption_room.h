@@ -45,9 +45,12 @@ class CaptionRoom {
     // is bounded. Called again with the same captions over the same room,
     // it gives the same places without working them out again. Over a room built again for the same
     // transform (a plot changed, such as a lap's dots), the captions given again keep their last places
-    // where these break no more of the rules than they did, and those left out stay out while every place
-    // they had is still taken; only the others are placed again, round them, and all of them afresh where
-    // that breaks more than the arrangement before did.
+    // where these break no more of the rules than they did (a marker now under a box or its line moves
+    // it), and those left out stay out while every place they had is still taken; only the others are
+    // placed again, round them. Where those then break more than the arrangement before did, the captions
+    // kept that stand where one of them would do better are placed again with them, and each goes back to
+    // its last place unless that now breaks more there: the others are never moved for marks that changed
+    // elsewhere.
     void place(std::vector<Caption>& captions) const;
 
     // The places each caption may take, as `place` weighs them: for checking its choice against another
@@ -97,11 +100,11 @@ class CaptionRoom {
     };
     // What stays of the arrangement before, for each caption: its place as its only one, or that it stays
     // out (`out`, with the places it was weighed at); what it broke there beyond what it must (`held`, -1
-    // for a caption placed afresh).
+    // for a caption placed afresh); whether it was placed there and has lost that place (`moved`).
     struct Kept {
         explicit Kept(std::size_t n);
         std::vector<std::vector<Spot>> places;
-        std::vector<bool> out;
+        std::vector<bool> out, moved;
         std::vector<std::vector<QRectF>> outPlaces;
         std::vector<long long> held;
     };

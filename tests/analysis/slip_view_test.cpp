@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "graph/cursor_follow.h"
 #include "graph/lap_plot.h"
+#include "replay/driven_run.h"
 #include "support/caption_layout.h"
 #include "support/drives.h"
 #include "support/pdf.h"
@@ -775,6 +776,106 @@ TEST_F(SlipViewOnALoadedRun, SectorCaptionsLeaveTheDotsInSightAndNameTheirStretc
             user.click(gp, PANEL_EXITDATA);
         }
     }
+    platform::testing::setScreenArea(0, 0);
+}
+
+// Laps each 1 % slower than the one before put event dots elsewhere from lap to lap. Stepping through them
+// with the lap buttons, a sector caption leaves its place only where a dot now lies under it or its line, or
+// where a caption that moved so needs its place; every caption stays shown, whole inside the map, over no
+// dot and no other caption.
+TEST_F(SlipViewOnALoadedRun, ALapStepMovesOnlyTheCaptionsTheNewDotsMove) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
+    storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, slowingRun(line, 10, 5, 0.01));
+    {
+        // 18 short sectors spread over the lap: the k-th from 2 % + k p to 2 % + (k + 5 / 12) p, p = 96 % / 18.
+        auto& m = circuit::mapState;
+        m.circuitMap = {};
+        trackgeometry::storeCentreLine(m.circuitMap, line, 2000, 4000, 3000);
+        const double p = 0.96 / 18;
+        for (int k = 0; k < 18; ++k)
+            for (int i = 0; i < 2000; ++i)
+                if (const double at = i / 2000.0; at >= 0.02 + p * k && at <= 0.02 + p * (k + 5.0 / 12))
+                    m.circuitMap[i + 2][2] = 1;
+        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+        ASSERT_EQ(circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\MONZA.map"), 0);
+        m = {};
+    }
+    platform::deleteFile(analysis::hxyPath());
+    platform::testing::setScreenArea(1920, 1080);
+    ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
+    const int gp = graph::graphState.graphPanel;
+    const auto& map =
+        *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(gp, PANEL_SLIP));
+    // The event dots as squares of pixels round them, with the room a caption keeps from them (a pixel, and
+    // the dot's edge rounded out to whole pixels).
+    const auto dots = [&] {
+        const platform::detail::Transform t = map.transform();
+        std::vector<QRectF> at;
+        for (const auto& p : map.model().plots())
+            if (p.kind == platform::detail::PlotKind::Marker) {
+                const double r = p.pixels / 2.0 + 3;
+                at.emplace_back(t.px(p.xs()[0]) - r, t.py(p.ys()[0]) - r, 2 * r, 2 * r);
+            }
+        return at;
+    };
+    const auto meets = [](const QLineF& l, const QRectF& box) {
+        if (l.isNull()) return false;
+        if (box.contains(l.p1()) || box.contains(l.p2())) return true;
+        const QPointF c[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+        for (int e = 0; e < 4; ++e)
+            if (l.intersects(QLineF(c[e], c[(e + 1) % 4]), nullptr) == QLineF::BoundedIntersection) return true;
+        return false;
+    };
+    // Where one caption was and where another now is meet: box over box, a line through a box, or lines
+    // that cross.
+    const auto inTheWay = [&](const testsupport::CaptionShown& was, const testsupport::CaptionShown& is) {
+        const QRectF wasNear = was.box.adjusted(-2, -2, 2, 2), isNear = is.box.adjusted(-2, -2, 2, 2);
+        return wasNear.intersects(is.box) || meets(was.leader, isNear) || meets(is.leader, wasNear) ||
+               (!was.leader.isNull() && !is.leader.isNull() &&
+                was.leader.intersects(is.leader, nullptr) == QLineF::BoundedIntersection);
+    };
+    while (graph::graphState.curLap < 2) user.click(gp, PANEL_LAPPLUS);
+    std::vector<testsupport::CaptionShown> before = testsupport::captionsShown(map);
+    std::vector<QRectF> dotsBefore = dots();
+    ASSERT_GE(before.size(), 36u);
+    int changedDots = 0, stayed = 0;
+    // From lap 2 to the last timed lap and back.
+    for (int step = 0; step < 8; ++step) {
+        const int from = graph::graphState.curLap;
+        user.click(gp, step < 4 ? PANEL_LAPPLUS : PANEL_LAPMIN);
+        ASSERT_EQ(graph::graphState.curLap, step < 4 ? from + 1 : from - 1);
+        SCOPED_TRACE("lap " + std::to_string(from) + " to " + std::to_string(graph::graphState.curLap));
+        const std::vector<QRectF> dotsNow = dots();
+        for (const QRectF& d : dotsNow)
+            changedDots += std::find(dotsBefore.begin(), dotsBefore.end(), d) == dotsBefore.end();
+        const std::vector<testsupport::CaptionShown> now = testsupport::captionsShown(map);
+        ASSERT_EQ(now.size(), before.size()) << "every caption still shown";
+        // The captions with a reason to move: a dot now under the box or the line where it was, or a
+        // caption moved for such a reason now where it was.
+        std::vector<bool> reason(now.size(), false);
+        for (std::size_t k = 0; k < now.size(); ++k)
+            reason[k] = std::any_of(dotsNow.begin(), dotsNow.end(), [&](const QRectF& d) {
+                return d.intersects(before[k].box) || meets(before[k].leader, d);
+            });
+        for (bool more = true; more;) {
+            more = false;
+            for (std::size_t k = 0; k < now.size(); ++k)
+                for (std::size_t c = 0; c < now.size() && !reason[k]; ++c)
+                    if (reason[c] && c != k && now[c].box != before[c].box && inTheWay(before[k], now[c]))
+                        reason[k] = more = true;
+        }
+        for (std::size_t k = 0; k < now.size(); ++k) {
+            stayed += now[k].box == before[k].box;
+            EXPECT_TRUE(now[k].box == before[k].box || reason[k])
+                << now[k].text << " moved with no dot under it or its line, nor a caption so moved in its place";
+        }
+        testsupport::expectCaptionsNameTheirMarks(map, testsupport::CaptionRules::CoverNothing);
+        before = now;
+        dotsBefore = dotsNow;
+    }
+    EXPECT_GT(changedDots, 0) << "the laps' dots differ";
+    EXPECT_GT(stayed, 0);
+    testsupport::saveScreenshot(gp, "slip_lap_steps_1920x1080");
     platform::testing::setScreenArea(0, 0);
 }
 

@@ -44,6 +44,24 @@ inline testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line, 
     return o;
 }
 
+// The line driven as above with `laps` timed laps, each `slower` (0.01: 1 %) slower than the one before, so that
+// the lap's events, and the dots a map shows for them, differ from lap to lap.
+inline testsupport::RunOptions slowingRun(const trackgeometry::CentreLine& line, int rate, int laps, double slower) {
+    const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, rate, 250);
+    const auto word = trackgeometry::gearedSpeedWord;
+    testsupport::RunOptions o;
+    if (rate == 50) o.flags |= core::kFlagFastMode;
+    o.entrySamples = {3 * rate};
+    o.rpmSpeed.assign(3 * rate, word(lap.speed.front()));
+    for (const std::vector<double>& timed : testsupport::slowingLaps(lap.speed, rate, laps, slower)) {
+        o.entrySamples.push_back(static_cast<int>(timed.size()));
+        for (double kmh : timed) o.rpmSpeed.push_back(word(kmh));
+    }
+    o.entrySamples.push_back(3 * rate);
+    o.rpmSpeed.insert(o.rpmSpeed.end(), 3 * rate, o.rpmSpeed.back());
+    return o;
+}
+
 // The circuit's centre line in 2000 points stored as the circuit `name` of the run store.
 inline void storeCircuit(const std::string& name, const trackgeometry::CentreLine& line) {
     auto& m = circuit::mapState;

@@ -174,4 +174,36 @@ RunOptions largestRunOptions() {
     return options;
 }
 
+std::vector<std::vector<double>> slowingLaps(const std::vector<double>& kmh, int rate, int laps, double slower) {
+    std::vector<std::vector<double>> out;
+    if (kmh.empty() || rate <= 0) return out;
+    // Where each sample of the lap given starts along it, and the lap's length.
+    std::vector<double> at(kmh.size() + 1, 0.0);
+    for (std::size_t j = 0; j < kmh.size(); ++j) at[j + 1] = at[j] + kmh[j] / 3.6 / rate;
+    const double length = at.back();
+    // The speed given at distance s, between the samples on either side.
+    const auto speedAt = [&](double s) {
+        const std::size_t j = static_cast<std::size_t>(std::upper_bound(at.begin(), at.end(), s) - at.begin()) - 1;
+        if (j + 1 >= kmh.size()) return kmh.back();
+        const double span = at[j + 1] - at[j];
+        const double f = span > 0 ? (s - at[j]) / span : 0.0;
+        return kmh[j] + f * (kmh[j + 1] - kmh[j]);
+    };
+    double pace = 1.0;
+    for (int k = 0; k < laps; ++k, pace *= 1.0 - slower) {
+        std::vector<double>& lap = out.emplace_back();
+        if (k == 0) {
+            lap = kmh;
+            continue;
+        }
+        // A lap ends where its last sample reaches the length; a speed of nothing would never get there.
+        for (double s = 0; s < length;) {
+            const double v = std::max(pace * speedAt(s), 1.0);
+            lap.push_back(v);
+            s += v / 3.6 / rate;
+        }
+    }
+    return out;
+}
+
 }  // namespace testsupport

@@ -75,4 +75,10 @@ std::vector<int> stripCodesOf(const RunOptions& options);
 // Lap clock of one entry in ms: its last time word x 10.
 int entryClockMs(const RunOptions& options, int entry);
 
+// Laps that differ as a driver's do: the lap whose speeds `kmh` gives (one a sample at `rate` Hz, km/h)
+// driven `laps` times over the same distance, each lap `slower` (0.01: 1 %) slower all round than the one
+// before, so that it brakes and accelerates a little later and less hard. Each lap's speeds by sample, the
+// first lap's those given.
+std::vector<std::vector<double>> slowingLaps(const std::vector<double>& kmh, int rate, int laps, double slower);
+
 }  // namespace testsupport
