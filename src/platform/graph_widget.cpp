@@ -1090,6 +1090,12 @@ std::vector<QRectF> GraphWidget::captionBoxes() const {
     return shown;
 }
 
+std::vector<QRectF> GraphWidget::captionBoxesEach() const {
+    std::vector<QRectF> each;
+    for (const CaptionPlace& place : captionPlaces(transform())) each.push_back(place.box);
+    return each;
+}
+
 std::vector<QLineF> GraphWidget::captionLeaders() const {
     const Transform t = transform();
     const std::vector<CaptionPlace> places = captionPlaces(t);

@@ -77,6 +77,9 @@ class GraphWidget : public QWidget {
     // The lines painted from those boxes towards their points, in the same order: a null line for a caption
     // that has none (its box holds its point, or its line is not shown).
     std::vector<QLineF> captionLeaders() const;
+    // For each annotation, in order, the box its caption is painted in: a null box for one not shown (no
+    // caption, hidden, or left out for want of room).
+    std::vector<QRectF> captionBoxesEach() const;
     // The text plots with a finite point, in painting order, each with the box it is painted in at the
     // widget's current size (a null box for one left out for want of room).
     struct ShownText {

@@ -835,9 +835,15 @@ TEST_F(SlipViewOnALoadedRun, ALapStepMovesOnlyTheCaptionsTheNewDotsMove) {
                 was.leader.intersects(is.leader, nullptr) == QLineF::BoundedIntersection);
     };
     while (graph::graphState.curLap < 2) user.click(gp, PANEL_LAPPLUS);
-    std::vector<testsupport::CaptionShown> before = testsupport::captionsShown(map);
+    // On a map this crowded the placement may leave a caption out where every place of its own would hide
+    // another's mark; one shown stays shown.
+    std::vector<testsupport::CaptionShown> before = testsupport::captionsPlaced(map);
     std::vector<QRectF> dotsBefore = dots();
-    ASSERT_GE(before.size(), 36u);
+    ASSERT_EQ(before.size(), 37u);
+    const auto shownOf = [](const std::vector<testsupport::CaptionShown>& all) {
+        return std::count_if(all.begin(), all.end(), [](const auto& c) { return !c.box.isNull(); });
+    };
+    EXPECT_GE(shownOf(before), 36);
     int changedDots = 0, stayed = 0;
     // From lap 2 to the last timed lap and back.
     for (int step = 0; step < 8; ++step) {
@@ -848,8 +854,8 @@ TEST_F(SlipViewOnALoadedRun, ALapStepMovesOnlyTheCaptionsTheNewDotsMove) {
         const std::vector<QRectF> dotsNow = dots();
         for (const QRectF& d : dotsNow)
             changedDots += std::find(dotsBefore.begin(), dotsBefore.end(), d) == dotsBefore.end();
-        const std::vector<testsupport::CaptionShown> now = testsupport::captionsShown(map);
-        ASSERT_EQ(now.size(), before.size()) << "every caption still shown";
+        const std::vector<testsupport::CaptionShown> now = testsupport::captionsPlaced(map);
+        ASSERT_EQ(now.size(), before.size());
         // The captions with a reason to move: a dot now under the box or the line where it was, or a
         // caption moved for such a reason now where it was.
         std::vector<bool> reason(now.size(), false);
@@ -865,11 +871,13 @@ TEST_F(SlipViewOnALoadedRun, ALapStepMovesOnlyTheCaptionsTheNewDotsMove) {
                         reason[k] = more = true;
         }
         for (std::size_t k = 0; k < now.size(); ++k) {
+            if (before[k].box.isNull()) continue;
+            EXPECT_FALSE(now[k].box.isNull()) << now[k].text << " still shown";
             stayed += now[k].box == before[k].box;
             EXPECT_TRUE(now[k].box == before[k].box || reason[k])
                 << now[k].text << " moved with no dot under it or its line, nor a caption so moved in its place";
         }
-        testsupport::expectCaptionsNameTheirMarks(map, testsupport::CaptionRules::CoverNothing);
+        testsupport::expectCaptionsNameTheirMarks(map, testsupport::CaptionRules::CoverNothing, false);
         before = now;
         dotsBefore = dotsNow;
     }

@@ -113,13 +113,32 @@ std::vector<CaptionShown> captionsShown(const platform::detail::GraphWidget& gra
     return out;
 }
 
-void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph, CaptionRules rules) {
+std::vector<CaptionShown> captionsPlaced(const platform::detail::GraphWidget& graph) {
+    const platform::detail::Transform t = graph.transform();
+    const std::vector<QRectF> boxes = graph.captionBoxesEach();
+    const std::vector<QLineF> leaders = graph.captionLeaders();
+    const auto& annotations = graph.model().annotations();
+    std::vector<CaptionShown> out;
+    std::size_t shown = 0;
+    for (std::size_t k = 0; k < annotations.size() && k < boxes.size(); ++k) {
+        const auto& a = annotations[k];
+        const bool painted = !boxes[k].isNull();
+        const QLineF leader = painted && shown < leaders.size() ? leaders[shown] : QLineF();
+        shown += painted;
+        if (!a.visible || a.caption.empty() || !std::isfinite(a.x) || !std::isfinite(a.y)) continue;
+        out.push_back({a.caption, QPointF(t.px(a.x), t.py(a.y)), boxes[k], leader, a.keepClear});
+    }
+    return out;
+}
+
+void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph, CaptionRules rules,
+                                  bool allShown) {
     const bool all = rules == CaptionRules::All;
     const platform::detail::Transform t = graph.transform();
     const QRectF area(t.left, t.top, t.width, t.height);
     std::vector<CaptionShown> captions;
-    for (const CaptionShown& c : captionsShown(graph))
-        if (c.keepClear) captions.push_back(c);
+    for (const CaptionShown& c : allShown ? captionsShown(graph) : captionsPlaced(graph))
+        if (c.keepClear && !c.box.isNull()) captions.push_back(c);
     ASSERT_FALSE(captions.empty());
     const std::vector<QPolygonF> marks = markers(graph);
     for (std::size_t i = 0; i < captions.size(); ++i) {

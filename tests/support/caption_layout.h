@@ -23,6 +23,8 @@ struct CaptionShown {
 };
 
 std::vector<CaptionShown> captionsShown(const platform::detail::GraphWidget& graph);
+// Every caption the graph has, in order, those left out for want of room with a null box and line.
+std::vector<CaptionShown> captionsPlaced(const platform::detail::GraphWidget& graph);
 
 // Every caption of the graph that keeps clear: whole inside the plot area; over no marker (a marker, a
 // plotted point, a polygon), no other caption and no mark that another caption names; its line through no
@@ -31,8 +33,9 @@ std::vector<CaptionShown> captionsShown(const platform::detail::GraphWidget& gra
 // other such caption's mark.
 // With `CoverNothing`, only the first two: for a crowd that leaves no room for the rest.
 enum class CaptionRules { All, CoverNothing };
+// With `allShown` false, a caption left out for want of room is let be and the others are checked.
 void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph,
-                                  CaptionRules rules = CaptionRules::All);
+                                  CaptionRules rules = CaptionRules::All, bool allShown = true);
 
 // Whether the graph's captions that keep clear could all keep the rules above, with a pixel and a half to
 // spare, each at one of the places its placement weighs: every combination of those places tried, in a
