@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "circuit/circuit_file.h"
 #include "circuit/circuit_map.h"
@@ -25,22 +26,33 @@
 
 namespace browsertest {
 
-// The line driven at `rate` samples a second (10, or 50 in the logger's fast mode) within the grip of each
-// corner, at no more than `topKmh` and in the lowest gear that keeps the engine under 12000 rpm: an out lap
-// and an in lap of 3 s at the line's speed, four laps between.
-inline testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line, int rate, double cameraDelay,
-                                         double topKmh = 250) {
-    const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, rate, topKmh);
+// A run of the given timed laps (speeds in km/h, one a sample at `rate` Hz, 10 or 50 in the logger's fast
+// mode) in the lowest gear that keeps the engine under 12000 rpm, between an out lap of 3 s at `outKmh` and
+// an in lap of 3 s at `inKmh`.
+inline testsupport::RunOptions timedLapsRun(const std::vector<std::vector<double>>& laps, int rate,
+                                            double outKmh, double inKmh) {
     const auto word = trackgeometry::gearedSpeedWord;
     testsupport::RunOptions o;
     if (rate == 50) o.flags |= core::kFlagFastMode;
+    o.entrySamples = {3 * rate};
+    o.rpmSpeed.assign(3 * rate, word(outKmh));
+    for (const std::vector<double>& timed : laps) {
+        o.entrySamples.push_back(static_cast<int>(timed.size()));
+        for (double kmh : timed) o.rpmSpeed.push_back(word(kmh));
+    }
+    o.entrySamples.push_back(3 * rate);
+    o.rpmSpeed.insert(o.rpmSpeed.end(), 3 * rate, word(inKmh));
+    return o;
+}
+
+// The line driven at `rate` samples a second within the grip of each corner, at no more than `topKmh`: an out
+// lap and an in lap of 3 s at the line's speed, four laps between.
+inline testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line, int rate, double cameraDelay,
+                                         double topKmh = 250) {
+    const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, rate, topKmh);
+    testsupport::RunOptions o = timedLapsRun(std::vector<std::vector<double>>(4, lap.speed), rate,
+                                             lap.speed.front(), lap.speed.front());
     o.cameraDelay = cameraDelay;
-    const int n = static_cast<int>(lap.speed.size());
-    o.entrySamples = {3 * rate, n, n, n, n, 3 * rate};
-    o.rpmSpeed.assign(3 * rate, word(lap.speed.front()));
-    for (int k = 0; k < 4; ++k)
-        for (double kmh : lap.speed) o.rpmSpeed.push_back(word(kmh));
-    o.rpmSpeed.insert(o.rpmSpeed.end(), 3 * rate, word(lap.speed.front()));
     return o;
 }
 
@@ -48,18 +60,8 @@ inline testsupport::RunOptions drivenRun(const trackgeometry::CentreLine& line, 
 // the lap's events, and the dots a map shows for them, differ from lap to lap.
 inline testsupport::RunOptions slowingRun(const trackgeometry::CentreLine& line, int rate, int laps, double slower) {
     const trackgeometry::DrivenLap lap = trackgeometry::driveLap(line, rate, 250);
-    const auto word = trackgeometry::gearedSpeedWord;
-    testsupport::RunOptions o;
-    if (rate == 50) o.flags |= core::kFlagFastMode;
-    o.entrySamples = {3 * rate};
-    o.rpmSpeed.assign(3 * rate, word(lap.speed.front()));
-    for (const std::vector<double>& timed : testsupport::slowingLaps(lap.speed, rate, laps, slower)) {
-        o.entrySamples.push_back(static_cast<int>(timed.size()));
-        for (double kmh : timed) o.rpmSpeed.push_back(word(kmh));
-    }
-    o.entrySamples.push_back(3 * rate);
-    o.rpmSpeed.insert(o.rpmSpeed.end(), 3 * rate, o.rpmSpeed.back());
-    return o;
+    const std::vector<std::vector<double>> timed = testsupport::slowingLaps(lap.speed, rate, laps, slower);
+    return timedLapsRun(timed, rate, lap.speed.front(), timed.empty() ? lap.speed.front() : timed.back().back());
 }
 
 // The circuit's centre line in 2000 points stored as the circuit `name` of the run store.
