@@ -4,11 +4,16 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QTranslator>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -84,6 +89,20 @@ std::string titled(std::string_view title) { return title.empty() ? programName 
 // every panel.
 QWidget* dialogParent() { return nullptr; }
 
+// The width a dialog keeps for its title: all that the title needs, as far as the screen allows.
+int widthForTitle(const QString& title) { return std::min(titleBarWidth(title), screenArea().width()); }
+
+// A message box sizes itself to its text and buttons whenever its layout changes, and a window manager cuts
+// the title of a window narrower than the title needs ("ER...R"). A row that holds only the title's width
+// keeps every such size wide enough.
+void keepRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    const QMargins margins = grid->contentsMargins();
+    const int width = widthForTitle(box.windowTitle()) - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+}
 
 // Runs a dialog in a nested loop; the program's callbacks that run meanwhile come from Qt.
 int runModal(QDialog& dialog) {
@@ -171,6 +190,18 @@ std::string answeredPath(const std::string& answer, std::string_view dialogTitle
 
 }  // namespace
 
+// The window manager draws the title between the window menu's icon on one side and the minimise,
+// maximise and close buttons on the other, each about as wide as the title bar is high, and cuts a title
+// that does not fit. The title is measured in the platform's title font, bold as title bars draw it; one
+// more button's width covers the frame's borders and the gaps around the text.
+int titleBarWidth(const QString& title) {
+    constexpr int kFrameButtons = 4;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int button = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return QFontMetrics(font).horizontalAdvance(title) + (kFrameButtons + 1) * button;
+}
+
 // Qt's own texts in the file and print dialogs (columns, side bar, tool tips) follow the program's
 // language, as far as Qt's translations are installed; without them the dialogs stay in English.
 void followDialogLanguage() {
@@ -207,6 +238,7 @@ void messagePopup(std::string_view title, std::string_view text) {
     QPushButton* ok = box.addButton(captions().ok, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    keepRoomForTitle(box);
     runModal(box);
 }
 
@@ -220,6 +252,7 @@ int confirmPopup(std::string_view title, std::string_view text) {
     QPushButton* no = box.addButton(captions().no, QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);  // closing the window counts as no
+    keepRoomForTitle(box);
     runModal(box);
     return box.clickedButton() == yes ? 1 : 0;
 }
@@ -237,6 +270,7 @@ int promptPopup(std::string_view title, std::string_view message, std::string& r
     }
     QDialog dialog(dialogParent());
     dialog.setWindowTitle(toQString(titled(title)));
+    dialog.setMinimumWidth(widthForTitle(dialog.windowTitle()));
     auto* layout = new QVBoxLayout(&dialog);
     auto* label = new QLabel(toQString(message), &dialog);
     label->setTextFormat(Qt::PlainText);

@@ -93,6 +93,7 @@ void resetRuntime() {
 }
 
 void setDialogHandler(DialogHandler handler) { dialogHandler() = std::move(handler); }
+int titleBarWidth(std::string_view title) { return detail::titleBarWidth(toQString(title)); }
 
 void useVirtualClock(bool on) { detail::useVirtualClock(on); }
 double virtualSeconds() { return detail::virtualSeconds(); }

@@ -25,6 +25,9 @@ constexpr int kPrintToPrinter = 2;
 using DialogHandler = std::function<DialogAnswer(const DialogRequest&)>;
 // While a handler is set, every standard dialog asks it instead of showing a window.
 void setDialogHandler(DialogHandler handler);
+// The narrowest top-level window whose title bar shows `title` whole: the title in the title bar's font,
+// with the frame's buttons and margins beside it. No standard dialog is narrower than its title needs.
+int titleBarWidth(std::string_view title);
 
 // Raise a control, panel or menu event exactly as the user's action would (dimmed controls raise none).
 int fireCtrlEvent(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);

@@ -210,12 +210,7 @@ Likeness likeness(const QImage& screen, const Drawn& drawn) {
 // before its first request goes out. The window system draws a window just shown only when asked, so the
 // test runs itself again on an X server and reads the screen when the request reaches the logger.
 TEST_F(LoggerConnection, TheConnectingTextIsOnTheScreenWhenTheFirstRequestArrives) {
-    if (!testsupport::onRealDisplay()) {
-        const testsupport::RealDisplayRun run = testsupport::runThisTestOnRealDisplay(1366, 768);
-        if (!run.ran) GTEST_SKIP() << run.problem;
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        return;
-    }
+    if (!testsupport::goOnRealDisplay(1366, 768)) return;
     const struct {
         int clients;
         const char* text;

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "devices/logger_fixture.h"
+#include "support/real_display.h"
+#include "support/title_bars.h"
 
 namespace {
 
@@ -320,6 +322,35 @@ TEST_F(LoggerLink, UnansweredRequestsReportThemselves) {
 
 // The fixed pauses of the requests, in the test clock: each tick's live request takes 0.06 s and
 // each frame 0.15 s besides them.
+// A failure's box shows its whole title in either language: a window manager cuts the title of a box
+// narrower than the title needs ("ER...R"). Read from the real boxes on an X server of a laptop's size.
+TEST_F(LoggerLink, TheCheckIdErrorBoxShowsItsWholeTitle) {
+    if (!testsupport::goOnRealDisplay(1366, 768)) return;
+    const struct {
+        bool english;
+        const char* title;
+        const char* text;
+    } languages[] = {{true, "ERROR", "CHECK ID ERROR"}, {false, "ERRORE", "ERRORE ID"}};
+    const int p = connected();
+    testsupport::PopupScript::uninstall();
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.title);
+        core::settings.uiFlags = language.english ? 1 : 0;
+        platform::setDialogLanguageEnglish(language.english);
+        testsupport::TitleBarReader boxes;
+        sim->noiseFor(0x7A, 60);  // no header after the offload command
+        requests()[devices::kOffloadRequest] = 1;
+        tick();
+        sim->noiseFor(0x7A, -1);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const testsupport::TitleBar& box = boxes.shown().front();
+        EXPECT_EQ(box.title, language.title);
+        EXPECT_EQ(box.text, language.text);
+        EXPECT_GE(box.width, box.needed);
+        EXPECT_TRUE(platform::testing::timerEnabled(p, PANEL_6_UTIMER));
+    }
+}
+
 TEST_F(LoggerLink, TheRequestsKeepTheirFixedPauses) {
     const struct {
         const char* what;

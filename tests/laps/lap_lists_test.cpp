@@ -3,7 +3,9 @@
 #include "circuit/map_loading.h"
 #include "graph/graph_opening.h"
 #include "laps_fixture.h"
+#include "support/real_display.h"
 #include "support/screenshot.h"
+#include "support/title_bars.h"
 #include "ui/panels/circuit_map.h"
 
 namespace lapstest {
@@ -51,6 +53,27 @@ TEST_F(LapLists, SplitLapsChecksTheSpeedBeforeTheCircuit) {
     popups.expectMessage("Circuito");
     doubleClickEntry(PANEL_LAPLIST, 13);
     EXPECT_EQ(curLap(), 4);
+}
+
+// The box about the missing circuit is as wide as its title needs in either language: a window manager
+// leaves out the title of a narrower box. Read from the real box on an X server of a laptop's size.
+TEST_F(LapLists, TheMissingCircuitBoxShowsItsWholeTitle) {
+    if (!testsupport::goOnRealDisplay(1366, 768)) return;
+    openRun(12, 4, 80);
+    testsupport::PopupScript::uninstall();
+    for (const bool english : {true, false}) {
+        SCOPED_TRACE(english ? "English" : "Italian");
+        core::settings.uiFlags = english ? 1 : 0;
+        platform::setDialogLanguageEnglish(english);
+        testsupport::TitleBarReader boxes;
+        doubleClickEntry(PANEL_LAPLIST, 13);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const testsupport::TitleBar& box = boxes.shown().front();
+        EXPECT_EQ(box.title, "Info");
+        EXPECT_EQ(box.text, english ? "Circuit" : "Circuito");
+        EXPECT_GE(box.width, box.needed);
+        EXPECT_EQ(curLap(), 4);
+    }
 }
 
 TEST_F(LapLists, DataFileReopensTheBrowserOnRun1OnlyInADrawnTwoRunCompare) {

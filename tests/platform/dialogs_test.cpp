@@ -23,9 +23,11 @@
 #include "platform/testing.h"
 #include "platform/ui.h"
 #include "support/app_fixture.h"
+#include "support/title_bars.h"
 
 using namespace platform;
 namespace pt = platform::testing;
+using testsupport::DialogKind;
 
 namespace {
 
@@ -247,6 +249,43 @@ TEST_F(Dialogs, EveryDialogHasATitle) {
     EXPECT_LT(dirSelectPopup("c:\\", "Data Directory", true, false, answer), 0);
     EXPECT_EQ(answer, "unchanged");
     EXPECT_EQ(popups.shown().back().title, "Data Directory");
+    setProgramName("");
+}
+
+// A window manager cuts a title wider than the window's title bar: a box sized to a short text is widened
+// for a long title, and one sized to a long text keeps its width.
+TEST_F(Dialogs, RealBoxesAreWideEnoughForTheirWholeTitle) {
+    testsupport::PopupScript::uninstall();
+    setProgramName("QUORVIST");
+    const struct {
+        DialogKind kind;
+        const char* title;
+        const char* text;
+        const char* shownTitle;
+    } cases[] = {
+        {DialogKind::Message, "Info", "Circuit", "Info"},
+        {DialogKind::Message, "ERRORE SALVATAGGIO FILE", "OK", "ERRORE SALVATAGGIO FILE"},
+        {DialogKind::Message, "", "x", "QUORVIST"},
+        {DialogKind::Message, "INFO", "DATA SAVED\nc:\\Data\\2026\\Mugello\\Rossi\\a very long run name.dat",
+         "INFO"},
+        {DialogKind::Confirm, "MESSAGGIO", "SI?", "MESSAGGIO"},
+        {DialogKind::Prompt, "Seleziona File Run", "N", "Seleziona File Run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shownTitle);
+        testsupport::TitleBarReader boxes;
+        std::string response;
+        if (c.kind == DialogKind::Message) messagePopup(c.title, c.text);
+        if (c.kind == DialogKind::Confirm) confirmPopup(c.title, c.text);
+        if (c.kind == DialogKind::Prompt) promptPopup(c.title, c.text, response, 2);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        const testsupport::TitleBar& box = boxes.shown().front();
+        EXPECT_EQ(box.title, c.shownTitle);
+        EXPECT_GE(box.width, box.needed);
+        if (std::string_view(c.text).size() > 40) {
+            EXPECT_GT(box.width, box.needed + 100) << "the box keeps the width of its text";
+        }
+    }
     setProgramName("");
 }
 

@@ -100,6 +100,19 @@ RealDisplayRun runThisTestOnRealDisplay(int width, int height) {
     return run;
 }
 
+namespace {
+void reportRun(const RealDisplayRun& run) {
+    if (!run.ran) GTEST_SKIP() << run.problem;
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+}  // namespace
+
+bool goOnRealDisplay(int width, int height) {
+    if (onRealDisplay()) return true;
+    reportRun(runThisTestOnRealDisplay(width, height));
+    return false;
+}
+
 double litShare(int panel, int control) {
     auto* widget = static_cast<QWidget*>(platform::testing::controlWidget(panel, control));
     if (!widget || !widget->isVisible() || widget->width() <= 0 || widget->height() <= 0) return 0.0;

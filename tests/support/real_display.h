@@ -20,6 +20,10 @@ struct RealDisplayRun {
 };
 // Runs the current test again in a child process on a fresh X virtual frame buffer of width x height.
 RealDisplayRun runThisTestOnRealDisplay(int width, int height);
+// For a test that reads what the window system shows. On a real window system: true, the test goes on.
+// Elsewhere: runs the test again on an X server of width x height, reports its outcome (skipped where no
+// server can be had) and gives false, and the test returns.
+bool goOnRealDisplay(int width, int height);
 
 // The share (0..1) of a control's area that the screen shows in other than black, read from the screen.
 double litShare(int panel, int control);

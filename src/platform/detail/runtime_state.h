@@ -175,6 +175,8 @@ void discardAllPanels();
 // Dialogs (dialogs.cpp): Qt's own texts of the next dialog in the program's language, as far as Qt's
 // translations are installed.
 void followDialogLanguage();
+// The narrowest top-level window whose title bar shows `title` whole.
+int titleBarWidth(const QString& title);
 
 // The part of the primary screen windows may take (a test may set a smaller one).
 QRect screenArea();
