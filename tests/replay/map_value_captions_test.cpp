@@ -2,7 +2,8 @@
 // Mugello, while the user clicks the lap graph along the whole lap: one channel of one run, two channels (the
 // second lane), and two runs compared with the Compare commands, at both screen sizes. Every caption stays
 // whole inside the map's plot area, beside its point, clear of the other caption, and reads the run's value;
-// the compared run's reads it from the moment each compare starts.
+// the compared run's reads it from the moment each compare starts, and each reads a channel chosen in the
+// view's rings, or the second lane switched on or off, at once.
 #include <gtest/gtest.h>
 
 #include <QLineF>
