@@ -411,7 +411,10 @@ TEST_F(OpenMap, AClickOnTheTrackShowsEachLanesValue) {
     platform::setCtrlVal(panel(), PANEL_DBCH, 1);
     platform::testing::fireCtrlEvent(panel(), PANEL_DBCH, platform::EVENT_COMMIT);
     ASSERT_EQ(labels.mapValueLabel2, 2);
-    EXPECT_FALSE(caption(2).visible) << "no marker at the origin before the cursor moves";
+    EXPECT_TRUE(shows(labels.mapValueLabel2, analysis::mapView.mapChannelName2))
+        << "written at once, as the cursor stands: " << caption(2).caption;
+    EXPECT_LT(std::hypot(caption(2).x - caption(1).x, caption(2).y - caption(1).y), 6.0)
+        << "across the track from the first, not at the origin";
     click();
     EXPECT_TRUE(shows(labels.mapValueLabel2, analysis::mapView.mapChannelName2)) << caption(2).caption;
 

@@ -2,7 +2,8 @@
 // Mugello, while the user clicks the lap graph along the whole lap: one channel of one run, two channels (the
 // second lane), and two runs compared with the Compare commands, at both screen sizes. Every caption stays
 // whole inside the map's plot area, beside its point, clear of the other caption, and reads the run's value;
-// the compared run's reads it from the moment each compare starts.
+// the compared run's reads it from the moment each compare starts, and each reads a channel chosen in the
+// view's rings, or the second lane switched on or off, at once.
 #include <gtest/gtest.h>
 
 #include <QLineF>
@@ -57,7 +58,8 @@ double run2Value(int k, int column) {
     return r.sample(r.lapBound[graphState.curLap2 - 1] + k, column);
 }
 
-class MapValueCaptions : public DrivenRunTest, public ::testing::WithParamInterface<Case> {
+// The run opened at lap 2 and the circuit-by-channel view opened with its button, as the user does.
+class MapViewTest : public DrivenRunTest {
   protected:
     static GraphWidget& map() {
         return *static_cast<GraphWidget*>(platform::testing::controlWidget(graphPanel(), PANEL_CRC));
@@ -71,11 +73,15 @@ class MapValueCaptions : public DrivenRunTest, public ::testing::WithParamInterf
 
     // The run driven on the screen's circuit (and, for a compare, a second run of it) opened at lap 2, the
     // view opened with its button on speed, then its second lane on engine speed or the second run compared.
-    void open(const Screen& screen, Shown shown) {
+    // The second run is the same drive, or with `secondTopKmh` the line driven at no more than that.
+    void open(const Screen& screen, Shown shown, double secondTopKmh = 0.0) {
         std::string tdf;
         testsupport::RunOptions second;
-        ASSERT_NO_FATAL_FAILURE(storeDrivenRun(screen.circuit, screen.width, screen.height, 0.0, tdf,
-                                               [&](testsupport::RunOptions& o, const auto&) { second = o; }));
+        ASSERT_NO_FATAL_FAILURE(storeDrivenRun(
+            screen.circuit, screen.width, screen.height, 0.0, tdf,
+            [&](testsupport::RunOptions& o, const trackgeometry::CentreLine& line) {
+                second = secondTopKmh > 0.0 ? drivenRun(line, kRate, 0.0, secondTopKmh) : o;
+            }));
         if (shown == Shown::TwoRuns) storeRun(2014, "TRACK", "07-OCT", "DRIVER1", 2, second);
         analysis::viewSettings.circuitWinChannel[0] = "Speed";
         analysis::viewSettings.circuitWinChannel[1] = "Rpm  ";
@@ -97,6 +103,8 @@ class MapValueCaptions : public DrivenRunTest, public ::testing::WithParamInterf
         }
     }
 };
+
+class MapValueCaptions : public MapViewTest, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(MapValueCaptions, StayWholeInsideTheMapBesideTheirPointsAndApart) {
     const auto [screen, shown] = GetParam();
@@ -279,6 +287,120 @@ TEST_P(ComparedRunCaption, ReadsTheComparedRunFromTheStartOfEachCompare) {
 
 INSTANTIATE_TEST_SUITE_P(SpeedAndGear, ComparedRunCaption, ::testing::ValuesIn(kCompareCases),
                          [](const ::testing::TestParamInfo<CompareCase>& info) { return info.param.name; });
+
+// The captions right after each choice the user makes in the view, before the cursor moves: a channel chosen
+// in the first ring, the second lane switched on, a channel chosen in its ring, the lane switched off; for one
+// run and for two runs compared with the Compare commands, at both screen sizes. Each time they read the
+// stored value of the chosen channel at the cursor's sample of each run, and stand as a cursor step off the
+// sample and back leaves them.
+class CaptionsAfterAChoice : public MapViewTest, public ::testing::WithParamInterface<Case> {
+  protected:
+    struct Caption {
+        std::string text;
+        double x, y;
+        int xOffset, yOffset;
+        bool visible;
+        bool operator==(const Caption&) const = default;
+    };
+    friend std::ostream& operator<<(std::ostream& os, const Caption& c) {
+        return os << "\"" << c.text << "\" at " << c.x << ", " << c.y << " offset " << c.xOffset << ", "
+                  << c.yOffset << (c.visible ? "" : " hidden");
+    }
+    static std::vector<Caption> captions() {
+        std::vector<Caption> out;
+        for (const auto& a : map().model().annotations())
+            out.push_back({a.caption, a.x, a.y, a.xOffset, a.yOffset, a.visible});
+        return out;
+    }
+    // The entry `name` chosen in a ring as the user picks it.
+    void choose(int ring, const std::string& name) {
+        int count = 0;
+        platform::getNumListItems(graphPanel(), ring, count);
+        for (int k = 0; k < count; ++k) {
+            std::string label;
+            platform::getLabelFromIndex(graphPanel(), ring, k, label);
+            if (label == name) {
+                user.selectRingIndex(graphPanel(), ring, k);
+                ASSERT_EQ(text(ring), name);
+                return;
+            }
+        }
+        FAIL() << "no \"" << name << "\" in the ring";
+    }
+    // The captions now: one "Name= value" for each entry of `expected` (the channel's name as its ring shows
+    // it and its stored sample column, in run 1 at the cursor's sample or, for the compared caption, in run 2
+    // at its own), each shown, and just as a cursor step off and back leaves them.
+    void expectCaptions(const std::vector<std::pair<std::string, int>>& expected, bool compared) {
+        const std::vector<Caption> now = captions();
+        ASSERT_EQ(now.size(), expected.size());
+        const int k = graphState.cursorIndex, k2 = graphState.cursorIndex2;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            const auto& [name, column] = expected[i];
+            const double stored = compared && i == 1 ? run2Value(k2, column) : sampleValue(k, column);
+            EXPECT_EQ(now[i].text, name + "= " + std::to_string(std::lround(stored))) << "caption " << i + 1;
+            EXPECT_TRUE(now[i].visible) << "caption " << i + 1;
+        }
+        if (compared) {
+            ASSERT_NE(std::lround(sampleValue(k, expected[0].second)), std::lround(run2Value(k2, expected[1].second)))
+                << "the runs read alike at the cursor";
+        }
+        user.pressArrows(graphPanel(), PANEL_GRAPH, 1);
+        user.pressArrows(graphPanel(), PANEL_GRAPH, -1);
+        ASSERT_EQ(graphState.cursorIndex, k) << "the cursor back on its sample";
+        ASSERT_EQ(graphState.cursorIndex2, k2);
+        EXPECT_EQ(now, captions()) << "as after a cursor move";
+    }
+};
+
+TEST_P(CaptionsAfterAChoice, ReadTheChosenChannelAtOnce) {
+    const auto [screen, shown] = GetParam();
+    // The second run no faster than 180 km/h, so that the two runs' captions differ on the straights.
+    ASSERT_NO_FATAL_FAILURE(open(screen, shown, 180.0));
+    ASSERT_EQ(text(PANEL_CHNC), "Speed");
+    // The cursor a third into the lap or further, where run 1 is past 200 km/h.
+    const int len = graph::lapLength(graphState.curLap);
+    int k = len / 3;
+    while (k < len - 2 && sampleValue(k, 2) < 200.0) ++k;
+    ASSERT_NO_FATAL_FAILURE(putCursorOn(k));
+    const std::string shot = "captions_after_a_choice_" + caseName({GetParam(), 0});
+    const std::pair<std::string, int> speed{"Speed", 2}, rpm{"Rpm  ", 1};
+    const bool twoRuns = shown == Shown::TwoRuns;
+    {
+        SCOPED_TRACE("engine speed chosen in the first ring");
+        ASSERT_NO_FATAL_FAILURE(choose(PANEL_CHNC, rpm.first));
+        testsupport::saveScreenshot(graphPanel(), shot + "_rpm");
+        expectCaptions(twoRuns ? std::vector{rpm, rpm} : std::vector{rpm}, twoRuns);
+    }
+    if (!twoRuns) {
+        {
+            SCOPED_TRACE("the second lane switched on, its ring on engine speed as remembered");
+            user.setChecked(graphPanel(), PANEL_DBCH, true);
+            ASSERT_EQ(text(PANEL_CHNC_2), rpm.first);
+            expectCaptions({rpm, rpm}, false);
+        }
+        {
+            SCOPED_TRACE("speed chosen in the second lane's ring");
+            ASSERT_NO_FATAL_FAILURE(choose(PANEL_CHNC_2, speed.first));
+            testsupport::saveScreenshot(graphPanel(), shot + "_second_lane");
+            expectCaptions({rpm, speed}, false);
+        }
+        {
+            SCOPED_TRACE("the second lane switched off");
+            user.setChecked(graphPanel(), PANEL_DBCH, false);
+            expectCaptions({rpm}, false);
+        }
+    }
+    {
+        SCOPED_TRACE("speed chosen again in the first ring");
+        ASSERT_NO_FATAL_FAILURE(choose(PANEL_CHNC, speed.first));
+        expectCaptions(twoRuns ? std::vector{speed, speed} : std::vector{speed}, twoRuns);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OneRunAndCompare, CaptionsAfterAChoice,
+                         ::testing::Combine(::testing::Values(kScreens[0], kScreens[1]),
+                                            ::testing::Values(Shown::OneRun, Shown::TwoRuns)),
+                         caseName);
 
 }  // namespace
 }  // namespace browsertest
