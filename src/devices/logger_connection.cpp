@@ -257,6 +257,8 @@ void openLogger() {
         platform::setCtrlAttr(p, PANEL_4_TEXTMSG, CtrlAttr::Visible, 0);
         setConnectListTips();
         platform::displayPanel(p);
+        // Drawn before the main menu goes: from the press on, the screen shows the list.
+        platform::repaintPanel(p);
         discardMainMenu();
         return;
     }
@@ -292,8 +294,11 @@ void connectLogger(int retries, long baud) {
         heard = waitReplyHeader(port, 0xFA, 0x76, 0.2, 5, 3) == 1 && readParamBlock();
     }
     if (!heard) {
-        discardConnectList();
+        // The main menu is drawn before the Connect List goes, so that the screen is never left empty
+        // while the message is made.
         core::returnToMainMenu(false);
+        platform::repaintPanel(core::app.mainPanel);
+        discardConnectList();
         platform::messagePopup(tr("ERROR", "ERRORE"),
                                tr("NO ANSWER FROM LOGGER", "NESSUNA RISPOSTA DAL LOGGER"));
         platform::CloseCom(port);

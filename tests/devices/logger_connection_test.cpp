@@ -5,9 +5,13 @@
 #include <QImage>
 #include <QWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <sstream>
+#include <vector>
 
 #include "devices/logger_fixture.h"
 #include "platform/table.h"
@@ -206,25 +210,34 @@ Likeness likeness(const QImage& screen, const Drawn& drawn) {
     return {text ? double(textSame) / text : 0.0, rest ? double(restSame) / rest : 0.0};
 }
 
+// The two roads to the logger: straight from the main menu with one client, and from the Connect List.
+struct ConnectRoad {
+    int clients;
+    const char* text;    // what the Connect List says while connecting
+    int silentRequests;  // the requests a logger that never answers receives
+};
+constexpr ConnectRoad kConnectRoads[] = {
+    {1, "Connecting...", 2},
+    {2, "Connecting to\n\nALPHA ....", 4},
+};
+
+// ALPHA on the logger's port, and on the list's road BRAVO beside it.
+void configureClients(const ConnectRoad& road) {
+    core::settings.clientComPort[0] = testsupport::kLoggerCom;
+    core::settings.clientName[0] = "ALPHA";
+    core::settings.clientComPort[1] = road.clients > 1 ? 9 : 0;
+    core::settings.clientName[1] = road.clients > 1 ? "BRAVO" : "";
+}
+
 // The connection blocks the program until the logger answers: what it says meanwhile must be on the screen
 // before its first request goes out. The window system draws a window just shown only when asked, so the
 // test runs itself again on an X server and reads the screen when the request reaches the logger.
 TEST_F(LoggerConnection, TheConnectingTextIsOnTheScreenWhenTheFirstRequestArrives) {
     if (!testsupport::goOnRealDisplay(1366, 768)) return;
-    const struct {
-        int clients;
-        const char* text;
-    } roads[] = {
-        {1, "Connecting..."},                // straight from the main menu
-        {2, "Connecting to\n\nALPHA ...."},  // from the Connect List
-    };
     startLogger();
-    for (const auto& road : roads) {
+    for (const ConnectRoad& road : kConnectRoads) {
         SCOPED_TRACE(road.text);
-        core::settings.clientComPort[0] = testsupport::kLoggerCom;
-        core::settings.clientName[0] = "ALPHA";
-        core::settings.clientComPort[1] = road.clients > 1 ? 9 : 0;
-        core::settings.clientName[1] = road.clients > 1 ? "BRAVO" : "";
+        configureClients(road);
         ASSERT_TRUE(waitUntilOnScreen(core::app.mainPanel));
         auto reading = std::make_shared<std::promise<QImage>>();
         std::future<QImage> screenAtRequest = reading->get_future();
@@ -245,6 +258,117 @@ TEST_F(LoggerConnection, TheConnectingTextIsOnTheScreenWhenTheFirstRequestArrive
         EXPECT_GE(shown.ground, 0.9);
         user.click(logger(), PANEL_6_EXUBC);
         ASSERT_TRUE(atMainMenu());
+    }
+}
+
+// A top-level panel's window as it draws itself, and where it lies on the screen.
+Drawn windowAsDrawn(int panel) {
+    auto* window = static_cast<QWidget*>(platform::testing::panelWidget(panel))->window();
+    return {QRect(window->mapToGlobal(QPoint(0, 0)), window->size()), window->grab().toImage()};
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The times of the silent roads on the headless platform, handed to the runs on an X server.
+constexpr const char* kHeadlessSeconds = "QUORVIST_TEST_HEADLESS_SECONDS";
+
+// A logger that never answers keeps the program in its exchange for the whole budget of requests. From
+// the user's step to "NO ANSWER FROM LOGGER" the screen shows the Connect List after the press, its
+// connecting text at every request, and the main menu drawn whole when the message comes: never an
+// empty screen or an empty window. Nor does drawing make the message later: each road on an X server
+// takes what it takes on the headless platform, where nothing waits for the window system, so the test
+// measures there first and then runs itself again on X servers of two sizes.
+TEST_F(LoggerConnection, ASilentLoggerLeavesNoEmptyScreenAndNoLateMessage) {
+    const bool onScreen = testsupport::onRealDisplay();
+    startLogger().cutLine(true);
+    std::vector<double> seconds;
+    for (const ConnectRoad& road : kConnectRoads) {
+        SCOPED_TRACE(road.text);
+        configureClients(road);
+        Drawn connecting;
+        if (onScreen) {
+            ASSERT_TRUE(waitUntilOnScreen(core::app.mainPanel));
+            connecting = connectListMessage(road.text);
+        }
+        std::mutex screensMutex;
+        std::vector<QImage> atRequests;
+        sim->clearLog();
+        sim->onEveryFrame([&](int code) {
+            if (code != 0x76 || !onScreen) return;
+            QImage screen = testsupport::readScreenNow();
+            std::lock_guard lock(screensMutex);
+            atRequests.push_back(std::move(screen));
+        });
+        auto start = std::chrono::steady_clock::now();
+        double untilMessage = -1;
+        QImage atMessage;
+        Drawn menu;
+        popups.expectMessage("NO ANSWER FROM LOGGER").beforeAnswer([&] {
+            untilMessage = secondsSince(start);
+            if (!onScreen) return;
+            atMessage = testsupport::readScreenNow();
+            ASSERT_TRUE(atMainMenu());
+            menu = windowAsDrawn(core::app.mainPanel);
+        });
+        pressLogger();
+        if (road.clients > 1) {
+            const int list = devices::loggerLink.connectListPanel;
+            if (onScreen) {
+                // The press has been handled and nothing else yet: the list is what the screen shows.
+                const Likeness shown = likeness(testsupport::readScreenNow(), windowAsDrawn(list));
+                EXPECT_GE(shown.text, 0.9) << "the Connect List after the press";
+                EXPECT_GE(shown.ground, 0.9) << "the Connect List after the press";
+                ASSERT_TRUE(waitUntilOnScreen(list));
+            }
+            platform::setActiveTableCell(list, PANEL_4_CLIENTABLE, {1, 1});
+            start = std::chrono::steady_clock::now();
+            user.commit(list, PANEL_4_CLIENTABLE);
+        }
+        sim->onEveryFrame(nullptr);
+        ASSERT_TRUE(popups.allUsed());
+        EXPECT_TRUE(atMainMenu());
+        EXPECT_EQ(sim->frameCount(0x76), road.silentRequests);
+        seconds.push_back(untilMessage);
+        if (!onScreen) continue;
+        std::lock_guard lock(screensMutex);
+        ASSERT_EQ(atRequests.size(), std::size_t(road.silentRequests));
+        for (std::size_t i = 0; i < atRequests.size(); ++i) {
+            const Likeness shown = likeness(atRequests[i], connecting);
+            EXPECT_GE(shown.text, 0.9) << "request " << i + 1;
+            EXPECT_GE(shown.ground, 0.9) << "request " << i + 1;
+        }
+        const Likeness shown = likeness(atMessage, menu);
+        EXPECT_GE(shown.text, 0.9) << "the main menu at the message";
+        EXPECT_GE(shown.ground, 0.9) << "the main menu at the message";
+    }
+
+    if (!onScreen) {
+        std::ostringstream times;
+        for (double t : seconds) times << t << ' ';
+        setenv(kHeadlessSeconds, times.str().c_str(), 1);
+        auto monitor = std::async(std::launch::async,
+                                  [] { return testsupport::runThisTestOnRealDisplay(1920, 1080); });
+        const testsupport::RealDisplayRun laptop = testsupport::runThisTestOnRealDisplay(1366, 768);
+        const testsupport::RealDisplayRun wide = monitor.get();
+        unsetenv(kHeadlessSeconds);
+        for (const auto* run : {&wide, &laptop}) {
+            if (!run->ran) GTEST_SKIP() << run->problem;
+            EXPECT_EQ(run->exitCode, 0) << run->output;
+        }
+        return;
+    }
+    // Drawing costs a few round trips to the server; a wait for a window that does not come would add
+    // up to two seconds.
+    constexpr double kMargin = 1.0;
+    const char* headless = std::getenv(kHeadlessSeconds);
+    if (!headless) return;
+    std::istringstream times(headless);
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        double reference = -1;
+        times >> reference;
+        EXPECT_LE(seconds[i], reference + kMargin) << kConnectRoads[i].text;
     }
 }
 

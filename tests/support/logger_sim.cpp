@@ -56,11 +56,20 @@ void LoggerSim::run() {
             hook = std::exchange(nextBytesHook_, nullptr);
         }
         if (hook) hook();
-        std::lock_guard lock(mutex_);
-        for (ssize_t i = 0; i < n; ++i) {
-            log_.push_back({now(), true, block[i]});
-            feed(block[i]);
+        std::vector<int> arrived;
+        std::function<void(int)> frameHook;
+        {
+            std::lock_guard lock(mutex_);
+            for (ssize_t i = 0; i < n; ++i) {
+                log_.push_back({now(), true, block[i]});
+                const std::size_t framesBefore = frames_.size();
+                feed(block[i]);
+                if (frames_.size() > framesBefore) arrived.push_back(frames_.back().back());
+            }
+            frameHook = frameHook_;
         }
+        if (frameHook)
+            for (int code : arrived) frameHook(code);
     }
 }
 
@@ -717,6 +726,11 @@ bool LoggerSim::waitForFrame(int code, double seconds) const {
 void LoggerSim::onNextBytes(std::function<void()> hook) {
     std::lock_guard lock(mutex_);
     nextBytesHook_ = std::move(hook);
+}
+
+void LoggerSim::onEveryFrame(std::function<void(int code)> hook) {
+    std::lock_guard lock(mutex_);
+    frameHook_ = std::move(hook);
 }
 
 }  // namespace testsupport

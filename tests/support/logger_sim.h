@@ -144,6 +144,10 @@ class LoggerSim {
     // Runs `hook` once, in the simulator's thread, when the next bytes from the program arrive and before
     // they are handled: the program is then inside its exchange, waiting for the answer.
     void onNextBytes(std::function<void()> hook);
+    // Runs `hook` with the frame's code, in the simulator's thread, each time a whole frame has arrived and
+    // been handled (answered, unless the logger is silent): the program is then waiting for its answer. An
+    // empty hook stops it.
+    void onEveryFrame(std::function<void(int code)> hook);
 
     PtyPort& port() { return pty_; }
 
@@ -226,6 +230,7 @@ class LoggerSim {
     std::function<void(const Bytes&)> onBody_;
 
     std::function<void()> nextBytesHook_;
+    std::function<void(int)> frameHook_;
 
     std::chrono::steady_clock::time_point start_;
     std::atomic<bool> stop_{false};
