@@ -170,7 +170,8 @@ class ScreenGraphColours {
         for (int control : controls)
             for (GraphAttr attr : kAttrs) {
                 int colour = 0;
-                if (platform::getGraphAttr(panel(), control, attr, colour) >= 0) kept_.push_back({control, attr, colour});
+                if (platform::getGraphAttr(panel(), control, attr, colour) >= 0)
+                    kept_.push_back({control, attr, colour});
             }
     }
     void restore() const {
@@ -329,8 +330,9 @@ class EmptyMapOffThePage {
 };
 
 // The cursors of the page's graphs, in a compare the traces of both laps (which keep the colours they
-// were drawn in), and the g-g diagram's circles and axes, in colours that read on paper for as long as it lives, then as they were. Taken once the
-// print colours are in force, so views that colour their cursors for paper keep theirs.
+// were drawn in), and the g-g diagram's circles and axes, in colours that read on paper for as long as it
+// lives, then as they were. Taken once the print colours are in force, so views that colour their cursors
+// for paper keep theirs.
 class PaperInk {
   public:
     PaperInk() {

@@ -40,7 +40,9 @@ constexpr int kLight = platform::makeColor(224, 224, 224);
 struct Screen {
     int width, height, outdoorColours;
 };
-void PrintTo(const Screen& s, std::ostream* os) { *os << s.width << "x" << s.height << " outdoor " << s.outdoorColours; }
+void PrintTo(const Screen& s, std::ostream* os) {
+    *os << s.width << "x" << s.height << " outdoor " << s.outdoorColours;
+}
 
 class VideoViewLoadedAgain : public DrivenRunTest, public ::testing::WithParamInterface<Screen> {
   protected:
@@ -48,10 +50,10 @@ class VideoViewLoadedAgain : public DrivenRunTest, public ::testing::WithParamIn
         DrivenRunTest::SetUp();
         if (!platform::mediaBackendProblem().empty()) GTEST_SKIP() << platform::mediaBackendProblem();
         std::string tdf;
-        ASSERT_NO_FATAL_FAILURE(storeDrivenRun("mugello.geojson", GetParam().width, GetParam().height, 0.0, tdf));
+        ASSERT_NO_FATAL_FAILURE(
+            storeDrivenRun("mugello.geojson", GetParam().width, GetParam().height, 0.0, tdf));
         clip_ = platform::hostPath(core::companionPath(tdf, "avi"));
-        if (!testsupport::makeClip(clip_,
-                                   {.seconds = 5, .width = 848, .height = 480}))
+        if (!testsupport::makeClip(clip_, {.seconds = 5, .width = 848, .height = 480}))
             GTEST_SKIP() << "ffmpeg cannot write a clip here";
         ASSERT_NO_FATAL_FAILURE(openLap2());
         core::settings.outdoorColours = GetParam().outdoorColours;
@@ -64,7 +66,9 @@ class VideoViewLoadedAgain : public DrivenRunTest, public ::testing::WithParamIn
         user.doubleClick(panel(), DATA_DRIVERS);
     }
     // The view laid out for its clip by its own timer.
-    static void waitUntilSized() { ASSERT_TRUE(waitUntil([] { return video.videoState == 0; })); }
+    static void waitUntilSized() {
+        ASSERT_TRUE(waitUntil([] { return video.videoState == 0; }));
+    }
     // Whether each of the graph panel's controls is shown, and where: visible, left, top, width, height.
     static std::map<int, std::array<int, 5>> shownControls() {
         std::map<int, std::array<int, 5>> shown;
@@ -87,8 +91,9 @@ class VideoViewLoadedAgain : public DrivenRunTest, public ::testing::WithParamIn
     static std::map<int, std::array<int, 4>> graphColours() {
         std::map<int, std::array<int, 4>> out;
         for (int control : {PANEL_SLIP, PANEL_AXY})
-            out[control] = {colour(control, GraphAttr::PlotBgColour), colour(control, GraphAttr::GraphBgColour),
-                            colour(control, GraphAttr::AxisLabelColour), colour(control, GraphAttr::AxisNameColour)};
+            out[control] = {
+                colour(control, GraphAttr::PlotBgColour), colour(control, GraphAttr::GraphBgColour),
+                colour(control, GraphAttr::AxisLabelColour), colour(control, GraphAttr::AxisNameColour)};
         return out;
     }
     std::string clip_;  // the run's clip, as the host names it
@@ -98,6 +103,7 @@ class VideoViewLoadedAgain : public DrivenRunTest, public ::testing::WithParamIn
 struct Ink {
     std::string what;
     int colour, paper;
+    bool box = false;  // a caption's box, which must be the paper's colour
 };
 
 // The map's captions (the speed and the sectors) and the g-g diagram's circles and axes. A caption with a
@@ -105,7 +111,8 @@ struct Ink {
 std::vector<Ink> viewInk(int panel) {
     std::vector<Ink> out;
     const auto model = [&](int control) -> const platform::detail::GraphModel& {
-        return static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, control))->model();
+        return static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, control))
+            ->model();
     };
     const auto paperOf = [&](int control) {
         int c = -1;
@@ -116,7 +123,7 @@ std::vector<Ink> viewInk(int panel) {
     for (const platform::detail::Annotation& a : model(PANEL_SLIP).annotations()) {
         if (!a.visible || a.caption.empty()) continue;
         const bool boxed = a.captionBgColour != platform::TRANSPARENT;
-        if (boxed) out.push_back({"box of \"" + a.caption + "\"", a.captionBgColour == map ? 0x000000 : map, map});
+        if (boxed) out.push_back({"box of \"" + a.caption + "\"", a.captionBgColour, map, true});
         out.push_back({"caption \"" + a.caption + "\"", a.captionColour, boxed ? a.captionBgColour : map});
     }
     for (const platform::detail::Plot& p : model(PANEL_AXY).plots())
@@ -146,7 +153,8 @@ TEST_P(VideoViewLoadedAgain, ComesBackAsItsButtonOpensItAndPrintsLight) {
     ASSERT_NO_FATAL_FAILURE(waitUntilSized());
     const auto reloaded = shownControls();
     for (const auto& [control, shown] : openedByButton)
-        EXPECT_EQ(reloaded.at(control), shown) << "control " << control << ": visible, left, top, width, height";
+        EXPECT_EQ(reloaded.at(control), shown)
+            << "control " << control << ": visible, left, top, width, height";
     testsupport::saveScreenshot(gp(), "video_reloaded_" + std::to_string(GetParam().width));
 
     user.click(gp(), PANEL_LAPPLUS);
@@ -179,9 +187,13 @@ TEST_P(VideoViewLoadedAgain, ComesBackAsItsButtonOpensItAndPrintsLight) {
     }
     EXPECT_EQ(testsupport::printedColour(page, gp(), PANEL_GRAPH, 0.37, 0.57), kLight) << "as the lap graph";
     ASSERT_GE(inks.size(), 6u) << "the speed, a sector, the circles and the axes";
-    for (const Ink& ink : inks)
-        EXPECT_GE(graph::contrastRatio(ink.colour, ink.paper), graph::kPaperContrast)
-            << ink.what << std::hex << " colour " << ink.colour << " on " << ink.paper;
+    for (const Ink& ink : inks) {
+        if (ink.box)
+            EXPECT_EQ(ink.colour, ink.paper) << ink.what;
+        else
+            EXPECT_GE(graph::contrastRatio(ink.colour, ink.paper), graph::kPaperContrast)
+                << ink.what << std::hex << " colour " << ink.colour << " on " << ink.paper;
+    }
     EXPECT_EQ(graphColours(), screenColours) << "the screen's colours back";
     EXPECT_EQ(viewInk(gp()).size(), inks.size()) << "the map drawn again for the screen";
     EXPECT_EQ(shownControls(), beforePrint);
