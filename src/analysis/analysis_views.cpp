@@ -41,6 +41,7 @@ void redrawAnalysisView(int analysisMode) {
 
 void settleViewAfterRunLoad(int analysisMode) {
     if (analysisMode == kGpsView) showGpsViewControls();
+    if (analysisMode == kVideoView) replay::showVideoViewControls();
 }
 
 void moveViewCursors() { moveXyAndTorqueCursors(); }

@@ -9,7 +9,7 @@ void closeAnalysisView();
 // Redraws the view of mode `analysisMode` for the lap now in view.
 void redrawAnalysisView(int analysisMode);
 // A run loaded into the open view of mode `analysisMode`: the lap's replot showed the panel's single-lap
-// buttons, and the GPS track view, which hides some of them, hides them again.
+// buttons, and the GPS track and video views, which hide some of them, hide them again.
 void settleViewAfterRunLoad(int analysisMode);
 // Moves the open view's cursors to the sample under the graph's cursor.
 void moveViewCursors();

@@ -12,6 +12,7 @@
 #include "circuit/circuit_map.h"
 #include "circuit/map_loading.h"
 #include "circuit/sector_bands.h"
+#include "circuit/track_view.h"
 #include "core/compare_state.h"
 #include "core/settings.h"
 #include "graph/channel_table.h"
@@ -24,6 +25,7 @@
 #include "platform/graph.h"
 #include "platform/printing.h"
 #include "platform/ui.h"
+#include "replay/video_replay.h"
 #include "ui/panels/circuit_map.h"
 #include "ui/panels/graph_panel.h"
 
@@ -147,8 +149,48 @@ void colourGpsTrackView(Look look) {
     setGraph(ui::PANEL_SLIP, GraphAttr::AxisNameColour, light ? kBlack : kWhite);
 }
 
+// The circuit and the g-g diagram on the page's light background with dark axis texts, the circuit drawn
+// again in the paper's colours; back on the screen, the circuit drawn in the screen's (the graphs' own
+// colours are given back by the print, as they were).
+void colourVideoView(Look look) {
+    if (look == Look::Print)
+        for (int control : {ui::PANEL_SLIP, ui::PANEL_AXY}) {
+            setGraph(control, GraphAttr::PlotBgColour, kLight);
+            setGraph(control, GraphAttr::GraphBgColour, kLight);
+            setGraph(control, GraphAttr::AxisLabelColour, kBlack);
+            setGraph(control, GraphAttr::AxisNameColour, kBlack);
+        }
+    circuit::plotCircuitWithSectors();
+}
+
+// The colours of graphs as the screen shows them, given back as they were.
+class ScreenGraphColours {
+  public:
+    explicit ScreenGraphColours(const std::vector<int>& controls) {
+        for (int control : controls)
+            for (GraphAttr attr : kAttrs) {
+                int colour = 0;
+                if (platform::getGraphAttr(panel(), control, attr, colour) >= 0)
+                    kept_.push_back({control, attr, colour});
+            }
+    }
+    void restore() const {
+        for (const Kept& k : kept_) setGraph(k.control, k.attr, k.colour);
+    }
+
+  private:
+    static constexpr GraphAttr kAttrs[] = {GraphAttr::PlotBgColour, GraphAttr::GraphBgColour,
+                                           GraphAttr::AxisLabelColour, GraphAttr::AxisNameColour};
+    struct Kept {
+        int control;
+        GraphAttr attr;
+        int colour;
+    };
+    std::vector<Kept> kept_;
+};
+
 // The open view in the given colours, with what it draws in them drawn again, and the floating map
-// wherever it shows. The video view has nothing of its own to change.
+// wherever it shows.
 void colourView(int mode, Look look) {
     switch (mode) {
         case kNoView:
@@ -170,6 +212,9 @@ void colourView(int mode, Look look) {
             colourTorqueView(look);
             redrawTorqueView(torqueBinsShown());
             circuit::redrawFloatingMap();
+            break;
+        case kVideoView:
+            colourVideoView(look);
             break;
         case kGpsView:
             colourGpsTrackView(look);
@@ -202,7 +247,11 @@ void replotLap() {
 // Nothing in between runs the event loop, so no other callback sees the print colours.
 class PrintColours {
   public:
-    PrintColours() : mode_(viewState.analysisMode) { apply(1); }
+    PrintColours()
+        : mode_(viewState.analysisMode),
+          screen_(mode_ == kVideoView ? std::vector<int>{ui::PANEL_SLIP, ui::PANEL_AXY} : std::vector<int>{}) {
+        apply(1);
+    }
     ~PrintColours() { apply(0); }
     PrintColours(const PrintColours&) = delete;
     PrintColours& operator=(const PrintColours&) = delete;
@@ -230,11 +279,13 @@ class PrintColours {
         } else {
             if (replot) replotLap();
             colourView(mode_, look);
+            screen_.restore();
             redrawBandsAndReadout();
         }
     }
 
     int mode_;
+    ScreenGraphColours screen_;
 };
 
 // The page's heading: the runs it shows, each once and run 1 first, by the names of the strip under the
@@ -278,9 +329,10 @@ class EmptyMapOffThePage {
     bool hidden_ = false;
 };
 
-// The cursors of the page's graphs, and in a compare the traces of both laps (which keep the colours they
-// were drawn in), in colours that read on paper for as long as it lives, then as they were. Taken once the
-// print colours are in force, so views that colour their cursors for paper keep theirs.
+// The cursors of the page's graphs, in a compare the traces of both laps (which keep the colours they
+// were drawn in), and the g-g diagram's circles and axes, in colours that read on paper for as long as it
+// lives, then as they were. Taken once the print colours are in force, so views that colour their cursors
+// for paper keep theirs.
 class PaperInk {
   public:
     PaperInk() {
@@ -292,7 +344,9 @@ class PaperInk {
         if (core::compare.compareStage != 0)
             for (const auto* plots :
                  {&graph::graphState.tracePlot, &laps::sameRun.compareTracePlot, &laps::twoRun.cmpTracePlot})
-                for (int plot : *plots) keepTrace(plot);
+                for (int plot : *plots) keepPlot(ui::PANEL_GRAPH, plot);
+        if (viewState.analysisMode == kVideoView)
+            for (int plot : replay::video.ggFramePlots) keepPlot(ui::PANEL_AXY, plot);
         for (const Kept& k : kept_) setColour(k, graph::readableOnPaper(k.colour));
     }
     ~PaperInk() {
@@ -303,7 +357,7 @@ class PaperInk {
 
   private:
     struct Kept {
-        int panel, control, cursor, plot, colour;  // a cursor (plot 0) or a plot of the lap graph
+        int panel, control, cursor, plot, colour;  // a cursor (plot 0) or a plot
     };
     void keepCursors(int p, int control) {
         int colour = 0;
@@ -311,10 +365,10 @@ class PaperInk {
              ++cursor)
             kept_.push_back({p, control, cursor, 0, colour});
     }
-    void keepTrace(int plot) {
+    void keepPlot(int control, int plot) {
         int colour = 0;
-        if (plot > 0 && platform::getPlotColour(panel(), ui::PANEL_GRAPH, plot, colour) >= 0)
-            kept_.push_back({panel(), ui::PANEL_GRAPH, 0, plot, colour});
+        if (plot > 0 && platform::getPlotColour(panel(), control, plot, colour) >= 0)
+            kept_.push_back({panel(), control, 0, plot, colour});
     }
     static void setColour(const Kept& k, int colour) {
         if (k.plot > 0)

@@ -106,7 +106,7 @@ std::string speedText(int index) {
 void speedCaption() {
     using platform::AnnotationAttr;
     const int p = graphPanel(), c = ui::PANEL_SLIP;
-    const bool light = core::settings.outdoorColours == 1;
+    const bool light = graph::lightScheme();  // the outdoor scheme, or the map being printed
     platform::deleteGraphAnnotation(p, c, mapState.videoSpeedAnnotation);
     const int id = platform::addGraphAnnotation(p, c, 0.0, 0.0, speedText(graph::graphState.cursorIndex), -30, -30);
     mapState.videoSpeedAnnotation = id;

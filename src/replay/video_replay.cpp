@@ -525,6 +525,20 @@ void closeVideo() {
     setVisible({ui::PANEL_VIDEOCIRCMSG}, false);
 }
 
+void showVideoViewControls() {
+    const int map = circuit::mapState.cmapPanel;
+    setVisible({ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}, false);
+    platform::setCtrlAttr(map, ui::CMAP_GCIRC, CtrlAttr::Visible, 0);
+    platform::hidePanel(map);
+    setVisible({ui::PANEL_SAVEGPSCIRC, ui::PANEL_LEG, ui::PANEL_ACC, ui::PANEL_ALAT, ui::PANEL_BRK, ui::PANEL_CRC,
+                ui::PANEL_DISTMSG, ui::PANEL_NUM0, ui::PANEL_NUM1, ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4,
+                ui::PANEL_COMP, ui::PANEL_COMPFILE, ui::PANEL_SCALE, ui::PANEL_CHNC, ui::PANEL_CHNC_2,
+                ui::PANEL_CRSPLIT, ui::PANEL_VIDEO, ui::PANEL_PRINTGRAPH, ui::PANEL_PWR1, ui::PANEL_PWR2},
+               false);
+    setVisible({ui::PANEL_CRCW, ui::PANEL_Histo, ui::PANEL_PWR, ui::PANEL_BRKSLIP}, true);
+    setVisible({ui::PANEL_GPSCFG}, graph::graphState.gpsFile >= 0);
+}
+
 int Video(int, int, int event, void*, int, int) {
     if (event == platform::EVENT_RIGHT_CLICK) {
         core::helpPicture("VIDEOW");
@@ -569,22 +583,12 @@ int Video(int, int, int event, void*, int, int) {
     showEngineSpeed(g.cursorIndex);
     platform::setCursorAttr(p, ui::PANEL_SLIP, 1, platform::CursorAttr::Colour, platform::makeColor(32, 32, 32));
     analysis::frameMainGraph();
-    const int map = circuit::mapState.cmapPanel;
-    setVisible({ui::PANEL_HST, ui::PANEL_HST2, ui::PANEL_GXY, ui::PANEL_GXY2}, false);
-    platform::setCtrlAttr(map, ui::CMAP_GCIRC, CtrlAttr::Visible, 0);
-    platform::hidePanel(map);
     const bool light = core::settings.outdoorColours == 1;
     for (int c : {ui::PANEL_SLIP, ui::PANEL_LEG})
         platform::setGraphAttr(p, c, platform::GraphAttr::PlotBgColour, light ? 0xE0E0E0 : 0x000000);
     for (int c : {ui::PANEL_BRK, ui::PANEL_ACC, ui::PANEL_ALAT})
         platform::setCtrlAttr(p, c, CtrlAttr::LabelColour, light ? 0x000000 : 0xFFFFFF);
-    setVisible({ui::PANEL_SAVEGPSCIRC, ui::PANEL_LEG, ui::PANEL_ACC, ui::PANEL_ALAT, ui::PANEL_BRK, ui::PANEL_CRC,
-                ui::PANEL_DISTMSG, ui::PANEL_NUM0, ui::PANEL_NUM1, ui::PANEL_NUM2, ui::PANEL_NUM3, ui::PANEL_NUM4,
-                ui::PANEL_COMP, ui::PANEL_COMPFILE, ui::PANEL_SCALE, ui::PANEL_CHNC, ui::PANEL_CHNC_2,
-                ui::PANEL_CRSPLIT, ui::PANEL_VIDEO, ui::PANEL_PRINTGRAPH, ui::PANEL_PWR1, ui::PANEL_PWR2},
-               false);
-    setVisible({ui::PANEL_CRCW, ui::PANEL_Histo, ui::PANEL_PWR, ui::PANEL_BRKSLIP}, true);
-    setVisible({ui::PANEL_GPSCFG}, g.gpsFile >= 0);
+    showVideoViewControls();
     const auto& cmp = core::compare;
     graph::updateChannelTable(cmp.compareStage, cmp.twoRunCompare, 0);
     const core::LapListSize lines = core::lapListSize(core::run1.lapCount, cmp.twoRunCompare, analysis::kVideoView);

@@ -76,6 +76,9 @@ void pauseAtCursor(const char* state);
 void holdAtCursor(const char* state);
 // After a new lap is shown in the video view: its video opened again, or the player closed.
 void showLapVideo();
+// The view's other controls shown and hidden as its opening leaves them: the buttons of the other views
+// shown, Print Graph and the entry button among those hidden, the floating map put aside.
+void showVideoViewControls();
 // Leaving the video view: the player closed, its timer off.
 void closeVideo();
 
