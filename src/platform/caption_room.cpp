@@ -657,7 +657,7 @@ struct CaptionRoom::Search {
             best.clear();
             Open all = openAll(members, false);
             fewest(all, members, 1, 0);
-            for (std::size_t i : members) chosen[i] = best[i] < 0 ? kNone : best[i];
+            for (std::size_t i : members) chosen[i] = best.empty() || best[i] < 0 ? kNone : best[i];
         }
         improve();
     }
