@@ -95,8 +95,8 @@ class CaptionRoom {
         std::vector<unsigned char> pixels;
     };
     // What stays of the arrangement before, for each caption: whether it stays where it stood (`stays`, its
-    // place as its only one), stays out (`out`, with the places it was weighed at) or, left out before, has
-    // a place come free that it may come in to (`comes`).
+    // place as its only one), stays out (`out`) or, left out before, has places come free that it may come
+    // in to (`comes`, those places); of one left out before, the places it was weighed at.
     struct Kept {
         explicit Kept(std::size_t n);
         std::vector<std::vector<Spot>> places;
@@ -104,6 +104,7 @@ class CaptionRoom {
         std::vector<std::vector<QRectF>> outPlaces;
     };
     Kept kept(const std::vector<Caption>& captions) const;
+    // A marker on the line from `start` to the box that the room before did not hold there.
     bool newMarkOnLine(QPointF start, const QRectF& box) const;
     mutable Arrangement placed_;  // the captions last placed in this room, and where
     Arrangement previous_;        // those last placed in the room before, over the same transform
