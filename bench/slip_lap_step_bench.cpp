@@ -15,7 +15,14 @@
 //   sectors on a 1920 x 1080 screen, 0, 30 and 49 on a 1366 x 768 one. The lap buttons walk from lap 2 to
 //   the last timed lap and back, each step followed by the whole window painted (`step_ms`); `ratio` is
 //   that step over the same walk with no sector marked on the same screen. `moved` is how many captions a
-//   step moves on average, `dots_moved` how many event dots it takes away or puts in a new place.
+//   step moves on average, `dots_moved` how many event dots it takes away or puts in a new place. These walks
+//   go on from where the last one stopped, over an arrangement of captions that has settled.
+// - `slipView_lapStepsFromOpen/<sectors>/<screen width>`: the same run and sectors, but as a user meets them:
+//   each iteration opens the view afresh from the data browser, then times the first 12 lap steps of the walk,
+//   each with the whole window painted (the opening itself untimed). 0 and 18 sectors at 1920 x 1080; 0, 20,
+//   30 and 49 at 1366 x 768. `step_ms` is the mean step, `median_ms` and `longest_ms` the median and the
+//   longest of all the steps timed, `ratio` the mean step over that of the same walk with no sector marked on
+//   the same screen, `moved` and `dots_moved` as above.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -25,6 +32,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -129,8 +137,10 @@ struct LapStepScreen {
         testsupport::writeStoredRun(run, 2014, "MONZA", "07-OCT", 1);
         slowing_ = slowing;
     }
-    void open(const std::string& name, const Marks& marks, int width, int height, bool slowing = false) {
-        if (opened == name) return;
+    // With `fresh`, the view is closed and opened again even where it shows the same already.
+    void open(const std::string& name, const Marks& marks, int width, int height, bool slowing = false,
+              bool fresh = false) {
+        if (opened == name && !fresh) return;
         if (!opened.empty()) user.click(graph::graphState.graphPanel, ui::PANEL_EXITDATA);
         opened = name;
         forward_ = true;
@@ -342,6 +352,79 @@ BENCHMARK(slipView_lapStepSlowing)
     ->Args({0, kLaptopWidth})
     ->Args({30, kLaptopWidth})
     ->Args({49, kLaptopWidth})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+constexpr int kStepsFromOpen = 12;
+
+struct FromOpen {
+    std::vector<double> steps;  // seconds of each step timed
+    long moved = 0, dotsMoved = 0;
+    double mean() const {
+        return steps.empty() ? 0.0 : std::accumulate(steps.begin(), steps.end(), 0.0) / double(steps.size());
+    }
+};
+
+// The view opened afresh with `sectors` spread sectors over the slowing laps on a screen of `width`, and the
+// first steps of the walk timed, each with the whole window painted after it; what moved counted outside the
+// time. The seconds of the steps.
+double stepsFromOpen(FromOpen& f, int sectors, int width) {
+    LapStepScreen& s = screen();
+    const int height = width == 1920 ? 1080 : kLaptopHeight;
+    s.open("from open " + std::to_string(sectors) + " " + std::to_string(width), spreadSectors(sectors), width,
+           height, true, true);
+    std::vector<QRectF> boxes = s.map->captionBoxes();
+    std::vector<QPointF> dots = eventDots(*s.map);
+    double total = 0;
+    for (int k = 0; k < kStepsFromOpen; ++k) {
+        const auto start = Clock::now();
+        s.walk();
+        s.paint();
+        const double t = seconds(Clock::now() - start);
+        f.steps.push_back(t);
+        total += t;
+        const std::vector<QRectF> nowBoxes = s.map->captionBoxes();
+        const std::vector<QPointF> nowDots = eventDots(*s.map);
+        f.moved += newOnes(boxes, nowBoxes);
+        f.dotsMoved += std::max(newOnes(dots, nowDots), newOnes(nowDots, dots));
+        boxes = nowBoxes, dots = nowDots;
+    }
+    return total;
+}
+
+// The mean step from opening with no sector marked, by screen width, over every time it was measured.
+std::map<int, FromOpen> noSectorFromOpen;
+
+void slipView_lapStepsFromOpen(benchmark::State& state) {
+    const int sectors = static_cast<int>(state.range(0)), width = static_cast<int>(state.range(1));
+    FromOpen& none = noSectorFromOpen[width];
+    if (sectors > 0 && none.steps.empty()) {
+        constexpr int kOpenings = 3;
+        for (int k = 0; k < kOpenings; ++k) stepsFromOpen(none, 0, width);
+    }
+    FromOpen f;
+    for (auto _ : state) state.SetIterationTime(stepsFromOpen(f, sectors, width) / kStepsFromOpen);
+    if (sectors == 0) none.steps.insert(none.steps.end(), f.steps.begin(), f.steps.end());
+    std::vector<double> sorted = f.steps;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = sorted.size();
+    const double median = n == 0 ? 0.0 : n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    state.counters["step_ms"] = 1e3 * f.mean();
+    state.counters["median_ms"] = 1e3 * median;
+    state.counters["longest_ms"] = n == 0 ? 0.0 : 1e3 * sorted.back();
+    state.counters["ratio"] = none.mean() > 0 ? f.mean() / none.mean() : 0.0;
+    state.counters["moved"] = n == 0 ? 0.0 : static_cast<double>(f.moved) / static_cast<double>(n);
+    state.counters["dots_moved"] = n == 0 ? 0.0 : static_cast<double>(f.dotsMoved) / static_cast<double>(n);
+    screen().counters(state);
+}
+BENCHMARK(slipView_lapStepsFromOpen)
+    ->Args({0, 1920})
+    ->Args({18, 1920})
+    ->Args({0, kLaptopWidth})
+    ->Args({20, kLaptopWidth})
+    ->Args({30, kLaptopWidth})
+    ->Args({49, kLaptopWidth})
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

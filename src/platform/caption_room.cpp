@@ -59,10 +59,12 @@ int meets(const QLineF& line, const QRectF& box) {
 void CaptionRoom::build(const GraphModel& model, const Transform& t) {
     // The arrangement last placed over the same transform is kept, for the captions whose places still
     // keep every rule in the room built now.
-    if (!built_ || !(t == transform_))
+    if (!built_ || !(t == transform_)) {
         previous_ = {};
-    else if (!placed_.captions.empty())
+    } else if (!placed_.captions.empty()) {
         previous_ = std::move(placed_);
+        previous_.pixels = std::move(pixels_);  // what the room held where it was placed
+    }
     transform_ = t;
     placed_ = {};
     width_ = std::max(t.width, 1);
@@ -384,6 +386,7 @@ struct CaptionRoom::Search {
     // Caption i at place a against each place of its k-th neighbour, worked out when first asked.
     std::vector<std::vector<std::vector<std::vector<std::uint8_t>>>> rows;
     std::vector<int> chosen;
+    std::vector<bool> fixed;  // captions kept where they stand, which the search never leaves out
     long tries = 0;
 
     explicit Search(const std::vector<Caption>& c) : captions(c) {}
@@ -589,7 +592,7 @@ struct CaptionRoom::Search {
         }
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        order.emplace_back(kOut, -1);
+        if (v >= fixed.size() || !fixed[v]) order.emplace_back(kOut, -1);
         for (const auto& [add, p] : order) {
             // The first arrangement is always finished, however long the search has taken.
             if (bound + add >= least || ((weighings > budget || tries > kBestTries) && !best.empty())) break;
@@ -640,39 +643,6 @@ struct CaptionRoom::Search {
         }
     }
 
-    // What the arrangement breaks beyond what each caption must break by itself, the rules ranked as the
-    // search ranks them; `each` gets each caption's share by itself. A caption held where it was (`held`
-    // at or above 0) adds what it added there.
-    long long excess(const std::vector<long long>& held, std::vector<long long>& each) {
-        long long over = 0;
-        each.assign(captions.size(), 0);
-        for (std::size_t i = 0; i < captions.size(); ++i) {
-            if (held[i] >= 0)
-                each[i] = held[i];
-            else if (!usable[i].empty())  // else no place of its own keeps off the markers
-                each[i] = alone(i, chosen[i]) - alone(i, usable[i].front());
-            over += each[i];
-            for (std::size_t j : neighbours[i])
-                if (j > i) over += pairCost(pair(i, chosen[i], j, chosen[j]));
-        }
-        return over;
-    }
-
-    // Each caption back at place `was` (where it stood before; -1: none) wherever that breaks no more rules
-    // with the others where they are than it broke there before (`before`).
-    void settle(const std::vector<int>& was, const std::vector<long long>& before) {
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (std::size_t i = 0; i < captions.size(); ++i) {
-                if (was[i] < 0 || chosen[i] == was[i]) continue;
-                const long long back = cost(i, was[i]);
-                if (back < 0 || back > before[i]) continue;
-                chosen[i] = was[i];
-                moved = true;
-            }
-        }
-    }
-
     void run() {
         prepare();
         for (const std::vector<std::size_t>& members : groups()) {
@@ -687,7 +657,7 @@ struct CaptionRoom::Search {
             best.clear();
             Open all = openAll(members, false);
             fewest(all, members, 1, 0);
-            for (std::size_t i : members) chosen[i] = best[i] < 0 ? kNone : best[i];
+            for (std::size_t i : members) chosen[i] = best.empty() || best[i] < 0 ? kNone : best[i];
         }
         improve();
     }
@@ -708,14 +678,41 @@ std::vector<CaptionRoom::Spot> CaptionRoom::sortedSpots(const Caption& caption,
     return out;
 }
 
-CaptionRoom::Kept::Kept(std::size_t n) : places(n), out(n, false), moved(n, false), outPlaces(n), held(n, -1) {}
+CaptionRoom::Kept::Kept(std::size_t n) : places(n), stays(n, false), out(n, false), comes(n, false), outPlaces(n) {}
 
-// What stays of the arrangement placed before the room was built again. A caption placed there keeps its
-// place where it breaks no more rules in this room than it did there, as the search weighs them: whole
-// inside, over no marker, no point another names and no caption it keeps off (always), its line tangled
-// with nothing and crossing no marker that would take it for its own, nearest its own anchor (where it was
-// before). One left out there stays out while each place it was weighed at is still taken by a caption
-// kept or kept off.
+// Whether a marker lies on the line drawn from `start` to the box where the room the arrangement was placed
+// in held none within a couple of pixels: a dot that moved a pixel or so where the line already met it is
+// the same dot.
+bool CaptionRoom::newMarkOnLine(QPointF start, const QRectF& box) const {
+    constexpr int kSameDot = 2;  // pixels a dot may move and still be the one that was there
+    const std::vector<unsigned char>& was = previous_.pixels;
+    if (box.contains(start) || was.size() != pixels_.size()) return false;
+    const auto markedBefore = [&](QPointF p) {
+        const int x = static_cast<int>(std::floor(p.x())) - transform_.left;
+        const int y = static_cast<int>(std::floor(p.y())) - transform_.top;
+        for (int v = std::max(y - kSameDot, 0); v <= std::min(y + kSameDot, height_ - 1); ++v)
+            for (int u = std::max(x - kSameDot, 0); u <= std::min(x + kSameDot, width_ - 1); ++u)
+                if (was[static_cast<std::size_t>(v) * width_ + u] == kMarked) return true;
+        return false;
+    };
+    const QPointF edge(std::clamp(start.x(), box.left(), box.right()),
+                       std::clamp(start.y(), box.top(), box.bottom()));
+    const QPointF d = edge - start;
+    const int steps = std::max(
+        static_cast<int>(std::ceil(kStepsPerPixel * std::max(std::fabs(d.x()), std::fabs(d.y())))), 1);
+    for (int i = 0; i <= steps; ++i) {
+        const QPointF p = start + d * (double(i) / steps);
+        if (at(p) == kMarked && !markedBefore(p)) return true;
+    }
+    return false;
+}
+
+// What stays of the arrangement placed before the room was built again (a lap's dots changed, say). A
+// caption shown there stays where it is, as it is read, unless the room now holds a marker under its box, a
+// marker on its line that was not there before, or its place breaks what no place may: outside the area,
+// over the point another names or a caption it keeps off. A dot that only comes near, or moves a pixel or so
+// where the line already met it, moves nothing. One left out there stays out while none of the places it was
+// weighed at is free: inside, clear of the markers and of the captions that stay or that it keeps off.
 CaptionRoom::Kept CaptionRoom::kept(const std::vector<Caption>& captions) const {
     const QRectF area(transform_.left, transform_.top, width_, height_);
     const std::vector<Caption>& before = previous_.captions;
@@ -735,32 +732,37 @@ CaptionRoom::Kept CaptionRoom::kept(const std::vector<Caption>& captions) const 
         if (m == before.size() || before[m].box.isNull()) continue;
         Spot s;
         s.box = before[m].box;
-        if (!area.contains(s.box) || hard(spaced(s.box, kMarkerClearance)) > 0 ||
-            othersNamed(s.box, captions[i].anchor, captions) > 0)
+        if (!area.contains(s.box) || hard(s.box) > 0 || othersNamed(s.box, captions[i].anchor, captions) > 0 ||
+            newMarkOnLine(before[m].leaderEnd, s.box))
             continue;
-        weigh(s, captions[i], captions);
-        if (s.alone.clashes > 0 || Search::rules(s.alone) > previous_.broken[m]) continue;
+        weigh(s, captions[i], captions);  // its line starts where the markers at its anchor now end
+        if (s.alone.clashes > 0) continue;
         k.places[i].push_back(s);
-        k.held[i] = previous_.over[m];
+        k.stays[i] = true;
         taken.push_back(s.box);
     }
-    for (std::size_t i = 0; i < n; ++i)
-        k.moved[i] = match[i] != before.size() && !before[match[i]].box.isNull() && k.held[i] < 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t m = match[i];
         if (m == before.size() || !before[m].box.isNull()) continue;
         const auto free = [&](const QRectF& box) {
-            if (!area.contains(box)) return false;
             const QRectF near = spaced(box, kMarkerClearance);
+            if (!area.contains(box) || hard(near) > 0) return false;
             const auto meetsNear = [&](const QRectF& other) { return near.intersects(other); };
             return std::none_of(taken.begin(), taken.end(), meetsNear) &&
-                   std::none_of(captions[i].clearOf.begin(), captions[i].clearOf.end(), meetsNear);
+                   std::none_of(captions[i].clearOf.begin(), captions[i].clearOf.end(), meetsNear) &&
+                   othersNamed(box, captions[i].anchor, captions) == 0;
         };
-        const std::vector<QRectF>& places = previous_.outPlaces[m];
-        if (std::any_of(places.begin(), places.end(), free)) continue;
-        k.out[i] = true;
-        k.held[i] = previous_.over[m];
-        k.outPlaces[i] = places;
+        k.outPlaces[i] = previous_.outPlaces[m];
+        for (const QRectF& box : k.outPlaces[i]) {
+            if (!free(box)) continue;
+            Spot s;
+            s.box = box;
+            weigh(s, captions[i], captions);
+            k.places[i].push_back(s);
+        }
+        std::stable_sort(k.places[i].begin(), k.places[i].end(),
+                         [](const Spot& a, const Spot& b) { return a.alone < b.alone; });
+        (k.places[i].empty() ? k.out : k.comes)[i] = true;
     }
     return k;
 }
@@ -772,113 +774,68 @@ void CaptionRoom::place(std::vector<Caption>& captions) const {
         captions = last;
         return;
     }
-    // What stays of the arrangement before stays; only the others are placed again, round it: a map is not
-    // placed afresh for marks that changed elsewhere.
+    // Over a room built again, the captions that stay keep their places and are never left out; those that
+    // lost theirs (and any new) are placed round them. A map is not placed afresh for marks that changed
+    // elsewhere.
     Kept k = previous_.captions.empty() ? Kept(n) : kept(captions);
+    std::vector<std::vector<Spot>> weighed(n);  // of the captions placed afresh, every place weighed
+    std::vector<std::vector<Spot>> coming(n);   // of those left out before, the places come free
     for (std::size_t i = 0; i < n; ++i)
-        if (k.held[i] < 0) k.places[i] = sortedSpots(captions[i], captions);
+        if (k.comes[i])
+            coming[i] = std::move(k.places[i]);
+        else if (!k.stays[i] && !k.out[i])
+            k.places[i] = weighed[i] = sortedSpots(captions[i], captions);
     auto search = std::make_unique<Search>(captions);
     search->options = std::move(k.places);
+    search->fixed = k.stays;
     search->run();
-    std::vector<long long> over;
-    long long excess = search->excess(k.held, over);
-    // Where those then break more than the arrangement before did, beyond what each caption must, a caption
-    // that lost its place, or went where it breaks more than it must, may take a better place of its own
-    // from captions kept there, which are then placed again round it, each back where it was wherever that
-    // still serves. The arrangement that breaks the fewest rules is kept; on a tie, the one with none so
-    // moved.
-    const bool anyHeld = std::any_of(k.held.begin(), k.held.end(), [](long long h) { return h >= 0; });
-    std::unique_ptr<Search> best;
-    if (anyHeld && excess > previous_.excess) {
-        constexpr int kTakenPlaces = 8;  // the most places tried for each caption
-        std::vector<std::vector<Spot>> spotsOf(n);  // of the captions kept, when first asked
-        std::vector<long long> bestOver;
-        long long least = excess;
-        Search& now = *search;
-        // Caption i at place a (-1: at any of its places) with the captions kept in `taken` placed again
-        // round it, every other where it is, or out.
-        const auto trial = [&](std::size_t i, int a, const std::vector<std::size_t>& taken) {
-            std::vector<std::vector<Spot>> options(n);
-            std::vector<long long> held = over;
-            std::vector<int> was(n, -1);
-            std::vector<long long> broke(n, 0);
-            for (std::size_t m = 0; m < n; ++m)
-                if (now.chosen[m] != Search::kNone)
-                    options[m] = {now.options[m][static_cast<std::size_t>(now.chosen[m])]};
-            if (a >= 0) {
-                options[i] = {now.options[i][static_cast<std::size_t>(a)]};
-                held[i] = now.alone(i, a) - now.alone(i, now.usable[i].front());
-            } else {
-                options[i] = now.options[i];
-                held[i] = -1;
+    // Then those left out before whose places have come free come in, each only to a place that meets none
+    // of the captions placed: one coming in moves no caption shown.
+    if (std::find(k.comes.begin(), k.comes.end(), true) != k.comes.end()) {
+        std::vector<std::vector<Spot>> options(n);
+        std::vector<bool> placed(n, false);
+        for (std::size_t j = 0; j < n; ++j)
+            if (search->chosen[j] != Search::kNone) {
+                options[j] = {search->options[j][static_cast<std::size_t>(search->chosen[j])]};
+                placed[j] = true;
             }
-            for (std::size_t j : taken) {
-                if (spotsOf[j].empty()) spotsOf[j] = sortedSpots(captions[j], captions);
-                const QRectF before = options[j].front().box;
-                options[j] = spotsOf[j];
-                const auto it = std::find_if(options[j].begin(), options[j].end(),
-                                             [&](const Spot& s) { return s.box == before; });
-                was[j] = it == options[j].end() ? -1 : static_cast<int>(it - options[j].begin());
-                broke[j] = now.cost(j, now.chosen[j]);
-                held[j] = -1;
-            }
-            auto t = std::make_unique<Search>(captions);
-            t->options = std::move(options);
-            t->run();
-            t->settle(was, broke);
-            for (std::size_t m = 0; m < n; ++m)  // one held where it is cannot be left out for it
-                if (held[m] >= 0 && now.chosen[m] != Search::kNone && t->chosen[m] == Search::kNone) return;
-            std::vector<long long> tOver;
-            const long long e = t->excess(held, tOver);
-            if (e < least) least = e, best = std::move(t), bestOver = std::move(tOver);
-        };
-        const auto placed = [&](std::size_t j) { return now.chosen[j] != Search::kNone; };
         for (std::size_t i = 0; i < n; ++i) {
-            if (k.held[i] >= 0 || (now.chosen[i] == Search::kNone && !k.moved[i])) continue;
-            const long long at = now.chosen[i] == Search::kNone ? Search::kOut : now.cost(i, now.chosen[i]);
-            int tried = 0;
-            std::vector<std::size_t> round;  // the captions in the way of the places tried
-            for (int a : now.usable[i]) {
-                if (now.alone(i, a) >= at || tried == kTakenPlaces) break;  // best by themselves first
-                std::vector<std::size_t> taken;
-                for (std::size_t j : now.neighbours[i])
-                    if (placed(j) && now.pair(i, a, j, now.chosen[j]) != 0) taken.push_back(j);
-                if (taken.empty()) continue;
-                ++tried;
-                trial(i, static_cast<int>(a), taken);
-                for (std::size_t j : taken)
-                    if (std::find(round.begin(), round.end(), j) == round.end()) round.push_back(j);
-            }
-            // One that lost its place and found none in a single other's: those in the way of the places
-            // tried placed again with it, at any of its places.
-            if (now.chosen[i] == Search::kNone && (!best || best->chosen[i] == Search::kNone) && !round.empty())
-                trial(i, -1, round);
+            if (!k.comes[i]) continue;
+            QRectF span;
+            for (const Spot& s : coming[i]) span |= s.reach;
+            std::vector<std::size_t> near;
+            for (std::size_t j = 0; j < n; ++j)
+                if (placed[j] && options[j].front().reach.intersects(span)) near.push_back(j);
+            for (const Spot& s : coming[i])
+                if (std::all_of(near.begin(), near.end(), [&](std::size_t j) {
+                        return Search::weigh(s, options[j].front(), captions[i].anchor == captions[j].anchor) == 0;
+                    }))
+                    options[i].push_back(s);
         }
-        if (best) over = std::move(bestOver), excess = least;
+        auto in = std::make_unique<Search>(captions);
+        in->options = std::move(options);
+        in->fixed = std::move(placed);
+        in->run();
+        search = std::move(in);
     }
-    const Search& chosen = best ? *best : *search;
     placed_ = {};
     placed_.outPlaces.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const int a = chosen.chosen[i];
-        placed_.broken.push_back(a == Search::kNone ? -1 : chosen.alone(i, a));
-        placed_.over.push_back(over[i]);
+        const int a = search->chosen[i];
         if (a == Search::kNone) {
             captions[i].box = QRectF();
             captions[i].leaderEnd = captions[i].anchor;
-            if (k.out[i])
+            if (k.out[i] || k.comes[i])
                 placed_.outPlaces[i] = std::move(k.outPlaces[i]);
-            else  // the places it was weighed at last (a caption out before stays out in a trial)
-                for (const Spot& s : chosen.options[i].empty() ? search->options[i] : chosen.options[i])
-                    placed_.outPlaces[i].push_back(s.box);
+            else
+                for (const Spot& s : weighed[i]) placed_.outPlaces[i].push_back(s.box);
             continue;
         }
-        const Spot& s = chosen.options[i][static_cast<std::size_t>(a)];
+        const Spot& s = search->options[i][static_cast<std::size_t>(a)];
         captions[i].box = s.box;
         captions[i].leaderEnd = s.leader.isNull() ? captions[i].anchor : s.leader.p1();
     }
     placed_.captions = captions;
-    placed_.excess = excess;
 }
 
 std::vector<std::vector<CaptionRoom::Candidate>> CaptionRoom::candidates(const std::vector<Caption>& captions) const {

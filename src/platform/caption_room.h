@@ -42,15 +42,13 @@ class CaptionRoom {
     // places that break the fewest of them, the first ones weighing most. A caption never covers another
     // caption, a marker or the point another names: one that cannot help it gets a null box and is left
     // out. Then each moves where the others leave it a better place. The work on a map crowded beyond help
-    // is bounded. Called again with the same captions over the same room,
-    // it gives the same places without working them out again. Over a room built again for the same
-    // transform (a plot changed, such as a lap's dots), the captions given again keep their last places
-    // where these break no more of the rules than they did (a marker now under a box or its line moves
-    // it), and those left out stay out while every place they had is still taken; only the others are
-    // placed again, round them. Where those then break more than the arrangement before did, the captions
-    // kept that stand where one of them would do better are placed again with them, and each goes back to
-    // its last place unless that now breaks more there: the others are never moved for marks that changed
-    // elsewhere.
+    // is bounded. Called again with the same captions over the same room, it gives the same places without
+    // working them out again. Over a room built again for the same transform (a plot changed, such as a
+    // lap's dots), a caption given again that was shown stays shown where it was unless a marker now lies
+    // under its box, or on its line where none was before (a dot that moved a pixel or so where the line
+    // met it, or that only comes near, moves nothing); only those that lost their places are placed again,
+    // round the ones that stay. One left out stays out unless a place of its own has come free, and then
+    // comes in only to a place that meets no caption shown.
     void place(std::vector<Caption>& captions) const;
 
     // The places each caption may take, as `place` weighs them: for checking its choice against another
@@ -89,26 +87,25 @@ class CaptionRoom {
     int width_ = 0, height_ = 0;          // the plot area's
     std::vector<int> hardSum_, softSum_;  // summed-area tables, (width + 1) x (height + 1)
     std::vector<unsigned char> pixels_;   // width x height
-    // Captions placed, with the rules that each one's place breaks by itself (ranked as the search ranks
-    // them; -1 for one left out), what that is beyond what it must break, and of one left out, the places
-    // it was weighed at; and what the whole breaks beyond what each caption must.
+    // Captions placed, and of one left out, the places it was weighed at; of the arrangement kept from the
+    // room before, also what each pixel of that room held.
     struct Arrangement {
         std::vector<Caption> captions;
-        std::vector<long long> broken, over;
         std::vector<std::vector<QRectF>> outPlaces;
-        long long excess = 0;
+        std::vector<unsigned char> pixels;
     };
-    // What stays of the arrangement before, for each caption: its place as its only one, or that it stays
-    // out (`out`, with the places it was weighed at); what it broke there beyond what it must (`held`, -1
-    // for a caption placed afresh); whether it was placed there and has lost that place (`moved`).
+    // What stays of the arrangement before, for each caption: whether it stays where it stood (`stays`, its
+    // place as its only one), stays out (`out`) or, left out before, has places come free that it may come
+    // in to (`comes`, those places); of one left out before, the places it was weighed at.
     struct Kept {
         explicit Kept(std::size_t n);
         std::vector<std::vector<Spot>> places;
-        std::vector<bool> out, moved;
+        std::vector<bool> stays, out, comes;
         std::vector<std::vector<QRectF>> outPlaces;
-        std::vector<long long> held;
     };
     Kept kept(const std::vector<Caption>& captions) const;
+    // A marker on the line from `start` to the box that the room before did not hold there.
+    bool newMarkOnLine(QPointF start, const QRectF& box) const;
     mutable Arrangement placed_;  // the captions last placed in this room, and where
     Arrangement previous_;        // those last placed in the room before, over the same transform
 };

@@ -779,112 +779,140 @@ TEST_F(SlipViewOnALoadedRun, SectorCaptionsLeaveTheDotsInSightAndNameTheirStretc
     platform::testing::setScreenArea(0, 0);
 }
 
-// Laps each 1 % slower than the one before put event dots elsewhere from lap to lap. Stepping through them
-// with the lap buttons, a sector caption leaves its place only where a dot now lies under it or its line, or
-// where a caption that moved so needs its place; every caption stays shown, whole inside the map, over no
-// dot and no other caption.
+// `count` short sectors spread over the lap of the circuit `name`: the k-th from 2 % + k p to 2 % + (k + 5 / 12) p
+// of the lap, p = 96 % / count.
+void storeSpreadSectors(const std::string& name, const trackgeometry::CentreLine& line, int count) {
+    auto& m = circuit::mapState;
+    m.circuitMap = {};
+    trackgeometry::storeCentreLine(m.circuitMap, line, 2000, 4000, 3000);
+    const double p = 0.96 / count;
+    for (int k = 0; k < count; ++k)
+        for (int i = 0; i < 2000; ++i)
+            if (const double at = i / 2000.0; at >= 0.02 + p * k && at <= 0.02 + p * (k + 5.0 / 12))
+                m.circuitMap[i + 2][2] = 1;
+    platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+    ASSERT_EQ(circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\" + name + ".map"), 0);
+    m = {};
+}
+
+bool lineMeets(const QLineF& l, const QRectF& box) {
+    if (l.isNull()) return false;
+    if (box.contains(l.p1()) || box.contains(l.p2())) return true;
+    const QPointF c[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+    for (int e = 0; e < 4; ++e)
+        if (l.intersects(QLineF(c[e], c[(e + 1) % 4]), nullptr) == QLineF::BoundedIntersection) return true;
+    return false;
+}
+
+// Stepping through the laps with the lap buttons, from the lap the view opens on to the last timed lap and
+// back, over laps whose event dots are all the same and over laps each 1 % slower than the one before (dots
+// elsewhere from lap to lap). A sector caption shown stays shown, where it is, unless a dot of the new lap
+// lies under its box, or lies under its line where no dot of the lap before lay: a dot moved by a pixel or
+// so where it already was is no cause, nor is a caption moved for another. A caption left out comes in only
+// where it moves no shown caption. Every caption shown stays whole inside the map, over no dot and no other
+// caption.
 TEST_F(SlipViewOnALoadedRun, ALapStepMovesOnlyTheCaptionsTheNewDotsMove) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath("circuits/monza.geojson"));
-    storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, slowingRun(line, 10, 5, 0.01));
-    {
-        // 18 short sectors spread over the lap: the k-th from 2 % + k p to 2 % + (k + 5 / 12) p, p = 96 % / 18.
-        auto& m = circuit::mapState;
-        m.circuitMap = {};
-        trackgeometry::storeCentreLine(m.circuitMap, line, 2000, 4000, 3000);
-        const double p = 0.96 / 18;
-        for (int k = 0; k < 18; ++k)
-            for (int i = 0; i < 2000; ++i)
-                if (const double at = i / 2000.0; at >= 0.02 + p * k && at <= 0.02 + p * (k + 5.0 / 12))
-                    m.circuitMap[i + 2][2] = 1;
-        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
-        ASSERT_EQ(circuit::writeCircuitImage("c:\\MORVEX\\QUORVIST\\Circuit\\MONZA.map"), 0);
-        m = {};
-    }
-    platform::deleteFile(analysis::hxyPath());
-    platform::testing::setScreenArea(1920, 1080);
-    ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
-    const int gp = graph::graphState.graphPanel;
-    const auto& map =
-        *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(gp, PANEL_SLIP));
-    // The event dots as squares of pixels round them, with the room a caption keeps from them (a pixel, and
-    // the dot's edge rounded out to whole pixels).
-    const auto dots = [&] {
+    struct Case {
+        const char* name;
+        double slower;  // each lap than the one before: 0.01 for 1 %
+        int sectors, width, height;
+        long leastShown;
+    };
+    const Case cases[] = {
+        {"equal laps, 30 sectors at 1366 x 768", 0.0, 30, 1366, 768, 36},
+        {"slowing laps, 18 sectors at 1920 x 1080", 0.01, 18, 1920, 1080, 36},
+        {"slowing laps, 30 sectors at 1366 x 768", 0.01, 30, 1366, 768, 36},
+    };
+    const auto widget = [] {
+        return static_cast<platform::detail::GraphWidget*>(
+            platform::testing::controlWidget(graph::graphState.graphPanel, PANEL_SLIP));
+    };
+    // The event dots, at their centres in pixels, and each as a square of pixels round it with the room a
+    // caption keeps from it (a pixel, and the dot's edge rounded out to whole pixels).
+    struct Dot {
+        QPointF at;
+        QRectF reach;
+    };
+    const auto dotsOf = [](const platform::detail::GraphWidget& map) {
         const platform::detail::Transform t = map.transform();
-        std::vector<QRectF> at;
+        std::vector<Dot> dots;
         for (const auto& p : map.model().plots())
             if (p.kind == platform::detail::PlotKind::Marker) {
+                const QPointF at(t.px(p.xs()[0]), t.py(p.ys()[0]));
                 const double r = p.pixels / 2.0 + 3;
-                at.emplace_back(t.px(p.xs()[0]) - r, t.py(p.ys()[0]) - r, 2 * r, 2 * r);
+                dots.push_back({at, QRectF(at.x() - r, at.y() - r, 2 * r, 2 * r)});
             }
-        return at;
+        return dots;
     };
-    const auto meets = [](const QLineF& l, const QRectF& box) {
-        if (l.isNull()) return false;
-        if (box.contains(l.p1()) || box.contains(l.p2())) return true;
-        const QPointF c[4] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
-        for (int e = 0; e < 4; ++e)
-            if (l.intersects(QLineF(c[e], c[(e + 1) % 4]), nullptr) == QLineF::BoundedIntersection) return true;
-        return false;
-    };
-    // Where one caption was and where another now is meet: box over box, a line through a box, or lines
-    // that cross.
-    const auto inTheWay = [&](const testsupport::CaptionShown& was, const testsupport::CaptionShown& is) {
-        const QRectF wasNear = was.box.adjusted(-2, -2, 2, 2), isNear = is.box.adjusted(-2, -2, 2, 2);
-        return wasNear.intersects(is.box) || meets(was.leader, isNear) || meets(is.leader, wasNear) ||
-               (!was.leader.isNull() && !is.leader.isNull() &&
-                was.leader.intersects(is.leader, nullptr) == QLineF::BoundedIntersection);
-    };
-    while (graph::graphState.curLap < 2) user.click(gp, PANEL_LAPPLUS);
-    // On a map this crowded the placement may leave a caption out where every place of its own would hide
-    // another's mark; one shown stays shown.
-    std::vector<testsupport::CaptionShown> before = testsupport::captionsPlaced(map);
-    std::vector<QRectF> dotsBefore = dots();
-    ASSERT_EQ(before.size(), 37u);
-    const auto shownOf = [](const std::vector<testsupport::CaptionShown>& all) {
-        return std::count_if(all.begin(), all.end(), [](const auto& c) { return !c.box.isNull(); });
-    };
-    EXPECT_GE(shownOf(before), 36);
-    int changedDots = 0, stayed = 0;
-    // From lap 2 to the last timed lap and back.
-    for (int step = 0; step < 8; ++step) {
-        const int from = graph::graphState.curLap;
-        user.click(gp, step < 4 ? PANEL_LAPPLUS : PANEL_LAPMIN);
-        ASSERT_EQ(graph::graphState.curLap, step < 4 ? from + 1 : from - 1);
-        SCOPED_TRACE("lap " + std::to_string(from) + " to " + std::to_string(graph::graphState.curLap));
-        const std::vector<QRectF> dotsNow = dots();
-        for (const QRectF& d : dotsNow)
-            changedDots += std::find(dotsBefore.begin(), dotsBefore.end(), d) == dotsBefore.end();
-        const std::vector<testsupport::CaptionShown> now = testsupport::captionsPlaced(map);
-        ASSERT_EQ(now.size(), before.size());
-        // The captions with a reason to move: a dot now under the box or the line where it was, or a
-        // caption moved for such a reason now where it was.
-        std::vector<bool> reason(now.size(), false);
-        for (std::size_t k = 0; k < now.size(); ++k)
-            reason[k] = std::any_of(dotsNow.begin(), dotsNow.end(), [&](const QRectF& d) {
-                return d.intersects(before[k].box) || meets(before[k].leader, d);
-            });
-        for (bool more = true; more;) {
-            more = false;
-            for (std::size_t k = 0; k < now.size(); ++k)
-                for (std::size_t c = 0; c < now.size() && !reason[k]; ++c)
-                    if (reason[c] && c != k && now[c].box != before[c].box && inTheWay(before[k], now[c]))
-                        reason[k] = more = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeRun(2014, "MONZA", "07-OCT", "DRIVER1", 1, slowingRun(line, 10, 5, c.slower));
+        ASSERT_NO_FATAL_FAILURE(storeSpreadSectors("MONZA", line, c.sectors));
+        platform::deleteFile(analysis::hxyPath());
+        platform::testing::setScreenArea(c.width, c.height);
+        ASSERT_NO_FATAL_FAILURE(openSlipViewOnTheRun());
+        const int gp = graph::graphState.graphPanel;
+        const auto& map = *widget();
+        std::vector<testsupport::CaptionShown> before = testsupport::captionsPlaced(map);
+        std::vector<Dot> dotsBefore = dotsOf(map);
+        ASSERT_EQ(before.size(), static_cast<std::size_t>(2 * c.sectors + 1)) << "a caption for each stretch";
+        const auto shownOf = [](const std::vector<testsupport::CaptionShown>& all) {
+            return std::count_if(all.begin(), all.end(), [](const auto& x) { return !x.box.isNull(); });
+        };
+        // On a map this crowded the placement may leave a caption out where every place of its own would
+        // hide another's mark.
+        EXPECT_GE(shownOf(before), c.leastShown);
+        const int last = core::run1.lapCount - 1;
+        int changedDots = 0, sameSteps = 0, stayed = 0;
+        bool forward = true;
+        for (;;) {
+            const int from = graph::graphState.curLap;
+            if (from >= last) forward = false;
+            if (!forward && from <= 2) break;
+            user.click(gp, forward ? PANEL_LAPPLUS : PANEL_LAPMIN);
+            ASSERT_EQ(graph::graphState.curLap, forward ? from + 1 : from - 1);
+            SCOPED_TRACE("lap " + std::to_string(from) + " to " + std::to_string(graph::graphState.curLap));
+            const std::vector<Dot> dotsNow = dotsOf(map);
+            const auto wasThere = [&](const Dot& d) {
+                return std::any_of(dotsBefore.begin(), dotsBefore.end(),
+                                   [&](const Dot& b) { return std::hypot(b.at.x() - d.at.x(), b.at.y() - d.at.y()) <= 1.5; });
+            };
+            const int newDots = static_cast<int>(std::count_if(dotsNow.begin(), dotsNow.end(), [&](const Dot& d) { return !wasThere(d); }));
+            const bool sameDots = newDots == 0 && dotsNow.size() == dotsBefore.size();
+            changedDots += newDots;
+            sameSteps += sameDots;
+            const std::vector<testsupport::CaptionShown> now = testsupport::captionsPlaced(map);
+            ASSERT_EQ(now.size(), before.size());
+            for (std::size_t k = 0; k < now.size(); ++k) {
+                if (sameDots) {
+                    EXPECT_EQ(now[k].box, before[k].box) << now[k].text << " changed over the same dots";
+                }
+                if (before[k].box.isNull()) continue;
+                const bool cause = std::any_of(dotsNow.begin(), dotsNow.end(), [&](const Dot& d) {
+                    return d.reach.intersects(before[k].box) || (!wasThere(d) && lineMeets(before[k].leader, d.reach));
+                });
+                if (now[k].box == before[k].box) {
+                    ++stayed;
+                    continue;
+                }
+                EXPECT_TRUE(cause) << now[k].text << (now[k].box.isNull() ? " left out" : " moved")
+                                   << " with no new dot under it or its line";
+            }
+            testsupport::expectCaptionsNameTheirMarks(map, testsupport::CaptionRules::CoverNothing, false);
+            before = now;
+            dotsBefore = dotsNow;
         }
-        for (std::size_t k = 0; k < now.size(); ++k) {
-            if (before[k].box.isNull()) continue;
-            EXPECT_FALSE(now[k].box.isNull()) << now[k].text << " still shown";
-            stayed += now[k].box == before[k].box;
-            EXPECT_TRUE(now[k].box == before[k].box || reason[k])
-                << now[k].text << " moved with no dot under it or its line, nor a caption so moved in its place";
+        if (c.slower > 0) {
+            EXPECT_GT(changedDots, 0) << "the laps' dots differ";
+        } else {
+            EXPECT_GE(sameSteps, 4) << "the timed laps' dots are the same";
         }
-        testsupport::expectCaptionsNameTheirMarks(map, testsupport::CaptionRules::CoverNothing, false);
-        before = now;
-        dotsBefore = dotsNow;
+        EXPECT_GT(stayed, 0);
+        testsupport::saveScreenshot(gp, std::string("slip_lap_steps_") + (c.slower > 0 ? "slowing_" : "equal_") +
+                                            std::to_string(c.width) + "x" + std::to_string(c.height));
+        user.click(gp, PANEL_EXITDATA);
     }
-    EXPECT_GT(changedDots, 0) << "the laps' dots differ";
-    EXPECT_GT(stayed, 0);
-    testsupport::saveScreenshot(gp, "slip_lap_steps_1920x1080");
-    platform::testing::setScreenArea(0, 0);
 }
 
 }  // namespace
