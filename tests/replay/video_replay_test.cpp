@@ -363,12 +363,7 @@ TEST_F(VideoView, TheViewFitsThePanelOnEveryScreen) {
 // the user: the graphics stack draws it, so the test runs itself again on an X server and reads the screen.
 TEST_F(VideoView, ThePausedPictureShowsAsSoonAsTheViewIsLaidOut) {
     if (!hasBackend()) GTEST_SKIP() << platform::mediaBackendProblem();
-    if (!testsupport::onRealDisplay()) {
-        const testsupport::RealDisplayRun run = testsupport::runThisTestOnRealDisplay(1366, 768);
-        if (!run.ran) GTEST_SKIP() << run.problem;
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        return;
-    }
+    if (!testsupport::goOnRealDisplay(1366, 768)) return;
     ASSERT_TRUE(makeRunClip({.seconds = 10, .width = 848, .height = 480}));
     platform::displayPanel(panel);
     enter();
