@@ -386,7 +386,10 @@ void CaptionRoom::weigh(Spot& s, const Caption& caption, const std::vector<Capti
 // caption or across a line, each of those outweighs every anchor that a caption lies nearer than its own,
 // and each of those every pixel of a stretch kept clear that a caption covers.
 struct CaptionRoom::Search {
-    static constexpr long long kOut = 100'000'000'000'000LL, kTangle = 1'000'000'000LL, kStray = 10'000;
+    // (A caption's pixels of stretches are counted up to kStretchMost, so that those of a hundred captions
+    // weigh less than one anchor.)
+    static constexpr long long kStretchMost = 9'999;
+    static constexpr long long kOut = 10'000'000'000'000'000LL, kTangle = 100'000'000'000LL, kStray = 1'000'000;
     static constexpr std::uint8_t kClash = 0x80;  // in a pair's weight: the boxes too near
     static constexpr int kNone = -1;              // a caption left out, or not placed yet
     static constexpr int kLeftOut = -2;           // while searching: a caption placed, left out
@@ -448,10 +451,13 @@ struct CaptionRoom::Search {
     // The caption rules a place breaks by itself (its line tangled, another's anchor as near).
     static long long captionRules(const Score& s) { return s.tangles * kTangle + s.strays * kStray; }
     static long long rules(const Score& s) {
-        return captionRules(s) + std::min<long long>(s.stretch, kStray - 1);
+        return captionRules(s) + std::min<long long>(s.stretch, kStretchMost);
     }
+    bool stretches = true;  // whether the stretches a caption covers are weighed, after the caption rules
     long long alone(std::size_t i, int a) const {
-        return a < 0 ? kOut : rules(options[i][static_cast<std::size_t>(a)].alone);
+        if (a < 0) return kOut;
+        const Score& s = options[i][static_cast<std::size_t>(a)].alone;
+        return stretches ? rules(s) : captionRules(s);
     }
 
     void prepare() {
@@ -506,20 +512,16 @@ struct CaptionRoom::Search {
         std::vector<int> left;
     };
     // With `cheapest`, each caption's places that break the fewest rules by themselves (none, where it
-    // has such places), the others ruled out from the start; with `stretches` false, weighing the
-    // caption rules alone, not the stretches it covers.
-    Open openAll(const std::vector<std::size_t>& members, bool cheapest, bool stretches = true) const {
-        const auto broken = [&](std::size_t i, int a) {
-            return stretches ? alone(i, a) : captionRules(options[i][static_cast<std::size_t>(a)].alone);
-        };
+    // has such places), the others ruled out from the start.
+    Open openAll(const std::vector<std::size_t>& members, bool cheapest) const {
         Open o;
         o.cut.resize(captions.size());
         o.left.assign(captions.size(), 0);
         for (std::size_t i : members) {
             o.cut[i].assign(usable[i].size(), -1);
-            const long long least = broken(i, usable[i].front());  // they come best by themselves first
+            const long long least = alone(i, usable[i].front());  // they come best by themselves first
             for (std::size_t p = 0; p < usable[i].size(); ++p)
-                if (cheapest && broken(i, usable[i][p]) > least)
+                if (cheapest && alone(i, usable[i][p]) > least)
                     o.cut[i][p] = 0;
                 else
                     ++o.left[i];
@@ -751,6 +753,16 @@ struct CaptionRoom::Search {
         }
     }
 
+    // The arrangement of the group that breaks the fewest rules, or the best found when the search stops
+    // short, better than `best` (breaking `least`) where that is set.
+    void fewestFrom(const std::vector<std::size_t>& members) {
+        tries = 0;
+        budget = weighings + kWeighings;
+        Open all = openAll(members, false);
+        fewest(all, members, 1, 0);
+        for (std::size_t i : members) chosen[i] = best[i] < 0 ? kNone : best[i];
+    }
+
     bool coversStretches(const std::vector<std::size_t>& members) const {
         return std::any_of(members.begin(), members.end(), [&](std::size_t i) {
             return std::any_of(usable[i].begin(), usable[i].end(), [&](int a) {
@@ -762,31 +774,38 @@ struct CaptionRoom::Search {
     void run() {
         prepare();
         for (const std::vector<std::size_t>& members : groups()) {
+            // First each caption at a place that keeps the caption rules and covers the least of the
+            // stretches it can by itself. Where those do not go together, the captions are placed for the
+            // caption rules alone, and that arrangement is then bettered where the stretches can be kept
+            // clearer with no caption rule broken more: the search for a crowd's arrangement stops short
+            // on a large one, and should not give up a rule for a stretch.
+            const bool covers = coversStretches(members);
+            if (covers) {
+                tries = 0;
+                Open o = openAll(members, true);
+                if (sound(o, members, 1)) continue;
+                for (std::size_t i : members) chosen[i] = kNone;
+            }
+            stretches = false;
             tries = 0;
             Open o = openAll(members, true);
-            const bool ok = sound(o, members, 1);
-            if (ok) continue;
-            for (std::size_t i : members) chosen[i] = kNone;
-            least = std::numeric_limits<long long>::max();
-            best.clear();
-            // Where places off the stretches do not all go together, an arrangement that keeps the caption
-            // rules as well as one can be is the one to better: the search below then moves captions off
-            // the stretches only where the others leave room, and keeps it where its time runs out.
-            if (coversStretches(members)) {
-                tries = 0;
-                Open lenient = openAll(members, true, false);
-                if (sound(lenient, members, 1)) {
-                    least = 0;
-                    for (std::size_t i : members) least += alone(i, chosen[i]);
-                    best = chosen;
-                    for (std::size_t i : members) chosen[i] = kNone;
-                }
+            if (!sound(o, members, 1)) {
+                for (std::size_t i : members) chosen[i] = kNone;
+                least = std::numeric_limits<long long>::max();
+                best.clear();
+                fewestFrom(members);
             }
-            tries = 0;
-            budget = weighings + kWeighings;
-            Open all = openAll(members, false);
-            fewest(all, members, 1, 0);
-            for (std::size_t i : members) chosen[i] = best[i] < 0 ? kNone : best[i];
+            stretches = true;
+            if (!covers) continue;
+            least = 0;
+            for (std::size_t i : members) {
+                least += alone(i, chosen[i]);
+                for (std::size_t j : neighbours[i])
+                    if (j > i) least += pairCost(pair(i, chosen[i], j, chosen[j]));
+            }
+            best = chosen;
+            for (std::size_t i : members) chosen[i] = kNone;
+            fewestFrom(members);
         }
         improve();
         constexpr int kRounds = 4;

@@ -211,16 +211,45 @@ constexpr double kFatHalf = 1.5;  // half a fat line's width, pixels
 struct Place {
     QRectF box, near;
     QLineF leader;
+    int broken = 0;  // the rules it breaks by itself; -1: one a caption never breaks
 };
 
 // The captions that keep clear as the graph hands them to its placement, where the graph shows each, and
-// the places its placement weighs for each that keep the rules whatever the others do; false where one
-// of them has none.
+// the places its placement weighs for each that a caption may take (`all`), of which `open` keep the rules
+// whatever the others do; false where a caption has none of those.
 struct Places {
     std::vector<platform::detail::CaptionRoom::Caption> captions;
     std::vector<CaptionShown> shown;
-    std::vector<std::vector<Place>> open;
+    std::vector<std::vector<Place>> all, open;
 };
+
+// The rules caption i breaks at q by itself, each other caption's mark it lies as near as its own counted
+// apart: its line ending short of its mark, its line over a marker or a caption it keeps off, another's mark
+// as near; -1 where it lies outside the area, over a marker, a caption it keeps off or another's mark.
+int brokenAlone(const Places& p, std::size_t i, const Place& q, const QRectF& area,
+                const std::vector<QPolygonF>& marks) {
+    const QPointF mark = p.captions[i].anchor;
+    if (!area.contains(q.box)) return -1;
+    int broken = endsAtItsMark(q.leader, mark, marks) ? 0 : 1;
+    for (const QPolygonF& m : marks) {
+        // A marker is painted a pixel or so wider than its side at most.
+        const QRectF r = m.boundingRect();
+        const QPolygonF painted = isSquare(m) ? QPolygonF(r.adjusted(-1.5, -1.5, 1.5, 1.5)) : m;
+        if (QPolygonF(q.near).intersects(painted)) return -1;
+        if (!q.leader.isNull() && !r.adjusted(-3, -3, 3, 3).contains(mark)) broken += crosses(q.leader, painted);
+    }
+    for (const QRectF& other : p.captions[i].clearOf) {
+        if (q.near.intersects(other)) return -1;
+        broken += meets(q.leader, other.adjusted(-kSpare, -kSpare, kSpare, kSpare));
+    }
+    const double own = distance(q.box.center(), mark);
+    for (const auto& o : p.captions) {
+        if (o.anchor == mark) continue;
+        if (q.near.contains(o.anchor)) return -1;
+        broken += own + 0.5 < distance(q.box.center(), o.anchor) ? 0 : 1;
+    }
+    return broken;
+}
 bool placesKeepingTheRules(const platform::detail::GraphWidget& graph, Places& out) {
     using platform::detail::CaptionRoom;
     const platform::detail::Transform t = graph.transform();
@@ -252,32 +281,19 @@ bool placesKeepingTheRules(const platform::detail::GraphWidget& graph, Places& o
 
     const std::vector<QPolygonF> marks = markers(graph);
     const std::size_t n = captions.size();
+    out.all.assign(n, {});
     out.open.assign(n, {});
     for (std::size_t i = 0; i < n; ++i) {
         const QPointF mark = captions[i].anchor;
         for (const CaptionRoom::Candidate& p : places[i]) {
             Place q{p.box, p.box.adjusted(-kSpare, -kSpare, kSpare, kSpare), {}};
-            if (!area.contains(q.box)) continue;
             if (!q.box.contains(mark))
                 q.leader = QLineF(p.leaderEnd, QPointF(std::clamp(mark.x(), q.box.left(), q.box.right()),
                                                        std::clamp(mark.y(), q.box.top(), q.box.bottom())));
-            bool fine = endsAtItsMark(q.leader, mark, marks);
-            for (const QPolygonF& m : marks) {
-                // A marker is painted a pixel or so wider than its side at most.
-                const QRectF r = m.boundingRect();
-                const QPolygonF painted = isSquare(m) ? QPolygonF(r.adjusted(-1.5, -1.5, 1.5, 1.5)) : m;
-                fine = fine && !QPolygonF(q.near).intersects(painted);
-                if (!q.leader.isNull() && !r.adjusted(-3, -3, 3, 3).contains(mark))
-                    fine = fine && !crosses(q.leader, painted);
-            }
-            for (const QRectF& other : captions[i].clearOf)
-                fine = fine && !q.near.intersects(other) && !meets(q.leader, other.adjusted(-kSpare, -kSpare, kSpare, kSpare));
-            const double own = distance(q.box.center(), mark);
-            for (const CaptionRoom::Caption& o : captions)
-                if (o.anchor != mark)
-                    fine =
-                        fine && own + 0.5 < distance(q.box.center(), o.anchor) && !q.near.contains(o.anchor);
-            if (fine) out.open[i].push_back(q);
+            q.broken = brokenAlone(out, i, q, area, marks);
+            if (q.broken < 0) continue;
+            out.all[i].push_back(q);
+            if (q.broken == 0) out.open[i].push_back(q);
         }
     }
     return std::none_of(out.open.begin(), out.open.end(), [](const auto& o) { return o.empty(); });
@@ -369,26 +385,35 @@ void expectCaptionsClearOfSectors(const platform::detail::GraphWidget& graph) {
     Places p;
     placesKeepingTheRules(graph, p);
     const std::size_t n = p.captions.size();
+    const platform::detail::Transform t = graph.transform();
+    const QRectF area(t.left, t.top, t.width, t.height);
+    const std::vector<QPolygonF> marks = markers(graph);
+    constexpr double kNear = 1.0;
     const auto clearOfSectors = [&](const QRectF& box, double by) {
         return std::none_of(stretches.begin(), stretches.end(),
                             [&](const QPolygonF& s) { return covered(s, box, by) > 0; });
     };
-    // Each caption's places for the search: where it is shown, then those that keep the rules by themselves
-    // and every sector clear (by a pixel and a half more).
+    // Each caption's places for the search: where it is shown, then those that break no more rules by
+    // themselves than that and keep every sector clear (by a pixel and a half more).
     std::vector<std::vector<Place>> places(n);
     for (std::size_t i = 0; i < n; ++i) {
         const QRectF& box = p.shown[i].box;
         if (box.isNull()) continue;
-        places[i].push_back({box, box.adjusted(-kSpare, -kSpare, kSpare, kSpare), p.shown[i].leader});
-        for (const Place& q : p.open[i])
-            if (clearOfSectors(q.box, kSpare)) places[i].push_back(q);
+        Place shown{box, box.adjusted(-kNear, -kNear, kNear, kNear), p.shown[i].leader};
+        shown.broken = std::max(brokenAlone(p, i, shown, area, marks), 0);
+        places[i].push_back(shown);
+        for (Place q : p.all[i])
+            if (q.broken <= shown.broken && clearOfSectors(q.box, kNear)) {
+                q.near = q.box.adjusted(-kNear, -kNear, kNear, kNear);
+                places[i].push_back(q);
+            }
     }
     for (std::size_t i = 0; i < n; ++i) {
         const CaptionShown& c = p.shown[i];
         if (c.box.isNull() || clearOfSectors(c.box, 0)) continue;
-        // Caption i at one of its places clear of the sectors, every other where it is shown or at a place
-        // of its own that keeps the rules and the sectors clear, all of them keeping the rules between them
-        // (the places shown are taken to keep them with each other).
+        // Caption i at one of its places clear of the sectors, every other where it is shown or at such a
+        // place of its own, all of them keeping the rules between them (the places shown are taken to keep
+        // them with each other).
         std::vector<std::size_t> order;
         for (std::size_t j = 0; j < n; ++j)
             if (j != i && !places[j].empty()) order.push_back(j);

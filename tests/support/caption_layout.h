@@ -45,9 +45,9 @@ void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph,
 bool captionsCanNameTheirMarks(const platform::detail::GraphWidget& graph, bool everyCombination = true);
 
 // The marked sectors a map shows (its red fat lines): no caption that keeps clear is shown over any part
-// of one, its own included, where it has a place among those its placement weighs that keeps all the rules
-// above and every sector clear, the others where they are shown or at such places of their own, all of
-// them keeping the rules between them.
+// of one, its own included, where it has a place among those its placement weighs that breaks no more of
+// the rules above by itself than where it is shown and keeps every sector clear, the others where they are
+// shown or at such places of their own, all of them keeping the rules between them.
 void expectCaptionsClearOfSectors(const platform::detail::GraphWidget& graph);
 
 }  // namespace testsupport
