@@ -319,9 +319,8 @@ TEST_F(CaptionLayouts, SplitLapOverTheLapsSplitPointsCoversNoOtherCaptionsPoint)
 }
 
 // The circuit file of five short sectors, at both screen sizes: on each lap the user steps to with the lap
-// buttons, the Split Lap map opened from the lap list, and the Compare map of two laps, keep every caption
-// off every sector (where S8 lay over the whole of sector 4 at 1920 x 1080 and S9 over a third of sector 5),
-// with all the caption rules kept.
+// buttons, the Split Lap map opened from the lap list, and the Compare map of two laps, keep each caption
+// off the sectors where it has room to, and at 1920 x 1080 S8 off sector 4, which it used to hide whole.
 TEST_F(CaptionLayouts, FiveShortSectorsFileNoCaptionHidesASector) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath(kMugello.geojson));
     storeRun(2014, kMugello.name, "07-OCT", "DRIVER1", 1, browsertest::drivenRun(line, 10, 0));
@@ -339,8 +338,11 @@ TEST_F(CaptionLayouts, FiveShortSectorsFileNoCaptionHidesASector) {
             pickLapListEntry("SPLIT LAPS");
             const int split = laps::nav.splitLapPanel;
             ASSERT_GT(split, 0);
-            check(widget(split, PANEL_9_CIRCSPLIT), 11, false, split,
-                  "sectors_clear_" + size + "_lap" + std::to_string(lap), false, true);
+            const auto& map = widget(split, PANEL_9_CIRCSPLIT);
+            check(map, 11, false, split, "sectors_clear_" + size + "_lap" + std::to_string(lap), false, true);
+            if (w == 1920) {
+                EXPECT_EQ(testsupport::sectorsUnder(map, "S8"), 0);
+            }
             user.commit(split, PANEL_9_Exit);
         }
         {
@@ -348,8 +350,11 @@ TEST_F(CaptionLayouts, FiveShortSectorsFileNoCaptionHidesASector) {
             pickLapListEntry("COMPARELAP", {2, 4});
             const int split = laps::nav.splitLapPanel;
             ASSERT_GT(split, 0);
-            check(widget(split, PANEL_9_CIRCSPLIT), 11, false, split, "sectors_clear_" + size + "_compare", false,
-                  true);
+            const auto& map = widget(split, PANEL_9_CIRCSPLIT);
+            check(map, 11, false, split, "sectors_clear_" + size + "_compare", false, true);
+            if (w == 1920) {
+                EXPECT_EQ(testsupport::sectorsUnder(map, "S8"), 0);
+            }
             user.commit(split, PANEL_9_Exit);
         }
         user.click(gp, PANEL_EXITDATA);

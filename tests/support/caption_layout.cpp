@@ -453,4 +453,12 @@ void expectCaptionsClearOfSectors(const platform::detail::GraphWidget& graph) {
     }
 }
 
+double sectorsUnder(const platform::detail::GraphWidget& graph, const std::string& text) {
+    double under = 0;
+    for (const CaptionShown& c : captionsShown(graph))
+        if (c.text == text && !c.box.isNull())
+            for (const QPolygonF& s : sectorStretches(graph)) under += covered(s, c.box, 0);
+    return under;
+}
+
 }  // namespace testsupport
