@@ -212,6 +212,7 @@ struct Place {
     QRectF box, near;
     QLineF leader;
     int broken = 0;  // the rules it breaks by itself; -1: one a caption never breaks
+    int brokenAtMost = 0;  // the same, a mark counted only where it lies no farther than its own
 };
 
 // The captions that keep clear as the graph hands them to its placement, where the graph shows each, and
@@ -223,11 +224,12 @@ struct Places {
     std::vector<std::vector<Place>> all, open;
 };
 
-// The rules caption i breaks at q by itself, each other caption's mark it lies as near as its own counted
-// apart: its line ending short of its mark, its line over a marker or a caption it keeps off, another's mark
-// as near; -1 where it lies outside the area, over a marker, a caption it keeps off or another's mark.
+// The rules caption i breaks at q by itself, each other caption's mark it lies as near as its own (within
+// `spare`) counted apart: its line ending short of its mark, its line over a marker or a caption it keeps
+// off, another's mark as near; -1 where it lies outside the area, over a marker, a caption it keeps off or
+// another's mark.
 int brokenAlone(const Places& p, std::size_t i, const Place& q, const QRectF& area,
-                const std::vector<QPolygonF>& marks) {
+                const std::vector<QPolygonF>& marks, double spare) {
     const QPointF mark = p.captions[i].anchor;
     if (!area.contains(q.box)) return -1;
     int broken = endsAtItsMark(q.leader, mark, marks) ? 0 : 1;
@@ -246,7 +248,7 @@ int brokenAlone(const Places& p, std::size_t i, const Place& q, const QRectF& ar
     for (const auto& o : p.captions) {
         if (o.anchor == mark) continue;
         if (q.near.contains(o.anchor)) return -1;
-        broken += own + 0.5 < distance(q.box.center(), o.anchor) ? 0 : 1;
+        broken += own + spare < distance(q.box.center(), o.anchor) ? 0 : 1;
     }
     return broken;
 }
@@ -290,8 +292,9 @@ bool placesKeepingTheRules(const platform::detail::GraphWidget& graph, Places& o
             if (!q.box.contains(mark))
                 q.leader = QLineF(p.leaderEnd, QPointF(std::clamp(mark.x(), q.box.left(), q.box.right()),
                                                        std::clamp(mark.y(), q.box.top(), q.box.bottom())));
-            q.broken = brokenAlone(out, i, q, area, marks);
+            q.broken = brokenAlone(out, i, q, area, marks, 0.5);
             if (q.broken < 0) continue;
+            q.brokenAtMost = brokenAlone(out, i, q, area, marks, 0);
             out.all[i].push_back(q);
             if (q.broken == 0) out.open[i].push_back(q);
         }
@@ -400,10 +403,11 @@ void expectCaptionsClearOfSectors(const platform::detail::GraphWidget& graph) {
         const QRectF& box = p.shown[i].box;
         if (box.isNull()) continue;
         Place shown{box, box.adjusted(-kNear, -kNear, kNear, kNear), p.shown[i].leader};
-        shown.broken = std::max(brokenAlone(p, i, shown, area, marks), 0);
+        // As the placement weighs another's mark: as near where it is no farther than its own.
+        shown.brokenAtMost = std::max(brokenAlone(p, i, shown, area, marks, 0), 0);
         places[i].push_back(shown);
         for (Place q : p.all[i])
-            if (q.broken <= shown.broken && clearOfSectors(q.box, kNear)) {
+            if (q.brokenAtMost <= shown.brokenAtMost && clearOfSectors(q.box, kNear)) {
                 q.near = q.box.adjusted(-kNear, -kNear, kNear, kNear);
                 places[i].push_back(q);
             }
