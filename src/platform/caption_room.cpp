@@ -760,7 +760,7 @@ struct CaptionRoom::Search {
         budget = weighings + kWeighings;
         Open all = openAll(members, false);
         fewest(all, members, 1, 0);
-        for (std::size_t i : members) chosen[i] = best[i] < 0 ? kNone : best[i];
+        for (std::size_t i : members) chosen[i] = best.empty() || best[i] < 0 ? kNone : best[i];
     }
 
     bool coversStretches(const std::vector<std::size_t>& members) const {
