@@ -53,8 +53,10 @@ void drawStored(int panel, int graph, int (*colourOf)(double), int& trackPlot) {
     for (int i = 1; i < n; ++i) {
         const int colour = colourOf(segmentSector(i));
         if (i + 1 < n && colourOf(segmentSector(i + 1)) == colour) continue;
-        platform::plotXY(panel, graph, x + start, y + start, i - start + 1, platform::PlotStyle::FatLine,
-                         platform::LineStyle::Solid, colour);
+        const int plot = platform::plotXY(panel, graph, x + start, y + start, i - start + 1,
+                                          platform::PlotStyle::FatLine, platform::LineStyle::Solid, colour);
+        // A marked sector is what the map shows: the S captions keep off it where they can.
+        if (segmentSector(i) > 0) platform::setPlotKeptClear(panel, graph, plot, 1);
         start = i;
     }
     trackPlot = platform::plotXY(panel, graph, x, y, n, platform::PlotStyle::ThinLine, platform::LineStyle::Solid,

@@ -191,8 +191,11 @@ void drawSplitCircuit(int panel, bool light) {
             const int colour = circuit::segmentSector(i) > 0 ? kRed : plain;
             const bool nextSame = i + 1 < n && (circuit::segmentSector(i + 1) > 0 ? kRed : plain) == colour;
             if (!nextSame) {
-                platform::plotXY(panel, graph, m.mapX.data() + start, m.mapY.data() + start, i - start + 1,
-                                 platform::PlotStyle::FatLine, platform::LineStyle::Solid, colour);
+                const int plot = platform::plotXY(panel, graph, m.mapX.data() + start, m.mapY.data() + start,
+                                                  i - start + 1, platform::PlotStyle::FatLine,
+                                                  platform::LineStyle::Solid, colour);
+                // The map is there to show where the sectors lie: no caption hides one where it can help it.
+                if (colour == kRed) platform::setPlotKeptClear(panel, graph, plot, 1);
                 start = i;
             }
         }

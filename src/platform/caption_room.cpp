@@ -20,6 +20,7 @@ namespace platform::detail {
 namespace {
 
 constexpr int kFree = 0, kPlotted = 1, kMarked = 2;  // what a pixel of the room holds
+constexpr int kStretch = 3;  // as drawn: a plot of a stretch kept clear, held as kPlotted
 constexpr int kFatLine = 3;                          // pixels, as a fat line is painted
 constexpr int kAsteriskReach = 3;
 constexpr double kTrackClearance = 2;   // pixels kept between a caption and the plots
@@ -69,15 +70,19 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
     placed_ = {};
     width_ = std::max(t.width, 1);
     height_ = std::max(t.height, 1);
-    // The room is drawn at the widget's pixels: soft plots first, markers over them.
+    // The room is drawn at the widget's pixels: soft plots first, the stretches kept clear over them (so
+    // that the plain track beside a sector does not hide its ends), markers over both.
     QImage image(t.left + width_, t.top + height_, QImage::Format_RGB32);
     image.fill(0);
     const QRect area(t.left, t.top, width_, height_);
     std::vector<PixelPoint> points;
+    bool stretches = false;
     {
-        PixelPen pen(image, area, 1.0, kPlotted, 1);
-        PixelPen fat(image, area, 1.0, kPlotted, kFatLine);
-        for (const Plot& plot : model.plots()) {
+        PixelPen plainPen(image, area, 1.0, kPlotted, 1);
+        PixelPen plainFat(image, area, 1.0, kPlotted, kFatLine);
+        PixelPen stretchPen(image, area, 1.0, kStretch, 1);
+        PixelPen stretchFat(image, area, 1.0, kStretch, kFatLine);
+        const auto draw = [&](const Plot& plot, PixelPen& pen, PixelPen& fat) {
             switch (plot.kind) {
                 case PlotKind::XY: {
                     if (!shown(plot.colour) || plot.count() < 1) break;
@@ -125,13 +130,17 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
                 default:
                     break;
             }
-        }
+        };
+        for (const Plot& plot : model.plots())
+            if (!plot.keptClear) draw(plot, plainPen, plainFat);
         model.forEachDot([&](const Dot& d) {
             if (!shown(d.colour)) return;
             const double x = t.px(d.cx), y = t.py(d.cy);
             const double rx = d.rx * t.xScale(), ry = d.ry * t.yScale();
-            pen.fillEllipse(x - rx, y - ry, 2 * rx, 2 * ry);
+            plainPen.fillEllipse(x - rx, y - ry, 2 * rx, 2 * ry);
         });
+        for (const Plot& plot : model.plots())
+            if (plot.keptClear) draw(plot, stretchPen, stretchFat), stretches = true;
     }
     {
         QPainter painter(&image);
@@ -163,10 +172,14 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
     const int w = width_ + 1;
     hardSum_.assign(static_cast<std::size_t>(w) * (height_ + 1), 0);
     softSum_.assign(hardSum_.size(), 0);
+    if (stretches)
+        stretchSum_.assign(hardSum_.size(), 0);
+    else
+        stretchSum_.clear();
     pixels_.assign(static_cast<std::size_t>(width_) * height_, kFree);
     for (int y = 0; y < height_; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(t.top + y)) + t.left;
-        int hardRow = 0, softRow = 0;
+        int hardRow = 0, softRow = 0, stretchRow = 0;
         for (int x = 0; x < width_; ++x) {
             const int v = static_cast<int>(line[x] & 0xFFFFFF);
             pixels_[static_cast<std::size_t>(y) * width_ + x] = v == kMarked ? kMarked
@@ -177,6 +190,10 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
             const std::size_t at = static_cast<std::size_t>(y + 1) * w + (x + 1);
             hardSum_[at] = hardSum_[at - w] + hardRow;
             softSum_[at] = softSum_[at - w] + softRow;
+            if (stretches) {
+                stretchRow += v == kStretch;
+                stretchSum_[at] = stretchSum_[at - w] + stretchRow;
+            }
         }
     }
     built_ = true;
@@ -208,17 +225,20 @@ int CaptionRoom::count(const std::vector<int>& sum, const QRectF& box) const {
 // What a caption's place covers and crosses, in the order of what matters: outside the area, markers
 // covered, points that other captions name covered, captions covered, lines through captions or across
 // lines (or through a marker that would take it for its own), anchors of other captions nearer than its
-// own; then pixels of plots covered and crossed, and the distance from its preferred place.
+// own; then pixels of the stretches kept clear covered (its own stretch too), pixels of plots covered and
+// crossed, and the distance from its preferred place.
 struct CaptionRoom::Score {
-    int outside = 0, marked = 0, named = 0, clashes = 0, tangles = 0, strays = 0, plotted = 0, crossed = 0;
+    int outside = 0, marked = 0, named = 0, clashes = 0, tangles = 0, strays = 0, stretch = 0, plotted = 0,
+        crossed = 0;
     double distance = 0;
     auto key() const {
-        return std::make_tuple(outside, marked, named, clashes, tangles, strays, plotted, crossed, distance);
+        return std::make_tuple(outside, marked, named, clashes, tangles, strays, stretch, plotted, crossed,
+                               distance);
     }
     bool operator<(const Score& other) const { return key() < other.key(); }
     Score& operator+=(const Score& o) {
         outside += o.outside, marked += o.marked, named += o.named, clashes += o.clashes,
-            tangles += o.tangles, strays += o.strays;
+            tangles += o.tangles, strays += o.strays, stretch += o.stretch;
         plotted += o.plotted, crossed += o.crossed, distance += o.distance;
         return *this;
     }
@@ -320,6 +340,7 @@ void CaptionRoom::weigh(Spot& s, const Caption& caption, const std::vector<Capti
     const QRectF& box = s.box;
     const QRectF near = spaced(box, kMarkerClearance);
     for (const QRectF& other : caption.clearOf) s.alone.clashes += near.intersects(other) ? 1 : 0;
+    s.alone.stretch = stretched(spaced(box, kMarkerClearance));
     s.alone.plotted = soft(spaced(box, kTrackClearance));
     if (!box.contains(anchor)) {
         const QPointF edge(std::clamp(anchor.x(), box.left(), box.right()),
@@ -364,10 +385,13 @@ void CaptionRoom::weigh(Spot& s, const Caption& caption, const std::vector<Capti
 // The captions' places weighed together. Each caption may take one of its places or, where none keeps off
 // the markers and the captions that stay where they are, none at all (left out). What an arrangement
 // breaks is counted as one number, the rules ranked: a caption left out outweighs every line through a
-// caption or across a line, and each of those outweighs every anchor that a caption lies nearer than its
-// own.
+// caption or across a line, each of those outweighs every anchor that a caption lies nearer than its own,
+// and each of those every pixel of a stretch kept clear that a caption covers.
 struct CaptionRoom::Search {
-    static constexpr long long kOut = 1'000'000'000LL, kTangle = 10'000;
+    // (A caption's pixels of stretches are counted up to kStretchMost, so that those of a hundred captions
+    // weigh less than one anchor.)
+    static constexpr long long kStretchMost = 9'999;
+    static constexpr long long kOut = 10'000'000'000'000'000LL, kTangle = 100'000'000'000LL, kStray = 1'000'000;
     static constexpr std::uint8_t kClash = 0x80;  // in a pair's weight: the boxes too near
     static constexpr int kNone = -1;              // a caption left out, or not placed yet
     static constexpr int kLeftOut = -2;           // while searching: a caption placed, left out
@@ -427,9 +451,16 @@ struct CaptionRoom::Search {
                      captions[i].anchor == captions[j].anchor);
     }
     static long long pairCost(std::uint8_t w) { return (w & ~kClash) * kTangle; }
-    static long long rules(const Score& s) { return s.tangles * kTangle + s.strays; }
+    // The caption rules a place breaks by itself (its line tangled, another's anchor as near).
+    static long long captionRules(const Score& s) { return s.tangles * kTangle + s.strays * kStray; }
+    static long long rules(const Score& s) {
+        return captionRules(s) + std::min<long long>(s.stretch, kStretchMost);
+    }
+    bool stretches = true;  // whether the stretches a caption covers are weighed, after the caption rules
     long long alone(std::size_t i, int a) const {
-        return a < 0 ? kOut : rules(options[i][static_cast<std::size_t>(a)].alone);
+        if (a < 0) return kOut;
+        const Score& s = options[i][static_cast<std::size_t>(a)].alone;
+        return stretches ? rules(s) : captionRules(s);
     }
 
     void prepare() {
@@ -643,23 +674,112 @@ struct CaptionRoom::Search {
         }
     }
 
+    // What the whole arrangement breaks, each pair of captions weighed once.
+    long long total() {
+        long long t = 0;
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            t += alone(i, chosen[i]);
+            for (std::size_t j : neighbours[i])
+                if (j > i) t += pairCost(pair(i, chosen[i], j, chosen[j]));
+        }
+        return t;
+    }
+    // A caption over a stretch kept clear moved to a place of its own over less of it though one or two
+    // others stand in the way, those moved to their best places round it, wherever the whole then breaks
+    // less: where the captions crowd, one alone seldom has a better place free.
+    bool clearStretches() {
+        constexpr std::size_t kInTheWay = 4;
+        bool better = false;
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            if (chosen[i] == kNone || options[i][static_cast<std::size_t>(chosen[i])].alone.stretch == 0) continue;
+            const long long before = total();
+            for (int a : usable[i]) {
+                if (alone(i, a) >= alone(i, chosen[i])) break;  // best by themselves first
+                std::vector<std::size_t> inTheWay;
+                for (std::size_t j : neighbours[i])
+                    if (chosen[j] != kNone && pair(i, a, j, chosen[j]) != 0) inTheWay.push_back(j);
+                if (inTheWay.empty() || inTheWay.size() > kInTheWay) continue;
+                const std::vector<int> was = chosen;
+                chosen[i] = a;
+                bool placed = true;
+                for (std::size_t j : inTheWay) {
+                    long long least = -1;
+                    for (int b : usable[j]) {
+                        const long long c = cost(j, b);
+                        if (c >= 0 && (least < 0 || c < least)) least = c, chosen[j] = b;
+                    }
+                    placed = placed && least >= 0;
+                }
+                placed = placed && cost(i, a) >= 0 &&
+                         std::all_of(inTheWay.begin(), inTheWay.end(),
+                                     [&](std::size_t j) { return cost(j, chosen[j]) >= 0; });
+                if (placed && total() < before) {
+                    better = true;
+                    break;
+                }
+                chosen = was;
+            }
+        }
+        return better;
+    }
+
+    // The arrangement of the group that breaks the fewest rules, or the best found when the search stops
+    // short, better than `best` (breaking `least`) where that is set.
+    void fewestFrom(const std::vector<std::size_t>& members) {
+        tries = 0;
+        budget = weighings + kWeighings;
+        Open all = openAll(members, false);
+        fewest(all, members, 1, 0);
+        for (std::size_t i : members) chosen[i] = best.empty() || best[i] < 0 ? kNone : best[i];
+    }
+
+    bool coversStretches(const std::vector<std::size_t>& members) const {
+        return std::any_of(members.begin(), members.end(), [&](std::size_t i) {
+            return std::any_of(usable[i].begin(), usable[i].end(), [&](int a) {
+                return options[i][static_cast<std::size_t>(a)].alone.stretch > 0;
+            });
+        });
+    }
+
     void run() {
         prepare();
         for (const std::vector<std::size_t>& members : groups()) {
+            // First each caption at a place that keeps the caption rules and covers the least of the
+            // stretches it can by itself. Where those do not go together, the captions are placed for the
+            // caption rules alone, and that arrangement is then bettered where the stretches can be kept
+            // clearer with no caption rule broken more: the search for a crowd's arrangement stops short
+            // on a large one, and should not give up a rule for a stretch.
+            const bool covers = coversStretches(members);
+            if (covers) {
+                tries = 0;
+                Open o = openAll(members, true);
+                if (sound(o, members, 1)) continue;
+                for (std::size_t i : members) chosen[i] = kNone;
+            }
+            stretches = false;
             tries = 0;
             Open o = openAll(members, true);
-            const bool ok = sound(o, members, 1);
-            if (ok) continue;
+            if (!sound(o, members, 1)) {
+                for (std::size_t i : members) chosen[i] = kNone;
+                least = std::numeric_limits<long long>::max();
+                best.clear();
+                fewestFrom(members);
+            }
+            stretches = true;
+            if (!covers) continue;
+            least = 0;
+            for (std::size_t i : members) {
+                least += alone(i, chosen[i]);
+                for (std::size_t j : neighbours[i])
+                    if (j > i) least += pairCost(pair(i, chosen[i], j, chosen[j]));
+            }
+            best = chosen;
             for (std::size_t i : members) chosen[i] = kNone;
-            tries = 0;
-            least = std::numeric_limits<long long>::max();
-            budget = weighings + kWeighings;
-            best.clear();
-            Open all = openAll(members, false);
-            fewest(all, members, 1, 0);
-            for (std::size_t i : members) chosen[i] = best.empty() || best[i] < 0 ? kNone : best[i];
+            fewestFrom(members);
         }
         improve();
+        constexpr int kRounds = 4;
+        for (int round = 0; round < kRounds && clearStretches(); ++round) improve();
     }
 };
 

@@ -36,7 +36,8 @@ class CaptionRoom {
     // inside the plot area; over no marker, no point that another caption names and no other caption; its
     // line to its anchor through no other caption, across no other line and over no marker that would take
     // it for its own, and no other line through its box; its centre nearer its own anchor than any other's,
-    // so that it is read as naming that point; then covering the least of the plots, with a line that
+    // so that it is read as naming that point; then covering none of a stretch kept clear (a marked
+    // sector, its own included), or the least of it; then covering the least of the plots, with a line that
     // crosses the least of them, nearest its preferred place. The captions are placed together: whenever
     // their places allow all of them the first four, they get such places; where a crowd does not, the
     // places that break the fewest of them, the first ones weighing most. A caption never covers another
@@ -67,6 +68,8 @@ class CaptionRoom {
     // Pixels of markers (hard) and of other plots (soft) in the box, the box clipped to the area.
     int hard(const QRectF& box) const { return count(hardSum_, box); }
     int soft(const QRectF& box) const { return count(softSum_, box); }
+    // Pixels of the stretches kept clear (setPlotKeptClear) in the box.
+    int stretched(const QRectF& box) const { return stretchSum_.empty() ? 0 : count(stretchSum_, box); }
     int count(const std::vector<int>& sum, const QRectF& box) const;
     int at(QPointF pixel) const;  // what the pixel holds: nothing, a plot or a marker
     struct Score;
@@ -86,6 +89,7 @@ class CaptionRoom {
     Transform transform_;
     int width_ = 0, height_ = 0;          // the plot area's
     std::vector<int> hardSum_, softSum_;  // summed-area tables, (width + 1) x (height + 1)
+    std::vector<int> stretchSum_;         // the same, where a stretch is kept clear; else empty
     std::vector<unsigned char> pixels_;   // width x height
     // Captions placed, and of one left out, the places it was weighed at; of the arrangement kept from the
     // room before, also what each pixel of that room held.

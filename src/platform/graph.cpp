@@ -172,6 +172,16 @@ int setTextPlotRoom(int panel, int graph, int plot, double x1, double y1, double
     });
 }
 
+int setPlotKeptClear(int panel, int graph, int plot, int on) {
+    return withGraph(panel, graph, [&](GraphWidget& g) {
+        Plot* p = g.model().findPlot(plot);
+        if (p == nullptr) return ERR_INVALID_HANDLE;
+        p->keptClear = on != 0;
+        g.plotsChanged();
+        return STATUS_OK;
+    });
+}
+
 int deleteGraphPlot(int panel, int graph, int plot) {
     return withGraph(panel, graph, [&](GraphWidget& g) {
         return g.deletePlot(plot) || plot == -1 ? STATUS_OK : ERR_INVALID_HANDLE;

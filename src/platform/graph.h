@@ -89,6 +89,10 @@ int plotText(int panel, int graph, double x, double y, std::string_view text, in
 // or the area, it moves up or down the least that brings it inside. For a label that names a stretch of
 // the axis and must not spill onto the next one.
 int setTextPlotRoom(int panel, int graph, int plot, double x1, double y1, double x2, double y2);
+// 1: the plot is a stretch the graph is there to show (a marked sector of a map). A caption that keeps
+// clear goes where it covers none of it wherever such a place keeps its other rules (see KeepClear), else
+// where it covers the least of it; only then does it weigh the other plots it covers.
+int setPlotKeptClear(int panel, int graph, int plot, int on);
 int deleteGraphPlot(int panel, int graph, int plot);  // -1: every plot (not cursors, not annotations)
 int setPlotColour(int panel, int graph, int plot, int colour);
 int getPlotColour(int panel, int graph, int plot, int& colour);  // a plot's line or frame colour

@@ -126,6 +126,9 @@ struct Plot {
     std::string text;
     Bounds bounds;
     bool orderedX = false;  // an XY plot whose X never decreases and whose values are all finite
+    // A stretch the graph is there to show, such as a marked sector of a map: captions that keep clear
+    // keep off it before the rest of the plots (see setPlotKeptClear).
+    bool keptClear = false;
     // A text shown only where it lies whole inside this box and the plot area, in its own font (see
     // setTextPlotRoom).
     bool roomSet = false;

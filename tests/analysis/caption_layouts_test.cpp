@@ -117,6 +117,15 @@ class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
     static platform::detail::GraphWidget& widget(int panel, int control) {
         return *static_cast<platform::detail::GraphWidget*>(platform::testing::controlWidget(panel, control));
     }
+    // The circuit file of five short sectors made in Circuit Mapping, as Mugello's.
+    static void storeFiveShortSectors() {
+        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
+        std::ifstream in(trackgeometry::fixturePath("layouts/mugello_five_short_sectors.map"), std::ios::binary);
+        std::ofstream out(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\MUGELLO.map"), std::ios::binary);
+        ASSERT_TRUE(in && out);
+        out << in.rdbuf();
+    }
+
     // The lap list opened with its button and its entry `label` double-clicked.
     void pickLapListEntry(const std::string& label, const std::vector<int>& marked = {}) {
         const int gp = graphPanel();
@@ -142,8 +151,10 @@ class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
     // the placement's places finds no arrangement keeping them all (every combination tried on few
     // captions; on more, whether each has a place that keeps them by itself) or the map is too crowded.
     // A layout known to leave room checks all the rules, and that the search finds such an arrangement.
+    // On a map that shows the marked sectors (Split Lap, Compare), no caption covers one where a place of
+    // its own keeps the rules and the sectors clear.
     static void check(const platform::detail::GraphWidget& map, std::size_t captions, bool crowd, int panel,
-                      const std::string& shot, bool roomy = false) {
+                     const std::string& shot, bool roomy = false, bool sectors = false) {
         testsupport::saveScreenshot(panel, shot);
         ASSERT_EQ(map.model().annotations().size(), captions);
         const bool searched = (!crowd || roomy) && testsupport::captionsCanNameTheirMarks(map, captions <= 6);
@@ -151,6 +162,7 @@ class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
         const bool room = roomy || searched;
         testsupport::expectCaptionsNameTheirMarks(
             map, room ? testsupport::CaptionRules::All : testsupport::CaptionRules::CoverNothing);
+        if (sectors) testsupport::expectCaptionsClearOfSectors(map);
     }
 
     // The circuit stored without sectors, the run loaded, the user's marks of `layout` double-clicked in
@@ -214,7 +226,7 @@ class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
                 pickLapListEntry("SPLIT LAPS");
                 const int split = laps::nav.splitLapPanel;
                 ASSERT_GT(split, 0);
-                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_split_lap", roomy);
+                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_split_lap", roomy, true);
                 user.commit(split, PANEL_9_Exit);
             }
             {
@@ -222,7 +234,7 @@ class CaptionLayouts : public browsertest::ViewsOnALoadedRun {
                 pickLapListEntry("COMPARELAP", {2, 4});
                 const int split = laps::nav.splitLapPanel;
                 ASSERT_GT(split, 0);
-                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_compare", roomy);
+                check(widget(split, PANEL_9_CIRCSPLIT), captions, crowd, split, shot + "_compare", roomy, true);
                 user.commit(split, PANEL_9_Exit);
             }
             {
@@ -278,15 +290,7 @@ TEST_F(CaptionLayouts, SplitLapOverTheLapsSplitPointsCoversNoOtherCaptionsPoint)
         for (std::size_t e = 1; e + 1 < run.entrySamples.size(); ++e)
             for (int k = 0; k < 3; ++k) run.sectorMarks[e][k] = static_cast<int>(c.marks[k] * n);
         storeRun(2014, kMugello.name, "07-OCT", "DRIVER1", 1, run);
-        platform::makeFolders("c:\\MORVEX\\QUORVIST\\Circuit");
-        {
-            std::ifstream in(trackgeometry::fixturePath("layouts/mugello_five_short_sectors.map"),
-                             std::ios::binary);
-            std::ofstream out(platform::hostPath("c:\\MORVEX\\QUORVIST\\Circuit\\MUGELLO.map"),
-                              std::ios::binary);
-            ASSERT_TRUE(in && out);
-            out << in.rdbuf();
-        }
+        ASSERT_NO_FATAL_FAILURE(storeFiveShortSectors());
         platform::testing::setScreenArea(c.width, c.height);
         ASSERT_NO_FATAL_FAILURE(openRun());
         const int gp = graphPanel();
@@ -311,6 +315,49 @@ TEST_F(CaptionLayouts, SplitLapOverTheLapsSplitPointsCoversNoOtherCaptionsPoint)
     const testsupport::RealDisplayRun real = testsupport::runThisTestOnRealDisplay(1366, 768);
     if (real.ran) {  // without an X server, headless alone
         EXPECT_EQ(real.exitCode, 0) << real.output;
+    }
+}
+
+// The circuit file of five short sectors, at both screen sizes: on each lap the user steps to with the lap
+// buttons, the Split Lap map opened from the lap list, and the Compare map of two laps, keep each caption
+// off the sectors where it has room to, and at 1920 x 1080 S8 off sector 4, which it used to hide whole.
+TEST_F(CaptionLayouts, FiveShortSectorsFileNoCaptionHidesASector) {
+    const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath(kMugello.geojson));
+    storeRun(2014, kMugello.name, "07-OCT", "DRIVER1", 1, browsertest::drivenRun(line, 10, 0));
+    ASSERT_NO_FATAL_FAILURE(storeFiveShortSectors());
+    for (const auto& [w, h] : {std::pair{1366, 768}, std::pair{1920, 1080}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        platform::testing::setScreenArea(w, h);
+        ASSERT_NO_FATAL_FAILURE(openRun());
+        const int gp = graphPanel();
+        for (int lap = 2; lap <= 4; ++lap) {
+            SCOPED_TRACE("Split Lap on lap " + std::to_string(lap));
+            while (graph::graphState.curLap < lap) user.click(gp, PANEL_LAPPLUS);
+            ASSERT_EQ(graph::graphState.curLap, lap);
+            pickLapListEntry("SPLIT LAPS");
+            const int split = laps::nav.splitLapPanel;
+            ASSERT_GT(split, 0);
+            const auto& map = widget(split, PANEL_9_CIRCSPLIT);
+            check(map, 11, false, split, "sectors_clear_" + size + "_lap" + std::to_string(lap), false, true);
+            if (w == 1920) {
+                EXPECT_EQ(testsupport::sectorsUnder(map, "S8"), 0);
+            }
+            user.commit(split, PANEL_9_Exit);
+        }
+        {
+            SCOPED_TRACE("Compare");
+            pickLapListEntry("COMPARELAP", {2, 4});
+            const int split = laps::nav.splitLapPanel;
+            ASSERT_GT(split, 0);
+            const auto& map = widget(split, PANEL_9_CIRCSPLIT);
+            check(map, 11, false, split, "sectors_clear_" + size + "_compare", false, true);
+            if (w == 1920) {
+                EXPECT_EQ(testsupport::sectorsUnder(map, "S8"), 0);
+            }
+            user.commit(split, PANEL_9_Exit);
+        }
+        user.click(gp, PANEL_EXITDATA);
     }
 }
 

@@ -44,4 +44,12 @@ void expectCaptionsNameTheirMarks(const platform::detail::GraphWidget& graph,
 // put them where the graph shows them (so that the places searched are the graph's own).
 bool captionsCanNameTheirMarks(const platform::detail::GraphWidget& graph, bool everyCombination = true);
 
+// The marked sectors a map shows (its red fat lines): no caption that keeps clear is shown over any part
+// of one, its own included, where it has a place among those its placement weighs that breaks no more of
+// the rules above by itself than where it is shown and keeps every sector clear, the others where they are
+// shown or at such places of their own, all of them keeping the rules between them.
+void expectCaptionsClearOfSectors(const platform::detail::GraphWidget& graph);
+// How long a stretch of the marked sectors the caption `text` lies over, in pixels along them.
+double sectorsUnder(const platform::detail::GraphWidget& graph, const std::string& text);
+
 }  // namespace testsupport
