@@ -20,7 +20,11 @@ namespace platform::detail {
 namespace {
 
 constexpr int kFree = 0, kPlotted = 1, kMarked = 2;  // what a pixel of the room holds
-constexpr int kStretch = 3;  // as drawn: a plot of a stretch kept clear, held as kPlotted
+// As drawn: the first plot of a stretch kept clear (the next one 4, and so on), held as kPlotted.
+constexpr int kStretch = 3;
+// What a stretch kept clear weighs when a caption hides the whole of it, spread evenly over its pixels: a
+// short sector hidden whole weighs more than a third of a long one.
+constexpr int kWholeStretch = 1000;
 constexpr int kFatLine = 3;                          // pixels, as a fat line is painted
 constexpr int kAsteriskReach = 3;
 constexpr double kTrackClearance = 2;   // pixels kept between a caption and the plots
@@ -76,7 +80,7 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
     image.fill(0);
     const QRect area(t.left, t.top, width_, height_);
     std::vector<PixelPoint> points;
-    bool stretches = false;
+    int stretches = 0;  // the plots of stretches kept clear drawn
     {
         PixelPen plainPen(image, area, 1.0, kPlotted, 1);
         PixelPen plainFat(image, area, 1.0, kPlotted, kFatLine);
@@ -139,8 +143,13 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
             const double rx = d.rx * t.xScale(), ry = d.ry * t.yScale();
             plainPen.fillEllipse(x - rx, y - ry, 2 * rx, 2 * ry);
         });
-        for (const Plot& plot : model.plots())
-            if (plot.keptClear) draw(plot, stretchPen, stretchFat), stretches = true;
+        for (const Plot& plot : model.plots()) {
+            if (!plot.keptClear) continue;
+            stretchPen.setColour(kStretch + stretches);
+            stretchFat.setColour(kStretch + stretches);
+            draw(plot, stretchPen, stretchFat);
+            ++stretches;
+        }
     }
     {
         QPainter painter(&image);
@@ -172,10 +181,22 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
     const int w = width_ + 1;
     hardSum_.assign(static_cast<std::size_t>(w) * (height_ + 1), 0);
     softSum_.assign(hardSum_.size(), 0);
-    if (stretches)
+    // Each pixel of a stretch weighs its share of the whole stretch, as much of it as the markers leave.
+    std::vector<int> stretchWeight(static_cast<std::size_t>(stretches), 0);
+    if (stretches > 0) {
+        for (int y = 0; y < height_; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(t.top + y)) + t.left;
+            for (int x = 0; x < width_; ++x) {
+                const int v = static_cast<int>(line[x] & 0xFFFFFF);
+                if (v >= kStretch && v < kStretch + stretches)
+                    ++stretchWeight[static_cast<std::size_t>(v - kStretch)];
+            }
+        }
+        for (int& w : stretchWeight) w = w > 0 ? std::max(1, kWholeStretch / w) : 0;
         stretchSum_.assign(hardSum_.size(), 0);
-    else
+    } else {
         stretchSum_.clear();
+    }
     pixels_.assign(static_cast<std::size_t>(width_) * height_, kFree);
     for (int y = 0; y < height_; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(t.top + y)) + t.left;
@@ -190,8 +211,9 @@ void CaptionRoom::build(const GraphModel& model, const Transform& t) {
             const std::size_t at = static_cast<std::size_t>(y + 1) * w + (x + 1);
             hardSum_[at] = hardSum_[at - w] + hardRow;
             softSum_[at] = softSum_[at - w] + softRow;
-            if (stretches) {
-                stretchRow += v == kStretch;
+            if (stretches > 0) {
+                if (v >= kStretch && v < kStretch + stretches)
+                    stretchRow += stretchWeight[static_cast<std::size_t>(v - kStretch)];
                 stretchSum_[at] = stretchSum_[at - w] + stretchRow;
             }
         }
@@ -225,7 +247,7 @@ int CaptionRoom::count(const std::vector<int>& sum, const QRectF& box) const {
 // What a caption's place covers and crosses, in the order of what matters: outside the area, markers
 // covered, points that other captions name covered, captions covered, lines through captions or across
 // lines (or through a marker that would take it for its own), anchors of other captions nearer than its
-// own; then pixels of the stretches kept clear covered (its own stretch too), pixels of plots covered and
+// own; then how much of the stretches kept clear it covers (its own stretch too), pixels of plots covered and
 // crossed, and the distance from its preferred place.
 struct CaptionRoom::Score {
     int outside = 0, marked = 0, named = 0, clashes = 0, tangles = 0, strays = 0, stretch = 0, plotted = 0,
@@ -386,10 +408,10 @@ void CaptionRoom::weigh(Spot& s, const Caption& caption, const std::vector<Capti
 // the markers and the captions that stay where they are, none at all (left out). What an arrangement
 // breaks is counted as one number, the rules ranked: a caption left out outweighs every line through a
 // caption or across a line, each of those outweighs every anchor that a caption lies nearer than its own,
-// and each of those every pixel of a stretch kept clear that a caption covers.
+// and each of those all of the stretches kept clear that a caption covers.
 struct CaptionRoom::Search {
-    // (A caption's pixels of stretches are counted up to kStretchMost, so that those of a hundred captions
-    // weigh less than one anchor.)
+    // (What a caption covers of the stretches is counted up to kStretchMost, so that that of a hundred
+    // captions weighs less than one anchor.)
     static constexpr long long kStretchMost = 9'999;
     static constexpr long long kOut = 10'000'000'000'000'000LL, kTangle = 100'000'000'000LL, kStray = 1'000'000;
     static constexpr std::uint8_t kClash = 0x80;  // in a pair's weight: the boxes too near

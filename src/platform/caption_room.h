@@ -34,22 +34,22 @@ class CaptionRoom {
     };
     // Places the captions, weighing in this order what matters where not all can be had: each box whole
     // inside the plot area; over no marker, no point that another caption names and no other caption; its
-    // line to its anchor through no other caption, across no other line and over no marker that would take
-    // it for its own, and no other line through its box; its centre nearer its own anchor than any other's,
-    // so that it is read as naming that point; then covering none of a stretch kept clear (a marked
-    // sector, its own included), or the least of it; then covering the least of the plots, with a line that
+    // line to its anchor through no other caption, across no other line and over no marker that would take it
+    // for its own, and no other line through its box; its centre nearer its own anchor than any other's, so
+    // that it is read as naming that point; then covering none of a stretch kept clear (a marked sector, its
+    // own included), or the least share of them; then covering the least of the plots, with a line that
     // crosses the least of them, nearest its preferred place. The captions are placed together: whenever
-    // their places allow all of them the first four, they get such places; where a crowd does not, the
-    // places that break the fewest of them, the first ones weighing most. A caption never covers another
-    // caption, a marker or the point another names: one that cannot help it gets a null box and is left
-    // out. Then each moves where the others leave it a better place. The work on a map crowded beyond help
-    // is bounded. Called again with the same captions over the same room, it gives the same places without
-    // working them out again. Over a room built again for the same transform (a plot changed, such as a
-    // lap's dots), a caption given again that was shown stays shown where it was unless a marker now lies
-    // under its box, or on its line where none was before (a dot that moved a pixel or so where the line
-    // met it, or that only comes near, moves nothing); only those that lost their places are placed again,
-    // round the ones that stay. One left out stays out unless a place of its own has come free, and then
-    // comes in only to a place that meets no caption shown.
+    // their places allow all of them the first four, they get such places; where a crowd does not, the places
+    // that break the fewest of them, the first ones weighing most. A caption never covers another caption, a
+    // marker or the point another names: one that cannot help it gets a null box and is left out. Then each
+    // moves where the others leave it a better place. The work on a map crowded beyond help is bounded.
+    // Called again with the same captions over the same room, it gives the same places without working them
+    // out again. Over a room built again for the same transform (a plot changed, such as a lap's dots), a
+    // caption given again that was shown stays shown where it was unless a marker now lies under its box, or
+    // on its line where none was before (a dot that moved a pixel or so where the line met it, or that only
+    // comes near, moves nothing); only those that lost their places are placed again, round the ones that
+    // stay. One left out stays out unless a place of its own has come free, and then comes in only to a place
+    // that meets no caption shown.
     void place(std::vector<Caption>& captions) const;
 
     // The places each caption may take, as `place` weighs them: for checking its choice against another
@@ -68,7 +68,8 @@ class CaptionRoom {
     // Pixels of markers (hard) and of other plots (soft) in the box, the box clipped to the area.
     int hard(const QRectF& box) const { return count(hardSum_, box); }
     int soft(const QRectF& box) const { return count(softSum_, box); }
-    // Pixels of the stretches kept clear (setPlotKeptClear) in the box.
+    // How much of the stretches kept clear (setPlotKeptClear) the box covers: each pixel its share of its
+    // stretch, a whole stretch about a thousand.
     int stretched(const QRectF& box) const { return stretchSum_.empty() ? 0 : count(stretchSum_, box); }
     int count(const std::vector<int>& sum, const QRectF& box) const;
     int at(QPointF pixel) const;  // what the pixel holds: nothing, a plot or a marker
@@ -89,7 +90,7 @@ class CaptionRoom {
     Transform transform_;
     int width_ = 0, height_ = 0;          // the plot area's
     std::vector<int> hardSum_, softSum_;  // summed-area tables, (width + 1) x (height + 1)
-    std::vector<int> stretchSum_;         // the same, where a stretch is kept clear; else empty
+    std::vector<int> stretchSum_;         // the stretches' shares alike, where one is kept clear; or empty
     std::vector<unsigned char> pixels_;   // width x height
     // Captions placed, and of one left out, the places it was weighed at; of the arrangement kept from the
     // room before, also what each pixel of that room held.

@@ -320,7 +320,8 @@ TEST_F(CaptionLayouts, SplitLapOverTheLapsSplitPointsCoversNoOtherCaptionsPoint)
 
 // The circuit file of five short sectors, at both screen sizes: on each lap the user steps to with the lap
 // buttons, the Split Lap map opened from the lap list, and the Compare map of two laps, keep each caption
-// off the sectors where it has room to, and at 1920 x 1080 S8 off sector 4, which it used to hide whole.
+// off the sectors where it has room to, S8 off sector 4, which it used to hide whole, and some of every
+// sector in sight.
 TEST_F(CaptionLayouts, FiveShortSectorsFileNoCaptionHidesASector) {
     const auto line = trackgeometry::readCentreLine(trackgeometry::fixturePath(kMugello.geojson));
     storeRun(2014, kMugello.name, "07-OCT", "DRIVER1", 1, browsertest::drivenRun(line, 10, 0));
@@ -340,9 +341,8 @@ TEST_F(CaptionLayouts, FiveShortSectorsFileNoCaptionHidesASector) {
             ASSERT_GT(split, 0);
             const auto& map = widget(split, PANEL_9_CIRCSPLIT);
             check(map, 11, false, split, "sectors_clear_" + size + "_lap" + std::to_string(lap), false, true);
-            if (w == 1920) {
-                EXPECT_EQ(testsupport::sectorsUnder(map, "S8"), 0);
-            }
+            EXPECT_EQ(testsupport::sectorsUnder(map, "S8"), 0);
+            testsupport::expectEverySectorShows(map);
             user.commit(split, PANEL_9_Exit);
         }
         {
@@ -352,9 +352,8 @@ TEST_F(CaptionLayouts, FiveShortSectorsFileNoCaptionHidesASector) {
             ASSERT_GT(split, 0);
             const auto& map = widget(split, PANEL_9_CIRCSPLIT);
             check(map, 11, false, split, "sectors_clear_" + size + "_compare", false, true);
-            if (w == 1920) {
-                EXPECT_EQ(testsupport::sectorsUnder(map, "S8"), 0);
-            }
+            EXPECT_EQ(testsupport::sectorsUnder(map, "S8"), 0);
+            testsupport::expectEverySectorShows(map);
             user.commit(split, PANEL_9_Exit);
         }
         user.click(gp, PANEL_EXITDATA);

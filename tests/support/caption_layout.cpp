@@ -457,6 +457,19 @@ void expectCaptionsClearOfSectors(const platform::detail::GraphWidget& graph) {
     }
 }
 
+void expectEverySectorShows(const platform::detail::GraphWidget& graph) {
+    const std::vector<CaptionShown> shown = captionsShown(graph);
+    const std::vector<QPolygonF> stretches = sectorStretches(graph);
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+        const double whole = covered(stretches[k], stretches[k].boundingRect(), 1);
+        double under = 0;  // the boxes keep off each other, so no part is counted twice
+        for (const CaptionShown& c : shown)
+            if (!c.box.isNull()) under += covered(stretches[k], c.box, 0);
+        EXPECT_LT(under, whole - 1) << "sector " << k + 1 << " (from " << describe(stretches[k].front())
+                                    << ") lies under the captions: " << under << " of " << whole << " px";
+    }
+}
+
 double sectorsUnder(const platform::detail::GraphWidget& graph, const std::string& text) {
     double under = 0;
     for (const CaptionShown& c : captionsShown(graph))

@@ -49,6 +49,8 @@ bool captionsCanNameTheirMarks(const platform::detail::GraphWidget& graph, bool 
 // the rules above by itself than where it is shown and keeps every sector clear, the others where they are
 // shown or at such places of their own, all of them keeping the rules between them.
 void expectCaptionsClearOfSectors(const platform::detail::GraphWidget& graph);
+// Of each marked sector the map shows, more than a pixel's length lies clear of the captions.
+void expectEverySectorShows(const platform::detail::GraphWidget& graph);
 // How long a stretch of the marked sectors the caption `text` lies over, in pixels along them.
 double sectorsUnder(const platform::detail::GraphWidget& graph, const std::string& text);
 
