@@ -236,10 +236,6 @@ int crw(int, int, int event, void*, int, int) {
 
 namespace {
 
-// The captions beside the map cursor written again, as a cursor move writes them, once the drawing has found
-// the channels now chosen (their slots in both runs, the second lane's) and which captions the view shows.
-void showCaptionsAgain() { circuit::showViewCursor(); }
-
 // The rings' choices kept before the settings are saved.
 void keepRingsAndSave() {
     platform::getCtrlVal(panel(), ui::PANEL_CHNC, viewSettings.circuitWinChannel[0]);
@@ -256,7 +252,9 @@ int sector(int, int, int event, void*, int, int) {
     mapView.mapChannelIsGear = mapView.mapChannelName == "Gear" ? 1 : 0;
     platform::setCtrlAttr(panel(), ui::PANEL_DBCH, CtrlAttr::Dimmed, 0);
     drawChannelMap(mapView.mapChannelIsGear);
-    showCaptionsAgain();
+    // The captions beside the map cursor written again, as a cursor move writes them, now that the drawing
+    // has found the channels chosen (their slots in both runs, the second lane's) and which captions show.
+    circuit::showViewCursor();
     keepRingsAndSave();
     return 0;
 }
@@ -282,7 +280,7 @@ int dch(int, int, int event, void*, int, int) {
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, labels.mapValueLabel, A::XOffset, offset);
     platform::setAnnotationAttr(panel(), ui::PANEL_CRC, labels.mapValueLabel, A::YOffset, offset);
     drawChannelMap(mapView.mapChannelIsGear);
-    showCaptionsAgain();
+    circuit::showViewCursor();  // the captions again, as after a channel chosen
     keepRingsAndSave();
     return 0;
 }

@@ -696,14 +696,18 @@ struct CaptionRoom::Search {
         }
     }
 
-    // What the whole arrangement breaks, each pair of captions weighed once.
+    // What caption i breaks where it is, by itself and with its neighbours after it (so that each pair is
+    // weighed once over the whole).
+    long long brokenBy(std::size_t i) {
+        long long t = alone(i, chosen[i]);
+        for (std::size_t j : neighbours[i])
+            if (j > i) t += pairCost(pair(i, chosen[i], j, chosen[j]));
+        return t;
+    }
+    // What the whole arrangement breaks.
     long long total() {
         long long t = 0;
-        for (std::size_t i = 0; i < captions.size(); ++i) {
-            t += alone(i, chosen[i]);
-            for (std::size_t j : neighbours[i])
-                if (j > i) t += pairCost(pair(i, chosen[i], j, chosen[j]));
-        }
+        for (std::size_t i = 0; i < captions.size(); ++i) t += brokenBy(i);
         return t;
     }
     // A caption over a stretch kept clear moved to a place of its own over less of it though one or two
@@ -790,11 +794,7 @@ struct CaptionRoom::Search {
             stretches = true;
             if (!covers) continue;
             least = 0;
-            for (std::size_t i : members) {
-                least += alone(i, chosen[i]);
-                for (std::size_t j : neighbours[i])
-                    if (j > i) least += pairCost(pair(i, chosen[i], j, chosen[j]));
-            }
+            for (std::size_t i : members) least += brokenBy(i);
             best = chosen;
             for (std::size_t i : members) chosen[i] = kNone;
             fewestFrom(members);
@@ -920,19 +920,19 @@ void CaptionRoom::place(std::vector<Caption>& captions) const {
     // lost theirs (and any new) are placed round them. A map is not placed afresh for marks that changed
     // elsewhere.
     Kept k = previous_.captions.empty() ? Kept(n) : kept(captions);
-    std::vector<std::vector<Spot>> weighed(n);  // of the captions placed afresh, every place weighed
-    std::vector<std::vector<Spot>> coming(n);   // of those left out before, the places come free
+    std::vector<std::vector<Spot>> coming(n);  // of those left out before, the places come free
     for (std::size_t i = 0; i < n; ++i)
         if (k.comes[i])
             coming[i] = std::move(k.places[i]);
         else if (!k.stays[i] && !k.out[i])
-            k.places[i] = weighed[i] = sortedSpots(captions[i], captions);
+            k.places[i] = sortedSpots(captions[i], captions);
     auto search = std::make_unique<Search>(captions);
     search->options = std::move(k.places);
     search->fixed = k.stays;
     search->run();
     // Then those left out before whose places have come free come in, each only to a place that meets none
     // of the captions placed: one coming in moves no caption shown.
+    std::unique_ptr<Search> in;
     if (std::find(k.comes.begin(), k.comes.end(), true) != k.comes.end()) {
         std::vector<std::vector<Spot>> options(n);
         std::vector<bool> placed(n, false);
@@ -954,26 +954,26 @@ void CaptionRoom::place(std::vector<Caption>& captions) const {
                     }))
                     options[i].push_back(s);
         }
-        auto in = std::make_unique<Search>(captions);
+        in = std::make_unique<Search>(captions);
         in->options = std::move(options);
         in->fixed = std::move(placed);
         in->run();
-        search = std::move(in);
     }
+    const Search& chosen = in ? *in : *search;
     placed_ = {};
     placed_.outPlaces.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const int a = search->chosen[i];
+        const int a = chosen.chosen[i];
         if (a == Search::kNone) {
             captions[i].box = QRectF();
             captions[i].leaderEnd = captions[i].anchor;
             if (k.out[i] || k.comes[i])
                 placed_.outPlaces[i] = std::move(k.outPlaces[i]);
-            else
-                for (const Spot& s : weighed[i]) placed_.outPlaces[i].push_back(s.box);
+            else  // placed afresh and left out: every place it was weighed at
+                for (const Spot& s : search->options[i]) placed_.outPlaces[i].push_back(s.box);
             continue;
         }
-        const Spot& s = search->options[i][static_cast<std::size_t>(a)];
+        const Spot& s = chosen.options[i][static_cast<std::size_t>(a)];
         captions[i].box = s.box;
         captions[i].leaderEnd = s.leader.isNull() ? captions[i].anchor : s.leader.p1();
     }
